@@ -4,6 +4,7 @@
 #include "common/Numeros.h"
 #include "data/lookups/Catalogo.h"
 #include "data/lookups/Productos.h"
+#include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
@@ -329,13 +330,22 @@ Result<bool> InsertaArticuloPromo(Db &db, Importe importe, int idAbonado,
         { l.departamento, l.mesa });
     if (!numero.ok())
         return R::failureOf(numero);
-    auto puesta = data::insertOpenLine(db, l, numero->toInt());
+    // The table being charged: its hold, as it stands, covers the line.
+    auto puesta = data::EscribeMesaRetenida(
+        db, l.departamento, l.mesa, terminal::cIDKuz,
+        [&] {
+            auto nueva = data::insertOpenLine(db, l, numero->toInt());
+            if (!nueva.ok())
+                return Status::failureOf(nueva);
+            auto m = db.exec(
+                QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE ID = ?"), { nueva->id });
+            return m.ok() ? Status() : Status::failureOf(m);
+        },
+        data::RetencionMesa::Sigue);
     if (!puesta.ok())
         return R::failureOf(puesta);
-    if (auto m = db.exec(
-            QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE ID = ?"), { puesta->id });
-        !m.ok())
-        return R::failureOf(m);
+    if (!*puesta)
+        return R::failure(data::kMesaBloqueadaPorOtro);
     if (auto z
         = db.exec(QStringLiteral("UPDATE Abonados SET TotalAcumulado = 0 WHERE IdAbonado = ?"),
             { idAbonado });

@@ -8,6 +8,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
+#include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "data/tira/Servicio.h"
@@ -83,6 +84,9 @@ platform::Result<Importe> totalMesa(
 
 // The department's percentage service line, before the staging: the close charges it with the
 // rest, and nothing is added to the open lines once they are copied. Whether it wrote.
+// The code of a service line refused on a table another terminal holds.
+const QString kMesaDeOtro = QStringLiteral("mesa-de-otro-terminal");
+
 platform::Result<bool> anadeServicio(Db &db, const data::ContextoVenta &ctx, Importe total)
 {
     using R = platform::Result<bool>;
@@ -102,9 +106,16 @@ platform::Result<bool> anadeServicio(Db &db, const data::ContextoVenta &ctx, Imp
     s.camarero = ctx.camarero;
     s.moneda = terminal::cMonedaDpto;
     s.idKuz = data::idKuzLinea();
-    const auto r = data::AnadeLineaServicio(db, s);
-    if (!r.ok())
-        return R::failureOf(r);
+    platform::Result<data::CambioServicio> r = data::CambioServicio::Ninguno;
+    const auto retenida
+        = data::EscribeMesaRetenida(db, s.departamento, s.mesa, terminal::cIDKuz, [&] {
+              r = data::AnadeLineaServicio(db, s);
+              return r.ok() ? platform::Status() : platform::Status::failureOf(r);
+          });
+    if (!retenida.ok())
+        return R::failureOf(retenida);
+    if (!*retenida)
+        return R::failure(data::kMesaBloqueadaPorOtro, kMesaDeOtro);
     return *r != data::CambioServicio::Ninguno;
 }
 
@@ -175,6 +186,10 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
 
     // Whatever the bill adds to the table goes in before the staging copies it.
     auto servicio = anadeServicio(db, ctx, *total);
+    if (!servicio.ok() && servicio.code() == kMesaDeOtro) {
+        out.tipo = ResultadoEfectivo::Fallido;
+        return dice(out, aviso(servicio.error(), QStringLiteral("KUZ")));
+    }
     if (!servicio.ok())
         return falla(db, out, servicio);
     const bool cocina = terminal::Param.lEnviaCocinaAlCobrar != 0 && g.enviaCocina;

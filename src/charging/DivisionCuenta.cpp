@@ -5,12 +5,14 @@
 #include "charging/cierre/CierreMesa.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/ConsultasMesa.h"
+#include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "data/tira/Totales.h"
 #include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "fiscal/verifactu/CierreVerifactu.h"
 #include "platform/core/Clock.h"
+#include "terminal/Globals.h"
 
 #include <QSqlRecord>
 
@@ -382,9 +384,16 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
         if (!secuencia.ok())
             return R::failureOf(secuencia);
         l.orden = *secuencia;
-        auto offset = data::insertOpenLine(db, l, *secuencia);
-        if (!offset.ok())
-            return R::failureOf(offset);
+        Result<data::LineaInsertada> offset = data::LineaInsertada();
+        auto retenida
+            = data::EscribeMesaRetenida(db, e.departamento, e.mesa, terminal::cIDKuz, [&] {
+                  offset = data::insertOpenLine(db, l, *secuencia);
+                  return offset.ok() ? Status() : Status::failureOf(offset);
+              });
+        if (!retenida.ok())
+            return R::failureOf(retenida);
+        if (!*retenida)
+            return R::failure(data::kMesaBloqueadaPorOtro);
         // Orden follows the number the line got; the discounts are the lines', the club's too.
         auto marca
             = db.exec(QStringLiteral(
@@ -405,9 +414,16 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
     if (!division.ok())
         return R::failureOf(division);
     // The parts are booked with the offset line: at every moment the open tables owe the bill.
-    for (int i = 1; i <= e.partes; ++i)
-        if (const Status st = reservaParte(db, d, i); !st.ok())
-            return R::failureOf(st);
+    // A part's table is new: it stays free for the charge that opens it next.
+    for (int i = 1; i <= e.partes; ++i) {
+        auto parte = data::EscribeMesaRetenida(
+            db, d.departamento, d.codigos[i - 1], terminal::cIDKuz,
+            [&] { return reservaParte(db, d, i); }, data::RetencionMesa::Sigue);
+        if (!parte.ok())
+            return R::failureOf(parte);
+        if (!*parte)
+            return R::failure(data::kMesaBloqueadaPorOtro);
+    }
     if (const Status st = t.commit(); !st.ok())
         return R::failureOf(st);
     return d;

@@ -1,6 +1,8 @@
 #include "charging/MovimientoDocumento.h"
 
 #include "charging/cierre/CierreMesa.h"
+#include "data/mesas/Mesas.h"
+#include "terminal/Globals.h"
 
 #include <QSqlRecord>
 
@@ -194,9 +196,19 @@ Resultado mueve(Db &db, const Movimiento &m)
         return *no;
     for (const CopiaAbierta &c : copias) {
         const int n = int(c.ids.size());
-        auto copiadas = copiaAbiertas(db, m.origen, m.columnas, c.cambios, c.ids);
-        if (!copiadas.ok())
-            return falloDb(db, copiadas);
+        // The destination's hold decides: another terminal's table is refused.
+        platform::Result<int> copiadas = 0;
+        auto retenida = data::EscribeMesaRetenida(
+            db, m.departamento, c.mesa, m.idKuz.isEmpty() ? terminal::cIDKuz : m.idKuz,
+            [&] {
+                copiadas = copiaAbiertas(db, m.origen, m.columnas, c.cambios, c.ids);
+                return copiadas.ok() ? platform::Status() : platform::Status::failureOf(copiadas);
+            },
+            data::RetencionMesa::Sigue);
+        if (!retenida.ok())
+            return falloDb(db, retenida);
+        if (!*retenida)
+            return rehusado(data::kMesaBloqueadaPorOtro);
         if (*copiadas != n)
             return falloDb(db, QStringLiteral("Se copiaron %1 de %2 líneas").arg(*copiadas).arg(n));
     }

@@ -80,6 +80,8 @@ struct Movimiento
 {
     OrigenLineas origen = OrigenLineas::Tira;
     int departamento = 0;
+    // The terminal whose hold the copies follow; empty: this terminal's.
+    QString idKuz;
     // The document's lines: a condition over the source's columns (the program's SQL text) and
     // its bound values.
     QString condicion;

@@ -1,5 +1,7 @@
 #include "documents/OperacionesAnalisis.h"
 
+#include "data/mesas/Mesas.h"
+
 #include "charging/RecuperaDocumento.h"
 #include "common/Avisos.h"
 #include "customers/frmCli.h"
@@ -67,16 +69,11 @@ Respuesta compruebaRetenida(Db &db, int departamento, const QString &mesa, const
 {
     if (terminal::Param.lBloqueoMesasAbiertas != 1)
         return std::nullopt;
-    QString sql = QStringLiteral("SELECT Bloqueada, BloqueadaPor FROM TiraAbierta WHERE "
-                                 "Departamento = ? AND Mesa = ?");
-    if (db.engine() == Engine::PostgreSQL)
-        sql += QStringLiteral(" FOR UPDATE");
-    auto filas = db.query(sql, { departamento, mesa });
-    if (!filas.ok())
-        return charging::falloDb(db, filas.error());
-    for (const QSqlRecord &f : *filas)
-        if (f.value(0).toInt() != 0 && f.value(1).toString().trimmed() != idKuz.trimmed())
-            return charging::rehusado(kMesaBloqueadaOtro);
+    auto otro = data::RetenidaPorOtro(db, departamento, mesa, idKuz);
+    if (!otro.ok())
+        return charging::falloDb(db, otro.error());
+    if (*otro)
+        return charging::rehusado(kMesaBloqueadaOtro);
     return std::nullopt;
 }
 
@@ -143,6 +140,7 @@ Resultado RehaceDocumento(Db &db, int departamento, NumeroDocumento tipo, int nu
     Movimiento m;
     m.origen = OrigenLineas::TiraZ;
     m.departamento = departamento;
+    m.idKuz = idKuz;
     m.condicion = QStringLiteral("Departamento = ? AND %1 = ?").arg(columnaNumero(tipo));
     m.valores = { departamento, numero };
     m.columnas = charging::columnasCopiaAbierta();
@@ -180,6 +178,7 @@ Resultado CopiaTicketAbiertas(
     Movimiento m;
     m.origen = OrigenLineas::TiraZ;
     m.departamento = departamento;
+    m.idKuz = idKuz;
     m.condicion = QStringLiteral("Departamento = ? AND N_Tiquet = ?");
     m.valores = { departamento, nTiquet };
     m.columnas = charging::columnasCopiaAbierta();

@@ -7,6 +7,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Ofertas.h"
 #include "data/lookups/Personal.h"
+#include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "data/tira/Servicio.h"
@@ -102,9 +103,16 @@ Status anadeServicio(const ContextoCuenta &c)
     p.moneda = terminal::cMonedaDpto;
     p.idKuz = data::idKuzLinea();
     p.idLineaActual = c.idLinea;
-    const auto r = data::AnadeLineaServicio(terminal::ConexionBD(), p);
-    if (!r.ok())
-        return Status::failureOf(r);
+    Result<data::CambioServicio> r = data::CambioServicio::Ninguno;
+    const auto retenida = data::EscribeMesaRetenida(
+        terminal::ConexionBD(), p.departamento, p.mesa, terminal::cIDKuz, [&] {
+            r = data::AnadeLineaServicio(terminal::ConexionBD(), p);
+            return r.ok() ? Status() : Status::failureOf(r);
+        });
+    if (!retenida.ok())
+        return Status::failureOf(retenida);
+    if (!*retenida)
+        return Status::failure(data::kMesaBloqueadaPorOtro);
     if (*r != data::CambioServicio::Ninguno && c.refrescaMesas)
         c.refrescaMesas();
     return {};

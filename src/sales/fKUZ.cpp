@@ -588,18 +588,13 @@ void fKUZ::Desactiva()
     lTotal->setPalette(p);
 }
 
-bool fKUZ::liberaMesaEnUso()
-{
-    if (terminal::Param.lBloqueoMesasAbiertas == 0 || cMesa->caption().isEmpty())
-        return false;
-    liberaMesa(cMesa->caption());
-    return true;
-}
-
 void fKUZ::bBloqueo_Click()
 {
-    if (liberaMesaEnUso())
-        cMesa->setCaption(QString());
+    // Without the hold the screen keeps its table, but never a hold of this terminal on it.
+    if (terminal::Param.lBloqueoMesasAbiertas != 0)
+        dejaMesa();
+    else
+        liberaMesa(cMesa->caption());
     // The logo of the terminal's own department, as the main window shows it.
     const auto ruta = data::RutaLogoDpto(terminal::Param.nCodDpto);
     if (ruta.ok()) {
@@ -646,7 +641,10 @@ void fKUZ::closeEvent(QCloseEvent *event)
 
 void fKUZ::bSalir_Click()
 {
-    liberaMesaEnUso();
+    // The table is left, not only released: the screen comes back without it, whatever another
+    // terminal did to it meanwhile.
+    dejaMesa();
+    RefrescaLineas();
     Timer1->setEnabled(false);
     TimerTurno->setEnabled(false);
     TimerTarifas->setEnabled(false);
@@ -770,7 +768,7 @@ void fKUZ::aplicaMesaPlano(const plans::MesaElegida &eleccion)
     const int actual = cCodDpto->caption().trimmed().toInt();
     const int destino = eleccion.cambiaDepartamento != 0 ? eleccion.cambiaDepartamento : actual;
     const bool mismaMesa = destino == actual && eleccion.mesa == enUso;
-    if (!mismaMesa && terminal::Param.lBloqueaAperturaMesas != QLatin1String("0"))
+    if (!mismaMesa)
         liberaMesa(enUso); // in its own department, before any switch
     if (destino != actual) {
         auto lista = data::MesasAbiertas(destino);

@@ -423,9 +423,13 @@ public:
     // The bill and charge keys with no table in use: "Seleccione una mesa.", and false; true
     // with a table.
     bool avisaSinMesa();
+    // Leaves the table in use: this terminal's hold on it is released and no table is in use.
+    void dejaMesa();
     // Before a charge: lines the table has now that the screen does not show (booked by another
     // terminal since the screen read them) are read onto the screen and told, and true; the
-    // waiter charges them only once they are seen. False when the screen shows every line.
+    // waiter charges them only once they are seen. Lines shown that are gone (the table charged
+    // or changed on another terminal) are told too, and true: a table with none left is let go.
+    // False when the screen shows the table's lines as they are.
     bool lineasNoMostradas();
     // Books `linea` on the table in use, holding it as the hold is set
     // (data::ReservaLineaRetenida). A table another terminal took meanwhile (a new one it booked
@@ -433,6 +437,11 @@ public:
     // and an empty value (nothing booked). A failure is the caller's to tell.
     platform::Result<std::optional<data::LineaInsertada>> reservaLinea(
         const data::LineaTira &linea, int secuencia, data::ListaReserva lista);
+    // Any other writing of lines on a table (components, choices, set-menu dishes, the service
+    // line) in the same held step (data::EscribeMesaRetenida), refused as reservaLinea is: false,
+    // nothing written.
+    platform::Result<bool> escribeRetenida(
+        int departamento, const QString &mesa, const std::function<platform::Status()> &escribe);
     // The percentage service line the charge key adds before the table is charged (its split
     // too); false, with the notice shown, when the department's service cannot be read.
     bool servicioAlCobrar();
@@ -685,8 +694,9 @@ private:
     bool m_lineasLeidas = false;
     bool m_reposicionando = false;
 
-    // Releases the hold of `mesa` in the shown department (logged when it fails); the callers
-    // decide when a release is due.
+    // The one release of the screen: this terminal's hold of `mesa` in the shown department
+    // (logged when it fails), whatever the parameters say; another terminal's hold stays.
+    // Every way of leaving a table calls it.
     void liberaMesa(const QString &mesa);
     // Build steps, activation blocks and connections of each area (one source file each).
     void conectaMesas();
@@ -697,8 +707,6 @@ private:
     // MSComm2 closed and opened again on lPuertoLector with lConfigPuertoLector.
     void abreLectorCamarero();
 
-    // Lets go of the table in use when tables are held while open; gives whether it did.
-    bool liberaMesaEnUso();
     platform::TouchButton *boton(QWidget *padre, const char *nombre, const QString &texto, int left,
         int top, int width, int height);
     QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, int left, int top,

@@ -316,11 +316,10 @@ void fKUZ::onLoad()
 
     TimerTarifas->setEnabled(terminal::Param.lActivaTarifasTurno);
 
-    // Only this terminal's own holds: another terminal may be serving its tables now.
-    if (terminal::Param.lBloqueoMesasAbiertas != 0) {
-        if (const Status st = data::LiberaBloqueosTerminal(dpto, terminal::cIDKuz); !st.ok())
-            qWarning("%s", qPrintable(st.error()));
-    }
+    // Only this terminal's own holds, in every department: another terminal may be serving its
+    // tables now.
+    if (const Status st = data::LiberaBloqueosTerminal(terminal::cIDKuz); !st.ok())
+        qWarning("%s", qPrintable(st.error()));
 
     // Maximised while hidden: the window state waits for the menu to show the screen.
     if (ajustar)
@@ -458,7 +457,7 @@ void fKUZ::onActivate()
     }
 
     if (cCamarero->caption().isEmpty()) {
-        cMesa->setCaption(QString());
+        dejaMesa();
         Desactiva();
     }
 

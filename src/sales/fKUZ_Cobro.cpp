@@ -114,6 +114,28 @@ bool fKUZ::lineasNoMostradas()
     QSet<qint64> mostradas;
     for (int i = 0; i < Data3->rowCount(); ++i)
         mostradas.insert(Data3->value(i, QStringLiteral("ID")).toLongLong());
+    if (ids->isEmpty() && !mostradas.isEmpty()) {
+        // Charged (or emptied) on another terminal since the screen read it: nothing is left to
+        // charge here, and the screen lets the table go rather than show it empty.
+        dejaMesa();
+        LeeMesas();
+        common::MuestraAviso(QStringLiteral("La mesa %1 ya no tiene líneas abiertas: otro terminal "
+                                            "la ha cobrado o ha quitado sus líneas.")
+                                 .arg(mesa.trimmed()),
+            QStringLiteral("KUZ"), QStringLiteral("Falso"));
+        return true;
+    }
+    const QSet<qint64> ahora(ids->begin(), ids->end());
+    if (std::any_of(
+            mostradas.begin(), mostradas.end(), [&](qint64 id) { return !ahora.contains(id); })) {
+        RefrescaLineas();
+        common::MuestraAviso(QStringLiteral("La mesa %1 ha cambiado en otro terminal: ya no tiene "
+                                            "todas las líneas que se mostraban. Revísela y vuelva "
+                                            "a cobrar.")
+                                 .arg(mesa.trimmed()),
+            QStringLiteral("KUZ"), QStringLiteral("Falso"));
+        return true;
+    }
     if (std::all_of(ids->begin(), ids->end(), [&](qint64 id) { return mostradas.contains(id); }))
         return false;
     RefrescaLineas();

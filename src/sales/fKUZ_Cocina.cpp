@@ -30,7 +30,7 @@ void fKUZ::bCocina_Click()
 {
     const printing::ResultadoComanda r = printing::EnviaComandaCocina(contextoComanda());
     if (r.enviada || r.dejaMesa) {
-        cMesa->setCaption(QString());
+        dejaMesa();
         if (r.liberaCamarero) {
             cCamarero->setCaption(QString());
             cCamareroNombre->setCaption(QString());

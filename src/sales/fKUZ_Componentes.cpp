@@ -43,9 +43,18 @@ bool fKUZ::insertaComponentes(data::ListaComponentes lista, int idCategoria, int
     p.moneda = terminal::cMonedaDpto;
     p.idLineaProducto = nID_Menu;
     p.sinLineasAntes = sinLineasAntes;
-    auto r = data::InsertaComponentes(terminal::ConexionBD(), lista, idCategoria, idProducto, p);
+    Result<data::ComponentesInsertados> r = data::ComponentesInsertados();
+    auto retenida = escribeRetenida(p.departamento, p.mesa, [&] {
+        r = data::InsertaComponentes(terminal::ConexionBD(), lista, idCategoria, idProducto, p);
+        return r.ok() ? Status() : Status::failureOf(r);
+    });
+    if (retenida.ok() && !*retenida)
+        return false;
+    if (!retenida.ok())
+        r = Result<data::ComponentesInsertados>::failureOf(retenida);
     if (!r.ok()) {
-        // The lines booked before the failure stay; the grid shows them at the next reload.
+        // Under the hold a failure undoes the step; otherwise the lines booked before it stay.
+        // The grid shows what is left at the next reload.
         Modal::msgBox(
             QStringLiteral("No se han podido reservar los componentes: %1").arg(r.error()),
             QStringLiteral("KUZ"), QMessageBox::Critical);
@@ -141,7 +150,15 @@ fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint6
     if (p.trasLineaActual)
         p.idLineaActual = Data1->value(QStringLiteral("ID")).toLongLong();
     p.limitePlatos = limitePlatos;
-    auto r = data::InsertaPlatoMenu(terminal::ConexionBD(), p);
+    Result<data::LineaInsertada> r = data::LineaInsertada();
+    auto retenida = escribeRetenida(p.departamento, p.mesa, [&] {
+        r = data::InsertaPlatoMenu(terminal::ConexionBD(), p);
+        return r.ok() ? Status() : Status::failureOf(r);
+    });
+    if (retenida.ok() && !*retenida)
+        return ReservaPlato::Fallido;
+    if (!retenida.ok())
+        r = Result<data::LineaInsertada>::failureOf(retenida);
     if (!r.ok()) {
         falloPlato(r.error());
         return ReservaPlato::Fallido;

@@ -92,8 +92,7 @@ void fKUZ::conectaDepartamento()
 
 void fKUZ::sueltaMesaDpto()
 {
-    if (!cMesa->caption().isEmpty() && terminal::Param.lBloqueaAperturaMesas != QLatin1String("0"))
-        liberaMesa(cMesa->caption());
+    liberaMesa(cMesa->caption());
 }
 
 void fKUZ::cDpto_Click()

@@ -51,9 +51,18 @@ int numeroInicial(const QString &texto)
 
 void fKUZ::liberaMesa(const QString &mesa)
 {
-    const Status libera = data::LiberaMesa(cCodDpto->caption().trimmed().toInt(), mesa);
+    if (mesa.isEmpty())
+        return;
+    const Status libera
+        = data::LiberaMesaPropia(cCodDpto->caption().trimmed().toInt(), mesa, terminal::cIDKuz);
     if (!libera.ok())
         qWarning("No se pudo liberar la mesa %s: %s", qPrintable(mesa), qPrintable(libera.error()));
+}
+
+void fKUZ::dejaMesa()
+{
+    liberaMesa(cMesa->caption());
+    cMesa->setCaption(QString());
 }
 
 bool fKUZ::buscaMesa(const QString &mesa)
@@ -310,8 +319,7 @@ void fKUZ::bNuevaMesa_Click()
 
     // Another table.
     if (!cantidad && !k.isEmpty() && k != m && !w.isEmpty()) {
-        if (terminal::Param.lBloqueaAperturaMesas != QLatin1String("0"))
-            liberaMesa(m);
+        liberaMesa(m);
         abreMesaTecleada(k);
         return;
     }
@@ -335,9 +343,7 @@ void fKUZ::bNuevaMesa_Click()
                 pideTarjeta();
             return;
         }
-        if (terminal::Param.lBloqueoMesasAbiertas != 0)
-            liberaMesa(m);
-        cMesa->setCaption(QString());
+        dejaMesa();
         RefrescaLineas();
         if (terminal::Param.lLiberaCamarero != QLatin1String("0")) {
             cCamarero->setCaption(QString());
@@ -358,6 +364,8 @@ void fKUZ::bNuevaMesa_Click()
     // The same table again, or no waiter yet.
     buscaMesa(k);
     if (!Data2->isEmpty()) {
+        if (k != m)
+            liberaMesa(m);
         cMesa->setCaption(k);
         lPosicionandoMesa = true;
         buscaMesa(cMesa->caption());
@@ -380,8 +388,7 @@ void fKUZ::cMesa_Click()
     }
     if (!codigoMesaValido(k))
         return;
-    if (terminal::Param.lBloqueaAperturaMesas != QLatin1String("0"))
-        liberaMesa(m);
+    liberaMesa(m);
     abreMesaTecleada(k);
 }
 
@@ -404,10 +411,12 @@ void fKUZ::abreMesaTecleada(const QString &k)
 void fKUZ::rehusaMesa()
 {
     lMesaRehusada = true;
+    // Nothing of the refused table, nor of the one left for it, stays on the screen under the
+    // notice. Emptying the table runs the change again for no table.
+    dejaMesa();
+    RefrescaLineas();
     Modal::msgBox(QStringLiteral("Mesa Bloqueada por otro Usuario"), QStringLiteral("KUZ"),
         QMessageBox::Critical);
-    // Runs the change again for the empty table.
-    cMesa->setCaption(QString());
 }
 
 Result<std::optional<data::LineaInsertada>> fKUZ::reservaLinea(
@@ -416,6 +425,18 @@ Result<std::optional<data::LineaInsertada>> fKUZ::reservaLinea(
     auto r = data::ReservaLineaRetenida(
         terminal::ConexionBD(), linea, secuencia, lista, terminal::cIDKuz);
     if (r.ok() && !r->has_value() && linea.mesa == cMesa->caption()) {
+        rehusaMesa();
+        RefrescaLineas();
+    }
+    return r;
+}
+
+Result<bool> fKUZ::escribeRetenida(
+    int departamento, const QString &mesa, const std::function<Status()> &escribe)
+{
+    auto r = data::EscribeMesaRetenida(
+        terminal::ConexionBD(), departamento, mesa, terminal::cIDKuz, escribe);
+    if (r.ok() && !*r && mesa == cMesa->caption()) {
         rehusaMesa();
         RefrescaLineas();
     }
@@ -431,13 +452,14 @@ bool fKUZ::tomaMesaLista(const QString &dpto, const QString &mesa)
         return true;
     }
     lMesaRehusada = true;
-    Modal::msgBox(QStringLiteral("Mesa Bloqueada por otro Usuario"), QStringLiteral("KUZ"),
-        QMessageBox::Critical);
+    // The list is back on the table in use before the notice shows.
     {
         const QScopedValueRollback<bool> dentro(m_reposicionando, true);
         Data2->moveFirst();
         buscaMesa(cMesa->caption());
     }
+    Modal::msgBox(QStringLiteral("Mesa Bloqueada por otro Usuario"), QStringLiteral("KUZ"),
+        QMessageBox::Critical);
     m_toqueRehusado = true;
     return false;
 }
@@ -624,8 +646,8 @@ void fKUZ::Data2_Reposition()
     if (!mismaMesa && !tomaMesaLista(dpto, mesa))
         return;
     // Moving off the table in use lets it go, as a pick does: a table passed on the way must
-    // not stay held, not even against this terminal.
-    if (terminal::Param.lBloqueoMesasAbiertas != 0 && !cMesa->caption().isEmpty() && !mismaMesa)
+    // not stay held.
+    if (!mismaMesa)
         liberaMesa(cMesa->caption());
     // A row of another department (the list of every department) brings its department.
     cCodDpto->setCaption(dpto);
@@ -660,6 +682,8 @@ void fKUZ::dxDBGrid2_Click()
     if (!k.isEmpty()) {
         // The table typed on the keypad, listed or not.
         buscaMesa(k);
+        if (k != cMesa->caption())
+            liberaMesa(cMesa->caption());
         cMesa->setCaption(k);
         lPosicionandoMesa = true;
         buscaMesa(cMesa->caption());
@@ -676,7 +700,7 @@ void fKUZ::dxDBGrid2_Click()
         m_toqueRehusado = false;
         return;
     }
-    if (terminal::Param.lBloqueoMesasAbiertas != 0 && !m.isEmpty() && fila != m)
+    if (fila != m)
         liberaMesa(m);
     cComensales->setCaption(Data2->value(QStringLiteral("Comensales")).toString());
     cMesa->setCaption(fila);

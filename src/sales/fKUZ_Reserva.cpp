@@ -910,7 +910,15 @@ data::CambioServicio fKUZ::anadeServicio(const Importe &total)
     p.idKuz = data::idKuzLinea();
     if (Data3->currentRow() >= 0)
         p.idLineaActual = Data3->value(QStringLiteral("ID")).toLongLong();
-    auto r = data::AnadeLineaServicio(terminal::ConexionBD(), p);
+    Result<data::CambioServicio> r = data::CambioServicio::Ninguno;
+    auto retenida = escribeRetenida(p.departamento, p.mesa, [&] {
+        r = data::AnadeLineaServicio(terminal::ConexionBD(), p);
+        return r.ok() ? Status() : Status::failureOf(r);
+    });
+    if (retenida.ok() && !*retenida)
+        return data::CambioServicio::Ninguno;
+    if (!retenida.ok())
+        r = Result<data::CambioServicio>::failureOf(retenida);
     if (!r.ok()) {
         common::MuestraAviso(
             r.error(), QStringLiteral("Línea de servicio"), QStringLiteral("Falso"));

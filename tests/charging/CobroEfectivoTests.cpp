@@ -529,6 +529,43 @@ TEST_P(CobroEfectivoTest, TheServiceLineAndTheKitchenSendComeBeforeTheStaging)
         1);
 }
 
+// The service line the cash key adds is written in the table's held step: on a table this
+// terminal holds it is charged with the rest; on one terminal A (a second connection) holds,
+// nothing is written, nothing charged, and the refusal is told.
+TEST_P(CobroEfectivoTest, TheServiceLineOfTheCashKeyKeepsToTheTablesHold)
+{
+    // Terminal "A" runs: its holds count.
+    terminalEnMarcha(QStringLiteral("A"));
+    sql(QStringLiteral("UPDATE Departamentos SET AñadeServicio = 1, CargaServicioPorcentaje = 1, "
+                       "ValorPorcentajeServicio = 10, FamiliaServicio = 90, ArticuloServicio = 2 "
+                       "WHERE IdDepartamento = 2;"));
+    Param.lBloqueoMesasAbiertas = 1;
+    cIDKuz = QStringLiteral("1");
+    auto terminalA = secondConnection();
+    for (const char *quien : { "1", "A" }) {
+        SCOPED_TRACE(std::string("held by ") + quien);
+        avisos.clear();
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; UPDATE Departamentos SET "
+                           "Tiquet = 640 WHERE IdDepartamento = 2;"));
+        linea(2, "7", 1, "20,00");
+        ASSERT_TRUE(
+            terminalA
+                ->exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = ?"),
+                    { QString::fromLatin1(quien) })
+                .ok());
+        const ResultadoEfectivo r = cobra(2);
+        if (*quien == '1') {
+            ASSERT_EQ(r.tipo, ResultadoEfectivo::Cobrado) << r.aviso.mensaje.toStdString();
+            EXPECT_EQ(estado(2), "abiertas 0, cerradas 2, contador 641");
+            continue;
+        }
+        EXPECT_EQ(r.tipo, ResultadoEfectivo::Fallido);
+        EXPECT_EQ(estado(2), "abiertas 1, cerradas 0, contador 640");
+        EXPECT_EQ(avisos.join(u'\n'), QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario"));
+        EXPECT_TRUE(errores().isEmpty());
+    }
+}
+
 // No start-over: a duplicate key rolls the charge back once, is logged and told, and the
 // counter, the open lines and Tira stay as they were; the drawer was pulsed once.
 TEST_P(CobroEfectivoTest, ADuplicateKeyRollsBackOnceLogsAndTells)

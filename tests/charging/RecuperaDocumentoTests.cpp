@@ -304,6 +304,54 @@ TEST_P(RecuperaDocumento, ReopeningLandsOnItsOwnTableOrOnRAndTheTable)
     }
 }
 
+// With tables held, a reopened document's lines follow the hold of the table they land on:
+// a free R12 stays free for whoever opens it, one this terminal holds is held with them, and one
+// terminal A (a second connection) holds refuses the recovery, nothing copied.
+TEST_P(RecuperaDocumento, ReopeningFollowsTheHoldOfItsTable)
+{
+    // Terminal "A" runs: its holds count.
+    terminalEnMarcha(QStringLiteral("A"));
+    Param.lBloqueoMesasAbiertas = 1;
+    cIDKuz = QStringLiteral("B");
+    auto terminalA = secondConnection();
+    for (const char *quien : { "-", "B", "A" }) {
+        SCOPED_TRACE(std::string("R12 held by ") + quien);
+        sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Tira;"));
+        documentos();
+        sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia) VALUES "
+                           "(7, '12', 1), (7, 'R12', 5)"));
+        if (*quien != '-') {
+            ASSERT_TRUE(
+                terminalA
+                    ->exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = ? "
+                                          "WHERE Mesa = 'R12'"),
+                        { QString::fromLatin1(quien) })
+                    .ok());
+        }
+        const auto r = RecuperaCuenta(db(), ticket315());
+        auto vistas = terminalA->query(QStringLiteral(
+            "SELECT Secuencia, Bloqueada, COALESCE(BloqueadaPor, '-') FROM TiraAbierta WHERE "
+            "Mesa = 'R12' ORDER BY Secuencia"));
+        ASSERT_TRUE(vistas.ok()) << vistas.error().toStdString();
+        QStringList lineas;
+        for (const QSqlRecord &f : *vistas)
+            lineas << QStringLiteral("%1|%2|%3")
+                          .arg(f.value(0).toInt())
+                          .arg(f.value(1).toInt())
+                          .arg(f.value(2).toString());
+        if (*quien == 'A') {
+            EXPECT_FALSE(r.ok());
+            EXPECT_EQ(r.aviso, QStringLiteral("Mesa Bloqueada por otro Usuario"));
+            EXPECT_EQ(lineas, QStringList { "5|1|A" });
+            EXPECT_EQ(lineasTira(ticket315()), 2);
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.aviso.toStdString() << " " << r.error.toStdString();
+        const QString hold = *quien == 'B' ? QStringLiteral("1|B") : QStringLiteral("0|-");
+        EXPECT_EQ(lineas, (QStringList { "1|" + hold, "2|" + hold, "5|" + hold }));
+    }
+}
+
 // After a cancellation the document's lines open again as "R" + its table, beside the closed
 // lines: number, room, tips and payments cleared, sequence, prices, time and delivery-note number
 // kept; an "R" table already open refuses it and copies nothing.

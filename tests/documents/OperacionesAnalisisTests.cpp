@@ -214,6 +214,7 @@ TEST_P(OperacionesPasadas, ARedoOrCopyThatFailsHalfwayChangesNothing)
 // The copy, by case: the "C" table's lines after it.
 TEST_P(OperacionesPasadas, CopyPutsTheTicketOnItsCTableWithoutNumberOrPayments)
 {
+    terminalEnMarcha(QStringLiteral("8")); // the other terminal
     struct Caso
     {
         const char *caso;
@@ -241,13 +242,22 @@ TEST_P(OperacionesPasadas, CopyPutsTheTicketOnItsCTableWithoutNumberOrPayments)
             "", "CC5",
             { "1|0|0|Abierta|100|250|0|0|0|0||||0|1|0|0|1|propia",
                 "2|0|0|Abierta|100|350|0|0|0|0||||0|1|0|0|1|propia" } },
-        { "another terminal holds C12: refused, nothing written",
+        { "another terminal, running, holds C12: refused, nothing written",
             "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, Unidades, "
             "Importe, Edo, Bloqueada, BloqueadaPor) VALUES (2, 'C12', 1, 1, 9, 1, 1.00, "
             "'Abierta', 1, '8')",
             15, 1, "Mesa Bloqueada por otro Usuario", "C12",
             { "1|Null|0|Abierta|100|100|Null|Null|Null|Null|Null|Null|Null|Null|-1|Null|Null|Null|"
               "propia" } },
+        { "a terminal no longer running held C12: no hold",
+            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, Unidades, "
+            "Importe, Edo, Bloqueada, BloqueadaPor) VALUES (2, 'C12', 1, 1, 9, 1, 1.00, "
+            "'Abierta', 1, '9')",
+            15, 1, "", "C12",
+            { "1|Null|0|Abierta|100|100|Null|Null|Null|Null|Null|Null|Null|Null|-1|Null|Null|Null|"
+              "propia",
+                "2|0|0|Abierta|200|1000|0|0|0|0||||0|1|10|20|2|propia",
+                "3|0|0|Abierta|100|1000|0|0|0|0||||0|1|10|20|2|propia" } },
         { "this terminal's own hold does not refuse",
             "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, Unidades, "
             "Importe, Edo, Bloqueada, BloqueadaPor) VALUES (2, 'C12', 1, 1, 9, 1, 1.00, "

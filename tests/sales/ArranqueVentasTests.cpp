@@ -396,17 +396,20 @@ TEST_P(SalesScreenStart, ShiftWindowsComeFromTheFirstDepartment)
     }
 }
 
-// Terminal "1" holds table 5; terminal "2", same department, starts up meanwhile.
-TEST_P(SalesScreenStart, StartUpReleasesOnlyThisTerminalsHolds)
+// Terminal "1" holds table 5 of department 1 and table 20 of department 2; terminal "2" starts
+// up meanwhile and frees none of them; "1" starting again, on department 1, frees both, whether
+// tables are held on it or not.
+TEST_P(SalesScreenStart, StartUpReleasesOnlyThisTerminalsHoldsInEveryDepartment)
 {
     sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Edo, "
                        "Moneda, nMesaOrden, Unidades, Importe, Bloqueada, BloqueadaPor) VALUES "
                        "(1, '5', 1, 2, 'Abierta', 'EUR', 5, 1, 0.10, 1, '1'), "
-                       "(1, '5', 2, 2, 'Abierta', 'EUR', 5, 1, 0.20, 1, '1');"));
+                       "(1, '5', 2, 2, 'Abierta', 'EUR', 5, 1, 0.20, 1, '1'), "
+                       "(2, '20', 1, 2, 'Abierta', 'EUR', 20, 1, 0.10, 1, '1');"));
     auto retenidas = [this] {
         return db()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '5' "
-                                   "AND Bloqueada = 1"))
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Bloqueada = 1 AND "
+                                   "Mesa IN ('5', '20')"))
             ->toInt();
     };
     struct Caso
@@ -415,8 +418,10 @@ TEST_P(SalesScreenStart, StartUpReleasesOnlyThisTerminalsHolds)
         int bloqueo;
         int retenidas;
     };
-    const Caso casos[] = { { "2", 1, 2 }, { "1", 0, 2 }, { "1", 1, 0 } };
+    const Caso casos[] = { { "2", 1, 3 }, { "1", 0, 0 }, { "1", 1, 0 } };
     for (const Caso &c : casos) {
+        sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = '1' WHERE Mesa "
+                           "IN ('5', '20');"));
         cIDKuz = QString::fromLatin1(c.terminal);
         Param.lBloqueoMesasAbiertas = c.bloqueo;
         construye();

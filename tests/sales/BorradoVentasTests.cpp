@@ -284,6 +284,68 @@ TEST_P(BorradoVentas, TheAccountKeyDeletesOrCancelsTheWholeTable)
     guardaSitio();
 }
 
+// A billed table's cancellation lines, of its last line or of the whole bill, are written in the
+// table's held step: with tables held, every line of table 9 is this terminal's (B) afterwards;
+// once terminal A (a second connection) holds it, the key is refused once and nothing is written.
+TEST_P(BorradoVentas, CancellationLinesAreHeldOrRefused)
+{
+    // Terminal "A" runs: its holds count.
+    terminalEnMarcha(QStringLiteral("A"));
+    Param.lBloqueoMesasAbiertas = 1;
+    auto terminalA = secondConnection();
+    const auto mesa9 = [&] {
+        auto q = terminalA->query(QStringLiteral(
+            "SELECT Secuencia, Unidades, Bloqueada, COALESCE(BloqueadaPor, '-') FROM TiraAbierta "
+            "WHERE Mesa = '9' ORDER BY Secuencia"));
+        EXPECT_TRUE(q.ok()) << q.error().toStdString();
+        QStringList r;
+        for (const QSqlRecord &f : q.valueOr({}))
+            r << QStringLiteral("%1|%2|%3|%4")
+                     .arg(f.value(0).toInt())
+                     .arg(f.value(1).toDouble())
+                     .arg(f.value(2).toInt())
+                     .arg(f.value(3).toString());
+        return r;
+    };
+    for (const char *pulsa : { "Línea", "Cuenta" }) {
+        for (const bool otro : { false, true }) {
+            SCOPED_TRACE(std::string(pulsa) + (otro ? ", A holds table 9" : ""));
+            sql(QStringLiteral("DELETE FROM Operaciones_Usuarios; DELETE FROM TiraAbierta WHERE "
+                               "Mesa = '9';"
+                               "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                               "Comensales, Categoria, Codigo, Unidades, Importe, Edo, N_Tiquet, "
+                               "Camarero, Moneda, nMesaOrden, TipoCargo, lImpreso) VALUES "
+                               "(1, '9', 1, 2, 1, 91, 3, 2.35, 'Pendiente', 57, 2, 'EUR', 9, "
+                               "'A', 0), (1, '9', 2, 2, 1, 92, 1, 0.10, 'Pendiente', 57, 2, "
+                               "'EUR', 9, 'A', 0);"));
+            test::enMesaVentas(*v, QStringLiteral("9"), 1);
+            v->cCamarero->setCaption(QStringLiteral("2"));
+            if (otro) {
+                ASSERT_TRUE(terminalA
+                                ->exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, "
+                                                      "BloqueadaPor = 'A' WHERE Mesa = '9'"))
+                                .ok());
+            }
+            const QStringList antes = mesa9();
+            boton = QString::fromUtf8(pulsa);
+            respuestas = { true };
+            dialogos.clear();
+            v->bBorrar_Click();
+            if (otro) {
+                EXPECT_EQ(mesa9(), antes);
+                EXPECT_EQ(dialogos.filter(QStringLiteral("Bloqueada")),
+                    QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
+                EXPECT_EQ(registro(), QStringList());
+                continue;
+            }
+            EXPECT_EQ(mesa9(),
+                QString::fromUtf8(pulsa) == u"Línea"
+                    ? (QStringList { "1|3|1|B", "2|1|1|B", "3|-1|1|B" })
+                    : (QStringList { "1|3|1|B", "2|1|1|B", "3|-3|1|B", "4|-1|1|B" }));
+        }
+    }
+}
+
 // With the kitchen cancellation on, a line the kitchen has is offset by a negative line counted
 // as sent; the notice is printed once the change is in, unless the terminal switches it off.
 TEST_P(BorradoVentas, ALineTheKitchenHasIsCancelledWithItsNotice)

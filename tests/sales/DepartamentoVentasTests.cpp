@@ -29,6 +29,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        // This screen is terminal 1, whose hold table 7 of department 3 carries.
+        cIDKuz = QStringLiteral("1");
         Param.lTavon = QStringLiteral("0");
         Param.lAccesoDptos = QStringLiteral("0");
         Param.lBloqueaAperturaMesas = QStringLiteral("1");
@@ -97,7 +99,8 @@ protected:
     {
         v->cCodDpto->setCaption(QStringLiteral("3"));
         v->cMesa->setCaption(QStringLiteral("7"));
-        sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1;"));
+        sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = CASE WHEN "
+                           "Departamento = 5 THEN '2' ELSE '1' END;"));
         avisos.clear();
         titulos.clear();
         abiertos.clear();
@@ -272,14 +275,16 @@ TEST_P(SalesDepartment, CancelledPickerKeepsTheDepartmentAndLetsTheWaiterGoUnles
     }
 }
 
-TEST_P(SalesDepartment, TheHeldTableIsReleasedOnlyWhenTablesAreHeldWhileOpen)
+// This terminal's hold goes with every change of department, whatever lBloqueaAperturaMesas
+// says; another terminal's hold in the other department stays.
+TEST_P(SalesDepartment, TheHeldTableIsReleasedByEveryDepartmentChange)
 {
     struct Caso
     {
         const char *bloquea;
         int retenidas;
     };
-    for (const Caso &c : { Caso { "1", 0 }, Caso { "0", 2 } }) {
+    for (const Caso &c : { Caso { "1", 0 }, Caso { "0", 0 } }) {
         Param.lBloqueaAperturaMesas = QString::fromLatin1(c.bloquea);
         // By the logo, by the picker and by a typed code.
         for (int via = 0; via < 3; ++via) {

@@ -213,6 +213,23 @@ TEST_P(DivisionCuentaVentas, SplitInThreeChargesEachPartAndClosesTheTable)
     EXPECT_FALSE(lCuentaDividida);
 }
 
+// With tables held, the split writes its parts' tables free and the divided table held by this
+// terminal: each part is then opened and charged by it in turn, none refused, and no table is left
+// held.
+TEST_P(DivisionCuentaVentas, SplitWithTablesHeldChargesEveryPart)
+{
+    Param.lBloqueoMesasAbiertas = 1;
+    divide();
+    EXPECT_EQ(pasos, (QStringList { "frmCob2 121", "frmCob2 122", "frmCob2 123" }));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Edo FROM Tira WHERE Mesa LIKE '12_' ORDER BY "
+                                     "Mesa")),
+        (QStringList { "121|Cobrado", "122|Cobrado", "123|Cobrado" }));
+    EXPECT_TRUE(mesaDoce().isEmpty());
+    EXPECT_TRUE(filasDe(QStringLiteral("SELECT Mesa FROM TiraAbierta WHERE Bloqueada <> 0 AND "
+                                       "Mesa LIKE '12%'"))
+                    .isEmpty());
+}
+
 // A table of 30,00 with 10 % off (the charging window charges 27,00, not the 30,00 the sales
 // screen shows) is split in three: the dialog shows the charge and its part, and the parts,
 // each charged in the real charging window, pay 9,00 each.
@@ -446,6 +463,55 @@ TEST_P(DivisionCuentaVentas, LineModeSharesTheCurrentLine)
     for (const QSqlRecord &f : *r)
         unidades << QStringLiteral("%1|%2").arg(f.value(0).toInt()).arg(f.value(1).toDouble());
     EXPECT_EQ(unidades, (QStringList { "1|1", "2|1", "3|0.33", "4|0.33", "5|0.34" }));
+}
+
+// The shares of a line are written in the table's held step: with tables held, every line of
+// the table is this terminal's afterwards; once terminal A (a second connection) holds the table,
+// the share is refused once and nothing is written.
+TEST_P(DivisionCuentaVentas, LineModeSharesAreHeldOrRefused)
+{
+    // Terminal "A" runs: its holds count.
+    terminalEnMarcha(QStringLiteral("A"));
+    Param.lBloqueoMesasAbiertas = 1;
+    for (const bool otro : { false, true }) {
+        SCOPED_TRACE(otro ? "A holds the table" : "nobody else holds it");
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = '12' AND Secuencia > 3;"
+                           "UPDATE TiraAbierta SET Unidades = 1, Bloqueada = 0, BloqueadaPor = "
+                           "NULL WHERE Mesa = '12';"));
+        auto terminalA = secondConnection();
+        enDivision = [&](sales::frmDiv &f) {
+            f.bLínea->press();
+            f.txtPartes->setText(QStringLiteral("3"));
+            if (otro) {
+                ASSERT_TRUE(terminalA
+                                ->exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, "
+                                                      "BloqueadaPor = 'A' WHERE Mesa = '12'"))
+                                .ok());
+            }
+            f.Command2->press();
+        };
+        divide();
+        auto r = terminalA->query(QStringLiteral(
+            "SELECT Secuencia, Unidades, Bloqueada, BloqueadaPor FROM TiraAbierta WHERE "
+            "Departamento = 1 AND Mesa = '12' ORDER BY Secuencia"));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        QStringList lineas;
+        for (const QSqlRecord &f : *r)
+            lineas << QStringLiteral("%1|%2|%3|%4")
+                          .arg(f.value(0).toInt())
+                          .arg(f.value(1).toDouble())
+                          .arg(f.value(2).toInt())
+                          .arg(f.value(3).toString());
+        if (otro) {
+            EXPECT_EQ(lineas, (QStringList { "1|1|1|A", "2|1|1|A", "3|1|1|A" }));
+            EXPECT_EQ(
+                pasos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
+        } else {
+            EXPECT_EQ(lineas,
+                (QStringList { "1|1|1|1", "2|1|1|1", "3|0.33|1|1", "4|0.33|1|1", "5|0.34|1|1" }));
+            EXPECT_TRUE(pasos.isEmpty()) << t(pasos);
+        }
+    }
 }
 
 // The lines of a receipt as read on paper: size codes and the layouts' NUL left out, blanks

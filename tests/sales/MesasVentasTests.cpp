@@ -2,9 +2,12 @@
 #include "sales/fKUZ.h"
 
 #include "data/mesas/Mesas.h"
+#include "data/tira/Totales.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmTeclado.h"
+#include "plans/FrmPlaV.h"
+#include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
@@ -68,6 +71,9 @@ protected:
         Param.lBloqueaAperturaMesas = QStringLiteral("1");
         Param.NoDejarActivadoBtnTarifas = 0;
         cIDKuz = QStringLiteral("B");
+        // This terminal and the other one run.
+        terminalEnMarcha(QStringLiteral("B"));
+        terminalEnMarcha(QStringLiteral("A"));
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (1, 'Restaurante'), "
             "(2, 'Terraza');"
@@ -325,7 +331,7 @@ TEST_P(MesasVentas, OpenTablesList)
             },
             { .mesa = "7", .dialogos = {} } },
         { "12 tecleado y un toque", "7", "12", [&] { v->dxDBGrid2_Click(); },
-            { .mesa = "12", .panta = "", .lista = kTodas, .fila = "20", .retenidas = "7" },
+            { .mesa = "12", .panta = "", .lista = kTodas, .fila = "20", .retenidas = "" },
             [&] { EXPECT_FALSE(v->lPosicionandoMesa); } },
         // A booking by barcode leaves the flag set: the cursor reached 5 quietly.
         { "el toque suelta la mesa que deja", "3", {},
@@ -336,7 +342,8 @@ TEST_P(MesasVentas, OpenTablesList)
             },
             { .mesa = "5", .comensales = "4", .retenidas = "5" },
             [&] { EXPECT_FALSE(v->lPosicionandoMesa); } },
-        { "sin retención no se suelta nada", "3", {},
+        // A hold of its own left from before goes with the table even with holds off.
+        { "sin retención se suelta lo propio", "3", {},
             [&] {
                 v->lPosicionandoMesa = true;
                 v->Data2->moveTo(1);
@@ -344,7 +351,7 @@ TEST_P(MesasVentas, OpenTablesList)
                 v->dxDBGrid2_Click();
                 Param.lBloqueoMesasAbiertas = 1;
             },
-            { .mesa = "5", .comensales = "4", .retenidas = "3" } },
+            { .mesa = "5", .comensales = "4", .retenidas = "" } },
     };
     for (const Caso &c : casos) {
         inicio(c.mesa, c.panta);
@@ -380,6 +387,38 @@ TEST_P(MesasVentas, EscapeKeepsTheScreenAndAWindowManagersCloseActsAsSalir)
     EXPECT_EQ(retenidas(), QString());
     EXPECT_TRUE(Forms::loaded<sales::fKUZ>());
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+}
+
+// Left by "Salir" or by the window manager's close, the screen comes back empty when the menu's
+// "KUZ" opens it again: not the old table with a line another terminal booked meanwhile.
+TEST_P(MesasVentas, TheScreenComesBackEmptyAfterSalirOrAWindowManagersClose)
+{
+    auto terminalA = secondConnection();
+    const std::pair<const char *, std::function<void()>> salidas[] = {
+        { "Salir", [&] { v->bSalir->press(); } },
+        { "cierre", [&] { v->close(); } },
+    };
+    for (const auto &[nombre, sale] : salidas) {
+        SCOPED_TRACE(nombre);
+        v->show();
+        inicio(QStringLiteral("3"));
+        sale();
+        ASSERT_FALSE(v->isVisible());
+        ASSERT_TRUE(terminalA
+                        ->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                              "Secuencia, Comensales, Unidades, Importe, Edo, "
+                                              "Moneda, nMesaOrden) VALUES (1, '3', 9, 2, 1, 5, "
+                                              "'Abierta', 'EUR', 3)"))
+                        .ok());
+        // The menu's "KUZ".
+        v->lCarga = true;
+        v->showForm();
+        EXPECT_TRUE(v->cMesa->caption().isEmpty());
+        EXPECT_TRUE(v->dxDBGrid1->isHidden());
+        EXPECT_EQ(t(v->lTotal->text()), t(data::textoTotal(Importe())));
+        EXPECT_EQ(t(retenidas()), "");
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Secuencia = 9;"));
+    }
 }
 
 TEST_P(MesasVentas, ATapOnTheGridPicksItsRow)
@@ -437,9 +476,9 @@ TEST_P(MesasVentas, TableSelection)
             { .mesa = veintiuno.left(20), .panta = "" } },
         { "otra mesa suelta la que deja", "7", "12", "2", {}, nuevaMesa,
             { .mesa = "12", .panta = "", .comensales = "", .fila = "-", .retenidas = "" } },
-        { "sin soltar al abrir", "7", "12", "2",
+        { "otra mesa con lBloqueaAperturaMesas 0 también", "7", "12", "2",
             [] { Param.lBloqueaAperturaMesas = QStringLiteral("0"); }, nuevaMesa,
-            { .mesa = "12", .panta = "", .retenidas = "7" } },
+            { .mesa = "12", .panta = "", .retenidas = "" } },
         { "otra mesa ya abierta", "3", "5", "2", {}, nuevaMesa,
             { .mesa = "5", .panta = "", .comensales = "4", .retenidas = "5" } },
         { "sin camarero", "7", "12", "", {}, nuevaMesa,
@@ -491,7 +530,7 @@ TEST_P(MesasVentas, TableSelection)
             { .mesa = "7", .panta = "", .retenidas = "7" } },
         { "clic en la mesa abre 3*", "7", "3*", "2",
             [] { Param.lBloqueaAperturaMesas = QStringLiteral("0"); }, clicMesa,
-            { .mesa = "3*", .panta = "", .comensales = "", .retenidas = "7" } },
+            { .mesa = "3*", .panta = "", .comensales = "", .retenidas = "" } },
         { "clic en la mesa suelta la que deja", "7", "5", "2",
             [] { Param.lBloqueaAperturaMesas = QStringLiteral("2"); }, clicMesa,
             { .mesa = "5", .panta = "", .retenidas = "5" } },
@@ -681,38 +720,147 @@ TEST_P(MesasVentas, Covers)
     EXPECT_EQ(t(v->cCodDpto->caption()), "1");
 }
 
-// Terminal A (a second connection) holds table 9; this screen is terminal B.
-TEST_P(MesasVentas, AHeldTableIsRefused)
+// Terminal A (a second connection) holds table 9; this screen is terminal B, on table 7, with
+// lBloqueaAperturaMesas "0" as the demo site has it. 9 is refused, and 7, left by that refused
+// number, is let go. B's own hold never refuses B: not one it keeps now, nor one it kept from
+// before; A is refused B's table by typing and by the list alike.
+TEST_P(MesasVentas, AHeldTableIsRefusedAndItsOwnNeverIs)
 {
     sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Comensales, Edo, nMesaOrden) "
                        "VALUES (1, '9', 2, 'Abierta', 9);"));
     const QString bloqueada = QStringLiteral("Mesa Bloqueada por otro Usuario");
+    Param.lBloqueaAperturaMesas = QStringLiteral("0");
     inicio(QStringLiteral("7"), QStringLiteral("9"));
     auto terminalA = secondConnection();
     ASSERT_FALSE(data::BloqueaMesa(*terminalA, 1, QStringLiteral("9"), QStringLiteral("A")));
-    Param.lBloqueaAperturaMesas = QStringLiteral("0");
+    // Under the notice the screen shows no table: neither 9 nor the lines and total of 7.
+    QString bajoAviso;
+    Modal::script([&](QDialog &d) {
+        dialogos << static_cast<QMessageBox &>(d).text();
+        bajoAviso = v->cMesa->caption() + u'/'
+            + (v->dxDBGrid1->isHidden() ? QStringLiteral("-") : QStringLiteral("lineas")) + u'/'
+            + v->lTotal->text() + u'/' + v->cComensales->caption();
+        d.reject();
+    });
     v->bNuevaMesa->press();
+    EXPECT_EQ(t(bajoAviso), t(QStringLiteral("/-/") + v->lTotal->text() + u'/'));
+    EXPECT_EQ(t(v->lTotal->text()), t(data::textoTotal(Importe())));
     EXPECT_EQ(t(dialogos), t(bloqueada));
     EXPECT_TRUE(v->cMesa->caption().isEmpty());
     EXPECT_TRUE(v->cComensales->caption().isEmpty());
     EXPECT_TRUE(v->dxDBGrid1->isHidden());
-    EXPECT_EQ(t(retenidas()), "7 9");
+    EXPECT_EQ(t(retenidas()), "9");
 
-    // Coming back to 7, which it left without releasing: its own hold refuses it too.
-    dialogos.clear();
-    v->cPanta->setText(QStringLiteral("7"));
-    v->bNuevaMesa->press();
-    EXPECT_EQ(t(dialogos), t(bloqueada));
-    EXPECT_TRUE(v->cMesa->caption().isEmpty());
-
-    // Released by whoever, it opens.
-    ASSERT_TRUE(data::LiberaMesa(1, QStringLiteral("7")).ok());
-    dialogos.clear();
-    v->cPanta->setText(QStringLiteral("7"));
-    v->bNuevaMesa->press();
-    EXPECT_TRUE(dialogos.isEmpty());
-    EXPECT_EQ(t(v->cMesa->caption()), "7");
+    // 7 held by B from before, then 90, 91, 90 as a waiter types them: 7, 5, 7.
+    sql(QStringLiteral(
+        "UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = 'B' WHERE Mesa = '7';"));
+    for (const char *mesa : { "7", "5", "7" }) {
+        SCOPED_TRACE(mesa);
+        dialogos.clear();
+        v->cPanta->setText(QString::fromLatin1(mesa));
+        v->bNuevaMesa->press();
+        EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+        EXPECT_EQ(t(v->cMesa->caption()), mesa);
+        EXPECT_EQ(t(retenidas()), t(QStringLiteral("%1 9").arg(QLatin1String(mesa))));
+    }
     EXPECT_EQ(t(v->cComensales->caption()), "3");
+    // B's table is A's to be refused, and a table B let go is A's to take.
+    EXPECT_TRUE(data::BloqueaMesa(*terminalA, 1, QStringLiteral("7"), QStringLiteral("A")));
+    EXPECT_FALSE(data::BloqueaMesa(*terminalA, 1, QStringLiteral("5"), QStringLiteral("A")));
+}
+
+// Terminal B, this screen, on table 7 that it holds; every way of leaving the table lets it go
+// at once, whatever lBloqueaAperturaMesas says: terminal A (a second connection) takes it next.
+TEST_P(MesasVentas, LeavingATableReleasesItWhicheverWayItIsLeft)
+{
+    v->show();
+    sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Comensales, Edo, nMesaOrden) "
+                       "VALUES (1, '9', 2, 'Abierta', 9);"));
+    auto terminalA = secondConnection();
+    auto *grid = v->dxDBGrid2;
+    struct Caso
+    {
+        const char *nombre;
+        QString panta;
+        std::function<void()> accion;
+        QString mesa; // the table in use afterwards
+    };
+    const Caso casos[] = {
+        { "otro número y Nueva Mesa", "5", [&] { v->bNuevaMesa->press(); }, "5" },
+        { "un número rehusado", "9", [&] { v->bNuevaMesa->press(); }, "" },
+        { "otro número y un toque en la mesa", "5",
+            [&] { QTest::mouseClick(v->cMesa, Qt::LeftButton); }, "5" },
+        { "otro número sin camarero", "5",
+            [&] {
+                v->cCamarero->setCaption(QString());
+                v->bNuevaMesa->press();
+            },
+            "5" },
+        { "teclado vacío y Nueva Mesa, como tras un cobro", "", [&] { v->bNuevaMesa->press(); },
+            "" },
+        { "la flecha de la lista", "", [&] { v->bArribaM->press(); }, "5" },
+        { "un toque en la lista", "",
+            [&] {
+                const QRect celda = grid->visualRect(grid->model()->index(0, 1));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
+            },
+            "3" },
+        { "otro número y un toque en la lista", "12", [&] { v->dxDBGrid2_Click(); }, "12" },
+        { "otro departamento tecleado", "2",
+            [&] {
+                Param.lAccesoDptos = QStringLiteral("0");
+                QTest::mouseClick(v->cDpto, Qt::LeftButton);
+            },
+            "7" },
+        { "el selector de departamentos", "", [&] { QTest::mouseClick(v->cDpto, Qt::LeftButton); },
+            "" },
+        { "el logo del departamento", "",
+            [&] {
+                terminal::nDptoAnterior = 1;
+                terminal::nDptoElegido = 2;
+                emit v->Image1->clicked();
+            },
+            "7" },
+        { "el plano de mesas", "",
+            [&] {
+                plans::MesaElegida e;
+                e.mesa = QStringLiteral("5");
+                v->aplicaMesaPlano(e);
+            },
+            "5" },
+        { "Bloquear", "", [&] { v->bBloqueo->press(); }, "" },
+        { "Bloquear sin mesas retenidas", "",
+            [&] {
+                Param.lBloqueoMesasAbiertas = 0;
+                v->bBloqueo->press();
+            },
+            "7" },
+        { "Salir", "", [&] { v->bSalir->press(); }, "" },
+        { "el cierre del gestor de ventanas", "", [&] { v->close(); }, "" },
+    };
+    for (const char *apertura : { "0", "2" }) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + ", lBloqueaAperturaMesas " + apertura);
+            Param.lBloqueoMesasAbiertas = 1;
+            Param.lBloqueaAperturaMesas = QString::fromLatin1(apertura);
+            v->show();
+            v->fBloqueo->hide();
+            v->cCodDpto->setCaption(QStringLiteral("1"));
+            inicio(QStringLiteral("7"), c.panta);
+            ASSERT_FALSE(
+                data::BloqueaMesa(*terminalA, 1, QStringLiteral("9"), QStringLiteral("A")));
+            ASSERT_EQ(t(retenidas()), "7 9");
+            c.accion();
+            EXPECT_EQ(t(v->cMesa->caption()), t(c.mesa));
+            if (c.mesa == u"5" || c.mesa == u"3") { // the table taken is B's now
+                EXPECT_TRUE(data::BloqueaMesa(*terminalA, 1, c.mesa, QStringLiteral("A")));
+            }
+            Param.lBloqueoMesasAbiertas = 1;
+            EXPECT_FALSE(
+                data::BloqueaMesa(*terminalA, 1, QStringLiteral("7"), QStringLiteral("A")));
+            sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 0, BloqueadaPor = NULL;"));
+        }
+    }
 }
 
 // Terminal A (a second connection) holds table 5; this screen, terminal B, is on table 3. A tap
@@ -725,7 +873,14 @@ TEST_P(MesasVentas, ATapOnAHeldTableTellsItOnceAndKeepsTheTableInUse)
     v->cComensales->setCaption(QStringLiteral("2"));
     auto terminalA = secondConnection();
     ASSERT_FALSE(data::BloqueaMesa(*terminalA, 1, QStringLiteral("5"), QStringLiteral("A")));
-    QStringList vistos; // the table shown, and whose lines, while the notice is up
+    QStringList vistos; // the table shown, whose lines and the list's highlight, under the notice
+    auto *grid = v->dxDBGrid2;
+    auto resaltada = [&] {
+        QStringList r;
+        for (const QModelIndex &i : grid->selectionModel()->selectedRows())
+            r << v->Data2->value(i.row(), QStringLiteral("Mesa")).toString();
+        return r.join(u',');
+    };
     auto mesasLineas = [this] {
         QStringList m;
         for (int i = 0; i < v->Data3->rowCount(); ++i)
@@ -736,17 +891,17 @@ TEST_P(MesasVentas, ATapOnAHeldTableTellsItOnceAndKeepsTheTableInUse)
         dialogos << (d.objectName() == QLatin1String("MsgBox")
                 ? static_cast<QMessageBox &>(d).text()
                 : d.objectName());
-        vistos << v->cMesa->caption() + u'/' + mesasLineas();
+        vistos << v->cMesa->caption() + u'/' + mesasLineas() + u'/' + resaltada();
         d.reject();
     });
-    auto *grid = v->dxDBGrid2;
     ASSERT_EQ(t(v->Data2->value(1, QStringLiteral("Mesa")).toString()), "5");
     const QRect celda = grid->visualRect(grid->model()->index(1, 1));
     ASSERT_TRUE(celda.isValid());
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
 
     EXPECT_EQ(t(dialogos), t(QStringLiteral("Mesa Bloqueada por otro Usuario")));
-    EXPECT_EQ(t(vistos), t(QStringLiteral("3/3,3")));
+    EXPECT_EQ(t(vistos), t(QStringLiteral("3/3,3/3")));
+    EXPECT_EQ(t(resaltada()), "3");
     EXPECT_EQ(t(v->cMesa->caption()), "3");
     EXPECT_EQ(t(v->cComensales->caption()), "2");
     EXPECT_EQ(t(fila()), "3");

@@ -318,6 +318,7 @@ protected:
                            "'Restaurante');"
                            "INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto) VALUES "
                            "(2, 'María López', 1);"));
+        cIDKuz = QStringLiteral("1"); // this terminal
         v = Forms::get<sales::fKUZ>();
         v->cCodDpto->setCaption(QStringLiteral("1"));
         v->cMesa->setCaption(QStringLiteral("5"));
@@ -408,8 +409,9 @@ TEST_P(SalesScreenLock, ActionsFollowTheirParameters)
 
 TEST_P(SalesScreenLock, LockLetsTheTableGoAndATouchUnlocks)
 {
+    // Without holds the screen keeps its table, but never this terminal's hold on it.
     for (int holds : { 0, 1 }) {
-        sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1;"));
+        sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = '1';"));
         Param.lBloqueoMesasAbiertas = holds;
         v->cMesa->setCaption(QStringLiteral("5"));
         v->cCamarero->setCaption(QStringLiteral("2"));
@@ -417,7 +419,7 @@ TEST_P(SalesScreenLock, LockLetsTheTableGoAndATouchUnlocks)
         v->show();
         v->bBloqueo->press();
         EXPECT_EQ(v->cMesa->caption(), holds ? QString() : QStringLiteral("5")) << holds;
-        EXPECT_EQ(bloqueadas(), holds ? 0 : 2) << holds;
+        EXPECT_EQ(bloqueadas(), 0) << holds;
         EXPECT_TRUE(v->cCamarero->caption().isEmpty());
         EXPECT_FALSE(v->bNuevaMesa->isEnabled());
         EXPECT_TRUE(v->fBloqueo->isVisible());
@@ -437,7 +439,8 @@ TEST_P(SalesScreenLock, LockLetsTheTableGoAndATouchUnlocks)
     EXPECT_EQ(abiertos, QStringList { QStringLiteral("FrmTarjCam") });
 }
 
-TEST_P(SalesScreenLock, ExitReleasesTheTableKeepsItShownAndReturnsToTheMenu)
+// The exit leaves the table: released, and no longer on the screen when it is opened again.
+TEST_P(SalesScreenLock, ExitReleasesAndLeavesTheTableAndReturnsToTheMenu)
 {
     auto *menu = Forms::get<app::MenuPrin>();
     menu->hide();
@@ -447,7 +450,7 @@ TEST_P(SalesScreenLock, ExitReleasesTheTableKeepsItShownAndReturnsToTheMenu)
         t->setEnabled(true);
     v->bSalir->press();
     EXPECT_EQ(bloqueadas(), 0);
-    EXPECT_EQ(v->cMesa->caption(), QStringLiteral("5"));
+    EXPECT_EQ(v->cMesa->caption(), QString());
     EXPECT_FALSE(v->isVisible());
     EXPECT_TRUE(menu->isVisible());
     for (FormTimer *t : { v->Timer1, v->Timer2, v->TimerTurno, v->TimerTarifas })
@@ -1370,6 +1373,7 @@ TEST_P(SalesScreenDemo, ARefusedTableBooksNothingAndTheSplitNeverRefusesItself)
 {
     entra("Noche");
     const auto pulsa = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); };
+    terminalEnMarcha(QStringLiteral("2"));
     auto terminal2 = secondConnection();
     ASSERT_TRUE(terminal2);
     ASSERT_TRUE(terminal2

@@ -4,12 +4,15 @@
 
 #include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
+#include "data/tira/Totales.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmIntroCam.h"
 #include "dialogs/frmNum.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmACombos.h"
 #include "sales/dialogs/frmDesc.h"
 #include "sales/dialogs/frmPrecio.h"
 #include "sales/dialogs/frmSegmento.h"
@@ -79,6 +82,9 @@ public:
     void SetUp() override
     {
         DbTest::SetUp();
+        // This terminal and another one run.
+        terminalEnMarcha(QStringLiteral("B"));
+        terminalEnMarcha(QStringLiteral("A"));
         Clock::set(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
         test::parametrosPantallaVentas();
         Param.lBloqueoMesasAbiertas = 1;
@@ -682,7 +688,19 @@ TEST_P(ReservaVentas, ANewTableAnotherTerminalBookedFirstIsRefused)
         *terminalA, deA, 1, data::ListaReserva::Boton, QStringLiteral("A"));
     ASSERT_TRUE(r.ok() && r->has_value()) << r.error().toStdString();
 
+    // Under the notice nothing of the refused table shows: no table, no lines, no price, no
+    // covers.
+    QString bajoAviso;
+    Modal::script([&](QDialog &d) {
+        bajoAviso = v->cMesa->caption() + u'/'
+            + (v->dxDBGrid1->isHidden() ? QStringLiteral("-") : QStringLiteral("lineas")) + u'/'
+            + v->lTotal->text() + u'/' + v->cComensales->caption();
+        responde(d);
+    });
     v->bBoton_Click(0);
+    Modal::script([this](QDialog &d) { responde(d); });
+    EXPECT_EQ(bajoAviso, QStringLiteral("/-/") + v->lTotal->text() + u'/');
+    EXPECT_EQ(v->lTotal->text(), data::textoTotal(Importe()));
     EXPECT_EQ(dialogos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
     EXPECT_TRUE(v->cMesa->caption().isEmpty());
     EXPECT_TRUE(v->dxDBGrid1->isHidden());
@@ -699,6 +717,162 @@ TEST_P(ReservaVentas, ANewTableAnotherTerminalBookedFirstIsRefused)
     v->bNuevaMesa->press();
     EXPECT_EQ(dialogos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
     EXPECT_TRUE(v->cMesa->caption().isEmpty());
+}
+
+// Every way the sales screen writes lines on a table, as this screen (terminal B) on the new
+// table 95: on a table nobody else holds, every line of it is then held by B, whatever the first
+// line; once terminal A (a second connection) booked first, the same writing is refused once and
+// writes nothing, and A's line stays A's.
+TEST_P(ReservaVentas, EveryWayOfWritingLinesOnATableHoldsIt)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, Precio3, "
+        "ObligaDescripcion, Desactivado, ActivoSelecTarifas, EsCombo, OrdenPlatoCocina) VALUES "
+        "(1, 15, 'Entrecot de ternera', 18, 0, 0, 0, 0, 0, 0), "
+        "(1, 16, 'Al punto', 0, 0, 0, 0, 0, 0, 0), (1, 17, 'Salsa pimienta', 0.10, 0, 0, 0, 0, 0, "
+        "0);"
+        "INSERT INTO Combos (IdCategoria, IdProducto, Automatico, Categoria, Codigo, Orden, "
+        "Unidades) VALUES (2, 20, 1, 1, 11, 1, 1), (2, 20, 1, 1, 10, 2, 1);"
+        "INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, Categoria, Codigo, "
+        "Descripcion, Orden, Unidades) VALUES (1, 15, 1, 1, 16, 'Al punto', 1, 1), "
+        "(1, 15, 2, 1, 17, 'Salsa pimienta', 2, 1);"));
+    Param.lNoCargaPrecioVentaAtributos = 0;
+    struct Camino
+    {
+        const char *nombre;
+        int dpto;
+        std::function<void()> escribe;
+        bool lineaMenu = false; // a set-menu line of B's, booked before the hold was on
+    };
+    const Camino caminos[] = {
+        { "a product button", 1, [this] { v->bBoton_Click(0); } },
+        { "covers typed: the service line per cover", 2,
+            [this] {
+                respuestas[QStringLiteral("frmNum")] = QStringLiteral("2");
+                v->cComensales_Click();
+            } },
+        { "the service line as a share of the total", 3,
+            [this] { v->anadeServicio(Importe::fromText(QStringLiteral("0.30")).value()); } },
+        { "a combo's components", 1, [this] { v->InsertaLineasCombo(2, 20, 1); } },
+        { "a dish's choices", 1, [this] { v->InsertaLineasAtributos(1, 15, 1); } },
+        { "a choice picked in the options", 1,
+            [this] {
+                QString persona;
+                v->InsertaPlatoMenu(
+                    1, 17, 0, QStringLiteral("frmAtrib"), false, Importe(), 1, 1, persona);
+            } },
+        { "a set menu's dishes loaded", 1,
+            [this] {
+                auto *combos = Forms::get<sales::frmACombos>();
+                combos->frm = v;
+                combos->nID_Menu = db().scalar(QStringLiteral("SELECT MIN(ID) FROM TiraAbierta "
+                                                              "WHERE Mesa = '95' AND Codigo = 20"))
+                                       ->toLongLong();
+                combos->bAceptar_Click();
+                Forms::unload<sales::frmACombos>();
+            },
+            true },
+    };
+    for (const Camino &c : caminos) {
+        for (const bool otro : { false, true }) {
+            SCOPED_TRACE(std::string(c.nombre) + (otro ? ", A booked first" : ""));
+            sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM TiraAbiertaMenu;"));
+            enMesa(QStringLiteral("95"), c.dpto);
+            if (c.lineaMenu)
+                sql(QStringLiteral(
+                    "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                    "Categoria, Codigo, Unidades, Importe, Edo, Moneda, nMesaOrden, IDKuz) VALUES "
+                    "(1, '95', 1, 2, 2, 20, 1, 15, 'Abierta', 'EUR', 95, 'B');"
+                    "INSERT INTO TiraAbiertaMenu (Departamento, Secuencia, Mesa, Comensales, "
+                    "Categoria, Codigo, Unidades, Importe, ID, Edo, Moneda, ID_Origen) SELECT 1, "
+                    "2, '95', 2, 1, 15, 1, 0, ID, 'Abierta', 'EUR', ID FROM TiraAbierta;"));
+            auto terminalA = secondConnection();
+            if (otro) {
+                data::LineaTira deA;
+                deA.departamento = c.dpto;
+                deA.mesa = QStringLiteral("95");
+                deA.categoria = 1;
+                deA.codigo = 11;
+                deA.idKuz = QStringLiteral("A");
+                auto r = data::ReservaLineaRetenida(
+                    *terminalA, deA, 1, data::ListaReserva::Boton, QStringLiteral("A"));
+                ASSERT_TRUE(r.ok() && r->has_value()) << r.error().toStdString();
+            }
+            dialogos.clear();
+            cIDKuz = QStringLiteral("B");
+            c.escribe();
+            // Read as terminal A sees the table.
+            auto lineas = terminalA->query(
+                QStringLiteral(
+                    "SELECT Codigo, Bloqueada, COALESCE(BloqueadaPor, '') FROM TiraAbierta WHERE "
+                    "Departamento = ? AND Mesa = '95' ORDER BY Secuencia"),
+                { c.dpto });
+            ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
+            QStringList vistas;
+            for (const QSqlRecord &l : *lineas)
+                vistas << l.value(0).toString() + u' ' + l.value(1).toString() + u' '
+                        + l.value(2).toString();
+            if (otro) {
+                EXPECT_EQ(vistas.join(u','),
+                    c.lineaMenu ? QStringLiteral("20 1 A,11 1 A") : QStringLiteral("11 1 A"));
+                EXPECT_EQ(dialogos.filter(QStringLiteral("Bloqueada")),
+                    QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
+                EXPECT_TRUE(v->cMesa->caption().isEmpty());
+                continue;
+            }
+            EXPECT_GE(vistas.size(), c.lineaMenu ? 2 : 1) << dialogos.join(u'\n').toStdString();
+            for (const QString &l : vistas)
+                EXPECT_TRUE(l.endsWith(QStringLiteral(" 1 B"))) << l.toStdString();
+            EXPECT_TRUE(dialogos.filter(QStringLiteral("Bloqueada")).isEmpty())
+                << dialogos.join(u'\n').toStdString();
+        }
+    }
+}
+
+// The first service: terminal B opens 95 and types 2 covers, which writes the service line
+// alone. The table is B's from that line: terminal A can neither book on it nor take it to
+// charge it, and B goes on booking.
+TEST_P(ReservaVentas, TheCoversServiceLineHoldsANewTable)
+{
+    enMesa(QStringLiteral("95"), 2);
+    respuestas[QStringLiteral("frmNum")] = QStringLiteral("2");
+    v->cComensales_Click();
+    auto terminalA = secondConnection();
+    auto servicio = terminalA->first(QStringLiteral(
+        "SELECT COUNT(*), MIN(Bloqueada), MIN(BloqueadaPor), MAX(BloqueadaPor), SUM(Unidades) "
+        "FROM TiraAbierta WHERE Departamento = 2 AND Mesa = '95'"));
+    ASSERT_TRUE(servicio.ok() && servicio->has_value());
+    EXPECT_EQ(servicio.value()->value(0).toInt(), 1);
+    EXPECT_EQ(servicio.value()->value(1).toInt(), 1);
+    EXPECT_EQ(servicio.value()->value(2).toString(), QStringLiteral("B"));
+    EXPECT_EQ(servicio.value()->value(3).toString(), QStringLiteral("B"));
+    EXPECT_EQ(servicio.value()->value(4).toDouble(), 2.0);
+
+    data::LineaTira croquetas;
+    croquetas.departamento = 2;
+    croquetas.mesa = QStringLiteral("95");
+    croquetas.categoria = 1;
+    croquetas.codigo = 11;
+    croquetas.desc = QStringLiteral("Croquetas caseras");
+    croquetas.idKuz = QStringLiteral("A");
+    auto deA = data::ReservaLineaRetenida(
+        *terminalA, croquetas, 1, data::ListaReserva::Boton, QStringLiteral("A"));
+    ASSERT_TRUE(deA.ok()) << deA.error().toStdString();
+    EXPECT_FALSE(deA->has_value());
+    EXPECT_TRUE(data::BloqueaMesa(*terminalA, 2, QStringLiteral("95"), QStringLiteral("A")));
+
+    v->bBoton_Click(0);
+    auto lineas = terminalA->query(QStringLiteral(
+        "SELECT Codigo, Bloqueada, BloqueadaPor FROM TiraAbierta WHERE Departamento = 2 AND "
+        "Mesa = '95' ORDER BY Secuencia"));
+    ASSERT_TRUE(lineas.ok());
+    ASSERT_EQ(lineas->size(), 2);
+    EXPECT_EQ(lineas->at(0).value(0).toInt(), 10);
+    EXPECT_EQ(lineas->at(1).value(0).toInt(), 1);
+    for (const QSqlRecord &l : *lineas) {
+        EXPECT_EQ(l.value(1).toInt(), 1);
+        EXPECT_EQ(l.value(2).toString(), QStringLiteral("B"));
+    }
 }
 
 // What the screen shows of the table in use and the open tables, as text.
@@ -868,6 +1042,48 @@ TEST_P(ReservaVentas, AChargeNeverTakesLinesTheScreenDoesNotShow)
     EXPECT_FALSE(dialogos.isEmpty());
     EXPECT_TRUE(dialogos.filter(QStringLiteral("otro terminal")).isEmpty())
         << dialogos.join(u'\n').toStdString();
+}
+
+// Tables not held: another terminal charges the table (its lines go) after this screen read
+// it, or takes one of its lines away. "Cobrar" says so in Spanish and opens no charge; a table
+// with nothing left is let go.
+TEST_P(ReservaVentas, AChargeOfATableChangedElsewhereSaysSoAndOpensNothing)
+{
+    Param.lBloqueoMesasAbiertas = 0;
+    auto otro = secondConnection();
+    struct Caso
+    {
+        const char *nombre;
+        const char *cambio;
+        const char *aviso;
+        const char *mesa;
+        int lineas;
+    };
+    const Caso casos[] = {
+        { "cobrada en otro terminal", "DELETE FROM TiraAbierta WHERE Mesa = '4'",
+            "KUZ: La mesa 4 ya no tiene líneas abiertas: otro terminal la ha cobrado o ha quitado "
+            "sus líneas.",
+            "", 0 },
+        { "una línea quitada en otro terminal",
+            "DELETE FROM TiraAbierta WHERE Mesa = '4' AND Secuencia = 1",
+            "KUZ: La mesa 4 ha cambiado en otro terminal: ya no tiene todas las líneas que se "
+            "mostraban. Revísela y vuelva a cobrar.",
+            "4", 1 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = '4';"));
+        enMesa(QStringLiteral("4"));
+        v->bBoton_Click(1);
+        v->bBoton_Click(1);
+        ASSERT_EQ(v->Data3->rowCount(), 2);
+        dialogos.clear();
+        ASSERT_TRUE(otro->exec(QString::fromUtf8(c.cambio)).ok());
+        v->bCobro_Click();
+        EXPECT_EQ(dialogos, QStringList { QString::fromUtf8(c.aviso) });
+        EXPECT_EQ(v->cMesa->caption(), QString::fromLatin1(c.mesa));
+        EXPECT_EQ(v->Data3->isEmpty() ? 0 : v->Data3->rowCount(), c.lineas);
+    }
 }
 
 // What the booking hands the price dialogs, and that each opening gets a dialog of its own.

@@ -52,7 +52,8 @@ Templates g_templates;
 void hashSqlFiles(QCryptographicHash &hash, const QString &folder)
 {
     const QDir dir(sourceDir() + folder);
-    for (const QString &name : dir.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name)) {
+    for (const QString &name :
+        dir.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));
         hash.addData(name.toUtf8());
         if (f.open(QIODevice::ReadOnly))
@@ -179,9 +180,8 @@ void removeSqliteDemos()
 {
     const QFileInfo plantilla(sqliteTemplatePath());
     const QDir dir(plantilla.absolutePath());
-    for (const QString &name :
-        dir.entryList({ QStringLiteral("kuz_demo_") + templateKey() + QStringLiteral("_*") },
-            QDir::Files))
+    for (const QString &name : dir.entryList(
+             { QStringLiteral("kuz_demo_") + templateKey() + QStringLiteral("_*") }, QDir::Files))
         QFile::remove(dir.filePath(name));
 }
 
@@ -252,8 +252,8 @@ constexpr qint64 kTemplateLock = 0x4b555a54504c;
 
 // Builds the template database `name` from `desde` (" TEMPLATE template0" or a template of
 // ours), filled by `llena`; dropped again when it fails.
-Status buildPostgresTemplateDb(Db &db, const QString &name, const QString &desde,
-    const std::function<Status(Db &)> &llena)
+Status buildPostgresTemplateDb(
+    Db &db, const QString &name, const QString &desde, const std::function<Status(Db &)> &llena)
 {
     Status st = dropDatabase(db, name);
     if (st.ok())
@@ -625,8 +625,17 @@ void DbTest::SetUp()
 
 void DbTest::TearDown()
 {
+    m_sesiones.clear();
     terminal::ConexionBD().close();
     m_database.reset();
+}
+
+void DbTest::terminalEnMarcha(const QString &idKuz)
+{
+    auto sesion = std::make_unique<terminal::SesionTerminal>();
+    const Status st = sesion->toma(database().settings(), idKuz);
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    m_sesiones.push_back(std::move(sesion));
 }
 
 Db &DbTest::db()

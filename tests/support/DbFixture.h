@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Db.h"
+#include "terminal/SesionTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,9 @@ protected:
     void dropStatisticsViews();
     // A second connection to the same database (another terminal).
     std::unique_ptr<platform::Db> secondConnection();
+    // Terminal `idKuz`, another terminal played by this test, runs until the test ends: its
+    // session lock is kept, so that the hold test counts its holds.
+    void terminalEnMarcha(const QString &idKuz);
     // The connection dies under ConexionBD(): the server ends its session (PostgreSQL, even
     // inside a transaction), or it is closed (SQLite).
     void cutConnection();
@@ -104,6 +108,7 @@ private:
     // Nothing has used the copy since the set-up: the demo may replace it whole.
     bool m_intacta = false;
     QStringList m_rehusos; // "name table" of each refusing trigger
+    std::vector<std::unique_ptr<terminal::SesionTerminal>> m_sesiones;
 };
 
 // The IDs of Tira's lines that `donde` (a WHERE clause of the test's own, or nothing) keeps, in

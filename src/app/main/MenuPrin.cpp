@@ -12,6 +12,7 @@
 #include "data/lookups/Personal.h"
 #include "data/menu/MasVendidos.h"
 #include "data/menu/Presencia.h"
+#include "data/mesas/Mesas.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmNum.h"
 #include "platform/core/Clock.h"
@@ -755,6 +756,11 @@ void MenuPrin::salir()
 {
     terminal::lAdministrador = false;
     Forms::unloadAllExcept(this);
+    // Whatever this terminal still holds is the others' once it ends.
+    if (terminal::ConexionBD().isOpen() && !terminal::cIDKuz.isEmpty()) {
+        if (const Status st = data::LiberaBloqueosTerminal(terminal::cIDKuz); !st.ok())
+            qWarning("%s", qPrintable(st.error()));
+    }
     terminal::ConexionBD().close();
     if (terminal::activo(terminal::Param.lFuerzaCierreSesionPDA) && !CierraSesionEscritorio())
         common::MuestraAviso(QStringLiteral("No hay sesión de escritorio que cerrar"),
@@ -767,8 +773,8 @@ void MenuPrin::closeEvent(QCloseEvent *event)
     // A close comes from the window manager (Alt+F4, the title bar's cross; "Cerrar
     // Aplicación" ends the process without one): it asks first, as a slip of the hand must not
     // end the terminal in the middle of a service.
-    if (common::PreguntaMensaje(QStringLiteral("¿Desea cerrar la aplicación?"), 32,
-            QStringLiteral("Cerrar Aplicación"))
+    if (common::PreguntaMensaje(
+            QStringLiteral("¿Desea cerrar la aplicación?"), 32, QStringLiteral("Cerrar Aplicación"))
         != -1) {
         event->ignore();
         return;

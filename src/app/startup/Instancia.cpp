@@ -2,9 +2,11 @@
 
 #include "app/main/MenuPrin.h"
 #include "app/startup/Main.h"
+#include "data/mesas/Mesas.h"
 #include "platform/core/Sistema.h"
 #include "platform/forms/Forms.h"
 #include "terminal/Globals.h"
+#include "terminal/SesionTerminal.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -128,7 +130,13 @@ void finOrdenado()
             qWarning("No se pudo deshacer la transacción abierta: %s",
                 qPrintable(db.lastError().describe()));
     }
+    // The tables this terminal holds are the others' from now on.
+    if (db.isOpen() && !terminal::cIDKuz.isEmpty()) {
+        if (const Status st = data::LiberaBloqueosTerminal(terminal::cIDKuz); !st.ok())
+            qWarning("%s", qPrintable(st.error()));
+    }
     db.close();
+    terminal::SesionProceso().suelta();
     common::terminaProceso(kSalidaOtraInstancia);
 }
 

@@ -23,6 +23,7 @@
 #include "terminal/Configuracion.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
+#include "terminal/SesionTerminal.h"
 #include "terminal/TerminalParams.h"
 
 #include <QCoreApplication>
@@ -284,6 +285,13 @@ void Main()
 
     // 8. A second instance.
     UnaSolaInstancia(terminal::cRutaPrograma);
+    // While this lock is kept, the tables this terminal holds are its own; once the process is
+    // gone, however it went, they are the others'.
+    if (const platform::Status st
+        = terminal::SesionProceso().toma(terminal::ConexionBD().settings(), terminal::cIDKuz);
+        !st.ok())
+        qWarning("Sin el bloqueo de sesión del terminal %s: %s", qPrintable(terminal::cIDKuz),
+            qPrintable(st.error()));
 
     // 9. Every terminal parameter.
     terminal::CargaParametros(terminal::cIDKuz);

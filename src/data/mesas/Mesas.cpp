@@ -2,6 +2,7 @@
 
 #include "platform/db/Db.h"
 #include "terminal/Globals.h"
+#include "terminal/SesionTerminal.h"
 #include "terminal/TerminalParams.h"
 
 namespace kuz::data {
@@ -15,30 +16,23 @@ using platform::Status;
 
 namespace {
 
-// The lines of the table, locked against the other terminals' test-and-hold until the step
-// ends. SQLite needs no row lock: the step's transaction holds the database's write lock.
-const QString &sqlLineasMesa(Engine engine)
-{
-    static const QString base
-        = QStringLiteral("SELECT Bloqueada FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?");
-    static const QString bloqueando = base + QStringLiteral(" FOR UPDATE");
-    return engine == Engine::PostgreSQL ? bloqueando : base;
-}
+enum class TenenciaMesa { Vacia, Propia, DeOtro };
+Result<TenenciaMesa> tenenciaMesa(
+    Db &db, int departamento, const QString &mesa, const QString &idKuz);
 
 enum class Paso { Libre, SinLineas, Retenida };
 
-// The test and the marking, inside the transaction or savepoint of the caller.
+// The test and the marking, inside the transaction or savepoint of the caller. A table this
+// terminal holds already is had again.
 Result<Paso> pruebaYRetiene(Db &db, int departamento, const QString &mesa, const QString &idKuz)
 {
-    auto lineas = db.query(sqlLineasMesa(db.engine()), { departamento, mesa });
-    if (!lineas.ok())
-        return Result<Paso>::failure(lineas.error());
-    if (lineas->isEmpty())
+    auto tenencia = tenenciaMesa(db, departamento, mesa, idKuz);
+    if (!tenencia.ok())
+        return Result<Paso>::failure(tenencia.error());
+    if (*tenencia == TenenciaMesa::Vacia)
         return Paso::SinLineas;
-    // Any held line holds the table: lines may disagree, and none is "the first".
-    for (const QSqlRecord &l : *lineas)
-        if (!l.value(0).isNull() && l.value(0).toInt() != 0)
-            return Paso::Retenida;
+    if (*tenencia == TenenciaMesa::DeOtro)
+        return Paso::Retenida;
     auto marca = db.exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = ? "
                                         "WHERE Departamento = ? AND Mesa = ?"),
         { idKuz, departamento, mesa });
@@ -57,10 +51,12 @@ bool rehusa(const Db &db, const QString &mesa, const QString &motivo)
     return true;
 }
 
-enum class TenenciaMesa { Vacia, Propia, DeOtro };
-
-// Who holds the table: another terminal when a line is held by a holder other than `idKuz`, or
-// by none recorded. On PostgreSQL the table's lines stay locked until the step ends.
+// Who holds the table: another terminal when a line is held by a running terminal other than
+// `idKuz`; lines may disagree, and none is "the first". This terminal's own hold, or none, is
+// Propia: so is a hold whose terminal no longer runs, or that names no terminal, which nobody
+// keeps. On PostgreSQL the table's lines stay locked against the other terminals'
+// test-and-hold until the step ends; SQLite needs no row lock, the step's transaction holds the
+// database's write lock.
 Result<TenenciaMesa> tenenciaMesa(
     Db &db, int departamento, const QString &mesa, const QString &idKuz)
 {
@@ -73,41 +69,90 @@ Result<TenenciaMesa> tenenciaMesa(
         return Result<TenenciaMesa>::failure(lineas.error(), lineas.code());
     if (lineas->isEmpty())
         return TenenciaMesa::Vacia;
-    for (const QSqlRecord &l : *lineas)
-        if (!l.value(0).isNull() && l.value(0).toInt() != 0
-            && (l.value(1).isNull() || l.value(1).toString() != idKuz))
+    QStringList otros;
+    for (const QSqlRecord &l : *lineas) {
+        if (l.value(0).isNull() || l.value(0).toInt() == 0)
+            continue;
+        const QString por = l.value(1).toString().trimmed();
+        if (por != idKuz.trimmed() && !otros.contains(por))
+            otros << por;
+    }
+    for (const QString &otro : otros)
+        if (terminal::TerminalEnMarcha(db, otro))
             return TenenciaMesa::DeOtro;
     return TenenciaMesa::Propia;
 }
 
-Result<std::optional<LineaInsertada>> reservaRetenida(
-    Db &db, const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz)
+// Serialises the held steps on an empty table, which has no row to lock, until the step's
+// transaction ends; a step that finds lines waits on their row locks instead. A step that
+// found the table empty and waited here sees the lines the other committed at its second test.
+// SQLite's write transaction already holds the whole database.
+Status cierraMesa(Db &db, int departamento, const QString &mesa)
 {
-    using R = Result<std::optional<LineaInsertada>>;
-    auto antes = tenenciaMesa(db, linea.departamento, linea.mesa, idKuz);
+    if (db.engine() != Engine::PostgreSQL)
+        return {};
+    auto r = db.query(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(?))"),
+        { QStringLiteral("TiraAbierta %1").arg(departamento), mesa });
+    if (!r.ok())
+        return Status::failure(r.error(), r.code());
+    return {};
+}
+
+// The held step inside the caller's transaction or savepoint: false, nothing written, when
+// another terminal holds the table (before the writes, or by a first line it committed while
+// these waited); otherwise the writes and every line of the table held by `idKuz`.
+// With `retiene` false (the terminal holds no table) the writes go in the same step against
+// another terminal's hold, and nothing is marked.
+Result<bool> escribeRetenida(Db &db, int departamento, const QString &mesa, const QString &idKuz,
+    RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe, bool retiene = true)
+{
+    auto antes = tenenciaMesa(db, departamento, mesa, idKuz);
     if (!antes.ok())
-        return R::failureOf(antes);
+        return Result<bool>::failureOf(antes);
     if (*antes == TenenciaMesa::DeOtro)
-        return std::optional<LineaInsertada>();
-    // An empty table has no row to lock: its first line is number 1 whatever the caller counted,
-    // so that two terminals' first lines meet on the table's unique key and the later one waits
-    // for the earlier to commit.
-    auto nueva = insertOpenLine(db, linea, *antes == TenenciaMesa::Vacia ? 1 : secuencia, lista);
-    if (!nueva.ok())
-        return R::failureOf(nueva);
-    // The first line another terminal committed while this one waited for its number is seen
-    // only now.
-    auto despues = tenenciaMesa(db, linea.departamento, linea.mesa, idKuz);
+        return false;
+    if (*antes == TenenciaMesa::Vacia) {
+        if (auto st = cierraMesa(db, departamento, mesa); !st.ok())
+            return Result<bool>::failureOf(st);
+    }
+    if (auto st = escribe(*antes); !st.ok())
+        return Result<bool>::failureOf(st);
+    auto despues = tenenciaMesa(db, departamento, mesa, idKuz);
     if (!despues.ok())
-        return R::failureOf(despues);
+        return Result<bool>::failureOf(despues);
     if (*despues == TenenciaMesa::DeOtro)
-        return std::optional<LineaInsertada>();
-    auto marca = db.exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = ? "
-                                        "WHERE Departamento = ? AND Mesa = ?"),
-        { idKuz, linea.departamento, linea.mesa });
+        return false;
+    if (!retiene)
+        return true;
+    // Following the table's hold, a free table stays free; one this terminal holds (no other
+    // does by now) has the new lines held with the rest.
+    static const QString toma = QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor "
+                                               "= ? WHERE Departamento = ? AND Mesa = ?");
+    static const QString sigue = toma
+        + QStringLiteral(" AND EXISTS (SELECT 1 FROM TiraAbierta h WHERE h.Departamento = ? AND "
+                         "h.Mesa = ? AND h.Bloqueada <> 0)");
+    auto marca = modo == RetencionMesa::Toma
+        ? db.exec(toma, { idKuz, departamento, mesa })
+        : db.exec(sigue, { idKuz, departamento, mesa, departamento, mesa });
     if (!marca.ok())
-        return R::failure(marca.error(), db.lastError().code);
-    return std::optional<LineaInsertada>(*nueva);
+        return Result<bool>::failure(marca.error(), db.lastError().code);
+    return true;
+}
+
+// The held step in a step of its own: the caller's savepoint or a transaction. A refusal or a
+// failure leaves nothing of the writes behind.
+Result<bool> pasoRetenido(Db &db, int departamento, const QString &mesa, const QString &idKuz,
+    RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe, bool retiene = true)
+{
+    platform::JoinedTransaction paso(db, QStringLiteral("escribe_retenida"));
+    if (!paso.active())
+        return Result<bool>::failure(paso.error(), db.lastError().code);
+    auto r = escribeRetenida(db, departamento, mesa, idKuz, modo, escribe, retiene);
+    if (!r.ok() || !*r)
+        return r; // rolled back as the step ends
+    if (auto st = paso.commit(); !st.ok())
+        return Result<bool>::failureOf(st);
+    return r;
 }
 
 Status ejecuta(const QString &sql, const QVariantList &valores, const char *que)
@@ -123,6 +168,12 @@ Status ejecuta(const QString &sql, const QVariantList &valores, const char *que)
 
 bool BloqueaMesa(int departamento, const QString &mesa)
 {
+    // A table this terminal takes is its own only while its session lock is kept.
+    if (terminal::SesionProceso().idKuz() == terminal::cIDKuz) {
+        if (const Status st = terminal::SesionProceso().asegura(); !st.ok())
+            qWarning("Sin el bloqueo de sesión del terminal %s: %s", qPrintable(terminal::cIDKuz),
+                qPrintable(st.error()));
+    }
     return BloqueaMesa(terminal::ConexionBD(), departamento, mesa, terminal::cIDKuz);
 }
 
@@ -158,55 +209,70 @@ bool BloqueaMesa(Db &db, int departamento, const QString &mesa, const QString &i
     return *paso == Paso::Retenida;
 }
 
+namespace {
+
+// `idKuz` is copied: the writers may change the terminal's identifier as they go.
+Result<bool> mesaRetenida(Db &db, int departamento, const QString &mesa, const QString idKuz,
+    RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe)
+{
+    if (terminal::Param.lBloqueoMesasAbiertas != 1)
+        // Holding no table itself, the terminal still never writes on one another terminal
+        // holds; it writes as on a table of its own (a new table's line keeps its number).
+        return pasoRetenido(
+            db, departamento, mesa, idKuz, modo,
+            [&](TenenciaMesa) { return escribe(TenenciaMesa::Propia); }, false);
+    return pasoRetenido(db, departamento, mesa, idKuz, modo, escribe);
+}
+
+} // namespace
+
 Result<std::optional<LineaInsertada>> ReservaLineaRetenida(
     Db &db, const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz)
 {
     using R = Result<std::optional<LineaInsertada>>;
-    if (terminal::Param.lBloqueoMesasAbiertas != 1) {
-        // Holding no table itself, the terminal still never books on one another terminal
-        // holds: the test and the line are one step against that terminal's hold.
-        platform::JoinedTransaction t(db, QStringLiteral("reserva_sin_retener"));
-        if (!t.active())
-            return R::failure(t.error(), db.lastError().code);
-        auto antes = tenenciaMesa(db, linea.departamento, linea.mesa, idKuz);
-        if (!antes.ok())
-            return R::failureOf(antes);
-        if (*antes == TenenciaMesa::DeOtro)
-            return std::optional<LineaInsertada>();
-        auto nueva = insertOpenLine(db, linea, secuencia, lista);
-        if (!nueva.ok())
-            return R::failureOf(nueva);
-        auto despues = tenenciaMesa(db, linea.departamento, linea.mesa, idKuz);
-        if (!despues.ok())
-            return R::failureOf(despues);
-        if (*despues == TenenciaMesa::DeOtro)
-            return std::optional<LineaInsertada>();
-        if (auto st = t.commit(); !st.ok())
-            return R::failureOf(st);
-        return std::optional<LineaInsertada>(*nueva);
-    }
-    // A refusal leaves nothing behind: the line that lost the table goes with the step.
-    if (db.inTransaction()) {
-        platform::Savepoint sp(db, QStringLiteral("reserva_retenida"));
-        if (!sp.active())
-            return R::failure(sp.error(), db.lastError().code);
-        auto r = reservaRetenida(db, linea, secuencia, lista, idKuz);
-        if (!r.ok() || !r->has_value()) {
-            sp.rollback();
-            return r;
-        }
-        if (auto st = sp.release(); !st.ok())
-            return R::failureOf(st);
-        return r;
-    }
-    platform::Transaction t(db);
-    if (!t.active())
-        return R::failure(t.error(), db.lastError().code);
-    auto r = reservaRetenida(db, linea, secuencia, lista, idKuz);
-    if (!r.ok() || !r->has_value())
-        return r; // rolled back as the step ends
-    if (auto st = t.commit(); !st.ok())
-        return R::failureOf(st);
+    std::optional<LineaInsertada> nueva;
+    auto r = mesaRetenida(
+        db, linea.departamento, linea.mesa, idKuz, RetencionMesa::Toma, [&](TenenciaMesa antes) {
+            // A new table's first line is number 1 whatever the caller counted.
+            auto n = insertOpenLine(db, linea, antes == TenenciaMesa::Vacia ? 1 : secuencia, lista);
+            if (!n.ok())
+                return Status::failureOf(n);
+            nueva = *n;
+            return Status();
+        });
+    if (!r.ok())
+        return R::failureOf(r);
+    return *r ? nueva : std::optional<LineaInsertada>();
+}
+
+Result<bool> EscribeMesaRetenida(Db &db, int departamento, const QString &mesa,
+    const QString &idKuz, const std::function<Status()> &escribe, RetencionMesa modo)
+{
+    return mesaRetenida(
+        db, departamento, mesa, idKuz, modo, [&](TenenciaMesa) { return escribe(); });
+}
+
+Result<bool> EscribeMesasRetenidas(Db &db, int dptoA, const QString &mesaA, int dptoB,
+    const QString &mesaB, const QString &idKuz, const std::function<Status()> &escribe,
+    RetencionMesa modo)
+{
+    // The second table's step inside the first's: a refusal there undoes both.
+    bool rehusada = false;
+    auto r = EscribeMesaRetenida(
+        db, dptoA, mesaA, idKuz,
+        [&] {
+            auto b = EscribeMesaRetenida(db, dptoB, mesaB, idKuz, escribe, modo);
+            if (!b.ok())
+                return Status::failureOf(b);
+            if (!*b) {
+                rehusada = true;
+                return Status::failure(kMesaBloqueadaPorOtro);
+            }
+            return Status();
+        },
+        modo);
+    if (rehusada)
+        return false;
     return r;
 }
 
@@ -240,11 +306,19 @@ Status LiberaMesaPropia(int departamento, const QString &mesa, const QString &id
         { departamento, mesa, idKuz }, "liberar la mesa");
 }
 
-Status LiberaBloqueosTerminal(int departamento, const QString &idKuz)
+Status LiberaBloqueosTerminal(const QString &idKuz)
 {
     return ejecuta(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 0, BloqueadaPor = NULL "
-                                  "WHERE Departamento = ? AND BloqueadaPor = ?"),
-        { departamento, idKuz }, "liberar las mesas de este terminal");
+                                  "WHERE BloqueadaPor = ?"),
+        { idKuz }, "liberar las mesas de este terminal");
+}
+
+Result<bool> RetenidaPorOtro(Db &db, int departamento, const QString &mesa, const QString &idKuz)
+{
+    auto tenencia = tenenciaMesa(db, departamento, mesa, idKuz);
+    if (!tenencia.ok())
+        return Result<bool>::failure(tenencia.error(), tenencia.code());
+    return *tenencia == TenenciaMesa::DeOtro;
 }
 
 Status ActualizaComensales(int departamento, const QString &mesa, int comensales)

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Open tables of the sales screen: the hold that keeps a table to one terminal, its release,
@@ -14,12 +15,14 @@
 namespace kuz::data {
 
 // Test-and-hold of a table. Answers false, and does nothing, unless lBloqueoMesasAbiertas is 1.
-// A table with no lines: false, nothing marked. Held (true) when any of its lines is held,
-// whoever holds it, this terminal included. Otherwise every line of the table is marked held
-// by `idKuz` and the answer is false: the caller now holds it. The test and the marking are one
-// step against other terminals. A lock another terminal keeps past the lock wait, and any other
-// failure, answer true (logged): refusing a table is better than handing it out twice.
-// Inside a transaction the caller owns, the step runs under a savepoint of that transaction.
+// A table with no lines: false, nothing marked. Held (true) when any of its lines is held by
+// another terminal that is running (terminal::TerminalEnMarcha). Otherwise (free, held by
+// `idKuz` itself, or by a terminal that no longer runs) every line of the table is marked held
+// by `idKuz` and the answer is false: the caller now holds it. The
+// test and the marking are one step against other terminals. A lock another terminal keeps past the
+// lock wait, and any other failure, answer true (logged): refusing a table is better than handing
+// it out twice. Inside a transaction the caller owns, the step runs under a savepoint of that
+// transaction.
 bool BloqueaMesa(int departamento, const QString &mesa); // ConexionBD, cIDKuz
 bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const QString &idKuz);
 
@@ -33,6 +36,31 @@ bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const 
 platform::Result<std::optional<LineaInsertada>> ReservaLineaRetenida(platform::Db &db,
     const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz);
 
+// What a terminal is told of a table another terminal holds.
+inline const QString kMesaBloqueadaPorOtro = QStringLiteral("Mesa Bloqueada por otro Usuario");
+
+// Toma: the table is this terminal's from these lines on (the table in use). Sigue: lines
+// written on a table this terminal is not on (a transfer's destination, a split's part, a
+// document recovered onto a table): held with the rest when this terminal holds the table, and
+// a free table stays free for whoever opens it next.
+enum class RetencionMesa { Toma, Sigue };
+
+// Any writing of lines on a table in the booking's held step: `escribe` writes on `db` (several
+// lines, a service line, lines moved in) inside the step. A table another terminal holds is
+// refused before anything is written (false), as is one whose first line another terminal
+// committed while these waited; otherwise true, and the table's lines, the new ones with them,
+// are held by `idKuz` as `modo` says. A failure of `escribe` undoes the step. With the hold off,
+// `escribe` alone. Inside a transaction the caller owns, under a savepoint of it.
+platform::Result<bool> EscribeMesaRetenida(platform::Db &db, int departamento, const QString &mesa,
+    const QString &idKuz, const std::function<platform::Status()> &escribe,
+    RetencionMesa modo = RetencionMesa::Toma);
+
+// The same over the two tables of a transfer in one step (`escribe` writes on both): refused,
+// nothing written, when another terminal holds either; each table's lines then follow its hold.
+platform::Result<bool> EscribeMesasRetenidas(platform::Db &db, int dptoA, const QString &mesaA,
+    int dptoB, const QString &mesaB, const QString &idKuz,
+    const std::function<platform::Status()> &escribe, RetencionMesa modo = RetencionMesa::Sigue);
+
 // The IDs of the table's open lines now, in the database.
 platform::Result<QList<qint64>> IdsLineasMesa(
     platform::Db &db, int departamento, const QString &mesa);
@@ -42,9 +70,15 @@ platform::Status LiberaMesa(int departamento, const QString &mesa);
 // Releases table `mesa` of `departamento` where terminal `idKuz` holds it; another terminal's
 // hold stays.
 platform::Status LiberaMesaPropia(int departamento, const QString &mesa, const QString &idKuz);
-// The start-up release: the holds that terminal `idKuz` left in `departamento`, and no other
-// terminal's (they may be serving those tables right now).
-platform::Status LiberaBloqueosTerminal(int departamento, const QString &idKuz);
+// Every hold of terminal `idKuz`, in every department, and no other terminal's (they may be
+// serving those tables right now): at its start and at its end.
+platform::Status LiberaBloqueosTerminal(const QString &idKuz);
+
+// The hold test itself, for the readers that refuse a held table: whether a running terminal
+// other than `idKuz` holds a line of the table (terminal::TerminalEnMarcha). On PostgreSQL the
+// table's lines stay locked until the caller's transaction ends.
+platform::Result<bool> RetenidaPorOtro(
+    platform::Db &db, int departamento, const QString &mesa, const QString &idKuz);
 
 // Stores the covers on every line of the table.
 platform::Status ActualizaComensales(int departamento, const QString &mesa, int comensales);

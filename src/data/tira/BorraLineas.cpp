@@ -103,7 +103,8 @@ ViaLinea viaDeLinea(bool cocina, bool impreso, const QString &edo)
 Result<LineaQuitada> quitaLinea(Db &db, const PeticionLinea &p)
 {
     using R = Result<LineaQuitada>;
-    Transaction t(db);
+    // Inside the caller's step (the table's hold) when one is open.
+    platform::JoinedTransaction t(db, QStringLiteral("quita_linea"));
     if (!t.active())
         return R::failure(t.error());
     const MesaDeLineas mesa { p.departamento, p.mesa };
@@ -197,7 +198,8 @@ Result<LineaQuitada> quitaLinea(Db &db, const PeticionLinea &p)
 Result<CuentaQuitada> quitaCuenta(Db &db, int departamento, const QString &mesa, int camarero)
 {
     using R = Result<CuentaQuitada>;
-    Transaction t(db);
+    // Inside the caller's step (the table's hold) when one is open.
+    platform::JoinedTransaction t(db, QStringLiteral("quita_cuenta"));
     if (!t.active())
         return R::failure(t.error());
     const MesaDeLineas m { departamento, mesa };

@@ -229,7 +229,8 @@ Result<LineaInsertada> InsertaPlatoMenu(Db &db, const PeticionPlatoMenu &p)
     using R = Result<LineaInsertada>;
     if (!p.limitePlatos)
         return insertaPlato(db, p);
-    Transaction t(db);
+    // Inside the caller's step (the table's hold) when one is open.
+    platform::JoinedTransaction t(db, QStringLiteral("plato_menu"));
     if (!t.active())
         return R::failure(t.error());
     // Writing the menu line first takes its lock: a second terminal counts after this one's

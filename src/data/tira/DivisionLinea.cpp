@@ -33,7 +33,8 @@ Result<ApunteDividido> DivideApunte(Db &db, qint64 idLinea, int partes)
         return R::failure(QStringLiteral("El número de partes ha de ser un número entero "
                                          "de 1 a %1")
                               .arg(kMaxPartesApunte));
-    Transaction t(db);
+    // Inside the caller's step (the table's hold) when one is open.
+    platform::JoinedTransaction t(db, QStringLiteral("divide_apunte"));
     if (!t.active())
         return R::failure(t.error());
     // Held until the shares are written: another terminal charging or changing the line waits.

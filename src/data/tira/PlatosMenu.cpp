@@ -121,7 +121,8 @@ Result<int> CargaPlatosMenu(
     Db &db, int departamento, const QString &mesa, qint64 idMenu, const QString &idKuz)
 {
     using R = Result<int>;
-    Transaction t(db);
+    // Inside the caller's step (the table's hold) when one is open.
+    platform::JoinedTransaction t(db, QStringLiteral("carga_platos_menu"));
     if (!t.active())
         return R::failure(t.error());
     auto menu

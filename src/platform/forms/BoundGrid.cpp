@@ -309,6 +309,12 @@ void BoundGrid::mousePressEvent(QMouseEvent *event)
     m_pressing = true;
     QTableView::mousePressEvent(event);
     m_pressing = false;
+    // The press selects its row after the cursor moved there; a cursor sent elsewhere meanwhile
+    // (a row refused) keeps the highlight.
+    const int cursor = recordSet().currentRow();
+    if (cursor != currentIndex().row()
+        || (cursor >= 0 && !selectionModel()->isRowSelected(cursor, QModelIndex())))
+        followCursor(cursor);
     if (event->button() != Qt::LeftButton)
         return;
     const QModelIndex at = indexAt(event->position().toPoint());

@@ -482,9 +482,16 @@ void frmACombos::bAceptar_Click()
     if (fKUZ *v = pantallaVentas(frm)) {
         if (!lModiMenu)
             v->cAtributo = cElección->caption();
-        auto r = data::CargaPlatosMenu(terminal::ConexionBD(),
-            v->cCodDpto->caption().trimmed().toInt(), v->cMesa->caption(), nID_Menu,
-            data::idKuzLinea());
+        const int dpto = v->cCodDpto->caption().trimmed().toInt();
+        const QString mesa = v->cMesa->caption();
+        Result<int> r = 0;
+        const auto retenida = v->escribeRetenida(dpto, mesa, [&] {
+            r = data::CargaPlatosMenu(
+                terminal::ConexionBD(), dpto, mesa, nID_Menu, data::idKuzLinea());
+            return r.ok() ? Status() : Status::failureOf(r);
+        });
+        if (!retenida.ok())
+            r = Result<int>::failureOf(retenida);
         // Nothing was booked then: the dishes stay in the list for the next acceptance.
         if (!r.ok())
             aviso(QStringLiteral("No se han podido cargar los platos del menú: ") + r.error());

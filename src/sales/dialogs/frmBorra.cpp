@@ -110,7 +110,18 @@ void frmBorra::bLinea_Click()
     p.cocina = terminal::Param.lMulbre != QLatin1String("0");
     p.avisoCocina = terminal::Param.lNoEnviaAnulacionCocina != QLatin1String("1");
     Db &db = terminal::ConexionBD();
-    const auto r = data::quitaLinea(db, p);
+    // A cancellation writes its negative line on the table: in the table's held step.
+    Result<data::LineaQuitada> r = data::LineaQuitada();
+    const auto retenida = v->escribeRetenida(p.departamento, p.mesa, [&] {
+        r = data::quitaLinea(db, p);
+        return r.ok() ? Status() : Status::failureOf(r);
+    });
+    if (retenida.ok() && !*retenida) {
+        accept();
+        return;
+    }
+    if (!retenida.ok())
+        r = Result<data::LineaQuitada>::failureOf(retenida);
     if (!r.ok()) {
         avisaFallo(r, QStringLiteral("quitar la línea"));
     } else if (r->yaAnulada) {
@@ -150,9 +161,20 @@ void frmBorra::bCuenta_Click()
     }
     const QString mesa = v->cMesa->caption();
     if (!mesa.isEmpty() && !permisoDenegado(*v, QStringLiteral("Mensaje de avíso"))) {
-        const auto r
-            = data::quitaCuenta(terminal::ConexionBD(), v->cCodDpto->caption().trimmed().toInt(),
-                mesa, v->cCamarero->caption().trimmed().toInt());
+        // The cancellation lines of a billed table are written in the table's held step.
+        const int dpto = v->cCodDpto->caption().trimmed().toInt();
+        const int camarero = v->cCamarero->caption().trimmed().toInt();
+        Result<data::CuentaQuitada> r = data::CuentaQuitada();
+        const auto retenida = v->escribeRetenida(dpto, mesa, [&] {
+            r = data::quitaCuenta(terminal::ConexionBD(), dpto, mesa, camarero);
+            return r.ok() ? Status() : Status::failureOf(r);
+        });
+        if (!retenida.ok())
+            r = Result<data::CuentaQuitada>::failureOf(retenida);
+        if (retenida.ok() && !*retenida) {
+            accept();
+            return;
+        }
         if (!r.ok())
             avisaFallo(r, QStringLiteral("anular la cuenta"));
         else if (r->fin == data::FinCuenta::TotalCero)

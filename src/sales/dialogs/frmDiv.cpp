@@ -320,10 +320,16 @@ void frmDiv::Command2_Click()
     fKUZ *v = ventas();
     const std::optional<int> partes = data::PartesApunte(txtPartes->text());
     if (v && partes && v->Data1->currentRow() >= 0) {
-        auto r = data::DivideApunte(
-            terminal::ConexionBD(), v->Data1->value(QStringLiteral("ID")).toLongLong(), *partes);
-        if (!r.ok())
-            aviso(r.error());
+        // The shares are new lines of the table: in the table's held step.
+        const qint64 id = v->Data1->value(QStringLiteral("ID")).toLongLong();
+        Result<data::ApunteDividido> r = data::ApunteDividido();
+        const auto retenida = v->escribeRetenida(v->cCodDpto->caption().trimmed().toInt(),
+            v->Data1->value(QStringLiteral("Mesa")).toString(), [&] {
+                r = data::DivideApunte(terminal::ConexionBD(), id, *partes);
+                return r.ok() ? Status() : Status::failureOf(r);
+            });
+        if (!retenida.ok())
+            aviso(retenida.error());
     }
     accept();
 }

@@ -1,9 +1,11 @@
 #include "sales/transfer/TraspasaUnidades.h"
 
 #include "common/Numeros.h"
+#include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/MueveLineas.h"
 #include "data/tira/Operaciones.h"
+#include "terminal/Globals.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -314,94 +316,107 @@ Result<ResultadoTraspaso> TraspasaUnidades(Db &db, const PeticionTraspaso &p)
         return {};
     };
 
-    if (pendiente) {
-        // The numbered bill stays as printed: its table gets the units back as negative lines.
-        for (size_t i : orden) {
-            const Parte &parte = partes[i];
-            if (parte.movidas == 0 || parte.copia)
-                continue;
-            LineaEscrita anula;
-            if (Status st = lineaDe(parte.fila, p.departamento, fuenteMesa,
-                    -double(parte.movidas) / 10000.0, anula);
-                !st.ok())
-                return R::failureOf(st);
-            anula.linea.habitacion = parte.fila.value(QStringLiteral("Habitacion"));
-            anula.linea.nTiquet = parte.fila.value(QStringLiteral("N_Tiquet")).toInt();
-            anula.linea.edo = parte.fila.value(QStringLiteral("Edo")).toString();
-            anula.origen = anulaDe.value(parte.origen);
-            auto numero = data::SiguienteSecuencia(db, p.departamento, fuenteMesa);
-            if (!numero.ok())
-                return R::failureOf(numero);
-            auto escrita = inserta(
-                db, anula, *numero, parte.fila.value(QStringLiteral("Albaran")).toInt(), false);
-            if (!escrita.ok())
-                return R::failureOf(escrita);
-            anulaDe.insert(parte.id, escrita->id);
-        }
-        for (size_t i : orden) {
-            const Parte &parte = partes[i];
-            if (parte.movidas == 0)
-                continue;
-            LineaEscrita llega;
-            if (Status st = llegada(parte, llega, parte.movidas == parte.unidades); !st.ok())
-                return R::failureOf(st);
-            auto escrita = inserta(db, llega, siguienteRecibe, r.albaran, true);
-            if (!escrita.ok())
-                return R::failureOf(escrita);
-            llegaDe.insert(parte.id, escrita->id);
-            siguienteRecibe = escrita->secuencia + 1;
-        }
-    } else if (entera) {
-        const QString habitacion = r.habitacion.toString();
-        std::vector<data::ColumnaMovida> columnas {
-            { QStringLiteral("Habitacion"),
-                r.tieneLineas && !r.habitacion.isNull() && !habitacion.isEmpty() ? r.habitacion
-                                                                                 : QVariant(),
-                {} },
-            { QStringLiteral("N_Tiquet"), r.nTiquet, {} },
-            { QStringLiteral("Albaran"), r.albaran, {} },
-            { QStringLiteral("Edo"), r.edo, {} },
-            { QStringLiteral("nMesaOrden"),
-                data::mesaNumerica(fuenteMesa) && data::mesaNumerica(recibe)
-                    ? data::ordenDeMesa(recibe)
-                    : 0,
-                {} },
-            { QStringLiteral("TipoCargo"), QStringLiteral("A"), {} },
-            { QStringLiteral("Comensales"), comensalesRecibe, {} },
-        };
-        if (adelante) {
+    // The lines are written in the held step of both tables: neither may be another terminal's;
+    // each table's lines follow its own hold.
+    const auto escribe = [&]() -> Status {
+        if (pendiente) {
+            // The numbered bill stays as printed: its table gets the units back as negative lines.
+            for (size_t i : orden) {
+                const Parte &parte = partes[i];
+                if (parte.movidas == 0 || parte.copia)
+                    continue;
+                LineaEscrita anula;
+                if (Status st = lineaDe(parte.fila, p.departamento, fuenteMesa,
+                        -double(parte.movidas) / 10000.0, anula);
+                    !st.ok())
+                    return st;
+                anula.linea.habitacion = parte.fila.value(QStringLiteral("Habitacion"));
+                anula.linea.nTiquet = parte.fila.value(QStringLiteral("N_Tiquet")).toInt();
+                anula.linea.edo = parte.fila.value(QStringLiteral("Edo")).toString();
+                anula.origen = anulaDe.value(parte.origen);
+                auto numero = data::SiguienteSecuencia(db, p.departamento, fuenteMesa);
+                if (!numero.ok())
+                    return Status::failureOf(numero);
+                auto escrita = inserta(
+                    db, anula, *numero, parte.fila.value(QStringLiteral("Albaran")).toInt(), false);
+                if (!escrita.ok())
+                    return Status::failureOf(escrita);
+                anulaDe.insert(parte.id, escrita->id);
+            }
+            for (size_t i : orden) {
+                const Parte &parte = partes[i];
+                if (parte.movidas == 0)
+                    continue;
+                LineaEscrita llega;
+                if (Status st = llegada(parte, llega, parte.movidas == parte.unidades); !st.ok())
+                    return st;
+                auto escrita = inserta(db, llega, siguienteRecibe, r.albaran, true);
+                if (!escrita.ok())
+                    return Status::failureOf(escrita);
+                llegaDe.insert(parte.id, escrita->id);
+                siguienteRecibe = escrita->secuencia + 1;
+            }
+        } else if (entera) {
+            const QString habitacion = r.habitacion.toString();
+            std::vector<data::ColumnaMovida> columnas {
+                { QStringLiteral("Habitacion"),
+                    r.tieneLineas && !r.habitacion.isNull() && !habitacion.isEmpty() ? r.habitacion
+                                                                                     : QVariant(),
+                    {} },
+                { QStringLiteral("N_Tiquet"), r.nTiquet, {} },
+                { QStringLiteral("Albaran"), r.albaran, {} },
+                { QStringLiteral("Edo"), r.edo, {} },
+                { QStringLiteral("nMesaOrden"),
+                    data::mesaNumerica(fuenteMesa) && data::mesaNumerica(recibe)
+                        ? data::ordenDeMesa(recibe)
+                        : 0,
+                    {} },
+                { QStringLiteral("TipoCargo"), QStringLiteral("A"), {} },
+                { QStringLiteral("Comensales"), comensalesRecibe, {} },
+            };
+            // The hold of the table they leave does not follow them.
             columnas.push_back({ QStringLiteral("Bloqueada"), 0, {} });
-            columnas.push_back({ QStringLiteral("Nombre"), r.nombre, {} });
+            columnas.push_back({ QStringLiteral("BloqueadaPor"), QVariant(), {} });
+            if (adelante) {
+                columnas.push_back({ QStringLiteral("Nombre"), r.nombre, {} });
+            }
+            // All its units: the line goes with its options and set-menu dishes.
+            auto movidas = data::moveLines(db, *ids, p.departamento, recibe, columnas);
+            if (!movidas.ok())
+                return Status::failureOf(movidas);
+            if (Status st = data::renumber(db, p.departamento, fuenteMesa); !st.ok())
+                return st;
+        } else {
+            // Part of the line: its share of each option goes with it, linked to the new line.
+            for (size_t i : orden) {
+                const Parte &parte = partes[i];
+                if (parte.movidas == 0)
+                    continue;
+                LineaEscrita nueva;
+                if (Status st = llegada(parte, nueva, false); !st.ok())
+                    return st;
+                auto escrita = inserta(db, nueva, siguienteRecibe, r.albaran, false);
+                if (!escrita.ok())
+                    return Status::failureOf(escrita);
+                llegaDe.insert(parte.id, escrita->id);
+                siguienteRecibe = escrita->secuencia + 1;
+                if (parte.copia)
+                    continue;
+                if (Status st = db.deferExec(
+                        QStringLiteral("UPDATE TiraAbierta SET Unidades = ? WHERE ID = ?"),
+                        { double(parte.unidades - parte.movidas) / 10000.0, parte.id });
+                    !st.ok())
+                    return st;
+            }
         }
-        // All its units: the line goes with its options and set-menu dishes.
-        auto movidas = data::moveLines(db, *ids, p.departamento, recibe, columnas);
-        if (!movidas.ok())
-            return R::failureOf(movidas);
-        if (Status st = data::renumber(db, p.departamento, fuenteMesa); !st.ok())
-            return R::failureOf(st);
-    } else {
-        // Part of the line: its share of each option goes with it, linked to the new line.
-        for (size_t i : orden) {
-            const Parte &parte = partes[i];
-            if (parte.movidas == 0)
-                continue;
-            LineaEscrita nueva;
-            if (Status st = llegada(parte, nueva, false); !st.ok())
-                return R::failureOf(st);
-            auto escrita = inserta(db, nueva, siguienteRecibe, r.albaran, false);
-            if (!escrita.ok())
-                return R::failureOf(escrita);
-            llegaDe.insert(parte.id, escrita->id);
-            siguienteRecibe = escrita->secuencia + 1;
-            if (parte.copia)
-                continue;
-            if (Status st
-                = db.deferExec(QStringLiteral("UPDATE TiraAbierta SET Unidades = ? WHERE ID = ?"),
-                    { double(parte.unidades - parte.movidas) / 10000.0, parte.id });
-                !st.ok())
-                return R::failureOf(st);
-        }
-    }
+        return {};
+    };
+    auto retenida = data::EscribeMesasRetenidas(
+        db, p.departamento, fuenteMesa, p.departamento, recibe, terminal::cIDKuz, escribe);
+    if (!retenida.ok())
+        return R::failureOf(retenida);
+    if (!*retenida)
+        return aviso(data::kMesaBloqueadaPorOtro, QStringLiteral("KUZ"));
 
     if (Status st = data::RegistraOperacion(db, p.camarero, p.departamento,
             QStringLiteral("CAMBIO LINEA DE MESA ") + fuenteMesa, recibe, 0, 0, 0, r.nTiquet,

@@ -1,9 +1,11 @@
 #include "sales/transfer/TraspasoMesa.h"
 
+#include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/MueveLineas.h"
 #include "data/tira/Operaciones.h"
 #include "data/tira/TraspasoPendiente.h"
+#include "terminal/Globals.h"
 
 #include <optional>
 
@@ -167,39 +169,49 @@ ResultadoTraspasoMesa TraspasaMesa(Db &db, const PeticionTraspasoMesa &p, ViaTra
     for (const data::LineaBloqueada &l : held->first)
         lineas.push_back(l.id);
     bool registra = false;
-    switch (via) {
-    case ViaTraspaso::Normal:
-    case ViaTraspaso::APendiente: {
-        auto m
-            = data::moveLines(db, lineas, d.departamento, d.mesa, columnasMovidas(via, d, ultima));
-        if (!m.ok())
-            return fallo(m);
-        registra = via == ViaTraspaso::Normal;
-        break;
-    }
-    case ViaTraspaso::PendienteMismoDpto:
-    case ViaTraspaso::PendienteOtroDpto: {
-        data::CopiaPendiente c;
-        c.departamento = d.departamento;
-        c.mesa = d.mesa;
-        c.dptoOrigen = o.departamento;
-        c.mismoDepartamento = via == ViaTraspaso::PendienteMismoDpto;
-        c.nMesaOrden = entero(ultima, &data::LineaBloqueada::nMesaOrden);
-        c.comensales = entero(ultima, &data::LineaBloqueada::comensales);
-        c.camarero = entero(ultima, &data::LineaBloqueada::camarero);
-        auto copia = data::copiaLineasPendientes(db, lineas, c);
-        if (!copia.ok())
-            return fallo(copia);
-        auto anula = data::anulaLineasPendientes(
-            db, lineas, { o.departamento, o.mesa }, p.hora, !c.mismoDepartamento);
-        if (!anula.ok())
-            return fallo(anula);
-        registra = c.mismoDepartamento;
-        break;
-    }
-    case ViaTraspaso::Ninguna:
-        break;
-    }
+    // The lines go in the held step of both tables: neither may be another terminal's.
+    const auto escribe = [&]() -> Status {
+        switch (via) {
+        case ViaTraspaso::Normal:
+        case ViaTraspaso::APendiente: {
+            auto m = data::moveLines(
+                db, lineas, d.departamento, d.mesa, columnasMovidas(via, d, ultima));
+            if (!m.ok())
+                return Status::failureOf(m);
+            registra = via == ViaTraspaso::Normal;
+            break;
+        }
+        case ViaTraspaso::PendienteMismoDpto:
+        case ViaTraspaso::PendienteOtroDpto: {
+            data::CopiaPendiente c;
+            c.departamento = d.departamento;
+            c.mesa = d.mesa;
+            c.dptoOrigen = o.departamento;
+            c.mismoDepartamento = via == ViaTraspaso::PendienteMismoDpto;
+            c.nMesaOrden = entero(ultima, &data::LineaBloqueada::nMesaOrden);
+            c.comensales = entero(ultima, &data::LineaBloqueada::comensales);
+            c.camarero = entero(ultima, &data::LineaBloqueada::camarero);
+            auto copia = data::copiaLineasPendientes(db, lineas, c);
+            if (!copia.ok())
+                return Status::failureOf(copia);
+            auto anula = data::anulaLineasPendientes(
+                db, lineas, { o.departamento, o.mesa }, p.hora, !c.mismoDepartamento);
+            if (!anula.ok())
+                return Status::failureOf(anula);
+            registra = c.mismoDepartamento;
+            break;
+        }
+        case ViaTraspaso::Ninguna:
+            break;
+        }
+        return {};
+    };
+    auto retenida = data::EscribeMesasRetenidas(
+        db, o.departamento, o.mesa, d.departamento, d.mesa, terminal::cIDKuz, escribe);
+    if (!retenida.ok())
+        return fallo(retenida);
+    if (!*retenida)
+        return fallo(data::kMesaBloqueadaPorOtro);
     if (registra) {
         auto log = data::RegistraOperacion(db, p.camarero, p.dptoVentas,
             TextoCambioMesa(o.mesa, d.mesa), o.mesa, 0, 0, 0, 0, QString());

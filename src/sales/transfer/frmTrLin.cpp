@@ -2,6 +2,7 @@
 
 #include "data/lookups/Departamentos.h"
 #include "data/mesas/ConsultasMesa.h"
+#include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/MueveLineas.h"
 #include "data/tira/Totales.h"
@@ -98,10 +99,19 @@ Result<ResultadoTraspasoLinea> TraspasaLinea(Db &db, const TraspasoLinea &p)
     auto ids = data::conDependientes(db, p.dptoOrigen, p.mesaOrigen, { p.idLinea });
     if (!ids.ok())
         return R::failureOf(ids);
-    auto movidas = data::moveLines(db, *ids, p.dptoDestino, p.mesaDestino,
-        columnasDestino(*ultima, p.estadoDestino, p.mesaDestino, origen.size() == ids->size()));
-    if (!movidas.ok())
-        return R::failureOf(movidas);
+    // In the held step of both tables: neither may be another terminal's.
+    Result<data::LineasMovidas> movidas = data::LineasMovidas();
+    auto retenida = data::EscribeMesasRetenidas(
+        db, p.dptoOrigen, p.mesaOrigen, p.dptoDestino, p.mesaDestino, terminal::cIDKuz, [&] {
+            movidas = data::moveLines(db, *ids, p.dptoDestino, p.mesaDestino,
+                columnasDestino(
+                    *ultima, p.estadoDestino, p.mesaDestino, origen.size() == ids->size()));
+            return movidas.ok() ? Status() : Status::failureOf(movidas);
+        });
+    if (!retenida.ok())
+        return R::failureOf(retenida);
+    if (!*retenida)
+        return R::failure(data::kMesaBloqueadaPorOtro);
     if (movidas->movidas != int(ids->size()))
         return ResultadoTraspasoLinea { FinTraspasoLinea::LineaAusente, {} };
     if (const Status numera = data::renumber(db, p.dptoOrigen, p.mesaOrigen); !numera.ok())

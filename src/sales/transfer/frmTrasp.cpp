@@ -180,7 +180,7 @@ void frmTrasp::bAceptar_Click()
     p.dptoVentas = v ? v->cCodDpto->caption().trimmed().toInt() : p.origen.departamento;
     const auto sinMesa = [v] {
         if (v)
-            v->cMesa->setCaption(QString());
+            v->dejaMesa();
     };
 
     if (!p.destino.mesa.isEmpty() && !common::CodigoMesaValido(p.destino.mesa))

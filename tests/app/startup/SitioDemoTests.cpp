@@ -28,6 +28,7 @@
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
+#include "terminal/SesionTerminal.h"
 #include "terminal/TerminalParams.h"
 
 #include <QAction>
@@ -418,6 +419,10 @@ TEST_P(SitioDemo, TheSecondTerminalHasTheFirstOnesParameters)
 TEST_P(SitioDemo, DemoSecondTerminalRefusesATableTheFirstHolds)
 {
     creaDemo(QDateTime(QDate(2026, 12, 31), QTime(22, 0)));
+    // Both terminals run, each keeping its session.
+    terminal::SesionTerminal uno, dos;
+    ASSERT_TRUE(uno.toma(terminal::ConexionBD().settings(), QStringLiteral("1")).ok());
+    ASSERT_TRUE(dos.toma(terminal::ConexionBD().settings(), QStringLiteral("2")).ok());
     terminal::cIDKuz = QStringLiteral("1");
     terminal::CargaParametros(terminal::cIDKuz);
     ASSERT_EQ(terminal::Param.lBloqueoMesasAbiertas, 1);

@@ -28,6 +28,9 @@ protected:
         test::DbTest::SetUp();
         Param.lBloqueoMesasAbiertas = 1;
         cIDKuz = QStringLiteral("1");
+        // Terminals "1" (this one) and "2" run.
+        terminalEnMarcha(QStringLiteral("1"));
+        terminalEnMarcha(QStringLiteral("2"));
     }
 
     // One line of an open table; the hold columns as given (an invalid `por` is Null).
@@ -101,9 +104,15 @@ TEST_P(MesasTest, TestAndHoldAnswersAndMarks)
         { "one line of several held: the lines disagree and the table is held", 1,
             con({ { 1, "5", 1, 0, nullptr }, { 1, "5", 2, 1, "2" }, { 1, "5", 3, 0, nullptr } }),
             true, mas({ "1|5|1|0|-|2", "1|5|2|1|2|2", "1|5|3|0|-|2" }) },
-        { "held by this same terminal: refused too", 1,
-            con({ { 1, "5", 1, 1, "1" }, { 1, "5", 2, 1, "1" } }), true,
+        { "held by this same terminal: its own, had again", 1,
+            con({ { 1, "5", 1, 1, "1" }, { 1, "5", 2, 1, "1" } }), false,
             mas({ "1|5|1|1|1|2", "1|5|2|1|1|2" }) },
+        { "partly held by this terminal: the rest joins its hold", 1,
+            con({ { 1, "5", 1, 1, "1" }, { 1, "5", 2, 0, nullptr } }), false,
+            mas({ "1|5|1|1|1|2", "1|5|2|1|1|2" }) },
+        { "this terminal's and another's: refused", 1,
+            con({ { 1, "5", 1, 1, "1" }, { 1, "5", 2, 1, "2" } }), true,
+            mas({ "1|5|1|1|1|2", "1|5|2|1|2|2" }) },
         { "holding switched off (0)", 0, con({ { 1, "5", 1, 0, nullptr } }), false,
             mas({ "1|5|1|0|-|2" }) },
         { "holding switched off (2): only 1 switches it on", 2, con({ { 1, "5", 1, 0, nullptr } }),
@@ -208,9 +217,10 @@ TEST_P(MesasTest, TwoTerminalsNeverBothGetTheSameTable)
     EXPECT_EQ(rondasMal, 0);
 }
 
-// Terminal "1" holds table 5; terminal "2" of the same department starts and releases its own
-// holds only. Terminal "1" starting again frees table 5 but not its hold in department 2.
-TEST_P(MesasTest, StartUpReleasesOnlyThisTerminalsHoldsOfTheDepartment)
+// Terminal "1" (this one) holds table 5 of department 1 and table 5 of department 2; terminal
+// "2", running, holds table 9. "2" starting releases its own holds only; "1" starting again
+// frees its tables in both departments.
+TEST_P(MesasTest, StartUpReleasesOnlyThisTerminalsHoldsInEveryDepartment)
 {
     linea(1, QStringLiteral("5"), 1);
     linea(1, QStringLiteral("5"), 2);
@@ -218,15 +228,16 @@ TEST_P(MesasTest, StartUpReleasesOnlyThisTerminalsHoldsOfTheDepartment)
     linea(2, QStringLiteral("5"), 1, 1, QStringLiteral("1"));
     ASSERT_FALSE(BloqueaMesa(db(), 1, QStringLiteral("5"), QStringLiteral("1")));
 
-    ASSERT_TRUE(LiberaBloqueosTerminal(1, QStringLiteral("2")).ok());
+    ASSERT_TRUE(LiberaBloqueosTerminal(QStringLiteral("2")).ok());
     EXPECT_EQ(
         lineas(), QStringList({ "1|5|1|1|1|2", "1|5|2|1|1|2", "1|9|1|0|-|2", "2|5|1|1|1|2" }));
     EXPECT_TRUE(BloqueaMesa(db(), 1, QStringLiteral("5"), QStringLiteral("2")));
 
-    ASSERT_TRUE(LiberaBloqueosTerminal(1, QStringLiteral("1")).ok());
+    ASSERT_TRUE(LiberaBloqueosTerminal(QStringLiteral("1")).ok());
     EXPECT_EQ(
-        lineas(), QStringList({ "1|5|1|0|-|2", "1|5|2|0|-|2", "1|9|1|0|-|2", "2|5|1|1|1|2" }));
+        lineas(), QStringList({ "1|5|1|0|-|2", "1|5|2|0|-|2", "1|9|1|0|-|2", "2|5|1|0|-|2" }));
     EXPECT_FALSE(BloqueaMesa(db(), 1, QStringLiteral("5"), QStringLiteral("2")));
+    EXPECT_FALSE(BloqueaMesa(db(), 2, QStringLiteral("5"), QStringLiteral("2")));
 }
 
 TEST_P(MesasTest, ReleaseFreesTheTableWhoeverHeldIt)
@@ -450,8 +461,8 @@ TEST_P(MesasTest, ABookingHoldsTheTableOrIsRefused)
         { "held by another terminal: refused", 1, { { 1, 1, "2" } }, false, { "1|30|1|1|2|2" } },
         { "one line held by another among free ones: refused", 1,
             { { 1, 0, nullptr }, { 2, 1, "2" } }, false, { "1|30|1|0|-|2", "1|30|2|1|2|2" } },
-        { "held with no holder recorded: refused", 1, { { 1, 1, nullptr } }, false,
-            { "1|30|1|1|-|2" } },
+        { "held with no holder recorded: no terminal keeps it, booked", 1, { { 1, 1, nullptr } },
+            true, { "1|30|1|1|1|2", "1|30|2|1|1|2" } },
         { "hold switched off, another terminal's hold: refused all the same", 0, { { 1, 1, "2" } },
             false, { "1|30|1|1|2|2" } },
         { "hold switched off, lines free: booked, nothing held", 0, { { 1, 0, nullptr } }, true,
@@ -475,6 +486,78 @@ TEST_P(MesasTest, ABookingHoldsTheTableOrIsRefused)
         EXPECT_EQ(lineas(), c.despues);
         EXPECT_FALSE(db().inTransaction());
     }
+}
+
+// Two terminals open one new table at once with first lines that never meet on a number: terminal 1
+// writes the covers' service line (number 99) through the held step while terminal 2 books its dish
+// (number 1). Still one of them gets the table, every line of it held by that terminal, and the
+// other writes nothing.
+TEST_P(MesasTest, TwoFirstLinesOfAnyKindOnOneNewTableNeverShareIt)
+{
+    constexpr int kRondas = 60;
+    const platform::ConnectionSettings ajustes = database().settings();
+    std::vector<char> escrita[2] = { std::vector<char>(kRondas), std::vector<char>(kRondas) };
+    QStringList fallos[2];
+    QStringList malas;
+    std::barrier salida(2);
+
+    auto terminal = [&](int t) {
+        Db suya;
+        if (!suya.open(ajustes).ok())
+            fallos[t].push_back(QStringLiteral("open: ") + suya.lastError().describe());
+        const QString id = QString::number(t + 1);
+        for (int i = 0; i < kRondas; ++i) {
+            salida.arrive_and_wait();
+            bool hecha = false;
+            if (t == 0) {
+                auto r = EscribeMesaRetenida(suya, 1, QStringLiteral("31"), id, [&] {
+                    auto n = insertOpenLine(suya, lineaReserva(QStringLiteral("31"), 9), 99);
+                    return n.ok() ? platform::Status() : platform::Status::failureOf(n);
+                });
+                if (!r.ok())
+                    fallos[t].push_back(r.error());
+                hecha = r.ok() && *r;
+            } else {
+                auto r = ReservaLineaRetenida(
+                    suya, lineaReserva(QStringLiteral("31"), 11), 1, ListaReserva::Boton, id);
+                if (!r.ok())
+                    fallos[t].push_back(r.error());
+                hecha = r.ok() && r->has_value();
+            }
+            escrita[t][size_t(i)] = hecha;
+            salida.arrive_and_wait();
+            if (t == 0) {
+                auto filas = suya.query(QStringLiteral(
+                    "SELECT Codigo, Bloqueada, BloqueadaPor FROM TiraAbierta WHERE Mesa = '31'"));
+                QStringList vista;
+                if (filas.ok())
+                    for (const QSqlRecord &f : *filas)
+                        vista << QStringLiteral("%1|%2|%3")
+                                     .arg(f.value(0).toString(), f.value(1).toString(),
+                                         f.value(2).toString());
+                const int gana = escrita[0][size_t(i)] ? 0 : 1;
+                const QString esperada
+                    = QStringLiteral("%1|1|%2").arg(gana == 0 ? 9 : 11).arg(gana + 1);
+                if (vista != QStringList { esperada })
+                    malas << QStringLiteral("ronda %1: %2").arg(i).arg(vista.join(u','));
+                if (!suya.exec(QStringLiteral("DELETE FROM TiraAbierta")).ok())
+                    fallos[t].push_back(suya.lastError().describe());
+            }
+            salida.arrive_and_wait();
+        }
+        suya.close();
+    };
+    std::thread a(terminal, 0), b(terminal, 1);
+    a.join();
+    b.join();
+
+    ASSERT_TRUE(fallos[0].empty() && fallos[1].empty())
+        << (fallos[0] + fallos[1]).join(u'\n').toStdString();
+    int rondasMal = 0;
+    for (int i = 0; i < kRondas; ++i)
+        rondasMal += escrita[0][size_t(i)] + escrita[1][size_t(i)] != 1;
+    EXPECT_EQ(rondasMal, 0);
+    EXPECT_TRUE(malas.isEmpty()) << malas.join(u'\n').toStdString();
 }
 
 // Two terminals typed 30 and "Nueva Mesa" on a table nobody has, and book their first dish at
@@ -534,6 +617,49 @@ TEST_P(MesasTest, TwoTerminalsOpeningOneNewTableNeverBothBookOnIt)
         rondasMal += reserva[0][size_t(i)] + reserva[1][size_t(i)] != 1;
     EXPECT_EQ(rondasMal, 0);
     EXPECT_TRUE(malas.isEmpty()) << malas.join(u'\n').toStdString();
+}
+
+// A hold counts only while its terminal runs, on every reader of the hold: the pick, the
+// booking's held step and the documents' refusal. Terminal "2" runs, "3" ran and stopped (its
+// lock taken and dropped), "4" never ran here, and one hold names no terminal.
+TEST_P(MesasTest, AHoldWhoseTerminalIsNotRunningIsNoHold)
+{
+    {
+        terminal::SesionTerminal tres;
+        ASSERT_TRUE(tres.toma(database().settings(), QStringLiteral("3")).ok());
+    }
+    struct Caso
+    {
+        const char *mesa;
+        QVariant por;
+        bool retenida;
+    };
+    const Caso casos[] = {
+        { "20", QStringLiteral("2"), true },
+        { "30", QStringLiteral("3"), false },
+        { "40", QStringLiteral("4"), false },
+        { "50", QVariant(), false },
+    };
+    auto otra = secondConnection();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mesa);
+        const QString mesa = QString::fromLatin1(c.mesa);
+        linea(1, mesa, 1, 1, c.por);
+        linea(1, mesa, 2, 1, c.por);
+        auto otro = RetenidaPorOtro(*otra, 1, mesa, QStringLiteral("1"));
+        ASSERT_TRUE(otro.ok()) << otro.error().toStdString();
+        EXPECT_EQ(*otro, c.retenida);
+        auto r = ReservaLineaRetenida(
+            *otra, lineaReserva(mesa, 14), 3, ListaReserva::Base, QStringLiteral("1"));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_EQ(!r->has_value(), c.retenida);
+        EXPECT_EQ(BloqueaMesa(*otra, 1, mesa, QStringLiteral("1")), c.retenida);
+        const QString holder = c.retenida ? QStringLiteral("2") : QStringLiteral("1");
+        for (const QString &l : lineas())
+            if (l.startsWith(QStringLiteral("1|%1|").arg(mesa))) {
+                EXPECT_TRUE(l.contains(QStringLiteral("|1|%1|").arg(holder))) << l.toStdString();
+            }
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(MesasTest);

@@ -330,15 +330,25 @@ TEST_P(TraspasoMesa, RefusalsMoveNothing)
             "Mesa [15 - Restaurante]?",
             "3" },
     };
+    const QString retenida = QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = "
+                                            "'B' WHERE Departamento = 1 AND Mesa = '3';");
+    sql(retenida);
     const QStringList antes = lineas();
+    // A refusal that leaves the screen without its table lets this terminal's hold on it go.
+    QStringList sueltas = antes;
+    for (QString &l : sueltas)
+        if (l.startsWith(QLatin1String("1|3|")))
+            l.replace(QLatin1String("|1|B|"), QLatin1String("|0|-|"));
     for (const Caso &c : casos) {
+        sql(retenida);
         enMesa_(QString::fromLatin1(c.origen));
         respuestas = c.respuestas;
         traspasa(acepta(c.dpto, c.mesa));
         EXPECT_EQ(t(dialogos), t(QStringList { "frmMesa", c.aviso })) << c.nombre;
         EXPECT_TRUE(traspasoAbierto) << c.nombre;
         EXPECT_EQ(t(v->cMesa->caption()), c.mesaVentas) << c.nombre;
-        EXPECT_EQ(t(lineas()), t(antes)) << c.nombre;
+        const bool deja = c.origen == std::string_view("3") && !*c.mesaVentas;
+        EXPECT_EQ(t(lineas()), t(deja ? sueltas : antes)) << c.nombre;
         EXPECT_TRUE(log().isEmpty()) << c.nombre;
     }
 }
