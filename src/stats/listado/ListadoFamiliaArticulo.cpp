@@ -4,6 +4,7 @@
 #include "common/Texto.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 
 namespace kuz::stats {
 
@@ -250,6 +251,37 @@ platform::Status ListaFamiliaArticulo(ContextoListado &contexto, const QString &
         const auto [importe, coste] = importeYCoste(f);
         cuerpo.fila({ porArticulo ? QString() : f.descFamilia, f.descArticulo },
             { unidades, importe, coste }, f.lineas);
+        contexto.progreso(total, i + 1);
+    }
+    cuerpo.cierra();
+    return t.entrega();
+}
+
+platform::Status ListaFamiliaArticuloNeto(ContextoListado &contexto, const QString &titulo,
+    const FormatoFamiliaArticulo &formato, VentasTmp &tmp, double f,
+    const std::function<std::pair<Importe, Importe>(const FilaVentasTmp &)> &brutoYCoste,
+    VentasTmp::Orden orden)
+{
+    ListadoTexto &t = contexto.texto(titulo, true);
+    ListadoFamiliaArticulo cuerpo(t, formato);
+    const bool porArticulo = orden == VentasTmp::Orden::Articulo;
+    const auto &filas = tmp.ordenadas(orden);
+    const int total = int(filas.size());
+    NetoLineas netos;
+    std::vector<Importe> costes(filas.size());
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const auto [bruto, coste] = brutoYCoste(filas[i]);
+        netos.anade(i, bruto * filas[i].lineas, f);
+        costes[i] = coste;
+    }
+    const std::vector<Importe> importes = netos.netos();
+    for (int i = 0; i < total; ++i) {
+        const FilaVentasTmp &fila = filas[size_t(i)];
+        // The row stands for its lines at once: its figures are theirs together.
+        const Importe unidades
+            = Importe::fromDouble(fila.unidades).valueOr(Importe()) * fila.lineas;
+        cuerpo.fila({ porArticulo ? QString() : fila.descFamilia, fila.descArticulo },
+            { unidades, importes[size_t(i)], costes[size_t(i)] * fila.lineas });
         contexto.progreso(total, i + 1);
     }
     cuerpo.cierra();

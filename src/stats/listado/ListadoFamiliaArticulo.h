@@ -160,4 +160,14 @@ platform::Status ListaFamiliaArticulo(ContextoListado &contexto, const QString &
         &importeYCoste,
     VentasTmp::Orden orden = VentasTmp::Orden::FamiliaArticulo);
 
+// The same with each row's amount net of VAT: `brutoYCoste` gives what one of its lines was
+// charged (less its discount) and that line's cost, and the rows' amounts are their shares of
+// the net of them all under the VAT figure `f` (NetoLineas), so that they add up to the blocks
+// and the totals.
+platform::Status ListaFamiliaArticuloNeto(ContextoListado &contexto, const QString &titulo,
+    const FormatoFamiliaArticulo &formato, VentasTmp &tmp, double f,
+    const std::function<std::pair<platform::Importe, platform::Importe>(const FilaVentasTmp &)>
+        &brutoYCoste,
+    VentasTmp::Orden orden = VentasTmp::Orden::FamiliaArticulo);
+
 } // namespace kuz::stats
