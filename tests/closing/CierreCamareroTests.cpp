@@ -793,7 +793,7 @@ TEST_P(CierreCamareroCarreraTest, CierreCamareroZRaceTwoWaiterZsOfOneDepartment)
         FiltroCierre f;
         f.departamento = 1;
         f.camarero = 7;
-        auto lineas = seleccionaLineas(*b, f, false, false, true);
+        auto lineas = seleccionaLineas(*b, f, false, true);
         if (!lineas.ok()) {
             deB = lineas.error();
             return;
