@@ -174,7 +174,7 @@ bool ListadoFamiliaArticulo::nuevoArticulo(const QStringList &claves) const
 }
 
 void ListadoFamiliaArticulo::fila(const QStringList &claves, const Cifras &cifras, qint64 veces,
-    const std::optional<QString> &nombre)
+    const std::optional<QString> &nombre, int deLaFila)
 {
     const QStringList nuevas = recortadas(claves);
     const auto empieza = [&] {
@@ -204,6 +204,8 @@ void ListadoFamiliaArticulo::fila(const QStringList &claves, const Cifras &cifra
         const int n = int(i);
         if (n == m_formato.ultima) {
             articulo[i] = cifras[i];
+        } else if (n == deLaFila) {
+            articulo[i] += cifras[i];
         } else if (n == m_formato.entera) {
             const Importe x = cifras[i];
             if (x.units() % Importe::kEscala == 0 && articulo[i].units() % Importe::kEscala == 0)
@@ -277,11 +279,10 @@ platform::Status ListaFamiliaArticuloNeto(ContextoListado &contexto, const QStri
     const std::vector<Importe> importes = netos.netos();
     for (int i = 0; i < total; ++i) {
         const FilaVentasTmp &fila = filas[size_t(i)];
-        // The row stands for its lines at once: its figures are theirs together.
-        const Importe unidades
-            = Importe::fromDouble(fila.unidades).valueOr(Importe()) * fila.lineas;
+        const Importe unidades = Importe::fromDouble(fila.unidades).valueOr(Importe());
+        // The amount is the row's lines together.
         cuerpo.fila({ porArticulo ? QString() : fila.descFamilia, fila.descArticulo },
-            { unidades, importes[size_t(i)], costes[size_t(i)] * fila.lineas });
+            { unidades, importes[size_t(i)], costes[size_t(i)] }, fila.lineas, {}, 1);
         contexto.progreso(total, i + 1);
     }
     cuerpo.cierra();

@@ -123,9 +123,10 @@ public:
     // A row: its keys, outermost level first and the article last, and the figures it adds
     // to its article, `veces` lines alike. An article that starts at the row goes by `nombre`
     // when given (a line's own text), and a later row of another key ends it. The first row
-    // writes the first page header.
+    // writes the first page header. Figure `deLaFila`, when given, is the row's lines
+    // together (a net rounded over them), added once.
     void fila(const QStringList &claves, const Cifras &cifras, qint64 veces = 1,
-        const std::optional<QString> &nombre = {});
+        const std::optional<QString> &nombre = {}, int deLaFila = -1);
     // Whether a row of these keys starts a new article.
     bool nuevoArticulo(const QStringList &claves) const;
     // The last article and blocks, the totals and the note; nothing when no row came.
