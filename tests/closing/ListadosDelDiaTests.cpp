@@ -123,6 +123,8 @@ TEST_P(ListadosDelDiaTest, EveryListingOfTheDayTotalsWhatTheXTotals)
         { "VentasxCamarero", true, false, 3 },
         { "ListVentasFechas", false, false, 0, 1 },
         { "ProductosVendidosHoras", false, false, 0, 1 },
+        { "VentasFormaPago", false, false, 1 },
+        { "VentasFormaPago", true, false, 3 },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.item) + (c.libro ? " en libro" : " en texto"));
