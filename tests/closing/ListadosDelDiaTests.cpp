@@ -119,6 +119,8 @@ TEST_P(ListadosDelDiaTest, EveryListingOfTheDayTotalsWhatTheXTotals)
         { "ListVentasTotal", false, true, 0 },
         { "VentasPlatosTurno", false, false, 0 },
         { "VentasArticulosDetallado", false, false, 0 },
+        { "VentasArticulosDetallado", true, true, 6 },
+        { "VentasProductosDiario", true, true, 5 },
         { "VentasxCamarero", false, false, 1 },
         { "VentasxCamarero", true, false, 3 },
         { "ListVentasFechas", false, false, 0, 1 },
