@@ -532,7 +532,7 @@ void zSeleccion(benchmark::State &state, Engine engine)
     FiltroCierre f;
     f.departamento = 1;
     for (auto _ : state) {
-        auto lineas = seleccionaLineas(ConexionBD(), f, false, false);
+        auto lineas = seleccionaLineas(ConexionBD(), f, false);
         RecorridoCierre r;
         r.datos = [](int d) { return leeDatosDpto(ConexionBD(), d); };
         r.fin = [](const DatosDpto &, const TotalesCierre &t, const auto &) {
@@ -557,7 +557,7 @@ void zCobros(benchmark::State &state, Engine engine)
         return;
     FiltroCierre f;
     f.departamento = 1;
-    auto lineas = seleccionaLineas(ConexionBD(), f, false, false);
+    auto lineas = seleccionaLineas(ConexionBD(), f, false);
     auto datos = leeDatosDpto(ConexionBD(), 1);
     if (!lineas.ok() || !datos.ok()) {
         state.SkipWithError("the selection failed");
@@ -598,7 +598,7 @@ void zCargos(benchmark::State &state, Engine engine)
         state.PauseTiming();
         std::vector<CargoFrontCierre> cargos;
         bool ok = repone(ConexionBD());
-        auto lineas = seleccionaLineas(ConexionBD(), f, false, false);
+        auto lineas = seleccionaLineas(ConexionBD(), f, false);
         ok = ok && lineas.ok();
         RecorridoCierre r;
         r.cobros.cargaFront = true;
@@ -1072,8 +1072,8 @@ void zTodosCargos(benchmark::State &state, Engine engine)
         state.PauseTiming();
         std::vector<CargoFrontCierre> cargos;
         bool ok = repone(ConexionBD(), QStringLiteral("TiraTodos"));
-        auto lineas = seleccionaLineas(
-            ConexionBD(), *filtroTodosDptos(peticionTodos(true)), false, false, true);
+        auto lineas
+            = seleccionaLineas(ConexionBD(), *filtroTodosDptos(peticionTodos(true)), false, true);
         RecorridoCierre r = recorridoSumado();
         r.cobros.sumado = false;
         r.cobros.cargaFront = true;

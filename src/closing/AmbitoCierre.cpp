@@ -172,14 +172,13 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
 }
 
 Result<std::vector<LineaCierre>> seleccionaLineas(
-    Db &db, const FiltroCierre &filtro, bool prefactura, bool sinAlbaranes, bool conCoste)
+    Db &db, const FiltroCierre &filtro, bool sinAlbaranes, bool conCoste)
 {
     using R = Result<std::vector<LineaCierre>>;
     QVariantList valores;
     const QString donde = condicion(filtro, QStringLiteral("t"), valores);
-    const QString orden = prefactura
-        ? QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Albaran, t.Secuencia, t.ID")
-        : QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Secuencia, t.ID");
+    const QString orden
+        = QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Albaran, t.Secuencia, t.ID");
     const QString sql = columnasLinea()
         + (conCoste ? QStringLiteral(", p.IdProducto, p.PrecioCoste, p.Coste_Copa") : QString())
         + QStringLiteral(" FROM Tira t") + productosLinea() + donde + orden;

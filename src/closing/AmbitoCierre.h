@@ -104,10 +104,10 @@ QString productosLinea();
 QString leeLinea(const platform::RowView &fila, LineaCierre &l);
 constexpr int kColumnasLinea = 41;
 
-// The lines of the filter, sorted by department, ticket, [delivery note,] line number (the
-// delivery-note key only when `prefactura`). With `sinAlbaranes` delivery-note lines are read
-// but not summed; with `conCoste` each line carries its product's unit cost.
-platform::Result<std::vector<LineaCierre>> seleccionaLineas(platform::Db &db,
-    const FiltroCierre &filtro, bool prefactura, bool sinAlbaranes, bool conCoste = false);
+// The lines of the filter, sorted by department, ticket, delivery note and line number, so
+// that each numbered delivery note's lines come together. With `sinAlbaranes` delivery-note lines
+// are read but not summed; with `conCoste` each line carries its product's unit cost.
+platform::Result<std::vector<LineaCierre>> seleccionaLineas(
+    platform::Db &db, const FiltroCierre &filtro, bool sinAlbaranes, bool conCoste = false);
 
 } // namespace kuz::closing

@@ -145,11 +145,12 @@ void camposCamarero(
 namespace {
 
 // A document as the closing's walk cuts it: its department, ticket and, for a delivery note
-// under PreFactura, its number.
+// (numbered, or any under PreFactura), its number.
 using ClaveDocumento = std::tuple<int, int, int>;
 ClaveDocumento claveDocumento(const LineaCierre &l, bool prefactura)
 {
-    return { l.departamento, l.nTiquet, prefactura && l.nTiquet == 0 ? l.albaran : 0 };
+    return { l.departamento, l.nTiquet,
+        l.nTiquet == 0 && (prefactura || l.albaran != 0) ? l.albaran : 0 };
 }
 
 // The run's lines, read once: each waiter's, in the order of the reports, and how the
@@ -177,7 +178,7 @@ Status planCamareros(Db &db, const FiltroCierre &filtro, PlanCamareros &plan)
     auto camareros = camarerosCierre(db, filtro);
     if (!camareros.ok())
         return Status::failureOf(camareros);
-    auto lineas = seleccionaLineas(db, filtro, prefactura, false, true);
+    auto lineas = seleccionaLineas(db, filtro, false, true);
     if (!lineas.ok())
         return Status::failureOf(lineas);
     if (Status st = lectura.end(); !st.ok())

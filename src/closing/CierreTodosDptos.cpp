@@ -57,7 +57,7 @@ Result<bool> lee(Db &db, const PeticionCierre &p, const FiltroCierre &filtro,
     platform::ReadTransaction lectura(db);
     if (!lectura.active())
         return R::failure(lectura.error());
-    auto lineas = seleccionaLineas(db, filtro, terminal::Param.PreFactura != u"0", false, true);
+    auto lineas = seleccionaLineas(db, filtro, false, true);
     if (!lineas.ok())
         return R::failureOf(lineas);
     l.lineas = std::move(*lineas);

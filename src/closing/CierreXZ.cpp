@@ -457,7 +457,7 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
 
     const bool sinAlbaranes = terminal::Param.lNoSumarAlbaranCierre != u"0" && !p.todos
         && terminal::Param.lCierrexIDKUZ == u"0";
-    auto lineas = seleccionaLineas(db, *filtro, terminal::Param.PreFactura != u"0", sinAlbaranes);
+    auto lineas = seleccionaLineas(db, *filtro, sinAlbaranes);
     if (!lineas.ok()) {
         e.avisos.aviso(lineas.error(), QStringLiteral("Error"));
         return FinCierre::Detenido;

@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 // The pieces of the closing report's lines that its text and page forms share, composed as
 // text: the caller converts them for the receipt printer or places them on the page.
@@ -41,20 +43,56 @@ inline QString entero(double n)
     return printing::FormatoMascara(n, QStringLiteral("#,0"));
 }
 
+// A figure of a row: the blanks before it, its text and its field (right-aligned, or left).
+struct CampoFila
+{
+    int hueco;
+    QString cifra;
+    int ancho;
+    bool izquierda = false;
+};
+
+// A label and its figures fitted to the width their fields add up to, no figure cut: what a
+// figure needs beyond its field comes out of the blanks before the figures (the widest and
+// rightmost first, down to one each: the fewest columns move), then out of the label.
+inline QString filaAjustada(
+    const QString &etiqueta, int anchoEtiqueta, std::vector<CampoFila> campos)
+{
+    int exceso = 0;
+    for (const CampoFila &c : campos)
+        exceso += std::max(0, int(c.cifra.trimmed().size()) - c.ancho);
+    while (exceso > 0) {
+        CampoFila *ancho = nullptr;
+        for (CampoFila &c : campos)
+            if (c.hueco > 1 && (!ancho || c.hueco >= ancho->hueco))
+                ancho = &c;
+        if (!ancho)
+            break;
+        --ancho->hueco;
+        --exceso;
+    }
+    QString fila = izq(etiqueta, anchoEtiqueta - std::min(exceso, anchoEtiqueta));
+    for (const CampoFila &c : campos) {
+        const int ancho = std::max(c.ancho, int(c.cifra.trimmed().size()));
+        fila += QString(c.hueco, u' ') + (c.izquierda ? izq(c.cifra, ancho) : der(c.cifra, ancho));
+    }
+    return fila;
+}
+
 // A payment form's row: description, the three shifts, the day and its documents (56).
 inline QString filaForma(
     const QString &desc, const std::array<platform::Importe, 4> &importe, int documentos)
 {
-    return izq(desc, 9) + QStringLiteral("   ") + der(dinero(importe[0]), 9) + u' '
-        + der(dinero(importe[1]), 9) + u' ' + der(dinero(importe[2]), 9) + QStringLiteral("   ")
-        + der(dinero(importe[3]), 9) + u' ' + izq(entero(documentos), 2);
+    return filaAjustada(desc, 9,
+        { { 3, dinero(importe[0]), 9 }, { 1, dinero(importe[1]), 9 }, { 1, dinero(importe[2]), 9 },
+            { 3, dinero(importe[3]), 9 }, { 1, entero(documentos), 2, true } });
 }
 
 // A row of the three shifts and the day: a label of 9 and four fields of 9 (53).
 inline QString filaTurnos(const QString &etiqueta, const std::array<QString, 4> &v)
 {
-    return izq(etiqueta, 9) + QStringLiteral("   ") + der(v[0], 9) + u' ' + der(v[1], 9) + u' '
-        + der(v[2], 9) + QStringLiteral("   ") + der(v[3], 9);
+    return filaAjustada(
+        etiqueta, 9, { { 3, v[0], 9 }, { 1, v[1], 9 }, { 1, v[2], 9 }, { 3, v[3], 9 } });
 }
 
 // The cash row with the card tips of each shift deducted (55); with `anchoEtiqueta` its label

@@ -209,8 +209,7 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &peticion, const 
         + QStringLiteral(" FROM TiraZ t") + productosLinea() + *donde
         + (paso.sumado ? QStringLiteral(" ORDER BY t.Departamento, ")
                        : QStringLiteral(" AND t.Departamento = ? ORDER BY "))
-        + (r.prefactura ? QStringLiteral("t.N_Tiquet, t.Albaran, t.Secuencia, t.ID")
-                        : QStringLiteral("t.N_Tiquet, t.Secuencia, t.ID"));
+        + QStringLiteral("t.N_Tiquet, t.Albaran, t.Secuencia, t.ID");
     int leidas = 0;
     auto lee = [&](const QVariantList &valores) -> Status {
         QString fallo;

@@ -286,7 +286,12 @@ private:
     void cierraDocumento();
     platform::Status cambiaDepartamento(int departamento);
     bool mismoDocumento(const LineaCierre &l) const;
-    bool esAlbaran(const LineaCierre &l) const { return m_r.prefactura && l.nTiquet == 0; }
+    // A numbered delivery note is a document of its own whatever PreFactura says: the days of
+    // a listing of past closings hold several.
+    bool esAlbaran(const LineaCierre &l) const
+    {
+        return l.nTiquet == 0 && (m_r.prefactura || l.albaran != 0);
+    }
     // `l`, or for a part of a divided table `copia` shared as that table's lines: the split it
     // pays for, or for a line without one the divided table read before it whose code begins its
     // own.

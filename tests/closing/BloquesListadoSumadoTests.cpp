@@ -134,7 +134,7 @@ KUZ_INSTANTIATE_DB_TEST(BloquesListadoSumadoTest);
 TEST_P(BloquesListadoSumadoTest, TheFullTextFormPrintsEveryBlockInOrder)
 {
     const QString r15(15, QChar(0x2500));
-    const QStringList esperado = { "Efectivo         0,10      0,20      0,00        0,30 10<0>",
+    const QStringList esperado = { "Efectivo         0,10      0,20      0,00       0,30 100<0>",
         "Visa Oro         0,00      0,00    999,70      999,70 2 <0>",
         "Invitació        0,00     20,00      0,00       20,00 1 <0>", kSimple,
         "Totales          0,10      0,20    999,70     1000,00", kSimple,
@@ -308,7 +308,7 @@ TEST_P(BloquesListadoSumadoTest, TheSwitchesChangeTheirLinesOnly)
                 Param.lZelt = QStringLiteral("1");
                 d.informe.tipsTarjeta = { eur("1"), eur("0.50"), eur("2") };
             },
-            { "Efectivo         0,10      0,20      0,00        0,30 10<0>",
+            { "Efectivo         0,10      0,20      0,00       0,30 100<0>",
                 "Totales          0,10      0,20    999,70     1000,00" },
             { "Efec-Tips Tarj    -0,90     -0,30     -2,00       -3,20",
                 "Totales         -0,90     -0,30    997,70      996,50" },

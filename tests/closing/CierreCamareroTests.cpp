@@ -508,7 +508,7 @@ TEST_P(InformeCamareroTest, CierreCamareroTheFullReportOfAWaiter)
         // Pedro's report follows with his own ranges and documents only.
         EXPECT_TRUE(t[1].contains("De tiquet           0       101         0\r\n"));
         EXPECT_TRUE(t[1].contains("\r\nEfectivo         0,00      0,00      0,00        0,00 0 "));
-        EXPECT_TRUE(t[1].contains("\r\nVisa             0,00    123,00      0,00      123,00 12"));
+        EXPECT_TRUE(t[1].contains("\r\nVisa             0,00    123,00      0,00     123,00 123"));
         EXPECT_TRUE(t[1].contains("A  tiquet           0       223         0\r\n"));
     }
 }
@@ -793,7 +793,7 @@ TEST_P(CierreCamareroCarreraTest, CierreCamareroZRaceTwoWaiterZsOfOneDepartment)
         FiltroCierre f;
         f.departamento = 1;
         f.camarero = 7;
-        auto lineas = seleccionaLineas(*b, f, false, false, true);
+        auto lineas = seleccionaLineas(*b, f, false, true);
         if (!lineas.ok()) {
             deB = lineas.error();
             return;

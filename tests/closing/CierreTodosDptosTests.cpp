@@ -123,7 +123,7 @@ protected:
         TotalesCierre t;
         auto filtro = filtroTodosDptos(pide(false));
         EXPECT_TRUE(filtro.ok());
-        auto leidas = seleccionaLineas(db(), filtro.valueOr({}), false, false, true);
+        auto leidas = seleccionaLineas(db(), filtro.valueOr({}), false, true);
         EXPECT_TRUE(leidas.ok()) << leidas.error().toStdString();
         lineas = leidas.valueOr({});
         RecorridoCierre r = recorridoSumado();
@@ -777,7 +777,7 @@ TEST_P(CierreTodosDptosTest, TodosDptosEachDepartmentsSlotsAreItsOwnForms)
         Param.lCierreCogeIvaInc = QString::fromLatin1(cogeIvaInc);
         auto filtro = filtroTodosDptos(pide(false));
         ASSERT_TRUE(filtro.ok());
-        auto lineas = seleccionaLineas(db(), *filtro, false, false, true);
+        auto lineas = seleccionaLineas(db(), *filtro, false, true);
         ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
         std::map<int, platform::Importe> porDpto;
         RecorridoCierre r = recorridoCierre();

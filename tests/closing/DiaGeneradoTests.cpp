@@ -566,7 +566,7 @@ TEST_P(DiaGeneradoTest, EveryReportOfTheDayReadsWhatWasCharged)
             SCOPED_TRACE(dpto);
             FiltroCierre f;
             f.departamento = dpto;
-            auto lineas = seleccionaLineas(db(), f, false, false, false);
+            auto lineas = seleccionaLineas(db(), f, false, false);
             ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
             ASSERT_TRUE(recorreLineas(*lineas, r).ok());
             cuadra(x[dpto].second, x[dpto].first);
@@ -604,7 +604,7 @@ TEST_P(DiaGeneradoTest, EveryReportOfTheDayReadsWhatWasCharged)
         // The summed X: each method as the departments', the shares as their sum.
         auto filtro = filtroTodosDptos(peticion(false, true));
         ASSERT_TRUE(filtro.ok());
-        auto todas = seleccionaLineas(db(), *filtro, false, false, true);
+        auto todas = seleccionaLineas(db(), *filtro, false, true);
         ASSERT_TRUE(todas.ok()) << todas.error().toStdString();
         RecorridoCierre sumado = recorridoSumado();
         sumado.datos = r.datos;

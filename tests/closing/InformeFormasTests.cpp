@@ -168,7 +168,7 @@ TEST_P(InformeFormasTest, TheBodyPrintsTheFormsTheTotalsAndTheShares)
         return r;
     };
     const QList<QByteArray> sinZelt
-        = { s1 + "Efectivo     10000,00    -45,50      0,00     9954,50 12" + QByteArray(1, '\0'),
+        = { s1 + "Efectivo     10000,00    -45,50      0,00    9954,50 123" + QByteArray(1, '\0'),
               s1 + "Visa Oro         0,00      0,00     20,00       20,00 4 " + QByteArray(1, '\0'),
               s1
                   + "Invitaci\xA2"
@@ -201,6 +201,53 @@ TEST_P(InformeFormasTest, TheBodyPrintsTheFormsTheTotalsAndTheShares)
     const QList<QByteArray> otra = bloque();
     Param.lZelt = QStringLiteral("0");
     EXPECT_EQ(otra[0], sinZelt[0]);
+}
+
+// A form of a hundred documents or more, or of a wide amount, keeps every figure whole within
+// the receipt's 56 columns, in the X and in the Z: what a figure needs comes out of the blanks.
+TEST_P(InformeFormasTest, NoFigureOfAFormsRowIsCut)
+{
+    DatosDpto d;
+    d.departamento = 1;
+    d.formas = { { 1, 0, QStringLiteral("Efectivo") }, { 2, 1, QStringLiteral("Visa") },
+        { 3, 2, QStringLiteral("Habitación") } };
+    TotalesCierre t;
+    IniciaTotalesCierre(t, d);
+    const struct
+    {
+        const char *turno, *dia;
+        int documentos;
+        const char *fila;
+    } casos[] = {
+        { "39627.80", "39627.80", 2006,
+            "Efectivo    39627,80      0,00      0,00  39627,80 2.006" },
+        { "0.10", "1234567.89", 100, "Visa            0,10      0,00      0,00  1234567,89 100" },
+        { "0.20", "0.20", 99,
+            "Habitaci\xA2"
+            "        0,20      0,00      0,00        0,20 99" },
+    };
+    DatosInforme datos;
+    datos.departamento = 1;
+    for (size_t s = 0; s < std::size(casos); ++s) {
+        t.totalFormaPago[0][s] = eur(casos[s].turno);
+        t.totalFormaPago[3][s] = eur(casos[s].dia);
+        datos.tiquetsFormaPago[s] = casos[s].documentos;
+    }
+    for (const bool z : { false, true }) {
+        SCOPED_TRACE(z ? "Z" : "X");
+        PeticionCierre p;
+        p.z = z;
+        const auto b = cuerpoInforme(p, datos, t, d);
+        ASSERT_TRUE(b.ok()) << b.error().toStdString();
+        const QList<QByteArray> l = b->split('\n');
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.fila);
+            // Each row with its end: the NUL the layouts expect and CR.
+            const QByteArray fila = QByteArray(c.fila) + QByteArray(1, '\0') + '\r';
+            EXPECT_EQ(QByteArray(c.fila).size(), 56);
+            EXPECT_TRUE(l.contains(fila)) << b->toStdString();
+        }
+    }
 }
 
 // Every text a job prints goes through the printer's code page, as the dish names always did:

@@ -488,14 +488,14 @@ TEST_P(PartesCierreTest, AGeneratedDayAddsUpInEveryReport)
         for (const int dpto : { 1, 2 }) {
             FiltroCierre f;
             f.departamento = dpto;
-            auto lineas = seleccionaLineas(db(), f, false, false, false);
+            auto lineas = seleccionaLineas(db(), f, false, false);
             ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
             ASSERT_TRUE(recorreLineas(*lineas, r).ok());
             cuadra(x[dpto].second, x[dpto].first);
         }
         auto filtro = filtroTodosDptos(peticion(false, true));
         ASSERT_TRUE(filtro.ok());
-        auto todas = seleccionaLineas(db(), *filtro, false, false, true);
+        auto todas = seleccionaLineas(db(), *filtro, false, true);
         ASSERT_TRUE(todas.ok()) << todas.error().toStdString();
         RecorridoCierre sumado = recorridoSumado();
         sumado.datos = r.datos;

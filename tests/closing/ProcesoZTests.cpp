@@ -163,7 +163,7 @@ TEST_P(ProcesoZTest, EachCaseMovesExactlyTheLinesItsSelectionRead)
         const PeticionCierre p = peticion(1, c.porTerminal);
         auto f = filtroDe(p);
         ASSERT_TRUE(f.ok());
-        auto sel = seleccionaLineas(db(), *f, false, c.sinAlbaranes);
+        auto sel = seleccionaLineas(db(), *f, c.sinAlbaranes);
         ASSERT_TRUE(sel.ok()) << sel.error().toStdString();
         std::vector<qint64> ids;
         int sumadas = 0;

@@ -417,6 +417,56 @@ TEST_P(ListadoCierreTest, ThePassStreamsEachDepartmentIntoTheWalk)
     EXPECT_TRUE(vistos.empty());
 }
 
+// Delivery notes charged to a room, without a ticket number (27 to 30 over three days, two
+// on the last): the listing of the days counts every one, as the listing of each day does.
+TEST_P(ListadoCierreTest, EveryDeliveryNoteOfTheRangeCounts)
+{
+    test::HistoriaVentas(db()).formaPago(1, 3, u("Habitación"), 2);
+    const struct
+    {
+        int albaran;
+        QDate dia;
+        const char *importe;
+    } notas[]
+        = { { 27, d6, "35.90" }, { 28, d7, "16.90" }, { 29, d8, "22.40" }, { 30, d8, "23.80" } };
+    for (const auto &n : notas)
+        for (int linea = 0; linea < 2; ++linea) {
+            LineaVenta l;
+            l.familia = 1;
+            l.codigo = 1;
+            l.nTiquet = 0;
+            l.albaran = n.albaran;
+            l.fecha = n.dia;
+            l.importe = (eur(n.importe) - eur("0.10")).toString(2).replace(u',', u'.');
+            if (linea == 1)
+                l.importe = QStringLiteral("0.10");
+            l.habitacion = QStringLiteral("101");
+            l.pagos = { { 3, QString::fromLatin1(n.importe) } };
+            test::HistoriaVentas(db()).cerrada(l);
+        }
+    sql(QStringLiteral("UPDATE TiraZ SET FormadePago = 3"));
+    const auto habitacion = [&](QDate desde, QDate hasta) {
+        PeticionListadoCierre p;
+        p.desde = desde;
+        p.hasta = hasta;
+        platform::Importe cargado;
+        PasoListado paso;
+        paso.fin = [&](const DatosDpto &, const TotalesCierre &t) {
+            for (int s = 0; s < t.slotsUsados(); ++s)
+                if (t.codigoFormaPago[size_t(s)] == 3)
+                    cargado += t.totalFormaPago[3][size_t(s)];
+            return platform::Status();
+        };
+        const auto leidas = recorreListado(db(), p, paso);
+        EXPECT_TRUE(leidas.ok()) << leidas.error().toStdString();
+        return cargado;
+    };
+    // Prices without VAT: each slot with its 10 %.
+    EXPECT_EQ(habitacion(d6, d8), eur("108.90"));
+    EXPECT_EQ(habitacion(d7, d8), eur("69.41"));
+    EXPECT_EQ(habitacion(d6, d6) + habitacion(d7, d7) + habitacion(d8, d8), eur("108.90"));
+}
+
 // A listing of two days reads the credit notes, tips and card tips of both; one day reads that
 // day's alone.
 TEST_P(ListadoCierreTest, CreditNotesAndTipsCoverTheWholeRange)

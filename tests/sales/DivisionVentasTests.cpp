@@ -803,7 +803,7 @@ TEST_P(DivisionCuentaVentas, TheMorningsCoversCountEachPartyOnce)
     };
     closing::FiltroCierre filtro;
     filtro.departamento = 1;
-    auto lineas = closing::seleccionaLineas(db(), filtro, false, false, false);
+    auto lineas = closing::seleccionaLineas(db(), filtro, false, false);
     ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
     ASSERT_TRUE(closing::recorreLineas(*lineas, r).ok());
     ASSERT_TRUE(x);

@@ -75,12 +75,15 @@ public:
 };
 
 // Per day and department: the documents, their covers, and the amounts less VAT where the
-// prices include it and less the ticket discount; a day without documents has no row.
+// prices include it and less the ticket discount, rounded once over the row (three of 1,05 are
+// 2,86, not 3 x 0,95); a day without documents has no row.
 TEST_P(ComensalesImportesTest, ARowPerDayAndDepartment)
 {
     documento(1, 1, QDate(2026, 3, 1), "11.00", "22.00", 2);
     documento(1, 2, QDate(2026, 3, 1), "11.00", "22.00", 3, 10);
     documento(2, 1, QDate(2026, 3, 1), "0.10", "0.20", 1);
+    for (int tiquet = 4; tiquet <= 6; ++tiquet)
+        documento(1, tiquet, QDate(2026, 3, 2), "1.05", "0.00", 1);
     documento(1, 0, QDate(2026, 3, 3), "5.50", "0.00", 1, 0, 4);
     documento(1, 3, QDate(2026, 2, 28), "11.00", "0.00", 9); // outside the period
     prueba::CorridaLibro r(kItem, seleccion(), &db());
@@ -95,6 +98,7 @@ TEST_P(ComensalesImportesTest, ARowPerDayAndDepartment)
             "Fecha|Departamento|Tickets|Comensales|Importe|Comida|Bebida",
             "01/03/2026|1 Restaurante|2|5|57.00|19.00|38.00",
             "01/03/2026|2 Bar|1|1|0.30|0.10|0.20",
+            "02/03/2026|1 Restaurante|3|3|2.86|2.86|0.00",
             "03/03/2026|1 Restaurante|1|1|5.00|5.00|0.00",
         }));
     r.guardadoIgual();

@@ -194,10 +194,10 @@ TEST_P(ListVentasFechasTest, OneTicketsFigures)
             { { .clase = Bebida, .importe = "5.50", .imp0 = "5.50" },
                 { .clase = Otros, .importe = "2.20", .imp0 = "5.50" } },
             dia("01/03/2026", "1", "0", "5,50", "0,00", "5,00", "2,00") },
-        { "at 1.10 each part's discount on its own rounded quotient",
+        { "at 1.10 the parts less their discount rounded once, adding up to 0,05",
             { { .importe = "0.05", .dto = "50", .imp0 = "0.05" },
                 { .clase = Bebida, .importe = "0.06", .dto = "50", .imp0 = "0.05" } },
-            dia("01/03/2026", "1", "0", "0,05", "0,02", "0,02", "0,00") },
+            dia("01/03/2026", "1", "0", "0,05", "0,02", "0,03", "0,00") },
         { "at 0.10 the stored sums, discount and tips notwithstanding: 0.10 + 0.20",
             { { .dpto = 2, .importe = "0.10", .dto = "10", .imp0 = "0.30", .tips = "5.00" },
                 { .dpto = 2,
@@ -311,7 +311,7 @@ TEST_P(ListVentasFechasTest, TextAsSaved)
     ASSERT_EQ(l.size(), 21) << prueba::volcado(l).toStdString();
     EXPECT_EQ(
         l.at(3), ListadoTexto::fit(QStringLiteral("VENTAS POR FECHA"), QStringLiteral("C"), 80));
-    EXPECT_EQ(l.at(10), dia("01/03/2026", "2", "7", "1132,27", "1030,04", "5,00", "0,00"));
+    EXPECT_EQ(l.at(10), dia("01/03/2026", "2", "7", "1132,27", "1030,05", "5,00", "0,00"));
     EXPECT_EQ(l.at(11), dia("03/03/2026", "1", "1", "3,00", "0,00", "0,00", "3,00"));
     EXPECT_EQ(l.at(19), "     Nota: Importes sin I.V.A.");
     EXPECT_TRUE(texto.contains("     PAX's X Dia                2,67 \r\n"));

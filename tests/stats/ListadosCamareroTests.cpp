@@ -176,7 +176,8 @@ TEST_P(ListadosCamareroTest, TheLineAmountIsNetOfVatWhereThePricesIncludeIt)
 
 // The rows without waiter first (their time is the latest), as the group of code 0; inner
 // blocks "Camarero:" with whole units, the last "Camarero: " with two decimals; units whole at
-// every addition (0.5 + 0.5 is 0), amounts summed as printed (0.105 twice is 0.22).
+// every addition (0.5 + 0.5 is 0); the amounts rounded once over the lines (0.105 twice is
+// 0.21, the rows 0.11 and 0.10 adding up to it).
 TEST_P(ListadosCamareroTest, WaiterBlocksLabelsAndSums)
 {
     LineaVenta agua = linea("Agua", 1, "1.10", 1);
@@ -194,9 +195,9 @@ TEST_P(ListadosCamareroTest, WaiterBlocksLabelsAndSums)
     const QList<QByteArray> esperadas = { venta("Agua", "1", "1,00", "1", "23:00"), regla(),
         subtotal("Camarero:0", 24, "1", "1,00"), regla(), "", venta("Café", "1", "1,00"),
         venta("Café", "1", "1,00"), regla(), subtotal("Camarero:1 Ana", 24, "0", "2,00"), regla(),
-        "", venta("Chicle", "1", "0,11"), venta("Chicle", "1", "0,11"), regla(),
-        subtotal("Camarero: 2 Luis", 24, "2,00", "0,22"), regla(), "", regla(),
-        subtotal("Totales:", 24, "3,00", "3,22"), regla(), "     Nota: Importes sin I.V.A.", "" };
+        "", venta("Chicle", "1", "0,11"), venta("Chicle", "1", "0,10"), regla(),
+        subtotal("Camarero: 2 Luis", 24, "2,00", "0,21"), regla(), "", regla(),
+        subtotal("Totales:", 24, "3,00", "3,21"), regla(), "     Nota: Importes sin I.V.A.", "" };
     ASSERT_GT(l.size(), 10);
     EXPECT_EQ(l.mid(10), esperadas) << volcado(l).toStdString();
     EXPECT_EQ(l.value(3),
@@ -211,8 +212,8 @@ TEST_P(ListadosCamareroTest, WaiterBlocksLabelsAndSums)
     sql(QStringLiteral("UPDATE TiraZ SET Unidades = -Unidades;"));
     const QList<QByteArray> a = pantalla("ListaAnulacionesCamarero", seleccion());
     const QList<QByteArray> bloques = { subtotal("Camarero:0", 15, "-1", "-1,00"),
-        subtotal("Camarero:1", 15, "0", "-2,00"), subtotal("Camarero: 2", 15, "-2,00", "-0,22"),
-        subtotal("Totales:", 18, "-3,00", "-3,22") };
+        subtotal("Camarero:1", 15, "0", "-2,00"), subtotal("Camarero: 2", 15, "-2,00", "-0,21"),
+        subtotal("Totales:", 18, "-3,00", "-3,21") };
     for (const QByteArray &b : bloques)
         EXPECT_TRUE(a.contains(b)) << b.toStdString() << "\n" << volcado(a).toStdString();
     EXPECT_TRUE(a.contains(regla(80)));

@@ -162,6 +162,9 @@ TEST_P(ListadosVentas, DishSalesAmounts)
             "1",
             { fila("Gin", "1,00", "4,00", "4,00", "0,00"),
                 fila("Tónica", "1,00", "1,00", "1,00", "0,35") } },
+        // The row's lines net once: 64.50 / 1.10 = 58.64, not 3 x 19.55 = 58.65.
+        { "3 units at 21.50: 58.64", { { .unidades = "3", .importe = "21.50" } }, "1",
+            { fila("Plato", "3,00", "58,64", "19,55", "0,00") } },
         { "no division below 1: 0.10 + 0.20, 2.5 units",
             { { .unidades = "2.5", .importe = "0.10" }, { .unidades = "2.5", .importe = "0.20" } },
             "2", { fila("Plato", "5,00", "0,75", "0,15", "0,00") } },

@@ -300,7 +300,7 @@ TEST_P(ProductosHorasTest, HourBoxesAreCompleted)
 }
 
 // The grouped statement on both engines: lines at 00, 09 and 23 o'clock, each hour as two
-// figures, units summed per article and price, the price with VAT for a rate.
+// figures, units summed per article and price, each row their amount (with VAT for a rate).
 TEST_P(ProductosHorasTest, GroupedStatementByHour)
 {
     using productos_horas_excel_interno::VentasHoras;
@@ -322,7 +322,7 @@ TEST_P(ProductosHorasTest, GroupedStatementByHour)
                      .arg(v.importe.toString(2));
     EXPECT_EQ(filas,
         QStringList(
-            { "00 Caña 1 1,50", "09 Caña 1 1,50", "09 Entrecot 3 5,50", "23 Caña 3 1,50" }));
+            { "00 Caña 1 1,50", "09 Caña 1 1,50", "09 Entrecot 3 16,50", "23 Caña 3 4,50" }));
     // A rate of 1 doubles the price; the ends of the window are inclusive.
     const auto tienda = VentasHoras(db(), 2, dia, dia, QTime(9, 0), QTime(9, 0, 59), 1);
     ASSERT_TRUE(tienda.ok());
@@ -360,8 +360,8 @@ TEST_P(ProductosHorasTest, ArticleWorkbookOfOneHour)
         QStringList({
             "Descripcion|Unidades|Importe|",
             "|||",
-            "Agua|3|2.00|",
-            "Caña|2|1.50|",
+            "Agua|3|6.00|",
+            "Caña|2|3.00|",
             "|||",
             "09||9.00|",
             "|||",

@@ -317,7 +317,7 @@ TEST_P(VentasFamiliaTurnoExcelTest, FirstStageRows)
             // A mixer without a cost costs nothing.
             { "801|8|Gin Tonic|2|8.90|4.45|4.00|2.00|0.45",
                 "506|5|Tónica|2|2.20|1.10|0.00|0.00|0.00", "TURNO: Mañana|||4|11.10||||" } },
-        { "first line's F of 0.10: the price as it is",
+        { "first line's F of 0.10: the price as it is, the average of the amount shown",
             lineas({ { .dpto = 2,
                 .familia = 8,
                 .codigo = 801,
@@ -326,7 +326,7 @@ TEST_P(VentasFamiliaTurnoExcelTest, FirstStageRows)
                 .importe = "5.554",
                 .mixer = 505 } }),
             [](SeleccionEstadistica &s) { s.dptoIni = s.dptoFin = QStringLiteral("2"); },
-            { "801|8|Gin Tonic|2|8.91|4.45|4.00|2.00|0.45",
+            { "801|8|Gin Tonic|2|8.91|4.46|4.00|2.00|0.45",
                 "505|5|Tónica|2|2.20|1.10|0.60|0.30|0.27", "TURNO: Mañana|||4|11.11||||" } },
         { "cost 1.234 is 1.23; none is 0",
             lineas({ { .codigo = 11, .descripcion = "Solomillo", .importe = "2.20" },

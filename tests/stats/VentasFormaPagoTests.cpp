@@ -155,7 +155,7 @@ public:
         return l;
     }
 
-    // The method block of department 1's methods over everything in TiraZ.
+    // The method block of department 1's methods over everything in TiraZ, as shown.
     CobrosFormaPago reune(bool porDocumento = false)
     {
         auto cobros = CobrosFormaPago::lee(db(), 1);
@@ -164,6 +164,7 @@ public:
         EXPECT_TRUE(filas.ok()) << filas.error().toStdString();
         for (const FilaCobro &f : *filas)
             cobros.value().suma(f);
+        cobros.value().redondea();
         return *cobros;
     }
 };

@@ -75,8 +75,8 @@ std::string texto(const QList<QByteArray> &l)
 }
 
 // A ticket's amounts off its department's figure above 1 (as stored at or below it), less its
-// own discount; a credit ticket counts as a table and takes its covers off; with no covers the
-// covers per day are 0.00 and the averages per cover the amounts themselves.
+// own discount, the day's rounded once; a credit ticket counts as a table and takes its covers off;
+// with no covers the covers per day are 0.00 and the averages per cover the amounts themselves.
 TEST_P(VentasInvitacionesFechaTest, WhatEachTicketAddsToItsDay)
 {
     const struct
@@ -102,6 +102,13 @@ TEST_P(VentasInvitacionesFechaTest, WhatEachTicketAddsToItsDay)
             dia("02/03/2026", "2", "2", "10,00", "10,00", "0,00"), paxDia("0,06") },
         { "no covers", [&] { tiquet(1, 1, 0, "12.10", "2.42"); },
             dia("02/03/2026", "1", "0", "12,00", "10,00", "2,00"), paxDia("0,00") },
+        // The day's lines net once: 3,15 / 1,10, not 3 x 0,95.
+        { "three of 1.05 at 1.10",
+            [&] {
+                for (int numero = 1; numero <= 3; ++numero)
+                    tiquet(2, numero, 0, "1.05");
+            },
+            dia("02/03/2026", "3", "0", "2,86", "2,86", "0,00"), paxDia("0,00") },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);

@@ -52,7 +52,7 @@ TEST(VentasMasVendidoCifras, TheRowAmount)
         { "net 100.00 less 10.00", "110", 10, 1.10, "90.00" },
         { "no discount", "55", 0, 1.10, "50.00" },
         { "no discount read", "55", std::nullopt, 1.10, "50.00" },
-        { "each step to two decimals, halves away from zero", "10.01", 15, 1.10, "7.73" },
+        { "less the discount, then net, rounded once", "10.01", 15, 1.10, "7.74" },
         { "a rate: stored, no discount", "55", 10, 0.10, "55.00" },
         { "no VAT: stored, no discount", "55.555", 10, 0, "55.56" },
         { "a factor of exactly 1 divides nothing", "0.30", 50, 1, "0.30" },
@@ -318,10 +318,11 @@ TEST_P(VentasMasVendidoTest, TheWorkbooks)
     c.guardadoIgual();
 }
 
-// Three products of 1,05 in a department whose prices include 10 %: each row is 0,95, what was
-// sold 3,15 / 1,10 = 2,86, and the total says 2,86 on screen and in the workbook (2,85 when it
-// added the rows). A bar line at 0,10 as stored, a discounted row too. The split's article
-// (parts and offset) and the department's service charge sell no product: no row, no total.
+// Three products of 1,05 in a department whose prices include 10 %: what was sold is
+// 3,15 / 1,10 = 2,86, the total says 2,86 on screen and in the workbook, and the rows add up to
+// it (0,96 for the first of the equal remainders, 0,95 the others). A bar line at 0,10 as stored, a
+// discounted row too. The split's article (parts and offset) and the department's service charge
+// sell no product: no row, no total.
 TEST_P(VentasMasVendidoTest, TheTotalIsWhatWasSoldAndOnlyProductsRank)
 {
     sql(QStringLiteral("INSERT INTO Configuracion (FamiliaEscote, ArticuloEscote) VALUES (9, 990);"
@@ -351,7 +352,7 @@ TEST_P(VentasMasVendidoTest, TheTotalIsWhatWasSoldAndOnlyProductsRank)
                        : QString();
     };
     EXPECT_EQ(enPantalla(kMasVendido, seleccion("<< Por Pantalla >>")),
-        QStringList({ "Dpto : Restaurante", "Solomillo|1|0,95", "Agua|1|0,95", "Flan|1|0,95" }));
+        QStringList({ "Dpto : Restaurante", "Solomillo|1|0,96", "Agua|1|0,95", "Flan|1|0,95" }));
     for (const QString &item : { kMasVendido, kPorFamilia }) {
         SCOPED_TRACE(item.toStdString());
         EXPECT_EQ(totales(item), QStringList { "Totales: 2,86" });

@@ -2,6 +2,7 @@
 
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 
 #include <QDebug>
 
@@ -108,20 +109,38 @@ Status CobrosFormaPago::anadeDepartamento(platform::Db &db, int departamento)
     return {};
 }
 
-void CobrosFormaPago::suma(const FilaCobro &fila)
+template <typename F> void CobrosFormaPago::recorreSlots(const FilaCobro &fila, F cada) const
 {
     if (fila.albaran != 0 && fila.tiquet != 0)
         return;
     for (size_t k = 0; k < fila.fp.size(); ++k) {
         const auto g = m_filas.find({ fila.departamento, fila.fp[k] });
-        if (g == m_filas.end())
-            continue;
-        CifrasCobro &c = m_cifras[g->second];
+        if (g != m_filas.end())
+            cada(g->second, k);
+    }
+}
+
+void CobrosFormaPago::suma(const FilaCobro &fila)
+{
+    recorreSlots(fila, [&](size_t r, size_t k) {
+        CifrasCobro &c = m_cifras[r];
         c.mesas += 1;
-        c.euros += fila.imp[k].redondea(2);
+        c.euros += fila.imp[k];
         if (k == 0)
             c.pax += fila.comensales;
-    }
+    });
+}
+
+void CobrosFormaPago::redondea()
+{
+    // The slots are stored as they are shown: no figure divides them.
+    NetoLineas netos;
+    for (size_t i = 0; i < m_cifras.size(); ++i)
+        netos.anade(i, m_cifras[i].euros, 1);
+    std::vector<Importe> partes = netos.netos();
+    partes.resize(m_cifras.size());
+    for (size_t i = 0; i < m_cifras.size(); ++i)
+        m_cifras[i].euros = partes[i];
 }
 
 void CobrosFormaPago::reinicia()
@@ -227,21 +246,40 @@ void CobrosFormaPago::porTurnos(const std::vector<FilaCobro> &filas, ContextoLis
 {
     if (filas.empty())
         return;
+    // Every shift's methods first, so that the run is rounded once.
+    const size_t metodos = m_cifras.size();
+    NetoLineas netos;
+    size_t turnos = 0;
+    for (size_t i = 0; i < filas.size(); ++i) {
+        if (i > 0 && filas[i].turno != filas[i - 1].turno)
+            ++turnos;
+        recorreSlots(filas[i], [&](size_t fila, size_t k) {
+            netos.anade(turnos * metodos + fila, filas[i].imp[k], 1);
+        });
+    }
+    std::vector<Importe> partes = netos.netos();
+    partes.resize((turnos + 1) * metodos);
+    size_t actual = 0;
+    const auto escribe = [&](const QString &turno) {
+        for (size_t m = 0; m < metodos; ++m)
+            m_cifras[m].euros = partes[actual * metodos + m];
+        bloque(turno);
+        reinicia();
+        ++actual;
+    };
     QString turno = filas.front().turno;
     const int n = int(filas.size());
     contexto.progreso(n, 1);
     for (int i = 0; i < n; ++i) {
         const FilaCobro &fila = filas[size_t(i)];
         if (fila.turno != turno) {
-            bloque(turno);
-            reinicia();
+            escribe(turno);
             turno = fila.turno;
         }
         suma(fila);
         contexto.progreso(i + 1);
     }
-    bloque(turno);
-    reinicia();
+    escribe(turno);
 }
 
 namespace {

@@ -91,6 +91,9 @@ public:
     // each slot whose method its department has adds once to that method's row, slot 0 adds
     // the covers too.
     void suma(const FilaCobro &fila);
+    // The block's amounts as shown: its slots as stored, rounded once over the block, each
+    // method its share (NetoLineas). A listing of its own blocks calls it before it writes one.
+    void redondea();
     // Zeroes the block's figures (after a shift).
     void reinicia();
 
@@ -113,7 +116,9 @@ public:
         bool porDepartamento);
 
     // Gathers `filas` shift by shift, the progress bar following: `bloque` gets each shift's
-    // name once its tickets are in (the figures are zeroed after it).
+    // name once its tickets are in (the figures are zeroed after it). The slots are rounded
+    // once over the whole run, each shift's methods their share, so that the shifts add up to
+    // the totals.
     void porTurnos(const std::vector<FilaCobro> &filas, ContextoListado &contexto,
         const std::function<void(const QString &turno)> &bloque);
 
@@ -130,6 +135,8 @@ public:
     static void totalesTexto(ListadoTexto &t, const CifrasCobro &total, const QString &nota);
 
 private:
+    // Each slot of a counted ticket row whose method its department has: `cada(row, slot)`.
+    template <typename F> void recorreSlots(const FilaCobro &fila, F cada) const;
     // Adds a department's method to its row.
     void anade(int departamento, const FormaPagoListado &forma);
 

@@ -1,6 +1,7 @@
 #include "stats/listado/LibroFamiliaArticulo.h"
 
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/NetoLineas.h"
 
 #include <cmath>
 
@@ -118,7 +119,8 @@ void LibroFamiliaArticulo::agrega(const QString &turno, const QString &familia,
     agrega(familia, articulo, aporte);
 }
 
-void LibroFamiliaArticulo::agregaFila(const FilaVentasTmp &r, double f, bool neto, bool porTurno)
+void LibroFamiliaArticulo::agregaFila(
+    const FilaVentasTmp &r, double f, bool neto, bool porTurno, std::optional<Importe> importe)
 {
     AporteLibro a = (neto ? aporteNeto : aporte)(
         r.unidades, r.total, r.dto, r.coste, f, r.codArticulo, r.codFamilia);
@@ -130,7 +132,12 @@ void LibroFamiliaArticulo::agregaFila(const FilaVentasTmp &r, double f, bool net
         a.importe = a.importe * r.lineas;
         a.coste = a.coste * r.lineas;
     }
+    // The row's net is its lines' together: line by line it goes in with the first.
+    if (importe)
+        a.importe = *importe;
     for (qint64 n = 0; n < veces; ++n) {
+        if (importe && n == 1)
+            a.importe = Importe();
         if (porTurno)
             agrega(r.turno, r.descFamilia, r.descArticulo, a);
         else
@@ -144,9 +151,20 @@ platform::Status LibroFamiliaArticulo::vuelca(
     const auto &filas = tmp.ordenadas(porTurno ? VentasTmp::Orden::TurnoFamiliaArticuloUnidades
                                                : VentasTmp::Orden::FamiliaArticuloUnidades);
     const int total = int(filas.size());
+    // The rows that carry their gross: their nets rounded once over them all.
+    NetoLineas netos;
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const FilaVentasTmp &r = filas[i];
+        if (r.fNeto != 0)
+            netos.anade(i, ConDescuento(r.bruto.multiplica(r.unidades), r.dto) * r.lineas, r.fNeto);
+    }
+    std::vector<Importe> importes = netos.netos();
+    importes.resize(filas.size());
     contexto.progreso(total, 1);
     for (int i = 0; i < total; ++i) {
-        agregaFila(filas[size_t(i)], f, neto, porTurno);
+        const FilaVentasTmp &r = filas[size_t(i)];
+        agregaFila(r, f, neto, porTurno,
+            r.fNeto != 0 ? std::optional<Importe>(importes[size_t(i)]) : std::nullopt);
         contexto.progreso(total, i + 1);
     }
     termina();

@@ -77,7 +77,9 @@ public:
     // A work row standing for its equal lines, its share by aporte() (aporteNeto() when
     // `neto`) at figure `f`, under its shift when `porTurno`. With whole units a row of units
     // not whole goes in line by line, each rounding the article's units.
-    void agregaFila(const FilaVentasTmp &fila, double f, bool neto, bool porTurno);
+    // A row that carries its gross (`fNeto`) adds `importe`, its lines' net together, instead.
+    void agregaFila(const FilaVentasTmp &fila, double f, bool neto, bool porTurno,
+        std::optional<platform::Importe> importe = std::nullopt);
     // The run's work rows in family (shift first when `porTurno`), article and units order
     // through agregaFila(), the progress bar following them; then termina() and the workbook
     // saved and opened.

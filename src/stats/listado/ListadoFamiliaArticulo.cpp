@@ -4,6 +4,7 @@
 #include "common/Texto.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 
 namespace kuz::stats {
 
@@ -173,7 +174,7 @@ bool ListadoFamiliaArticulo::nuevoArticulo(const QStringList &claves) const
 }
 
 void ListadoFamiliaArticulo::fila(const QStringList &claves, const Cifras &cifras, qint64 veces,
-    const std::optional<QString> &nombre)
+    const std::optional<QString> &nombre, int deLaFila)
 {
     const QStringList nuevas = recortadas(claves);
     const auto empieza = [&] {
@@ -203,6 +204,8 @@ void ListadoFamiliaArticulo::fila(const QStringList &claves, const Cifras &cifra
         const int n = int(i);
         if (n == m_formato.ultima) {
             articulo[i] = cifras[i];
+        } else if (n == deLaFila) {
+            articulo[i] += cifras[i];
         } else if (n == m_formato.entera) {
             const Importe x = cifras[i];
             if (x.units() % Importe::kEscala == 0 && articulo[i].units() % Importe::kEscala == 0)
@@ -250,6 +253,36 @@ platform::Status ListaFamiliaArticulo(ContextoListado &contexto, const QString &
         const auto [importe, coste] = importeYCoste(f);
         cuerpo.fila({ porArticulo ? QString() : f.descFamilia, f.descArticulo },
             { unidades, importe, coste }, f.lineas);
+        contexto.progreso(total, i + 1);
+    }
+    cuerpo.cierra();
+    return t.entrega();
+}
+
+platform::Status ListaFamiliaArticuloNeto(ContextoListado &contexto, const QString &titulo,
+    const FormatoFamiliaArticulo &formato, VentasTmp &tmp, double f,
+    const std::function<std::pair<Importe, Importe>(const FilaVentasTmp &)> &brutoYCoste,
+    VentasTmp::Orden orden)
+{
+    ListadoTexto &t = contexto.texto(titulo, true);
+    ListadoFamiliaArticulo cuerpo(t, formato);
+    const bool porArticulo = orden == VentasTmp::Orden::Articulo;
+    const auto &filas = tmp.ordenadas(orden);
+    const int total = int(filas.size());
+    NetoLineas netos;
+    std::vector<Importe> costes(filas.size());
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const auto [bruto, coste] = brutoYCoste(filas[i]);
+        netos.anade(i, bruto * filas[i].lineas, f);
+        costes[i] = coste;
+    }
+    const std::vector<Importe> importes = netos.netos();
+    for (int i = 0; i < total; ++i) {
+        const FilaVentasTmp &fila = filas[size_t(i)];
+        const Importe unidades = Importe::fromDouble(fila.unidades).valueOr(Importe());
+        // The amount is the row's lines together.
+        cuerpo.fila({ porArticulo ? QString() : fila.descFamilia, fila.descArticulo },
+            { unidades, importes[size_t(i)], costes[size_t(i)] }, fila.lineas, {}, 1);
         contexto.progreso(total, i + 1);
     }
     cuerpo.cierra();

@@ -123,9 +123,10 @@ public:
     // A row: its keys, outermost level first and the article last, and the figures it adds
     // to its article, `veces` lines alike. An article that starts at the row goes by `nombre`
     // when given (a line's own text), and a later row of another key ends it. The first row
-    // writes the first page header.
+    // writes the first page header. Figure `deLaFila`, when given, is the row's lines
+    // together (a net rounded over them), added once.
     void fila(const QStringList &claves, const Cifras &cifras, qint64 veces = 1,
-        const std::optional<QString> &nombre = {});
+        const std::optional<QString> &nombre = {}, int deLaFila = -1);
     // Whether a row of these keys starts a new article.
     bool nuevoArticulo(const QStringList &claves) const;
     // The last article and blocks, the totals and the note; nothing when no row came.
@@ -158,6 +159,16 @@ platform::Status ListaFamiliaArticulo(ContextoListado &contexto, const QString &
     const FormatoFamiliaArticulo &formato, VentasTmp &tmp,
     const std::function<std::pair<platform::Importe, platform::Importe>(const FilaVentasTmp &)>
         &importeYCoste,
+    VentasTmp::Orden orden = VentasTmp::Orden::FamiliaArticulo);
+
+// The same with each row's amount net of VAT: `brutoYCoste` gives what one of its lines was
+// charged (less its discount) and that line's cost, and the rows' amounts are their shares of
+// the net of them all under the VAT figure `f` (NetoLineas), so that they add up to the blocks
+// and the totals.
+platform::Status ListaFamiliaArticuloNeto(ContextoListado &contexto, const QString &titulo,
+    const FormatoFamiliaArticulo &formato, VentasTmp &tmp, double f,
+    const std::function<std::pair<platform::Importe, platform::Importe>(const FilaVentasTmp &)>
+        &brutoYCoste,
     VentasTmp::Orden orden = VentasTmp::Orden::FamiliaArticulo);
 
 } // namespace kuz::stats

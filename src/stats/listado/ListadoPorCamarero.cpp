@@ -9,6 +9,7 @@
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/SeleccionEstadistica.h"
 
 #include <cmath>
@@ -206,13 +207,13 @@ Status porCodigo(
     int codigo = filas.front().camarero.value_or(0);
     QString nombre;
     SumaCamarero suma, general;
+    const auto netos = NetosCamarero(filas, tc.consultas());
+    if (!netos.ok())
+        return Status::failureOf(netos);
     t.cabecera();
     for (int i = 0; i < total; ++i) {
         const FilaCamarero &f = filas[size_t(i)];
         t.bloque(ListadoTexto::kLimiteDetalle);
-        const auto iva = tc.consultas().iva(f.departamento);
-        if (!iva.ok())
-            return Status::failureOf(iva);
         if (f.camarero && *f.camarero != codigo) {
             tc.bloque(tc.subtotal(QString::number(codigo), nombre, suma, false), false);
             general.anade(suma);
@@ -224,7 +225,8 @@ Status porCodigo(
         if (!n.ok())
             return Status::failureOf(n);
         nombre = *n;
-        const Importe neto = suma.anade(f, *iva);
+        const Importe neto = (*netos)[size_t(i)];
+        suma.anade(f, neto);
         t.detalle(tc.detalle(f, neto, nombre));
         contexto.progreso(i + 1);
     }
@@ -313,13 +315,26 @@ Result<QString> ConsultasCamarero::pago(int formaPago, int departamento)
     return r;
 }
 
-Importe SumaCamarero::anade(const FilaCamarero &f, double factorIva)
+void SumaCamarero::anade(const FilaCamarero &f, Importe neto)
 {
     unidades = qint32(std::nearbyint(double(unidades) + f.unidades));
-    const Importe bruto = f.importe.multiplica(f.unidades);
-    const Importe neto = factorIva > 1 ? bruto.divide(factorIva, 2) : bruto.redondea(2);
     importe += neto;
-    return neto;
+}
+
+Result<std::vector<Importe>> NetosCamarero(
+    const std::vector<FilaCamarero> &filas, ConsultasCamarero &consultas)
+{
+    using R = Result<std::vector<Importe>>;
+    NetoLineas netos;
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const auto iva = consultas.iva(filas[i].departamento);
+        if (!iva.ok())
+            return R::failureOf(iva);
+        netos.anade(i, filas[i].importe.multiplica(filas[i].unidades), *iva);
+    }
+    std::vector<Importe> importes = netos.netos();
+    importes.resize(filas.size());
+    return importes;
 }
 
 void SumaCamarero::anade(const SumaCamarero &otra)

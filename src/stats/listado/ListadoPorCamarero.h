@@ -59,9 +59,8 @@ struct SumaCamarero
     qint32 unidades = 0;
     platform::Importe importe;
 
-    // The line's amount net of VAT (divided by a factor above 1), rounded to the cent, and
-    // what it adds.
-    platform::Importe anade(const FilaCamarero &f, double factorIva);
+    // A line and its amount net of VAT (NetosCamarero).
+    void anade(const FilaCamarero &f, platform::Importe neto);
     void anade(const SumaCamarero &otra);
 };
 
@@ -80,6 +79,11 @@ private:
     QHash<int, QString> m_nombres;
     QHash<QPair<int, int>, QString> m_pagos;
 };
+
+// The lines' amounts net of VAT: their shares of the net of them all under each department's
+// VAT figure (NetoLineas), so that the waiters add up to the listing's total.
+platform::Result<std::vector<platform::Importe>> NetosCamarero(
+    const std::vector<FilaCamarero> &filas, ConsultasCamarero &consultas);
 
 // The listing's rows: its own condition, the honoured fields of `sel` and `extra` (the
 // invitation left out), in waiter order with the rows without one first. A box that is no

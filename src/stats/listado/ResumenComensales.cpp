@@ -33,26 +33,6 @@ QString miles(Importe i)
 
 } // namespace
 
-void CifrasComensales::anade(Importe t, Importe c, Importe b, double dto, double f, qint64 pax)
-{
-    const double divisor = f > 1 ? f : 1;
-    ++mesas;
-    comensales += pax;
-    const Importe nt = t.divide(divisor, 2);
-    if (dto > 0) {
-        total += (nt - nt.porcentaje(dto, 2)).redondea(2);
-        // Rounding the difference to cents rounds the quotient: the discount is whole cents.
-        const Importe nc = c.divide(divisor, 2);
-        const Importe nb = b.divide(divisor, 2);
-        comida += nc - nc.porcentaje(dto, 2);
-        bebida += nb - nb.porcentaje(dto, 2);
-    } else {
-        total += nt;
-        comida += c.divide(divisor, 2);
-        bebida += b.divide(divisor, 2);
-    }
-}
-
 CifrasComensales &CifrasComensales::operator+=(const CifrasComensales &o)
 {
     mesas += o.mesas;

@@ -24,13 +24,6 @@ struct CifrasComensales
     platform::Importe bebida;
     platform::Importe otros; // only the listings that show the other sales fill it
 
-    // One document more, one table: its amounts as charged, divided by the VAT divisor `f`
-    // when above 1, then less `dto` per cent when above 0. The total's quotient is rounded to
-    // cents before its discount is taken, the food's and the drink's only after; each
-    // discount is that per cent of the quotient in cents, rounded to cents.
-    void anade(platform::Importe total, platform::Importe comida, platform::Importe bebida,
-        double dto, double f, qint64 comensales);
-
     CifrasComensales &operator+=(const CifrasComensales &otras);
 };
 

@@ -24,6 +24,8 @@ struct FilaVentasTmp
     double unidades = 0;
     platform::Importe total; // per unit, or per line where the listing says so
     platform::Importe media;
+    platform::Importe bruto; // one unit as charged (its mixer's part off), for a netted listing
+    double fNeto = 0; // in a workbook, the VAT figure `bruto` nets by; 0: `total` is the amount
     platform::Importe coste;
     double dto = 0;
     int ticket = 0;

@@ -11,6 +11,7 @@
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/LibroListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/ResumenComensales.h"
 #include "stats/listado/SeleccionEstadistica.h"
 #include "stats/listado/SeleccionVentas.h"
@@ -115,38 +116,11 @@ Result<std::vector<TicketFecha>> lee(const VentasPorTicket &v, ContextoListado &
     return tickets;
 }
 
-// A part of the ticket net of VAT: the quotient less the discount taken on its rounded value.
-Importe neto(Importe x, double f, double dto)
-{
-    if (dto == 0)
-        return x.divide(f, 2);
-    const Importe d = x.divide(f, 2).porcentaje(dto, 2);
-    return (x.divide(f) - d).redondea(2);
-}
-
-// One ticket more in the day's figures. Above 1 the factor takes the tips off the payment
-// and the VAT and discount off the parts; otherwise the stored sums count as they are.
-void anade(CifrasComensales &dia, const TicketFecha &t, double f)
-{
-    Importe total;
-    if (f > 1) {
-        total = t.tips.isZero() ? t.total.redondea(2) : (t.total - t.tips.divide(f)).redondea(2);
-        dia.comida += neto(t.comida, f, t.dto);
-        dia.bebida += neto(t.bebida, f, t.dto);
-        dia.otros += neto(t.otros, f, t.dto);
-    } else {
-        total = t.total.redondea(2);
-        dia.comida += t.comida.redondea(2);
-        dia.bebida += t.bebida.redondea(2);
-        dia.otros += t.otros.redondea(2);
-    }
-    dia.total += total;
-    ++dia.mesas;
-    dia.comensales += total < Importe() ? -t.comensales : t.comensales;
-}
-
 // The documents added up day by day, each day handed to `alDia` with its figures and whether
 // it is the last; the period's totals. The first document's department gives the one factor.
+// Each day's payments (above 1 less their tips, as stored net) and its food, drink and other
+// (less their discount, over the factor) are rows of nets rounded once over the period
+// (NetoLineas), so that the days add up to the totals and the parts to what they split.
 Result<CifrasComensales> porDias(const std::vector<TicketFecha> &tickets, ContextoListado &contexto,
     const std::function<void(QDate, const CifrasComensales &, bool ultimo)> &alDia)
 {
@@ -154,24 +128,42 @@ Result<CifrasComensales> porDias(const std::vector<TicketFecha> &tickets, Contex
     const auto iva = data::DevuelveIva(tickets.front().departamento, false);
     if (!iva.ok())
         return R::failureOf(iva);
+    const double f = *iva;
     const int n = int(tickets.size());
     contexto.progreso(n, 1);
-    CifrasComensales dia;
-    CifrasComensales totales;
-    QDate actual = tickets.front().fecha;
+    std::vector<std::pair<QDate, CifrasComensales>> dias;
+    NetoLineas pagado, partes;
     for (int i = 0; i < n; ++i) {
         const TicketFecha &t = tickets[size_t(i)];
-        if (t.fecha != actual) {
-            alDia(actual, dia, false);
-            totales += dia;
-            dia = {};
-            actual = t.fecha;
-        }
-        anade(dia, t, *iva);
+        if (dias.empty() || dias.back().first != t.fecha)
+            dias.push_back({ t.fecha, {} });
+        CifrasComensales &dia = dias.back().second;
+        ++dia.mesas;
+        dia.comensales += t.total < Importe() ? -t.comensales : t.comensales;
+        const size_t d = dias.size() - 1;
+        // The payments are stored net: no figure divides them again.
+        pagado.anade(d, f > 1 && !t.tips.isZero() ? t.total - t.tips.divide(f) : t.total, 1);
+        // Below 1 the stored parts count as they are, with no discount taken.
+        const double dto = f > 1 ? t.dto : 0;
+        partes.anade(3 * d, ConDescuento(t.comida, dto), f);
+        partes.anade(3 * d + 1, ConDescuento(t.bebida, dto), f);
+        partes.anade(3 * d + 2, ConDescuento(t.otros, dto), f);
         contexto.progreso(n, i + 1);
     }
-    alDia(actual, dia, true);
-    totales += dia;
+    std::vector<Importe> pagos = pagado.netos();
+    pagos.resize(dias.size());
+    std::vector<Importe> cifras = partes.netos();
+    cifras.resize(3 * dias.size());
+    CifrasComensales totales;
+    for (size_t d = 0; d < dias.size(); ++d) {
+        CifrasComensales &dia = dias[d].second;
+        dia.total = pagos[d];
+        dia.comida = cifras[3 * d];
+        dia.bebida = cifras[3 * d + 1];
+        dia.otros = cifras[3 * d + 2];
+        alDia(dias[d].first, dia, d + 1 == dias.size());
+        totales += dia;
+    }
     return totales;
 }
 

@@ -9,6 +9,7 @@
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/LibroListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/SeleccionEstadistica.h"
 
 namespace kuz::stats {
@@ -54,7 +55,9 @@ Result<std::vector<DiaDepartamento>> lee(const SeleccionEstadistica &sel, Contex
     if (!fallo.ok())
         return R::failureOf(fallo);
     data::lectura::LecturasRepetidas departamentos({ QStringLiteral("Departamentos") });
+    // Each row's food, drink and other, less their discount, net of them all (NetoLineas).
     std::vector<DiaDepartamento> filas;
+    NetoLineas netos;
     for (const Documento &d : documentos) {
         if (filas.empty() || filas.back().fecha != d.fecha
             || filas.back().departamento != d.departamento)
@@ -62,7 +65,24 @@ Result<std::vector<DiaDepartamento>> lee(const SeleccionEstadistica &sel, Contex
         const auto iva = data::DevuelveIva(d.departamento, false);
         if (!iva.ok())
             return R::failureOf(iva);
-        filas.back().cifras.anade(d.total, d.comida, d.bebida, d.dto, *iva, d.comensales);
+        CifrasComensales &c = filas.back().cifras;
+        ++c.mesas;
+        c.comensales += d.comensales;
+        const size_t fila = 3 * (filas.size() - 1);
+        const Importe comida = ConDescuento(d.comida, d.dto);
+        const Importe bebida = ConDescuento(d.bebida, d.dto);
+        netos.anade(fila, comida, *iva);
+        netos.anade(fila + 1, bebida, *iva);
+        netos.anade(fila + 2, ConDescuento(d.total, d.dto) - comida - bebida, *iva);
+    }
+    std::vector<Importe> partes = netos.netos();
+    partes.resize(3 * filas.size());
+    for (size_t i = 0; i < filas.size(); ++i) {
+        CifrasComensales &c = filas[i].cifras;
+        c.comida = partes[3 * i];
+        c.bebida = partes[3 * i + 1];
+        c.otros = partes[3 * i + 2];
+        c.total = c.comida + c.bebida + c.otros;
     }
     return filas;
 }

@@ -8,6 +8,7 @@
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoFamiliaArticulo.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
@@ -73,6 +74,7 @@ Status platos_familia_interno::llena(
             v.unidades = r.value(5).toDouble();
             const Importe bruto = ImporteLeido(r.value(6), fallo);
             const Importe combinado = ImporteLeido(r.value(7), fallo);
+            v.bruto = bruto - combinado;
             if (combinado.isZero())
                 v.total = f > 1 ? bruto.divide(f, 2) : bruto.redondea(2);
             else
@@ -89,6 +91,7 @@ Status platos_familia_interno::llena(
         kColumnasCombinados, kGrupoCombinados,
         [&](const platform::RowView &r) {
             FilaVentasTmp c = combinado(r, fallo);
+            c.bruto = c.total;
             c.total = neto(c.total);
             tmp.anade(std::move(c));
             return fallo.ok();
@@ -98,15 +101,11 @@ Status platos_familia_interno::llena(
 
 namespace {
 
-// A row's amount: its units times the net unit amount, less its discount.
-Importe importeFila(const FilaVentasTmp &v, double f)
+// What one line of a row was charged, less its discount, and its cost.
+std::pair<Importe, Importe> brutoYCoste(const FilaVentasTmp &v)
 {
-    if (v.dto > 0) {
-        const Importe b = v.total.multiplica(v.unidades, 2);
-        const Importe d = b.porcentaje(v.dto, 2);
-        return (b - d).redondea(2);
-    }
-    return f > 1 ? v.total.multiplica(v.unidades, 2) : v.total.multiplica(v.unidades);
+    return { ConDescuento(v.bruto.multiplica(v.unidades), v.dto),
+        v.coste.multiplica(v.unidades, 2) };
 }
 
 } // namespace
@@ -140,10 +139,8 @@ Status ProcesaVentasPlatosFamilia(const SeleccionEstadistica &sel, ContextoLista
     }
 
     FormatoFamiliaArticulo formato = FormatoPlatos(CampoFamiliaArticulo::Forma::Decimal);
-    return ListaFamiliaArticulo(contexto, QStringLiteral("VENTAS POR PLATOS (Familias)"), formato,
-        tmp, [f](const FilaVentasTmp &v) {
-            return std::pair { importeFila(v, f), v.coste.multiplica(v.unidades, 2) };
-        });
+    return ListaFamiliaArticuloNeto(
+        contexto, QStringLiteral("VENTAS POR PLATOS (Familias)"), formato, tmp, f, &brutoYCoste);
 }
 
 } // namespace kuz::stats

@@ -29,15 +29,14 @@ void TotalesHora::anade(const LineaHora &l, double f)
 {
     unidades = qint64(std::nearbyint(double(unidades) + l.unidades));
     const Importe bruto = l.importe.multiplica(l.unidades);
-    if (f > 1) {
-        importe += bruto.divide(f, 2);
-        comida += l.miComida.divide(f, 2);
-        bebida += l.miBebida.divide(f, 2);
-    } else {
-        importe += bruto.redondea(2);
-        comida += l.miComida.redondea(2);
-        bebida += l.miBebida.redondea(2);
-    }
+    m_netos.anade(0, l.miComida, f);
+    m_netos.anade(1, l.miBebida, f);
+    m_netos.anade(2, bruto - l.miComida - l.miBebida, f);
+    std::vector<Importe> n = m_netos.netos();
+    n.resize(3);
+    comida = n[0];
+    bebida = n[1];
+    importe = n[0] + n[1] + n[2];
 }
 
 Result<CondicionSql> Sentencia(const SeleccionEstadistica &sel, bool porFecha)

@@ -3,6 +3,7 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "stats/listado/CondicionEstadistica.h"
+#include "stats/listado/NetoLineas.h"
 
 #include <QDate>
 #include <QString>
@@ -42,7 +43,7 @@ struct LineaHora
 };
 
 // The running totals: units whole (a half to the even one, on the running sum), amounts net
-// of VAT, each line's share rounded to the cent before it is added.
+// of VAT over the lines so far, rounded once (NetoLineas), food and drink part of the amount.
 struct TotalesHora
 {
     qint64 unidades = 0;
@@ -52,6 +53,9 @@ struct TotalesHora
 
     // A line at its department's VAT figure `f`: divided by it when above 1.
     void anade(const LineaHora &l, double f);
+
+private:
+    NetoLineas m_netos; // food, drink and the rest
 };
 
 // The columns the listings read.

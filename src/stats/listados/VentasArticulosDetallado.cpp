@@ -6,6 +6,7 @@
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoFamiliaArticulo.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
 #include "stats/listados/ProcesaVentasPlatosFamilia.h"
@@ -75,21 +76,6 @@ Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &h
 
 } // namespace
 
-std::pair<Importe, Importe> ImporteYCosteDetallado(const FilaVentasTmp &v, double f)
-{
-    const bool sinIva = f > 1;
-    const Importe bruto = v.total.multiplica(v.unidades);
-    Importe importe;
-    if (v.dto > 0) {
-        const Importe g = sinIva ? bruto.divide(f, 2) : bruto.redondea(2);
-        importe = (g - g.porcentaje(v.dto, 2)).redondea(2);
-    } else {
-        importe = sinIva ? bruto.divide(f, 2) : bruto;
-    }
-    const Importe coste = v.coste.multiplica(v.unidades);
-    return { importe, sinIva ? coste.divide(f, 2) : coste.redondea(2) };
-}
-
 Status VentasArticulosDetallado(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
     if (sel.destino.tipo == DestinoListado::Tipo::Libro)
@@ -120,9 +106,13 @@ Status VentasArticulosDetallado(const SeleccionEstadistica &sel, ContextoListado
     FormatoFamiliaArticulo formato = FormatoPlatos(CampoFamiliaArticulo::Forma::Cuenta);
     formato.media = FormatoFamiliaArticulo::Media::UnaUnidadAlMenos;
     formato.entera = 0;
-    return ListaFamiliaArticulo(
-        contexto, kTitulo, formato, tmp,
-        [f](const FilaVentasTmp &v) { return ImporteYCosteDetallado(v, f); },
+    return ListaFamiliaArticuloNeto(
+        contexto, kTitulo, formato, tmp, f,
+        [f](const FilaVentasTmp &v) {
+            const Importe coste = v.coste.multiplica(v.unidades);
+            return std::pair { ConDescuento(v.total.multiplica(v.unidades), v.dto),
+                f > 1 ? coste.divide(f, 2) : coste.redondea(2) };
+        },
         VentasTmp::Orden::Articulo);
 }
 

@@ -21,11 +21,6 @@ struct SeleccionEstadistica;
 platform::Status VentasArticulosDetallado(
     const SeleccionEstadistica &sel, ContextoListado &contexto);
 
-// The amount and cost one line of a work row adds at VAT figure `f`: above 1 both taken out of
-// it, each to the cent; the discount off the rounded gross.
-std::pair<platform::Importe, platform::Importe> ImporteYCosteDetallado(
-    const FilaVentasTmp &fila, double f);
-
 namespace articulos_detallado_interno {
 // The columns of the listing's sales statement and what follows its condition (the
 // benchmark's floor reads them bare); the combined articles are read as the dish listing

@@ -7,6 +7,7 @@
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/LibroListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/ResumenComensales.h"
 #include "stats/listado/SeleccionEstadistica.h"
 
@@ -101,27 +102,42 @@ Result<CifrasComensales> porHoras(const std::vector<DocumentoHora> &documentos,
 {
     using R = Result<CifrasComensales>;
     DivisoresIva divisores;
-    CifrasComensales grupo;
-    CifrasComensales totales;
+    // Each hour's food, drink and other as charged, less their discount: three rows of the net.
+    std::vector<CifrasComensales> horas;
+    std::vector<int> etiquetas;
+    NetoLineas netos;
     const int total = int(documentos.size());
     contexto.progreso(total, 1);
-    int actual = documentos.empty() ? 0 : documentos.front().hora;
     for (int i = 0; i < total; ++i) {
         const DocumentoHora &d = documentos[size_t(i)];
         const auto f = divisores.de(d.departamento);
         if (!f.ok())
             return R::failureOf(f);
-        if (d.hora != actual) {
-            hora(actual, grupo);
-            totales += grupo;
-            grupo = {};
-            actual = d.hora;
+        if (etiquetas.empty() || etiquetas.back() != d.hora) {
+            etiquetas.push_back(d.hora);
+            horas.emplace_back();
         }
-        grupo.anade(d.total, d.comida, d.bebida, d.dto, *f, d.comensales);
+        CifrasComensales &grupo = horas.back();
+        ++grupo.mesas;
+        grupo.comensales += d.comensales;
+        const size_t fila = 3 * (horas.size() - 1);
+        const Importe comida = ConDescuento(d.comida, d.dto);
+        const Importe bebida = ConDescuento(d.bebida, d.dto);
+        netos.anade(fila, comida, *f);
+        netos.anade(fila + 1, bebida, *f);
+        netos.anade(fila + 2, ConDescuento(d.total, d.dto) - comida - bebida, *f);
         contexto.progreso(total, i + 1);
     }
-    if (total > 0) {
-        hora(actual, grupo);
+    std::vector<Importe> partes = netos.netos();
+    partes.resize(3 * horas.size());
+    CifrasComensales totales;
+    for (size_t h = 0; h < horas.size(); ++h) {
+        CifrasComensales &grupo = horas[h];
+        grupo.comida = partes[3 * h];
+        grupo.bebida = partes[3 * h + 1];
+        grupo.otros = partes[3 * h + 2];
+        grupo.total = grupo.comida + grupo.bebida + grupo.otros;
+        hora(etiquetas[h], grupo);
         totales += grupo;
     }
     return totales;

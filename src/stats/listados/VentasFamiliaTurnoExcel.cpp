@@ -172,6 +172,10 @@ Status VentasFamiliaTurnoExcel(const SeleccionEstadistica &sel, ContextoListado 
         FilaVentasTmp &f = l.fila;
         f.total = precioUnidad(l, *f1);
         f.media = f.unidades < 1 ? f.total.redondea(2) : f.total.divide(f.unidades, 2);
+        // The amount the sheet shows: the rows' lines at that price net once over them all by
+        // the sheet's figure.
+        f.bruto = f.total;
+        f.fNeto = *f2 > 1 ? *f2 : 1;
         f.coste
             = l.precioCoste && *l.precioCoste > Importe() ? l.precioCoste->redondea(2) : Importe();
         tmp.anade(std::move(f));

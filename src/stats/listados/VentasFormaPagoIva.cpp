@@ -45,6 +45,7 @@ Status VentasFormaPagoIva(const SeleccionEstadistica &sel, ContextoListado &cont
         contexto.progreso(i + 1);
     }
     // One block: its "Total" and the "Totales:" read the same.
+    cobros.redondea();
     CifrasCobro total;
     cobros.bloqueTexto(t, QStringLiteral("Total"), total);
     CobrosFormaPago::totalesTexto(t, total, QStringLiteral("Importes con I.V.A."));

@@ -9,6 +9,7 @@
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/ResumenComensales.h"
 #include "stats/listado/VentasPorTicket.h"
 
@@ -115,28 +116,41 @@ Status VentasInvitacionesFecha(const SeleccionEstadistica &sel, ContextoListado 
     texto.cabecera();
     const int total = int(leidos.size());
     contexto.progreso(total, 1);
-    CifrasComensales dia;
-    CifrasComensales periodo;
-    QDate actual = leidos.front().dia;
+    // Each day's food, drink and other, less their discount, are rows of the net of them all
+    // (NetoLineas): the days add up to the period and the parts to the day.
+    std::vector<std::pair<QDate, CifrasComensales>> dias;
+    NetoLineas netos;
     for (int i = 0; i < total; ++i) {
         const Tiquet &t = leidos[size_t(i)];
-        if (t.dia != actual) {
-            texto.linea(lineaDia(actual, dia));
-            periodo += dia;
-            dia = {};
-            actual = t.dia;
-        }
+        if (dias.empty() || dias.back().first != t.dia)
+            dias.push_back({ t.dia, {} });
         const auto f = data::DevuelveIva(t.departamento, false);
         if (!f.ok())
             return Status::failureOf(f);
-        // A credit ticket (its net total below 0) takes its covers off.
-        const Importe antes = dia.total;
-        dia.anade(t.total, t.comida, t.bebida, t.dto, *f, 0);
-        dia.comensales += dia.total - antes < Importe() ? -t.comensales : t.comensales;
+        CifrasComensales &dia = dias.back().second;
+        ++dia.mesas;
+        // A credit ticket takes its covers off.
+        dia.comensales += t.total < Importe() ? -t.comensales : t.comensales;
+        const size_t fila = 3 * (dias.size() - 1);
+        const Importe comida = ConDescuento(t.comida, t.dto);
+        const Importe bebida = ConDescuento(t.bebida, t.dto);
+        netos.anade(fila, comida, *f);
+        netos.anade(fila + 1, bebida, *f);
+        netos.anade(fila + 2, ConDescuento(t.total, t.dto) - comida - bebida, *f);
         contexto.progreso(total, i + 1);
     }
-    texto.linea(lineaDia(actual, dia));
-    periodo += dia;
+    std::vector<Importe> partes = netos.netos();
+    partes.resize(3 * dias.size());
+    CifrasComensales periodo;
+    for (size_t d = 0; d < dias.size(); ++d) {
+        CifrasComensales &dia = dias[d].second;
+        dia.comida = partes[3 * d];
+        dia.bebida = partes[3 * d + 1];
+        dia.otros = partes[3 * d + 2];
+        dia.total = dia.comida + dia.bebida + dia.otros;
+        texto.linea(lineaDia(dias[d].first, dia));
+        periodo += dia;
+    }
     const QDate hoy = platform::Clock::today();
     ResumenComensales(periodo, sel.fechaIni.value_or(hoy), sel.fechaFin.value_or(hoy))
         .escribe(texto);

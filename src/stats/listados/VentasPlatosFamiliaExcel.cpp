@@ -191,6 +191,9 @@ void llena(const std::vector<LineaLibro> &lineas, double f1, bool textoLibre, Ve
         else
             f.total = f1 > 1 ? l.importe.divide(f1, 2) : l.importe.redondea(2);
         f.media = l.unidades > 0 ? f.total.divide(l.unidades, 2) : f.total.redondea(2);
+        // The amount the sheet shows: the rows' lines net once over them all.
+        f.bruto = l.importe - l.combinado;
+        f.fNeto = f1 > 1 ? f1 : 1;
         f.coste
             = l.precioCoste && *l.precioCoste > Importe() ? l.precioCoste->redondea(2) : Importe();
         f.dto = l.dto;

@@ -5,6 +5,7 @@
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
@@ -167,6 +168,11 @@ Status VentasPlatosTurno(const SeleccionEstadistica &sel, ContextoListado &conte
     ListadoFamiliaArticulo cuerpo(texto, formato());
     const int total = int(lineas->size());
     contexto.progreso(total, 1);
+    // Each row's lines net together, the rows adding up to the total.
+    NetoLineas netos;
+    for (size_t i = 0; i < lineas->size(); ++i)
+        netos.anade(i, (*lineas)[i].miTotal * (*lineas)[i].lineas, f);
+    const std::vector<Importe> importes = netos.netos();
     Importe costeUnidad;
     for (int i = 0; i < total; ++i) {
         const LineaTurno &l = (*lineas)[size_t(i)];
@@ -179,7 +185,8 @@ Status VentasPlatosTurno(const SeleccionEstadistica &sel, ContextoListado &conte
         std::optional<QString> nombre;
         if (l.desc)
             nombre = *l.desc;
-        cuerpo.fila(claves, { c.unidades, c.importe, c.coste, costeUnidad }, l.lineas, nombre);
+        cuerpo.fila(
+            claves, { c.unidades, importes[size_t(i)], c.coste, costeUnidad }, l.lineas, nombre, 1);
         contexto.progreso(total, i + 1);
     }
     cuerpo.cierra();

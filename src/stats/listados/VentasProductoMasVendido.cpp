@@ -12,13 +12,13 @@
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/LibroListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/VentasTmp.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <functional>
-#include <map>
 
 namespace kuz::stats {
 
@@ -28,15 +28,14 @@ using platform::Status;
 
 namespace mas_vendido_interno {
 
+Importe BrutoMasVendido(const FilaMasVendido &fila, double f)
+{
+    return f > 1 ? ConDescuento(fila.total, fila.dto.value_or(0)) : fila.total;
+}
+
 Importe ImporteMasVendido(const FilaMasVendido &fila, double f)
 {
-    if (f <= 1)
-        return fila.total.redondea(2);
-    const Importe neto = fila.total.divide(f, 2);
-    const double dto = fila.dto.value_or(0);
-    if (dto <= 0)
-        return neto;
-    return (neto - neto.porcentaje(dto, 2)).redondea(2);
+    return NetoDeBruto(BrutoMasVendido(fila, f), f);
 }
 
 Result<SentenciaRanking> sentenciaRanking(const SeleccionEstadistica &sel, Ranking ranking)
@@ -180,6 +179,22 @@ Result<QString> NombresMasVendido::familia(int categoria)
     return leeUnaVez(m_familias, categoria, &data::DescripcionCategoria);
 }
 
+Result<std::vector<Importe>> ImportesMasVendido(
+    const std::vector<FilaMasVendido> &filas, NombresMasVendido &nombres)
+{
+    using R = Result<std::vector<Importe>>;
+    NetoLineas netos;
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const auto iva = nombres.iva(filas[i].departamento);
+        if (!iva.ok())
+            return R::failureOf(iva);
+        netos.anade(i, BrutoMasVendido(filas[i], *iva), *iva);
+    }
+    std::vector<Importe> importes = netos.netos();
+    importes.resize(filas.size());
+    return importes;
+}
+
 LibroListado *libroMasVendido(
     ContextoListado &contexto, const QString &titulo, const QString &primera)
 {
@@ -241,22 +256,21 @@ const QString kTitulo = QStringLiteral("VENTAS PRODUCTOS MAS VENDIDOS");
 
 // Walks the ranking: a row's department block falls due when its department's name differs
 // from the previous row's (none at the start, so an unnamed first department gets none). The
-// total is what was sold: the lines of each department and discount together, net of VAT and
-// of the discount, rounded once, not the rows each rounded alone.
+// rows' amounts are their shares of what was sold (ImportesMasVendido), the total their sum.
 Result<Importe> recorre(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto,
     const std::function<void(const FilaMasVendido &, const std::optional<QString> &, Importe)>
         &escribe)
 {
     using R = Result<Importe>;
     NombresMasVendido nombres;
+    const auto importes = ImportesMasVendido(filas, nombres);
+    if (!importes.ok())
+        return R::failureOf(importes);
     QString anterior;
-    std::map<std::pair<int, double>, Importe> vendido; // by department and discount, as stored
+    Importe total;
     const int n = int(filas.size());
     for (int i = 0; i < n; ++i) {
         const FilaMasVendido &f = filas[size_t(i)];
-        const auto iva = nombres.iva(f.departamento);
-        if (!iva.ok())
-            return R::failureOf(iva);
         const auto nombre = nombres.departamento(f.departamento);
         if (!nombre.ok())
             return R::failureOf(nombre);
@@ -264,23 +278,11 @@ Result<Importe> recorre(const std::vector<FilaMasVendido> &filas, ContextoListad
         if (*nombre != anterior)
             bloque = *nombre;
         anterior = *nombre;
-        escribe(f, bloque, ImporteMasVendido(f, *iva));
-        vendido[{ f.departamento, f.dto.value_or(0) }] += f.total;
+        escribe(f, bloque, (*importes)[size_t(i)]);
+        total += (*importes)[size_t(i)];
         contexto.progreso(n, i + 1);
     }
-    Importe total;
-    for (const auto &[clave, bruto] : vendido) {
-        const auto iva = nombres.iva(clave.first);
-        if (!iva.ok())
-            return R::failureOf(iva);
-        if (*iva <= 1) {
-            total += bruto;
-            continue;
-        }
-        const Importe neto = bruto.divide(*iva);
-        total += clave.second > 0 ? neto - neto.porcentaje(clave.second) : neto;
-    }
-    return total.redondea(2);
+    return total;
 }
 
 Status comoTexto(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto)

@@ -38,8 +38,10 @@ struct FilaMasVendido
     std::optional<double> dto; // the ticket's discount percentage, when grouped by it
 };
 
-// The row's amount at VAT figure `f`: above 1, `Total` / f to two decimals, less `Dto` per
-// cent of that (to two decimals) when `Dto` is above 0; otherwise `Total` to two decimals.
+// What the row's lines were charged at VAT figure `f`: above 1, `Total` less `Dto` per cent
+// when `Dto` is above 0; otherwise `Total` as stored.
+platform::Importe BrutoMasVendido(const FilaMasVendido &fila, double f);
+// A row alone at VAT figure `f`: BrutoMasVendido net of VAT, rounded once to the cent.
 platform::Importe ImporteMasVendido(const FilaMasVendido &fila, double f);
 
 // How a ranking reads the selection and groups its rows.
@@ -86,6 +88,11 @@ private:
     QHash<int, QString> m_dptos;
     QHash<int, QString> m_familias;
 };
+
+// The rows' amounts: their shares of their lines' net under each department's VAT figure
+// (NetoLineas), adding up to the listing's total.
+platform::Result<std::vector<platform::Importe>> ImportesMasVendido(
+    const std::vector<FilaMasVendido> &filas, NombresMasVendido &nombres);
 
 // The workbook with its title row (the title, three blanks and today's date, centred over A
 // to E, red 14 pt bold) and the headings `primera`, "Unidades", "Precio" in row 3 (borders over

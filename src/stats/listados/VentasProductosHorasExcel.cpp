@@ -52,8 +52,11 @@ Result<std::vector<VentaHora>> VentasHoras(
                     : Status::failureOf(importe);
                 return false;
             }
-            filas.push_back({ r.value(0).toString(), r.value(1).toString().trimmed(),
-                r.value(2).toDouble(), f > 1 ? *importe : importe->multiplica(1 + f) });
+            // The row's units at its price, with VAT, rounded once.
+            const double unidades = r.value(2).toDouble();
+            const Importe bruto = importe->multiplica(unidades);
+            filas.push_back({ r.value(0).toString(), r.value(1).toString().trimmed(), unidades,
+                f > 1 ? bruto.redondea(2) : bruto.multiplica(1 + f, 2) });
             return true;
         });
     if (!st.ok())
@@ -119,7 +122,7 @@ Status escribe(const SeleccionEstadistica &sel, const std::vector<VentaHora> &fi
         libro.texto(fila, 1, v.descripcion);
         libro.numero(fila, 2, v.unidades);
         libro.importe(fila, 3, v.importe);
-        subtotal += v.importe.multiplica(v.unidades);
+        subtotal += v.importe;
         anterior = v.hora;
         contexto.progreso(total, i + 1);
     }

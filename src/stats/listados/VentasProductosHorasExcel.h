@@ -32,8 +32,8 @@ namespace productos_horas_excel_interno {
 platform::Result<QString> CompletaHora(
     const QString &texto, const QString &porDefecto, const QString &nombre);
 
-// One article of one hour: `hora` its two figures ("09"), the units summed, the unit price
-// with VAT.
+// One article of one hour at one price: `hora` its two figures ("09"), the units summed, and
+// their amount with VAT (the units at the price, rounded once), what the hour adds up.
 struct VentaHora
 {
     QString hora;

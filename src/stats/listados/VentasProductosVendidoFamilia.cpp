@@ -31,25 +31,25 @@ struct Paso
 };
 
 // Walks the rows, the previous department and family (none and 0 at the start) telling where
-// a heading is due. The total is what was sold: each department's lines together net of its
-// VAT, rounded once, not the rows each rounded alone.
+// a heading is due. The rows' amounts are their shares of what was sold
+// (ImportesMasVendido), the total their sum.
 Result<Importe> recorre(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto,
     const std::function<void(const FilaMasVendido &, const Paso &)> &escribe)
 {
     using R = Result<Importe>;
     NombresMasVendido nombres;
+    const auto importes = ImportesMasVendido(filas, nombres);
+    if (!importes.ok())
+        return R::failureOf(importes);
     std::optional<int> dptoAnterior;
     int familiaAnterior = 0;
-    std::map<int, Importe> vendido; // by department, as stored
+    Importe total;
     const int n = int(filas.size());
     for (int i = 0; i < n; ++i) {
         const FilaMasVendido &f = filas[size_t(i)];
         Paso p;
-        const auto iva = nombres.iva(f.departamento);
-        if (!iva.ok())
-            return R::failureOf(iva);
-        p.importe = *iva > 1 ? f.total.divide(*iva, 2) : f.total.redondea(2);
-        vendido[f.departamento] += f.total;
+        p.importe = (*importes)[size_t(i)];
+        total += p.importe;
         if (dptoAnterior != f.departamento) {
             const auto nombre = nombres.departamento(f.departamento);
             if (!nombre.ok())
@@ -67,14 +67,7 @@ Result<Importe> recorre(const std::vector<FilaMasVendido> &filas, ContextoListad
         familiaAnterior = f.categoria;
         contexto.progreso(n, i + 1);
     }
-    Importe total;
-    for (const auto &[dpto, bruto] : vendido) {
-        const auto iva = nombres.iva(dpto);
-        if (!iva.ok())
-            return R::failureOf(iva);
-        total += *iva > 1 ? bruto.divide(*iva) : bruto;
-    }
-    return total.redondea(2);
+    return total;
 }
 
 Status comoTexto(const std::vector<FilaMasVendido> &filas, ContextoListado &contexto)

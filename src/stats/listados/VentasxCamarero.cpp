@@ -61,15 +61,15 @@ Status libro(const std::vector<FilaCamarero> &filas, ContextoListado &contexto)
     SumaCamarero suma, general;
     ConsultasCamarero consultas;
     const int total = int(filas.size());
+    const auto netos = NetosCamarero(filas, consultas);
+    if (!netos.ok())
+        return Status::failureOf(netos);
     if (total > 0) {
         contexto.progreso(total, 1);
         codigo = QString::number(filas.front().camarero.value_or(0));
     }
     for (int i = 0; i < total; ++i) {
         const FilaCamarero &f = filas[size_t(i)];
-        const auto iva = consultas.iva(f.departamento);
-        if (!iva.ok())
-            return Status::failureOf(iva);
         if (f.camarero && QString::number(*f.camarero) != codigo) {
             filaCamarero(*l, ++fila, QStringLiteral("Camarero:") + codigo + u' ' + nombre,
                 double(suma.unidades), suma.importe);
@@ -82,7 +82,8 @@ Status libro(const std::vector<FilaCamarero> &filas, ContextoListado &contexto)
         if (!n.ok())
             return Status::failureOf(n);
         nombre = *n;
-        const Importe neto = suma.anade(f, *iva);
+        const Importe neto = (*netos)[size_t(i)];
+        suma.anade(f, neto);
         ++fila;
         l->texto(fila, 1, f.descripcion);
         l->numero(fila, 2, f.unidades);

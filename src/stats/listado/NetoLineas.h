@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+
+#include <vector>
+
+namespace kuz::stats {
+
+// A sold amount less `dto` per cent, kept to the ten-thousandth: it is rounded once, later,
+// as part of what it adds to.
+platform::Importe ConDescuento(platform::Importe bruto, double dto);
+
+// A sold amount net of VAT by its department's figure `f` (DevuelveIva without percentage):
+// divided by `f` above 1, itself otherwise; rounded once to the cent.
+platform::Importe NetoDeBruto(platform::Importe bruto, double f);
+
+// The nets of a listing's rows over its stored lines, each figure rounded once. Each line's
+// amount as charged goes to its row under its department's VAT figure; the amount of each
+// figure is taken net (NetoDeBruto) once, and that net goes to the rows as their own nets cut
+// to the cent, the cents left over one each to the rows with the largest remainders (the first
+// of equals). So the rows add up to their subtotals and to the total, the same lines give the
+// same total in every listing whatever its rows, and a sale and its return still show theirs.
+class NetoLineas
+{
+public:
+    // What row `fila` (from 0) takes: `bruto` under VAT figure `f`.
+    void anade(size_t fila, platform::Importe bruto, double f);
+    // One net per row up to the highest one given; a row given nothing is 0.
+    std::vector<platform::Importe> netos() const;
+    // What the rows add up to.
+    platform::Importe total() const;
+
+private:
+    struct Grupo
+    {
+        double f = 1;
+        std::vector<platform::Importe> brutos;
+    };
+    std::vector<Grupo> m_grupos;
+    size_t m_filas = 0;
+};
+
+} // namespace kuz::stats
