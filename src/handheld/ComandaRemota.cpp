@@ -313,7 +313,8 @@ void liberaMesa(const CabeceraPDA &c)
 {
     if (terminal::Param.lBloqueoMesasAbiertas == 0)
         return;
-    if (const auto st = data::LiberaMesa(c.departamento, c.mesa); !st.ok())
+    // Only this terminal's own hold: another terminal may be serving the table right now.
+    if (const auto st = data::LiberaMesaPropia(c.departamento, c.mesa, terminal::cIDKuz); !st.ok())
         qWarning("No se pudo liberar la mesa %s: %s", qPrintable(c.mesa), qPrintable(st.error()));
 }
 

@@ -87,6 +87,15 @@ Status SesionTerminal::toma(const ConnectionSettings &ajustes, const QString &id
                     QStringLiteral("Otro proceso está en marcha como terminal %1").arg(idKuz));
             QThread::msleep(50);
         }
+        // The db layer opens a connection the server ended again before its next statement;
+        // the session's lock went with the old one and is taken again with the new.
+        conexion->setOnReopen([idKuz](Db &d) {
+            auto otra = d.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?, ?)"),
+                { kClaveKuz, claveTerminal(idKuz) });
+            if (!otra.ok() || !otra->toBool())
+                qWarning("No se ha podido tomar de nuevo el bloqueo de sesión del terminal %s",
+                    qPrintable(idKuz));
+        });
         m_conexion = std::move(conexion);
         m_idKuz = idKuz;
         m_ajustes = ajustes;

@@ -261,7 +261,14 @@ TEST_P(ComandosPDATest, AMissingFrontOfficeFolderHoldsNoHandheldOnABox)
 
 TEST_P(ComandosPDATest, TheHoldIsReleasedAndTheClientSwitchKeepsLinesUnsent)
 {
-    sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1 WHERE Mesa = '3'"));
+    // Table 3 held by this terminal, table 12 by another one that is running.
+    terminalEnMarcha(QStringLiteral("A"));
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = ? "
+                                         "WHERE Mesa = '3'"),
+                        { cIDKuz })
+                    .ok());
+    sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = 'A' WHERE Mesa = "
+                       "'12'"));
     Param.lBloqueoMesasAbiertas = 1;
     Param.lMulbre = QStringLiteral("0");
     ASSERT_TRUE(arranca());
@@ -273,6 +280,12 @@ TEST_P(ComandosPDATest, TheHoldIsReleasedAndTheClientSwitchKeepsLinesUnsent)
     EXPECT_EQ(sinImprimir("3"), antes);
     EXPECT_EQ(filas("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '3' AND Bloqueada <> 0"), 0);
     EXPECT_TRUE(trabajos(QStringLiteral("Impresora Cocina")).isEmpty());
+    // The other terminal's table keeps its hold: that terminal may be serving it now.
+    h.envia(tramaPDA("C|5|1|12|4|"));
+    EXPECT_EQ(h.recibe(3000, 2), QByteArray("OK"));
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '12' AND (Bloqueada = 0 OR "
+                    "BloqueadaPor <> 'A')"),
+        0);
 
     // Off, the kitchen command leaves the hold alone.
     sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1 WHERE Mesa = '7'"));

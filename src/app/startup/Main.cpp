@@ -292,6 +292,13 @@ void Main()
         !st.ok())
         qWarning("Sin el bloqueo de sesión del terminal %s: %s", qPrintable(terminal::cIDKuz),
             qPrintable(st.error()));
+    // A server that restarted ended the lock's session too: the terminal's own connection,
+    // opened again, sees that it is taken again at once.
+    terminal::ConexionBD().setOnReopen([](platform::Db &) {
+        if (const platform::Status st = terminal::SesionProceso().asegura(); !st.ok())
+            qWarning("Sin el bloqueo de sesión del terminal %s: %s", qPrintable(terminal::cIDKuz),
+                qPrintable(st.error()));
+    });
 
     // 9. Every terminal parameter.
     terminal::CargaParametros(terminal::cIDKuz);

@@ -699,7 +699,8 @@ namespace {
 
 void liberaMesa(const ContextoComanda &c)
 {
-    if (const Status st = data::LiberaMesa(c.dpto, c.mesa); !st.ok())
+    // Only this terminal's own hold: another terminal may be serving the table right now.
+    if (const Status st = data::LiberaMesaPropia(c.dpto, c.mesa, terminal::cIDKuz); !st.ok())
         qWarning("No se pudo liberar la mesa %s: %s", qPrintable(c.mesa), qPrintable(st.error()));
 }
 
