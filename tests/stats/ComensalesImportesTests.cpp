@@ -117,7 +117,9 @@ TEST_P(ComensalesImportesTest, ARowPerDayAndDepartmentInTheSiteWorkbooksCopy)
     documento(2, 1, QDate(2026, 3, 1), "0.10", "0.20", 1);
     documento(1, 0, QDate(2026, 3, 3), "5.50", "0.00", 1, 0, 4);
     documento(1, 3, QDate(2026, 2, 28), "11.00", "0.00", 9); // outside the period
-    const QString original = sitio(prueba::LibroComensales {});
+    prueba::LibroComensales conCadena;
+    conCadena.conCadenaCalculo = true;
+    const QString original = sitio(conCadena);
     const QByteArray antes = huella(original);
     const auto partesAntes = prueba::partesZip(original);
     test::ProgramasFalsos falsos;
@@ -169,17 +171,29 @@ TEST_P(ComensalesImportesTest, ARowPerDayAndDepartmentInTheSiteWorkbooksCopy)
     EXPECT_EQ(prueba::atributoXml(libro, "workbookView", "activeTab"), QStringLiteral("0"));
     EXPECT_EQ(prueba::atributoXml(parte("xl/worksheets/sheet2.xml"), "sheetView", "tabSelected"),
         QStringLiteral("-"));
+    // The calculation chain named a formula of the old data: it goes, with its relation and its
+    // type, for the workbook to make again.
+    EXPECT_EQ(partes.count(QStringLiteral("xl/calcChain.xml")), 0u);
+    for (const char *nombre : { "xl/_rels/workbook.xml.rels", "[Content_Types].xml" }) {
+        SCOPED_TRACE(nombre);
+        EXPECT_FALSE(parte(nombre).contains("calcChain"));
+        EXPECT_TRUE(parte(nombre).contains("styles"));
+        EXPECT_TRUE(parte(nombre).contains("worksheets/sheet2.xml"));
+    }
     // The macro and every other part as they were.
+    const QStringList cambiadas { QStringLiteral("xl/worksheets/sheet2.xml"),
+        QStringLiteral("xl/pivotCache/pivotCacheDefinition1.xml"),
+        QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/styles.xml"),
+        QStringLiteral("xl/_rels/workbook.xml.rels"), QStringLiteral("[Content_Types].xml"),
+        QStringLiteral("xl/calcChain.xml") };
     for (const auto &[nombre, contenido] : partesAntes) {
         SCOPED_TRACE(nombre.toStdString());
-        ASSERT_EQ(partes.count(nombre), 1u);
-        if (!nombre.startsWith(QStringLiteral("xl/worksheets/sheet2"))
-            && !nombre.startsWith(QStringLiteral("xl/pivotCache/")) && nombre != u"xl/workbook.xml"
-            && nombre != u"xl/styles.xml") {
+        if (!cambiadas.contains(nombre)) {
+            ASSERT_EQ(partes.count(nombre), 1u);
             EXPECT_EQ(partes.at(nombre), contenido);
         }
     }
-    EXPECT_EQ(partes.size(), partesAntes.size());
+    EXPECT_EQ(partes.size(), partesAntes.size() - 1);
     // No connection setting of any kind goes into the file.
     const platform::ConnectionSettings &s = db().settings();
     for (const auto &[nombre, contenido] : partes) {
@@ -202,7 +216,8 @@ TEST_P(ComensalesImportesTest, ARowPerDayAndDepartmentInTheSiteWorkbooksCopy)
 }
 
 // The folder unset, the file missing, a workbook without the data sheet or the pivot table, the
-// pivot table on the data sheet itself: told by name, nothing opened and no copy left.
+// pivot table on the data sheet itself, a file that is no workbook: told by name, nothing
+// opened and no copy left.
 TEST_P(ComensalesImportesTest, AWorkbookWithoutItsPartsIsRefused)
 {
     documento(1, 1, QDate(2026, 3, 1), "11.00", "22.00", 2);
@@ -216,12 +231,15 @@ TEST_P(ComensalesImportesTest, AWorkbookWithoutItsPartsIsRefused)
     otraTabla.tabla = QStringLiteral("Tabla_Ventas");
     prueba::LibroComensales sinTabla;
     sinTabla.conTabla = false;
+    prueba::LibroComensales tablaEnDatos;
+    tablaEnDatos.tablaEnDatos = true;
     const struct
     {
         const char *caso;
         QString ruta; // lRutaInformesExcel
         std::optional<prueba::LibroComensales> libro;
         QString aviso;
+        bool basura = false; // a file of other bytes under the name
     } casos[] = {
         { "unset", QStringLiteral("0"), prueba::LibroComensales {}, sinCarpeta },
         { "empty", QString(), prueba::LibroComensales {}, sinCarpeta },
@@ -236,12 +254,23 @@ TEST_P(ComensalesImportesTest, AWorkbookWithoutItsPartsIsRefused)
         { "no sheet shows it", informes.path() + u'/', sinTabla,
             QStringLiteral("Aviso: El libro ") + fichero
                 + QStringLiteral(" no tiene la tabla dinámica Tabla_Comensales_Importes") },
+        { "on the data sheet", informes.path() + u'/', tablaEnDatos,
+            QStringLiteral("Aviso: La tabla dinámica Tabla_Comensales_Importes del libro ")
+                + fichero
+                + QStringLiteral(" está en la hoja Hoja2, que guarda sus datos y se oculta") },
+        { "not a workbook", informes.path() + u'/', std::nullopt,
+            QStringLiteral("Aviso: El libro ") + fichero + QStringLiteral(" está dañado"), true },
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.caso);
         QFile::remove(fichero);
         if (k.libro) {
             ASSERT_TRUE(k.libro->escribe(fichero));
+        }
+        if (k.basura) {
+            QFile f(fichero);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("PK\x03\x04 no es un libro");
         }
         const QByteArray antes = huella(fichero);
         terminal::Param.lRutaInformesExcel = k.ruta;

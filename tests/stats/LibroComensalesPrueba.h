@@ -20,6 +20,8 @@ struct LibroComensales
     QString hojaDatos = QStringLiteral("Hoja2");
     QString tabla = QStringLiteral("Tabla_Comensales_Importes");
     bool conTabla = true;
+    bool tablaEnDatos = false; // the pivot table on the data sheet itself
+    bool conCadenaCalculo = false; // a calculation chain naming a formula of the old data
 
     std::map<QString, QByteArray> partes() const
     {
@@ -48,7 +50,11 @@ struct LibroComensales
               "<Override PartName=\"/xl/pivotCache/pivotCacheDefinition1.xml\" "
               "ContentType=\"application/"
               "vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml\"/>"
-              "</Types>";
+            + (conCadenaCalculo ? QByteArray("<Override PartName=\"/xl/calcChain.xml\" "
+                                             "ContentType=\"application/vnd.openxmlformats-"
+                                             "officedocument.spreadsheetml.calcChain+xml\"/>")
+                                : QByteArray())
+            + "</Types>";
         p[QStringLiteral("_rels/.rels")]
             = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
@@ -74,7 +80,16 @@ struct LibroComensales
             + tipo
             + "pivotCacheDefinition\" Target=\"pivotCache/pivotCacheDefinition1.xml\"/>"
               "<Relationship Id=\"rId4\" Type=\""
-            + tipo + "styles\" Target=\"styles.xml\"/></Relationships>";
+            + tipo + "styles\" Target=\"styles.xml\"/>"
+            + (conCadenaCalculo ? "<Relationship Id=\"rId5\" Type=\"" + tipo
+                        + "calcChain\" Target=\"calcChain.xml\"/>"
+                                : QByteArray())
+            + "</Relationships>";
+        if (conCadenaCalculo)
+            p[QStringLiteral("xl/calcChain.xml")]
+                = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<calcChain "
+                  "xmlns=\""
+                + ns + "\"><c r=\"B2\" i=\"2\"/></calcChain>";
         p[QStringLiteral("xl/styles.xml")]
             = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<styleSheet xmlns=\""
             + ns
@@ -86,7 +101,8 @@ struct LibroComensales
             = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\""
             + ns + "\"><sheetData/></worksheet>";
         if (conTabla)
-            p[QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels")]
+            p[tablaEnDatos ? QStringLiteral("xl/worksheets/_rels/sheet2.xml.rels")
+                           : QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels")]
                 = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                   "relationships\"><Relationship Id=\"rId1\" Type=\""
@@ -97,7 +113,7 @@ struct LibroComensales
             + "\"><dimension ref=\"A1:B2\"/><sheetViews><sheetView tabSelected=\"1\" "
               "workbookViewId=\"0\"/></sheetViews><sheetData><row r=\"1\"><c r=\"A1\" "
               "t=\"inlineStr\"><is><t>Viejo</t></is></c></row><row r=\"2\"><c r=\"A2\"><v>7</v>"
-              "</c><c r=\"B2\"><v>8</v></c></row></sheetData></worksheet>";
+              "</c><c r=\"B2\"><f>A2+1</f><v>8</v></c></row></sheetData></worksheet>";
         p[QStringLiteral("xl/pivotTables/pivotTable1.xml")]
             = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
               "<pivotTableDefinition xmlns=\""
