@@ -155,6 +155,7 @@ TEST_P(ComensalesImportesTest, ARowPerDayAndDepartmentInTheSiteWorkbooksCopy)
             "46082@14|2 Bar|1|1|0.3000|0.1000|0.2000",
             "46084@14|1 Restaurante|1|1|5.0000|5.0000|0.0000",
         }));
+    EXPECT_EQ(prueba::atributoXml(parte("xl/styles.xml"), "cellXfs", "count"), QStringLiteral("3"));
     EXPECT_EQ(prueba::atributoXml(parte("xl/worksheets/sheet2.xml"), "dimension", "ref"),
         QStringLiteral("A1:G4"));
     // The pivot table's cache reads those rows, and again whenever the workbook opens.

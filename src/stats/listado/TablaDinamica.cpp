@@ -358,16 +358,22 @@ Status carga(const QString &ruta, const QString &libro, const DatosTablaDinamica
         const auto xml = partes.lee(rel.destino);
         if (!xml)
             return danado;
-        int formatos = -1;
+        // The formats there are, so that the new one's index and the count are known first.
+        int formatos = 0;
+        bool enFormatos = false;
+        for (QXmlStreamReader r(*xml); !r.atEnd();) {
+            const auto t = r.readNext();
+            if (r.name() == QLatin1String("cellXfs"))
+                enFormatos = t == QXmlStreamReader::StartElement;
+            else if (enFormatos && t == QXmlStreamReader::StartElement
+                && r.name() == QLatin1String("xf"))
+                ++formatos;
+        }
         const auto estilos = reescribe(
             *xml,
             [&](const QXmlStreamReader &r, QXmlStreamAttributes &a, QXmlStreamWriter &) {
-                if (r.name() == QLatin1String("cellXfs"))
-                    formatos = 0;
-                else if (r.name() == QLatin1String("xf") && formatos >= 0 && estiloFecha.isEmpty())
-                    ++formatos;
-                if (r.name() == QLatin1String("cellXfs"))
-                    quitaAtributo(a, QStringLiteral("count"));
+                if (r.name() == QLatin1String("cellXfs") && estiloFecha.isEmpty())
+                    ponAtributo(a, QStringLiteral("count"), QString::number(formatos + 1));
                 return Paso::Copia;
             },
             [&](const QXmlStreamReader &r, QXmlStreamWriter &w) {
