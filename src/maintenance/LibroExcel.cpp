@@ -1,5 +1,7 @@
 #include "maintenance/LibroExcel.h"
 
+#include "common/ParteZip.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -51,49 +53,9 @@ struct CierraZip
     void operator()(zip_t *z) const { zip_discard(z); }
 };
 
-// Far above any sheet of prices, far below what would take the terminal's memory.
-constexpr zip_uint64_t kMaximoParte = 64 * 1024 * 1024;
-
-// A part of the workbook, read whole. Nothing when it is absent; nothing and `danada` set when it
-// is there but cannot be read whole within the bound: its directory may declare any size, and
-// its data may inflate past what it declares.
 std::optional<QByteArray> parte(zip_t *z, const char *nombre, bool &danada)
 {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(z, nombre, 0, &st) != 0)
-        return std::nullopt;
-    const bool conTamano = (st.valid & ZIP_STAT_SIZE) != 0;
-    if (conTamano && st.size > kMaximoParte) {
-        danada = true;
-        return std::nullopt;
-    }
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> f(zip_fopen(z, nombre, 0), &zip_fclose);
-    if (!f) {
-        danada = true;
-        return std::nullopt;
-    }
-    QByteArray datos;
-    char trozo[64 * 1024];
-    for (;;) {
-        const zip_int64_t leidos = zip_fread(f.get(), trozo, sizeof trozo);
-        if (leidos < 0) {
-            danada = true;
-            return std::nullopt;
-        }
-        if (leidos == 0)
-            break;
-        if (zip_uint64_t(datos.size()) + zip_uint64_t(leidos) > kMaximoParte) {
-            danada = true;
-            return std::nullopt;
-        }
-        datos.append(trozo, qsizetype(leidos));
-    }
-    if (conTamano && zip_uint64_t(datos.size()) != st.size) {
-        danada = true;
-        return std::nullopt;
-    }
-    return datos;
+    return common::LeeParteZip(z, nombre, danada);
 }
 
 // The part of the first sheet in the workbook's order, through the workbook's relations.

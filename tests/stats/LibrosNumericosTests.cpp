@@ -9,6 +9,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "stats/FrmEsta.h"
+#include "stats/LibroComensalesPrueba.h"
 #include "stats/PartesZip.h"
 #include "stats/VentanaListados.h"
 #include "stats/listado/AyudasCatalogo.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -50,11 +52,12 @@ int columnaDe(const QString &ref)
 }
 
 // The sheet's cells by row and column; a text from the shared table or written inline.
-std::map<int, std::map<int, Celda>> hojaGuardada(const QString &ruta)
+std::map<int, std::map<int, Celda>> hojaGuardada(
+    const QString &ruta, const QString &parte = QStringLiteral("xl/worksheets/sheet1.xml"))
 {
     const auto partes = stats::prueba::partesZip(ruta);
     std::map<int, std::map<int, Celda>> filas;
-    const auto it = partes.find(QStringLiteral("xl/worksheets/sheet1.xml"));
+    const auto it = partes.find(parte);
     if (it == partes.end())
         return filas;
     QStringList cadenas;
@@ -213,6 +216,7 @@ TEST_P(LibrosNumericos, EveryAmountCountAndDateOfEveryWorkbookIsANumberCell)
         const char *item; // the menu item or key
         bool mes = false; // the whole demo period: the last day has none of its rows
         bool sinCifras = false; // a listing without amounts, units, counts or dates
+        const char *hoja = "xl/worksheets/sheet1.xml"; // the sheet of the figures
     } casos[] = {
         { Ventana::Estadisticas, "VentasComensalesHoras" },
         { Ventana::Estadisticas, "VentasplatosFamilia" },
@@ -234,7 +238,9 @@ TEST_P(LibrosNumericos, EveryAmountCountAndDateOfEveryWorkbookIsANumberCell)
         { Ventana::Estadisticas, "ListadoCostePersonal" },
         { Ventana::Estadisticas, "ListadoBeneficioPeriodo" },
         { Ventana::Estadisticas, "ListadoBeneficioAcumulado" },
-        { Ventana::Estadisticas, "ListadoComensalesImportes" },
+        // The data sheet of the site's workbook.
+        { Ventana::Estadisticas, "ListadoComensalesImportes", false, false,
+            "xl/worksheets/sheet2.xml" },
         { Ventana::Estadisticas, "ListadoOrigenSegmentoVenta" },
         { Ventana::Estadisticas, "ListFamilias", false, true },
         { Ventana::Estadisticas, "ListProductosFamilia" },
@@ -252,6 +258,10 @@ TEST_P(LibrosNumericos, EveryAmountCountAndDateOfEveryWorkbookIsANumberCell)
         { Ventana::Historia, "Command5" },
         { Ventana::Historia, "ListadoTickets" },
     };
+    QTemporaryDir informes;
+    ASSERT_TRUE(stats::prueba::LibroComensales {}.escribe(
+        informes.filePath(QStringLiteral("Excel_ComensalesImportes.xlsm"))));
+    terminal::Param.lRutaInformesExcel = informes.path() + u'/';
     for (const auto &c : casos) {
         SCOPED_TRACE(c.item);
         avisos.clear();
@@ -297,7 +307,7 @@ TEST_P(LibrosNumericos, EveryAmountCountAndDateOfEveryWorkbookIsANumberCell)
         EXPECT_EQ(args.size(), 1) << avisos.join(u'|').toStdString();
         if (args.size() != 1)
             continue;
-        const auto hoja = hojaGuardada(args.front());
+        const auto hoja = hojaGuardada(args.front(), QString::fromLatin1(c.hoja));
         EXPECT_FALSE(hoja.empty());
         int cifras = 0;
         const QStringList malas = faltas(hoja, *tarifas, &cifras);

@@ -8,6 +8,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "stats/FrmEsta.h"
+#include "stats/LibroComensalesPrueba.h"
 #include "stats/PartesZip.h"
 #include "stats/VentanaListados.h"
 #include "stats/listado/RegistroListados.h"
@@ -433,11 +434,16 @@ TEST_P(ListadosVentasVentana, TheWaiterListingsOfTheDemoMonth)
 }
 
 // The subscribers' operations and the diners and amounts of the demo month from the window,
-// each a saved workbook whatever the destination: the subscriber's two operations and their
-// total, then "Listado Terminado"; a row per day and department.
+// each a workbook whatever the destination: the subscriber's two operations and their total,
+// then "Listado Terminado"; a row per day and department in the data sheet of a copy of the
+// site's workbook.
 TEST_P(ListadosVentasVentana, TheSubscribersAndDinersWorkbooksOfTheDemoMonth)
 {
     const auto pulsa = demoMes(db());
+    QTemporaryDir informes;
+    ASSERT_TRUE(stats::prueba::LibroComensales {}.escribe(
+        informes.filePath(QStringLiteral("Excel_ComensalesImportes.xlsm"))));
+    terminal::Param.lRutaInformesExcel = informes.path() + u'/';
     test::ProgramasFalsos falsos;
     QStringList guardados;
     for (const char *item : { "ListadoPromocionesCliente", "ListadoComensalesImportes" }) {
@@ -455,17 +461,19 @@ TEST_P(ListadosVentasVentana, TheSubscribersAndDinersWorkbooksOfTheDemoMonth)
     EXPECT_EQ(operaciones.at(QStringLiteral("F5")), QStringLiteral("Marta"));
     EXPECT_EQ(operaciones.at(QStringLiteral("A6")), QStringLiteral("TOTAL OPERACIONES:"));
     EXPECT_EQ(operaciones.at(QStringLiteral("E6")).toDouble(), 4.75);
-    const auto dias = stats::prueba::celdasGuardadas(guardados[1]);
-    EXPECT_EQ(dias.at(QStringLiteral("A3")), QStringLiteral("Listado Ventas Comensales/Importes"));
-    EXPECT_EQ(dias.at(QStringLiteral("B9")), QStringLiteral("1 Restaurante"));
-    EXPECT_EQ(dias.at(QStringLiteral("B10")), QStringLiteral("2 Bar"));
-    int filas = 0;
-    for (const auto &[ref, valor] : dias)
-        filas += ref.startsWith(u'B') && ref.mid(1).toInt() > 8;
+    const auto partes = stats::prueba::partesZip(guardados[1]);
+    ASSERT_EQ(partes.count(QStringLiteral("xl/worksheets/sheet2.xml")), 1u);
+    const QStringList dias
+        = stats::prueba::filasHoja(partes.at(QStringLiteral("xl/worksheets/sheet2.xml")));
+    ASSERT_GE(dias.size(), 3);
+    EXPECT_EQ(
+        dias[0], QStringLiteral("Fecha|Departamento|Tickets|Comensales|Importe|Comida|Bebida"));
+    EXPECT_EQ(dias[1].section(u'|', 1, 1), QStringLiteral("1 Restaurante"));
+    EXPECT_EQ(dias[2].section(u'|', 1, 1), QStringLiteral("2 Bar"));
     const auto grupos = db().scalar(QStringLiteral(
         "SELECT COUNT(*) FROM (SELECT DISTINCT FechaHotel, Departamento FROM TiraZ) t"));
     ASSERT_TRUE(grupos.ok());
-    EXPECT_EQ(filas, grupos->toInt());
+    EXPECT_EQ(dias.size() - 1, grupos->toInt());
 }
 
 KUZ_INSTANTIATE_DB_TEST(ListadosVentasVentana);

@@ -2,15 +2,16 @@
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
-#include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ImporteLeido.h"
+#include "stats/listado/LibroInformes.h"
 #include "stats/listado/LibroListado.h"
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/NetoLineas.h"
 #include "stats/listado/SeleccionEstadistica.h"
+#include "stats/listado/TablaDinamica.h"
 
 namespace kuz::stats {
 
@@ -93,12 +94,15 @@ namespace {
 
 using namespace comensales_importes_interno;
 
-const QString kTitulo = QStringLiteral("Listado Ventas Comensales/Importes");
+const QString kLibroComensales = QStringLiteral("Excel_ComensalesImportes.xlsm");
 
 } // namespace
 
 Status ListadoComensalesImportes(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
+    const auto original = LibroInformes(kLibroComensales);
+    if (!original.ok())
+        return Status::failureOf(original);
     data::lectura::LecturasRepetidas departamentos({ QStringLiteral("Departamentos") });
     const auto filas = lee(sel, contexto);
     if (!filas.ok())
@@ -107,36 +111,29 @@ Status ListadoComensalesImportes(const SeleccionEstadistica &sel, ContextoListad
         contexto.avisoSinDatos();
         return {};
     }
-    LibroListado *libro = contexto.libro(kTitulo);
-    if (!libro)
-        return {};
-    libro->cabecera({ platform::Clock::today(), kTitulo, {}, ListadoTexto::lineaPeriodo(sel), 7 });
-    libro->encabezados(
+    DatosTablaDinamica datos { QStringLiteral("Hoja2"), QStringLiteral("Tabla_Comensales_Importes"),
         { QStringLiteral("Fecha"), QStringLiteral("Departamento"), QStringLiteral("Tickets"),
             QStringLiteral("Comensales"), QStringLiteral("Importe"), QStringLiteral("Comida"),
             QStringLiteral("Bebida") },
-        7);
-    libro->anchoColumna(2, 25);
+        {} };
     const int total = int(filas->size());
     contexto.progreso(total, 1);
-    int fila = LibroListado::kFilaEncabezados;
     for (int i = 0; i < total; ++i) {
         const DiaDepartamento &d = (*filas)[size_t(i)];
         const auto nombre = data::DescripcionDepartamento(d.departamento);
         if (!nombre.ok())
             return Status::failureOf(nombre);
-        ++fila;
-        libro->fecha(fila, 1, d.fecha);
-        libro->texto(fila, 2, QString::number(d.departamento) + u' ' + *nombre);
-        libro->numero(fila, 3, double(d.cifras.mesas));
-        libro->numero(fila, 4, double(d.cifras.comensales));
-        libro->importe(fila, 5, d.cifras.total);
-        libro->importe(fila, 6, d.cifras.comida);
-        libro->importe(fila, 7, d.cifras.bebida);
+        datos.filas.push_back({ DatoHoja::fecha(d.fecha),
+            DatoHoja::texto(QString::number(d.departamento) + u' ' + *nombre),
+            DatoHoja::numero(d.cifras.mesas), DatoHoja::numero(d.cifras.comensales),
+            DatoHoja::importe(d.cifras.total), DatoHoja::importe(d.cifras.comida),
+            DatoHoja::importe(d.cifras.bebida) });
         contexto.progreso(i + 1);
     }
-    const auto abierto = libro->guardaYAbre();
-    return abierto.ok() ? Status() : Status::failureOf(abierto);
+    // The workbook's own macro is not run and no connection goes into it: the rows are written
+    // into the copy, and its pivot table reads them when it opens.
+    return AbreCopiaInformes(*original,
+        [&](const QString &copia) { return CargaTablaDinamica(copia, *original, datos); });
 }
 
 } // namespace kuz::stats
