@@ -110,6 +110,8 @@ void cierra()
 
 TEST(ModifyRaceHijo, Entrada)
 {
+    if (const QString id = qEnvironmentVariable("KUZ_IDKUZ"); !id.isEmpty())
+        cIDKuz = QStringLiteral("T") + id;
     if (!qEnvironmentVariableIsEmpty("KUZ_MODIFICA"))
         modifica();
     else if (!qEnvironmentVariableIsEmpty("KUZ_CIERRA"))
@@ -158,11 +160,14 @@ protected:
     }
 
     // A child terminal with its connection (waiting up to `esperaMs` for another's locks).
+    // Each child is a terminal of its own, as two terminals of a site are: one's postings under
+    // way are never another's leftovers.
     test::ProcesoHijo &hijo(test::VariablesHijo v, int esperaMs = 30000)
     {
         platform::ConnectionSettings ajustes = database().settings();
         ajustes.lockTimeoutMs = esperaMs;
         v << test::variablesConexion(ajustes);
+        v.emplaceBack(QByteArray("KUZ_IDKUZ"), QByteArray::number(++m_terminales));
         return m_hijos.arranca(v);
     }
     // The modification of document 3 of `serie` by method `metodo`; cash goes to the Cashlogy files
@@ -243,6 +248,7 @@ protected:
     QString suelta() const { return m_dir.filePath(QStringLiteral("suelta")); }
 
     QTemporaryDir m_dir, m_peticion, m_copia;
+    int m_terminales = 0;
     test::TerminalesHijo m_hijos { QStringLiteral("ModifyRaceHijo.Entrada"), m_dir.path() };
 };
 
