@@ -2,15 +2,19 @@
 // lines: a kitchen order after two of the table's lines were marked unsent through a second
 // connection, as a booking terminal would, alternating with a bill), Load50 (50 loopback
 // handhelds, each with its own table and socket, one command a second each with 20 % jitter for
-// 20 s: p50_ms, p99_ms and errors, a missing or wrong answer), Saturate50 (the same handhelds
-// closed-loop) and FrameReader (bytes per second). The handhelds run on a thread of their own;
-// run_p50_ms and run_p99_ms are the commands' own times at the terminal, so that what is left of
-// a latency is the wait for its turn. Spool routes; SQLite always, PostgreSQL when KUZ_TEST_PG
-// is set.
-// Targets: Load50, Load50Page (every bill on the page printer) and Load50Text (every bill the
-// text bill of a paged receipt printer) p99 under 100 ms with no errors on each engine, Saturate50
-// at least 70 % of Direct's rate, FrameReader at least 50 MB/s. Measured on the 15-core shared
-// machine, PostgreSQL local with fsync on, three runs at a load average of 1.1 to 1.8:
+// 20 s: p50_ms, p99_ms and errors, a missing or wrong answer), Load50Z (the same while the
+// terminal puts back a day of 2,000 closed tickets of 10 lines in the bar, department 2, and runs
+// its Z every 4 s, z_count and z_max_ms), Saturate50 (the same handhelds closed-loop) and
+// FrameReader (bytes per second). A repetition with errors fails on its own (its case reports
+// the error and the program ends in failure), whatever the median of the three says. The
+// handhelds run on a thread of their own; run_p50_ms and run_p99_ms are the commands' own times
+// at the terminal, so that what is left of a latency is the wait for its turn. Spool routes;
+// SQLite always, PostgreSQL when KUZ_TEST_PG is set.
+// Targets: Load50, Load50Page (every bill on the page printer), Load50Text (every bill the text
+// bill of a paged receipt printer) and Load50Z p99 under 100 ms with no errors in any repetition
+// on each engine, Saturate50 at least 70 % of Direct's rate, FrameReader at least 50 MB/s.
+// Measured on the 15-core shared machine, PostgreSQL local with fsync on, three runs at a load
+// average of 1.1 to 1.8:
 // Direct 2.4-3.3 ms a command on SQLite (301-412/s), 6.9-12.1 ms on PostgreSQL (83-145/s); Load50
 // errors 0, run_p50 3.2-3.4 / 5.0-6.3 ms, p99 12.4, 12.9 and 13.2 ms on SQLite and 31.4, 33.4
 // and 90.4 ms on PostgreSQL (three more PostgreSQL runs at load 1.6 to 3: 15.9, 18.5 and 19.3 ms,
@@ -31,17 +35,32 @@
 // 18.3-21.6 ms), 39.8, 32.7 and 20.9 ms at 37.0 -> 27.2 (run_p99 12.3-19.9 ms). What is left of
 // a tail is the wait for the booking terminal's write lock (SQLite's own waits of 1 to 25 ms
 // while its commit flushes) and for a processor.
+// Now the sockets, the frames, the allowed list, the bounds and the half frame's wait run on the
+// server's own thread, and each command on the terminal's, in its handheld's order, its "OK"
+// written once it returns. Three interleaved repetitions, load average 59 to 72, PostgreSQL on
+// its own cluster on the disk with fsync on: Load50 errors 0, p99 125.8, 76.4 and 173.7 ms on
+// SQLite (run_p99 25.3-25.6 ms) and 32.8, 39.9 and 48.0 ms on PostgreSQL; Load50Page/SQLite
+// 59.0, 161.4 and 61.8 ms; Load50Text 48.4, 54.0 and 59.1 ms on SQLite and 88.6, 66.3 and 31.5
+// ms on PostgreSQL (the old server: Load50/SQLite 666 to 3,366 ms). Load50Z errors 0 and p99
+// 833, 696 and 884 ms on SQLite, 888, 923 and 730 ms on PostgreSQL, each reset and Z taking
+// 0.79-1.01 s: a command waits for the Z on the terminal's thread and its transaction, which
+// only commands on connections and threads of their own would not.
 
+#include "closing/CierreXZ.h"
+#include "closing/PeticionCierre.h"
+#include "closing/ProcesoZ.h"
 #include "handheld/ComandaRemota.h"
 #include "handheld/CuentaRemota.h"
 #include "handheld/FrameReader.h"
 #include "handheld/PdaServer.h"
+#include "platform/core/Importe.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Db.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
 #include "support/BenchUnaVez.h"
 #include "support/ClientePDA.h"
+#include "support/FilasSitioBench.h"
 #include "support/ParametrosHandheld.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -52,11 +71,13 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -124,6 +145,102 @@ bool reservaEn(Db &reservas, int mesa, int vuelta)
                              "Mesa = ? AND Secuencia IN (?, ?)"),
             { kDpto, QString::number(mesa), 1 + vuelta % 20, 1 + (vuelta + 7) % 20 })
         .ok();
+}
+
+// The terminal's Z: the bar (department 2, no open table) closed 2,000 tickets of 10 lines, kept
+// aside in TiraDia and copied back before each Z.
+constexpr int kDptoZ = 2;
+const int kTiquetsZ = test::benchUnaVez() ? 200 : 2000;
+
+bool quitaZ(Db &db);
+
+QString columnasDia()
+{
+    return closing::columnasZ().join(QStringLiteral(", "));
+}
+
+bool llenaZ(Db &db)
+{
+    Transaction t(db);
+    bool ok = t.active() && quitaZ(db)
+        && db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, "
+                                  "IdCodIVA, Tiquet, Impresora1, ContadorZ, Moneda) VALUES (?, "
+                                  "'Bar', 10, 1, 1, 'Tickets', 0, 'EUR')"),
+                 { kDptoZ })
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
+                                  "Descripcion, Tipo, CopiasImp) VALUES (?, 1, 'Efectivo', 0, 1)"),
+                 { kDptoZ })
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, "
+                                  "Lineas, Corte) VALUES (?, 'Tickets', 1, 0, '')"),
+                 { kDptoZ })
+               .ok();
+    test::InsercionLote dia(db,
+        QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, Codigo, "
+                       "Unidades, Importe, FormadePago, Turno, Fecha, Hora, Comensales, IDKUZ, "
+                       "Camarero, \"Desc\") VALUES "),
+        15);
+    for (int tq = 1; tq <= kTiquetsZ && ok; ++tq)
+        for (int l = 1; l <= 10 && ok; ++l)
+            ok = dia.fila({ kDptoZ, tq, l, 1, 1 + (tq + l) % 5, 1 + l % 3,
+                Importe::fromUnits(15000 + (l * 37 % 200) * 1000).toVariant(), 1,
+                QStringLiteral("Tarde"), kHoy, QTime(12, 0).addSecs(tq * 15), 2,
+                QStringLiteral("1"), 1, QStringLiteral("Z%1-%2").arg(tq).arg(l) });
+    ok = ok
+        && dia.vacia()
+        // A constant: PostgreSQL binds no value in a CREATE TABLE.
+        && db.exec(QStringLiteral("CREATE TABLE TiraDia AS SELECT * FROM Tira WHERE "
+                                  "Departamento = %1")
+                       .arg(kDptoZ))
+               .ok()
+        && t.commit().ok();
+    return ok && (db.engine() != Engine::PostgreSQL || test::analizaEsquema(db).ok());
+}
+
+// The program's cases share their site: the bar goes with its case.
+bool quitaZ(Db &db)
+{
+    for (const char *tabla : { "Tira", "TiraZ", "Departamentos", "Formas_Pago" })
+        if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                         .arg(QLatin1String(tabla),
+                             QLatin1String(std::strncmp(tabla, "Tira", 4) == 0 ? "Departamento"
+                                                                               : "IdDepartamento")),
+                   { kDptoZ })
+                 .ok())
+            return false;
+    return db.exec(QStringLiteral("DELETE FROM Impresoras WHERE IdCodigoImpresora = ?"), { kDptoZ })
+               .ok()
+        && db.exec(QStringLiteral("DROP TABLE IF EXISTS TiraDia")).ok();
+}
+
+// The day back in Tira and the bar's history empty: the terminal's work before its next Z.
+bool reponeZ(Db &db)
+{
+    Transaction t(db);
+    return t.active()
+        && db.exec(QStringLiteral("DELETE FROM TiraZ WHERE Departamento = ?"), { kDptoZ }).ok()
+        && db.exec(QStringLiteral("DELETE FROM Tira WHERE Departamento = ?"), { kDptoZ }).ok()
+        && db.exec(
+                 QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraDia").arg(columnasDia()))
+               .ok()
+        && t.commit().ok();
+}
+
+closing::FinCierre cierraZ()
+{
+    closing::PeticionCierre p;
+    p.z = true;
+    p.departamento = kDptoZ;
+    p.dptoCierre = kDptoZ;
+    p.camarero = 1;
+    p.idKuz = QStringLiteral("1");
+    p.destino = QStringLiteral("Tickets");
+    closing::EntornoCierre e;
+    e.avisos.aviso = [](const QString &, const QString &) {};
+    e.avisos.pregunta = [](const QString &, const QString &) { return false; };
+    e.avisos.muestra = [](const QString &) {};
+    return closing::ejecutaCierre(ConexionBD(), p, e);
 }
 
 // The site open on ConexionBD, its printers spooling, and a booking terminal's connection.
@@ -387,11 +504,21 @@ ResultadoCarga handhelds(quint16 puerto, bool cerrado, Reservas &reservas)
 // receipt printer's text bill.
 enum class Cuentas { Rollo, Pagina, Texto };
 
-void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas = Cuentas::Rollo)
+// Set by a case whose run had errors: the program then ends in failure, whatever the median.
+std::atomic<bool> g_conErrores { false };
+
+void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas = Cuentas::Rollo,
+    bool conZ = false)
 {
     Terminal t(state, engine);
+    // No server given is a skipped case, not a failed one.
     if (!t.ok)
         return;
+    if (conZ && !llenaZ(ConexionBD())) {
+        g_conErrores = true;
+        state.SkipWithError(qPrintable(ConexionBD().lastError().describe()));
+        return;
+    }
     // A paged profile; the department's page-printer flag chooses between the two paged bills.
     if (cuentas != Cuentas::Rollo
         && !(ConexionBD()
@@ -404,6 +531,7 @@ void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas
                                         "IdCodigoImpresora = ?"),
                        { kDpto })
                    .ok())) {
+        g_conErrores = true;
         state.SkipWithError("no paged printer");
         return;
     }
@@ -413,16 +541,19 @@ void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas
     handheld::AjustesPDA a;
     a.permitidos = handheld::LeePermitidos(QStringLiteral("127.0.0.0/8"));
     if (!server.inicia(a)) {
+        g_conErrores = true;
         state.SkipWithError("the server does not listen");
         return;
     }
     std::vector<double> latencias;
+    std::vector<double> zetas; // each reset and Z, ms
     int errores = 0;
     qint64 hechos = 0;
     for (auto _ : state) {
         ResultadoCarga r;
         Reservas reservas(ConexionBD().settings(), kMesas);
         if (!reservas.abierta()) {
+            g_conErrores = true;
             state.SkipWithError("no booking terminal");
             break;
         }
@@ -431,8 +562,23 @@ void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas
             [&r, &reservas, puerto, cerrado] { r = handhelds(puerto, cerrado, reservas); }));
         QEventLoop espera;
         QObject::connect(hilo.get(), &QThread::finished, &espera, &QEventLoop::quit);
+        // The terminal's own work meanwhile: the day put back, then its Z, every 4 s.
+        QTimer z;
+        z.setInterval(conZ ? 300 : 0);
+        QObject::connect(&z, &QTimer::timeout, [&] {
+            z.setInterval(4000);
+            QElapsedTimer reloj;
+            reloj.start();
+            const bool hecha = reponeZ(ConexionBD()) && cierraZ() == closing::FinCierre::Hecho;
+            zetas.push_back(double(reloj.nsecsElapsed()) / 1e6);
+            if (!hecha)
+                ++errores;
+        });
         hilo->start();
+        if (conZ)
+            z.start();
         espera.exec();
+        z.stop();
         hilo->wait();
         latencias.insert(latencias.end(), r.latencias.begin(), r.latencias.end());
         errores += r.errores;
@@ -449,9 +595,24 @@ void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas
         state.counters["run_p50_ms"] = servicio[servicio.size() / 2];
         state.counters["run_p99_ms"] = servicio[size_t(double(servicio.size()) * 0.99)];
     }
-    state.counters["errors"] = errores + test::avisosBench().size();
+    if (!zetas.empty()) {
+        state.counters["z_count"] = double(zetas.size());
+        state.counters["z_max_ms"] = *std::max_element(zetas.begin(), zetas.end());
+    }
+    qsizetype todos = errores + test::avisosBench().size();
+    state.counters["errors"] = double(todos);
     state.SetItemsProcessed(hechos);
     server.para();
+    if (conZ && !quitaZ(ConexionBD()))
+        ++todos;
+    // Each repetition stands on its own: one with errors fails, whatever the others say.
+    if (todos > 0) {
+        g_conErrores = true;
+        state.SkipWithError(qPrintable(QStringLiteral("%1 errors, p99 %2 ms: %3")
+                                           .arg(todos)
+                                           .arg(state.counters["p99_ms"].value)
+                                           .arg(test::avisosBench().join(u'|'))));
+    }
 }
 
 void lector(benchmark::State &state)
@@ -499,6 +660,11 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);
+        benchmark::RegisterBenchmark((std::string("Load50Z/") + nombre).c_str(),
+            [e](benchmark::State &state) { carga(state, e, false, Cuentas::Rollo, true); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
         benchmark::RegisterBenchmark((std::string("Saturate50/") + nombre).c_str(),
             [e](benchmark::State &state) { carga(state, e, true); })
             ->Unit(benchmark::kMillisecond)
@@ -506,5 +672,6 @@ int main(int argc, char **argv)
             ->Iterations(1);
     }
     benchmark::RegisterBenchmark("FrameReader", lector);
-    return test::ejecutaBenchmarks(argc, argv, true, true);
+    const int fin = test::ejecutaBenchmarks(argc, argv, true, true);
+    return fin != 0 ? fin : g_conErrores ? 1 : 0;
 }

@@ -9,13 +9,18 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <deque>
+#include <map>
 
 namespace kuz::handheld {
 
@@ -122,67 +127,116 @@ Result<bool> EsPersonal(int camarero)
     return r->isValid() && !r->isNull();
 }
 
-PdaServer::PdaServer(ComandosPDA comandos, QObject *parent)
-    : QObject(parent)
-    , m_comandos(std::move(comandos))
-{ }
+namespace {
 
-PdaServer::~PdaServer()
+QString textoPeer(const QHostAddress &a)
 {
-    para();
+    bool v4 = false;
+    const quint32 ip4 = a.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip4).toString() : a.toString();
 }
 
-bool PdaServer::inicia(const AjustesPDA &ajustes, QString *error)
+} // namespace
+
+// What the terminal's thread is given of a frame, and the way back to its connection.
+struct PdaServer::Trabajo
 {
-    para();
-    m_ajustes = ajustes;
+    std::weak_ptr<void> conexion;
+    std::shared_ptr<std::atomic<bool>> cerrada;
+    QString peer;
+    QChar letra;
+    QString comando;
+};
+
+// Everything of the server that lives on its own thread.
+class ServidorPDA : public QObject
+{
+public:
+    ServidorPDA(PdaServer *pda, const AjustesPDA &ajustes)
+        : m_pda(pda)
+        , m_ajustes(ajustes)
+    { }
+
+    bool escucha(QString *error);
+    void para();
+    bool escuchando() const { return m_server && m_server->isListening(); }
+    quint16 puerto() const { return m_server ? m_server->serverPort() : 0; }
+    // The command of the connection's frame in the terminal's hands has ended.
+    void terminado(const std::shared_ptr<void> &id, bool ok, int camareroRechazado);
+
+private:
+    struct Conexion
+    {
+        QPointer<QTcpSocket> socket;
+        int slot = 0;
+        QString peer;
+        FrameReader lector;
+        std::deque<QByteArray> cola;
+        QTimer *espera = nullptr;
+        quint64 actividad = 0;
+        bool ocupada = false; // a frame of it is in the terminal's hands
+        // Read by the terminal's thread: a command of a closed connection does not run.
+        std::shared_ptr<std::atomic<bool>> cerrada = std::make_shared<std::atomic<bool>>(false);
+    };
+    using ConexionPtr = std::shared_ptr<Conexion>;
+
+    void acepta();
+    void llegada(const ConexionPtr &c);
+    void siguiente(const ConexionPtr &c);
+    void cierra(const ConexionPtr &c, const QString &motivo);
+    void quita(QTcpSocket *s);
+    bool hazSitio();
+    // Logs a refusal of `quien` (a peer or a waiter), with `motivo` after it.
+    void rechaza(const QString &quien, const QString &motivo = QString());
+    int abiertasDesde(const QString &peer) const;
+    void cuenta() { m_pda->m_conexiones.store(int(m_conexiones.size())); }
+
+    PdaServer *m_pda; // only its atomics and queued calls are touched from here
+    AjustesPDA m_ajustes;
+    QTcpServer *m_server = nullptr;
+    std::map<QTcpSocket *, ConexionPtr> m_conexiones;
+    quint64 m_reloj = 0;
+    int m_slots = 0;
+    QHash<QString, qint64> m_rechazados; // peer or waiter -> last logged (ms since epoch)
+};
+
+bool ServidorPDA::escucha(QString *error)
+{
     m_server = new QTcpServer(this);
     // Pending connections are taken at once; the bound is ours (hazSitio).
     m_server->setMaxPendingConnections(64);
-    connect(m_server, &QTcpServer::newConnection, this, &PdaServer::acepta);
-    if (!m_server->listen(ajustes.escucha, ajustes.puerto)) {
+    connect(m_server, &QTcpServer::newConnection, this, &ServidorPDA::acepta);
+    if (!m_server->listen(m_ajustes.escucha, m_ajustes.puerto)) {
         if (error)
             *error = m_server->errorString();
         delete m_server;
         m_server = nullptr;
         return false;
     }
-    terminal::nConexionesServidor = 0;
     return true;
 }
 
-void PdaServer::para()
+void ServidorPDA::para()
 {
+    auto conexiones = std::move(m_conexiones);
+    m_conexiones.clear();
+    for (auto &[s, c] : conexiones) {
+        c->cerrada->store(true);
+        if (c->socket) {
+            c->socket->disconnect(this);
+            c->socket->abort();
+        }
+    }
+    cuenta();
+    // Its sockets go with it.
     if (m_server) {
         m_server->close();
         delete m_server;
         m_server = nullptr;
     }
-    auto conexiones = std::move(m_conexiones);
-    m_conexiones.clear();
-    for (auto &[s, c] : conexiones) {
-        c->cerrada = true;
-        if (c->socket) {
-            c->socket->disconnect(this);
-            c->socket->abort();
-            c->socket->deleteLater();
-        }
-    }
 }
 
-bool PdaServer::escuchando() const
-{
-    return m_server && m_server->isListening();
-}
-
-quint16 PdaServer::puerto() const
-{
-    return m_server ? m_server->serverPort() : 0;
-}
-
-void PdaServer::server_DataArrival(int, int) { }
-
-void PdaServer::rechaza(const QString &quien, const QString &motivo)
+void ServidorPDA::rechaza(const QString &quien, const QString &motivo)
 {
     // Once a minute at most for the same peer or waiter, so a flood cannot fill the disk.
     constexpr qint64 kMinuto = 60000;
@@ -198,24 +252,13 @@ void PdaServer::rechaza(const QString &quien, const QString &motivo)
     EscribeLogPDA(QStringLiteral("RECHAZADO: ") + quien + motivo);
 }
 
-int PdaServer::abiertasDesde(const QString &peer) const
+int ServidorPDA::abiertasDesde(const QString &peer) const
 {
     return int(std::count_if(m_conexiones.begin(), m_conexiones.end(),
         [&peer](const auto &e) { return e.second->peer == peer; }));
 }
 
-namespace {
-
-QString textoPeer(const QHostAddress &a)
-{
-    bool v4 = false;
-    const quint32 ip4 = a.toIPv4Address(&v4);
-    return v4 ? QHostAddress(ip4).toString() : a.toString();
-}
-
-} // namespace
-
-bool PdaServer::hazSitio()
+bool ServidorPDA::hazSitio()
 {
     if (int(m_conexiones.size()) < m_ajustes.maxConexiones)
         return true;
@@ -233,7 +276,7 @@ bool PdaServer::hazSitio()
     return true;
 }
 
-void PdaServer::acepta()
+void ServidorPDA::acepta()
 {
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket *s = m_server->nextPendingConnection();
@@ -264,7 +307,7 @@ void PdaServer::acepta()
         s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         auto c = std::make_shared<Conexion>();
         c->socket = s;
-        c->slot = ++terminal::nConexionesServidor;
+        c->slot = ++m_slots;
         c->peer = peer;
         c->lector = FrameReader(m_ajustes.maxTrama);
         c->actividad = ++m_reloj;
@@ -275,6 +318,7 @@ void PdaServer::acepta()
         // What a connection may hold unread while its command runs: TCP holds back the rest.
         s->setReadBufferSize(qint64(m_ajustes.maxTrama) * (m_ajustes.maxPendientes + 2));
         m_conexiones.emplace(s, c);
+        cuenta();
         std::weak_ptr<Conexion> w = c;
         connect(c->espera, &QTimer::timeout, this, [this, w] {
             if (auto c = w.lock(); c && c->lector.recogiendo())
@@ -290,24 +334,31 @@ void PdaServer::acepta()
             // A peer's close is the end of a conversation, not an error to show.
             if (!c || e == QAbstractSocket::RemoteHostClosedError || !c->socket)
                 return;
-            if (terminal::Param.lTest != QLatin1String("0"))
-                platform::Modal::msgBox(QStringLiteral("Error: ") + QString::number(c->slot)
-                        + QStringLiteral("  - Description :") + c->socket->errorString(),
-                    QString(), QMessageBox::NoIcon);
+            const QString texto = QStringLiteral("Error: ") + QString::number(c->slot)
+                + QStringLiteral("  - Description :") + c->socket->errorString();
+            // A message box belongs to the terminal's thread.
+            QMetaObject::invokeMethod(
+                m_pda,
+                [texto] {
+                    if (terminal::Param.lTest != QLatin1String("0"))
+                        platform::Modal::msgBox(texto, QString(), QMessageBox::NoIcon);
+                },
+                Qt::QueuedConnection);
         });
         if (s->bytesAvailable() > 0)
             llegada(c);
     }
 }
 
-void PdaServer::quita(QTcpSocket *s)
+void ServidorPDA::quita(QTcpSocket *s)
 {
     const auto it = m_conexiones.find(s);
     if (it == m_conexiones.end())
         return;
     ConexionPtr c = it->second;
     m_conexiones.erase(it);
-    c->cerrada = true;
+    cuenta();
+    c->cerrada->store(true);
     c->cola.clear();
     if (c->socket) {
         c->socket->disconnect(this);
@@ -315,7 +366,7 @@ void PdaServer::quita(QTcpSocket *s)
     }
 }
 
-void PdaServer::cierra(const ConexionPtr &c, const QString &motivo)
+void ServidorPDA::cierra(const ConexionPtr &c, const QString &motivo)
 {
     EscribeLogPDA(QStringLiteral("CERRADA: ") + c->peer + QStringLiteral(" - ") + motivo
         + QStringLiteral(" - ") + HoraLogPDA());
@@ -323,12 +374,12 @@ void PdaServer::cierra(const ConexionPtr &c, const QString &motivo)
     if (s)
         s->abort();
     quita(s);
-    c->cerrada = true;
+    c->cerrada->store(true);
 }
 
-void PdaServer::llegada(const ConexionPtr &c)
+void ServidorPDA::llegada(const ConexionPtr &c)
 {
-    if (c->cerrada || !c->socket)
+    if (c->cerrada->load() || !c->socket)
         return;
     const QByteArray datos = c->socket->readAll();
     c->actividad = ++m_reloj;
@@ -357,108 +408,188 @@ void PdaServer::llegada(const ConexionPtr &c)
     } else {
         c->espera->stop();
     }
-    // Commands run from the event loop, not inside this socket's data signal: Qt does not
-    // signal it again while its handler waits, and later frames must reach the queue meanwhile.
-    if (!c->cola.empty() && !c->programada && !c->ocupada) {
-        c->programada = true;
-        std::weak_ptr<Conexion> w = c;
-        QMetaObject::invokeMethod(
-            this,
-            [this, w] {
-                if (auto c = w.lock()) {
-                    c->programada = false;
-                    procesa(c);
-                }
-            },
-            Qt::QueuedConnection);
-    }
+    siguiente(c);
 }
 
-void PdaServer::procesa(const ConexionPtr &c)
+void ServidorPDA::siguiente(const ConexionPtr &c)
 {
-    if (c->ocupada || c->cerrada || c->aplazada)
-        return;
-    c->ocupada = true;
-    using fiscal::ticketbai::ServicioTicketBAI;
-    while (!c->cola.empty() && !c->cerrada) {
-        // A transaction open on the terminal's connection (a close waiting at the screen)
-        // finishes before any frame writes; so does a TicketBAI exchange waiting for its reply
-        // (a close's SEND after its commit), which a charge run inside it would cut short.
-        const bool transaccion = terminal::ConexionBD().inTransaction();
-        if (transaccion || ServicioTicketBAI::algunoEnCurso()) {
-            c->aplazada = true;
-            QPointer<PdaServer> yo(this);
-            std::weak_ptr<Conexion> w = c;
-            const auto sigue = [yo, w] {
-                if (!yo)
-                    return;
-                QTimer::singleShot(0, yo, [yo, w] {
-                    auto c = w.lock();
-                    if (!yo || !c)
-                        return;
-                    c->aplazada = false;
-                    yo->procesa(c);
-                });
-            };
-            if (transaccion)
-                terminal::ConexionBD().whenIdle(sigue);
-            else
-                ServicioTicketBAI::cuandoLibres(sigue);
-            break;
-        }
-        const QByteArray trama = std::move(c->cola.front());
+    while (!c->ocupada && !c->cerrada->load() && !c->cola.empty()) {
+        const QString texto = decodificaCp1252(c->cola.front());
         c->cola.pop_front();
-        ejecuta(c, trama);
+        const QChar letra = LetraComando(texto);
+        if (letra.isNull())
+            continue;
+        auto t = std::make_shared<PdaServer::Trabajo>();
+        t->conexion = c;
+        t->cerrada = c->cerrada;
+        t->peer = c->peer;
+        t->letra = letra;
+        t->comando = TextoComando(texto, letra);
+        c->ocupada = true;
+        QMetaObject::invokeMethod(
+            m_pda, [pda = m_pda, t] { pda->ejecuta(t); }, Qt::QueuedConnection);
     }
-    c->ocupada = false;
 }
 
-void PdaServer::ejecuta(const ConexionPtr &c, const QByteArray &trama)
+void ServidorPDA::terminado(const std::shared_ptr<void> &id, bool ok, int camareroRechazado)
 {
-    const QString texto = decodificaCp1252(trama);
-    const QChar letra = LetraComando(texto);
-    if (letra.isNull())
+    const auto it = std::find_if(
+        m_conexiones.begin(), m_conexiones.end(), [&id](const auto &e) { return e.second == id; });
+    if (it == m_conexiones.end())
         return;
-    const QString comando = TextoComando(texto, letra);
+    const ConexionPtr c = it->second;
+    c->ocupada = false;
+    if (camareroRechazado >= 0)
+        rechaza(QStringLiteral("camarero ") + QString::number(camareroRechazado));
+    if (ok && c->socket) {
+        c->socket->write("OK");
+        c->socket->flush();
+    }
+    c->actividad = ++m_reloj;
+    siguiente(c);
+}
+
+PdaServer::PdaServer(ComandosPDA comandos, QObject *parent)
+    : QObject(parent)
+    , m_comandos(std::move(comandos))
+{ }
+
+PdaServer::~PdaServer()
+{
+    para();
+}
+
+QObject *PdaServer::hilo() const
+{
+    return m_servidor;
+}
+
+bool PdaServer::inicia(const AjustesPDA &ajustes, QString *error)
+{
+    para();
+    terminal::nConexionesServidor = 0;
+    m_hilo = std::make_unique<QThread>();
+    m_hilo->setObjectName(QStringLiteral("ServidorPDA"));
+    m_servidor = new ServidorPDA(this, ajustes);
+    m_servidor->moveToThread(m_hilo.get());
+    m_hilo->start();
+    bool ok = false;
+    QString motivo;
+    QMetaObject::invokeMethod(
+        m_servidor,
+        [this, &ok, &motivo] {
+            ok = m_servidor->escucha(&motivo);
+            m_puerto = m_servidor->puerto();
+        },
+        Qt::BlockingQueuedConnection);
+    if (!ok) {
+        if (error)
+            *error = motivo;
+        para();
+        return false;
+    }
+    return true;
+}
+
+void PdaServer::para()
+{
+    if (!m_hilo)
+        return;
+    QMetaObject::invokeMethod(
+        m_servidor, [s = m_servidor] { s->para(); }, Qt::BlockingQueuedConnection);
+    m_hilo->quit();
+    m_hilo->wait();
+    delete m_servidor;
+    m_servidor = nullptr;
+    m_hilo.reset();
+    m_puerto = 0;
+}
+
+bool PdaServer::escuchando() const
+{
+    return m_servidor && m_puerto != 0;
+}
+
+void PdaServer::server_DataArrival(int, int) { }
+
+void PdaServer::ejecuta(const std::shared_ptr<Trabajo> &t)
+{
+    if (t->cerrada->load())
+        return;
+    using fiscal::ticketbai::ServicioTicketBAI;
+    // A transaction open on the terminal's connection (a close waiting at the screen)
+    // finishes before any frame writes; so does a TicketBAI exchange waiting for its reply
+    // (a close's SEND after its commit), which a charge run inside it would cut short.
+    const bool transaccion = terminal::ConexionBD().inTransaction();
+    if (transaccion || ServicioTicketBAI::algunoEnCurso()) {
+        QPointer<PdaServer> yo(this);
+        const auto sigue = [yo, t] {
+            if (!yo)
+                return;
+            QTimer::singleShot(0, yo, [yo, t] {
+                if (yo)
+                    yo->ejecuta(t);
+            });
+        };
+        if (transaccion)
+            terminal::ConexionBD().whenIdle(sigue);
+        else
+            ServicioTicketBAI::cuandoLibres(sigue);
+        return;
+    }
+
+    bool ok = false;
+    int camareroRechazado = -1;
+    const auto devuelve = [this, &t, &ok, &camareroRechazado] {
+        // The server's thread writes the answer and hands on the connection's next frame.
+        if (ServidorPDA *s = m_servidor; s && !t->cerrada->load())
+            QMetaObject::invokeMethod(
+                s,
+                [s, id = t->conexion, ok, camareroRechazado] {
+                    if (const auto c = id.lock())
+                        s->terminado(c, ok, camareroRechazado);
+                },
+                Qt::QueuedConnection);
+    };
 
     if (m_comandos.muestraComando)
-        m_comandos.muestraComando(comando);
+        m_comandos.muestraComando(t->comando);
     CabeceraPDA cabecera;
     CobroPDA cobro;
-    if (letra == u'F') {
-        cobro = LeeCobroPDA(comando);
+    if (t->letra == u'F') {
+        cobro = LeeCobroPDA(t->comando);
         cabecera = cobro.cabecera;
     } else {
-        cabecera = LeeCabeceraPDA(comando);
+        cabecera = LeeCabeceraPDA(t->comando);
     }
     // Only the site's staff work on its tables.
     const auto personal = EsPersonal(cabecera.camarero);
     if (!personal.ok()) {
-        qWarning("Terminal %s: no se puede comprobar el camarero: %s", qPrintable(c->peer),
+        qWarning("Terminal %s: no se puede comprobar el camarero: %s", qPrintable(t->peer),
             qPrintable(personal.error()));
         EscribeLogPDA(QStringLiteral("NO ENVIADO: ") + personal.error());
+        devuelve();
         return;
     }
     if (!*personal) {
-        rechaza(QStringLiteral("camarero ") + QString::number(cabecera.camarero));
+        camareroRechazado = cabecera.camarero;
+        devuelve();
         return;
     }
 
     RespuestaPDA r;
-    if (letra == u'T' && m_comandos.cuenta)
+    if (t->letra == u'T' && m_comandos.cuenta)
         r = m_comandos.cuenta(cabecera);
-    else if (letra == u'F' && m_comandos.cobro)
-        r = m_comandos.cobro(comando, cobro);
-    else if (letra == u'C' && m_comandos.comanda)
+    else if (t->letra == u'F' && m_comandos.cobro)
+        r = m_comandos.cobro(t->comando, cobro);
+    else if (t->letra == u'C' && m_comandos.comanda)
         r = m_comandos.comanda(cabecera);
-    if (r.ok && !c->cerrada && c->socket) {
-        c->socket->write("OK");
-        c->socket->flush();
-    }
+    ok = r.ok;
     if (!r.registro.isEmpty())
         EscribeLogPDA(r.registro);
     if (!r.estado.isEmpty() && m_comandos.muestraComando)
         m_comandos.muestraComando(r.estado);
+    devuelve();
 }
 
 } // namespace kuz::handheld

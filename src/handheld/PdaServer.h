@@ -4,28 +4,22 @@
 #include "handheld/ProtocoloPDA.h"
 #include "platform/core/Result.h"
 
-#include <QHash>
 #include <QHostAddress>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <deque>
+#include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
-#include <vector>
 
-class QTcpServer;
-class QTcpSocket;
-class QTimer;
+class QThread;
 
 // The sales screen's server for the waiters' handhelds: frames over TCP (STX, letter, "|"
 // fields, ETX), each command answered "OK" once done. Only peers of the allowed list get in; a
 // connection's frames run in arrival order, one at a time, while other connections go on (a
 // command may wait in a dialog at the terminal); while a transaction is open on the terminal's
-// connection, or a TicketBAI exchange waits for its reply, frames wait for it to end. Every
+// connection, or a TicketBAI exchange waits for its reply, commands wait for it to end. Every
 // arrival goes to the day's log.
 namespace kuz::handheld {
 
@@ -69,6 +63,12 @@ struct ComandosPDA
     std::function<RespuestaPDA(const CabeceraPDA &)> comanda; // "C"
 };
 
+class ServidorPDA;
+
+// Sockets, frames, the allowed list, the bounds and the half frame's wait live on a thread of
+// the server's own, so a busy terminal neither delays a frame's reading nor drops a handheld; a
+// frame's command runs on the thread that made the server, one at a time per connection and in
+// arrival order, and its "OK" is written as soon as it returns.
 class PdaServer : public QObject
 {
     Q_OBJECT
@@ -80,47 +80,27 @@ public:
     bool inicia(const AjustesPDA &ajustes, QString *error = nullptr);
     void para();
     bool escuchando() const;
-    quint16 puerto() const;
-    int conexiones() const { return int(m_conexiones.size()); }
+    quint16 puerto() const { return m_puerto; }
+    int conexiones() const { return m_conexiones.load(); }
+    // The object living on the server's thread, parent of its sockets and their timers.
+    QObject *hilo() const;
 
     // A connection's data event: frames are read as they arrive, so nothing is ever left
     // waiting here and the call returns at once.
     void server_DataArrival(int slot, int bytes);
 
 private:
-    struct Conexion
-    {
-        QPointer<QTcpSocket> socket;
-        int slot = 0;
-        QString peer;
-        FrameReader lector;
-        std::deque<QByteArray> cola;
-        QTimer *espera = nullptr;
-        quint64 actividad = 0;
-        bool ocupada = false;
-        bool aplazada = false;
-        bool programada = false;
-        bool cerrada = false;
-    };
-    using ConexionPtr = std::shared_ptr<Conexion>;
-
-    void acepta();
-    void llegada(const ConexionPtr &c);
-    void procesa(const ConexionPtr &c);
-    void ejecuta(const ConexionPtr &c, const QByteArray &trama);
-    void cierra(const ConexionPtr &c, const QString &motivo);
-    void quita(QTcpSocket *s);
-    bool hazSitio();
-    // Logs a refusal of `quien` (a peer or a waiter), with `motivo` after it.
-    void rechaza(const QString &quien, const QString &motivo = QString());
-    int abiertasDesde(const QString &peer) const;
+    friend class ServidorPDA;
+    struct Trabajo;
+    // On this object's thread: runs a frame's command, or waits for the terminal's open
+    // transaction or TicketBAI exchange to end first.
+    void ejecuta(const std::shared_ptr<Trabajo> &t);
 
     ComandosPDA m_comandos;
-    AjustesPDA m_ajustes;
-    QTcpServer *m_server = nullptr;
-    std::map<QTcpSocket *, ConexionPtr> m_conexiones;
-    quint64 m_reloj = 0;
-    QHash<QString, qint64> m_rechazados; // peer or waiter -> last logged (ms since epoch)
+    std::unique_ptr<QThread> m_hilo;
+    ServidorPDA *m_servidor = nullptr; // lives on m_hilo
+    quint16 m_puerto = 0;
+    std::atomic<int> m_conexiones { 0 };
 };
 
 // Whether `camarero` is a row of Personal.

@@ -127,9 +127,7 @@ TEST_P(PdaAddressLimit, AStalledFrameEndsAtItsShortWaitAndFreesItsPlace)
     QTimer *espera = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            for (QTimer *t : server->findChildren<QTimer *>(QStringLiteral("EsperaTrama")))
-                if (t->isActive())
-                    espera = t;
+            espera = test::esperaTramaActiva(*server);
             return espera != nullptr;
         },
         3000));

@@ -1,6 +1,6 @@
 // The handheld server over real loopback sockets: frames split and joined, strangers, the
 // connection bound, stalled and oversized frames, unknown waiters, and frames waiting for the
-// terminal's open transaction.
+// terminal's open transaction, and a busy terminal that still reads frames.
 #include "SitioPDA.h"
 
 #include "handheld/PdaServer.h"
@@ -8,11 +8,15 @@
 #include "support/ClientePDA.h"
 #include "terminal/Globals.h"
 
+#include <QDeadlineTimer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -153,9 +157,7 @@ TEST_P(PdaServerTest, StalledAndOversizedFramesCloseTheirConnection)
     QTimer *espera = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            for (QTimer *t : server->findChildren<QTimer *>(QStringLiteral("EsperaTrama")))
-                if (t->isActive())
-                    espera = t;
+            espera = test::esperaTramaActiva(*server);
             return espera != nullptr;
         },
         3000));
@@ -214,6 +216,77 @@ TEST_P(PdaServerTest, FramesWaitForTheTerminalsOpenTransaction)
     }
     EXPECT_EQ(h.recibe(3000, 2), QByteArray("OK"));
     EXPECT_EQ(anotados, QStringList({ "F 3 10,00" }));
+}
+
+// While the terminal's thread is busy (a Z, a listing) and runs no events, the server's own
+// thread still reads and logs each frame and turns a stranger away; the commands then run in
+// each handheld's order and every frame is answered once.
+TEST_P(PdaServerTest, ABusyTerminalStillReadsFramesAndRefusesStrangers)
+{
+    ASSERT_TRUE(arranca(comandosAnotados(), ajustes()));
+    const quint16 p = puerto();
+    std::atomic<bool> enviadas { false };
+    std::atomic<bool> extranoCerrado { false };
+    std::atomic<bool> empieza { false };
+    QByteArray respuestas[2];
+    // Other machines, so on a thread of their own with blocking waits.
+    std::unique_ptr<QThread> handhelds(QThread::create([&] {
+        QTcpSocket h[2];
+        for (QTcpSocket &s : h) {
+            s.connectToHost(QHostAddress::LocalHost, p);
+            if (!s.waitForConnected(3000))
+                return;
+        }
+        while (!empieza.load())
+            QThread::msleep(5);
+        h[0].write(tramaPDA("T|5|1|12|") + tramaPDA("C|5|1|12|3|"));
+        h[1].write(tramaPDA("C|5|1|7|2|"));
+        for (QTcpSocket &s : h)
+            s.waitForBytesWritten(3000);
+        enviadas = true;
+        QTcpSocket extrano;
+        extrano.bind(QHostAddress(QStringLiteral("127.0.0.2")));
+        extrano.connectToHost(QHostAddress::LocalHost, p);
+        if (extrano.waitForConnected(3000)
+            && (extrano.state() == QAbstractSocket::UnconnectedState
+                || extrano.waitForDisconnected(3000)))
+            extranoCerrado = true;
+        for (int i = 0; i < 2; ++i) {
+            QDeadlineTimer plazo(10000);
+            while (respuestas[i].size() < (i == 0 ? 4 : 2) && !plazo.hasExpired())
+                if (h[i].waitForReadyRead(int(plazo.remainingTime())))
+                    respuestas[i] += h[i].readAll();
+        }
+    }));
+    handhelds->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->conexiones() == 2; }, 3000));
+
+    // Busy: no event of this thread runs until the frames are logged and the stranger is out.
+    empieza = true;
+    QDeadlineTimer plazo(5000);
+    const auto leidas = [&] {
+        const QStringList log = registro();
+        return log.contains(QStringLiteral("RECIBIDO: \x02T|5|1|12|\x03\x02"
+                                           "C|5|1|12|3|\x03 - 21:40:05"))
+            && log.contains(QStringLiteral("RECIBIDO: \x02"
+                                           "C|5|1|7|2|\x03 - 21:40:05"))
+            && log.contains(QStringLiteral("RECHAZADO: 127.0.0.2"));
+    };
+    while (!(enviadas && extranoCerrado && leidas()) && !plazo.hasExpired())
+        QThread::msleep(10);
+    EXPECT_TRUE(enviadas && extranoCerrado) << registro().join(u'\n').toStdString();
+    EXPECT_TRUE(leidas()) << registro().join(u'\n').toStdString();
+    EXPECT_TRUE(anotados.isEmpty());
+
+    // Free again: each handheld's commands run in its order, each answered once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handhelds->isFinished(); }, 15000));
+    handhelds->wait();
+    EXPECT_EQ(respuestas[0], QByteArray("OKOK"));
+    EXPECT_EQ(respuestas[1], QByteArray("OK"));
+    ASSERT_EQ(anotados.size(), 3);
+    EXPECT_LT(
+        anotados.indexOf(QStringLiteral("T 12 0")), anotados.indexOf(QStringLiteral("C 12 3")));
+    EXPECT_TRUE(anotados.contains(QStringLiteral("C 7 2")));
 }
 
 TEST_P(PdaServerTest, APortInUseIsAFailureWithItsReason)

@@ -13,10 +13,28 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace kuz::test {
+
+QTimer *esperaTramaActiva(handheld::PdaServer &server)
+{
+    QTimer *out = nullptr;
+    QObject *hilo = server.hilo();
+    if (!hilo)
+        return nullptr;
+    QMetaObject::invokeMethod(
+        hilo,
+        [hilo, &out] {
+            for (QTimer *t : hilo->findChildren<QTimer *>(QStringLiteral("EsperaTrama")))
+                if (t->isActive())
+                    out = t;
+        },
+        Qt::BlockingQueuedConnection);
+    return out;
+}
 
 void SitioPDA::SetUp()
 {

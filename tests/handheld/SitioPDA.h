@@ -8,7 +8,12 @@
 
 #include <memory>
 
+class QTimer;
+
 namespace kuz::test {
+
+// A half frame's wait running on the server's thread, looked for there; null when none runs.
+QTimer *esperaTramaActiva(handheld::PdaServer &server);
 
 // The demo site with a handheld server on a free loopback port: the kitchen by printer, plain
 // handheld charges, every printer spooling into the test's folder.

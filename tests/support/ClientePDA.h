@@ -9,7 +9,8 @@ namespace kuz::test {
 // STX + `cuerpo` + ETX.
 QByteArray tramaPDA(const QByteArray &cuerpo);
 
-// A handheld on loopback. The server runs on this thread, so every wait processes events.
+// A handheld on loopback. The server's commands run on this thread, so every wait processes
+// events.
 class ClientePDA
 {
 public:
