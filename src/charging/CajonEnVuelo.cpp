@@ -44,22 +44,24 @@ Pendientes &pendientes()
     return *p;
 }
 
-void marcaPendiente(const QString &clave, bool pendiente)
+void marca(QSet<QString> Pendientes::*conjunto, const QString &clave, bool dentro)
 {
     std::lock_guard l(pendientes().m);
-    if (pendiente)
-        pendientes().claves.insert(clave);
+    QSet<QString> &claves = pendientes().*conjunto;
+    if (dentro)
+        claves.insert(clave);
     else
-        pendientes().claves.remove(clave);
+        claves.remove(clave);
+}
+
+void marcaPendiente(const QString &clave, bool pendiente)
+{
+    marca(&Pendientes::claves, clave, pendiente);
 }
 
 void marcaViva(const QString &clave, bool viva)
 {
-    std::lock_guard l(pendientes().m);
-    if (viva)
-        pendientes().vivas.insert(clave);
-    else
-        pendientes().vivas.remove(clave);
+    marca(&Pendientes::vivas, clave, viva);
 }
 
 bool esViva(const QString &clave)
