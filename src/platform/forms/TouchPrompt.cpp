@@ -135,6 +135,15 @@ QLabel *titleInside(const QWidget &form)
     return form.findChild<QLabel *>(QLatin1String(kNombreTitulo), Qt::FindDirectChildrenOnly);
 }
 
+void drawTitleInside(Form &form)
+{
+    if (form.windowTitle().trimmed().isEmpty() || titleInside(form)
+        || form.property("kuzDisenoGrabado").toBool()
+        || (form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    showTitleInside(form);
+}
+
 void scaleForTouch(Form &form, std::function<QList<QWidget *>()> keys)
 {
     form.installEventFilter(new EscalaTactil(form, std::move(keys)));
