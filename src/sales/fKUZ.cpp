@@ -598,8 +598,11 @@ bool fKUZ::liberaMesaEnUso()
 
 void fKUZ::bBloqueo_Click()
 {
-    if (liberaMesaEnUso())
+    if (liberaMesaEnUso()) {
         cMesa->setCaption(QString());
+        // No table on screen: an empty grid and a total of nothing, not the last table's.
+        RefrescaLineas();
+    }
     // The logo of the terminal's own department, as the main window shows it.
     const auto ruta = data::RutaLogoDpto(terminal::Param.nCodDpto);
     if (ruta.ok()) {
