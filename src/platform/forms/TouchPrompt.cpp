@@ -141,7 +141,10 @@ void drawTitleInside(Form &form)
         || form.property("kuzDisenoGrabado").toBool()
         || (form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
+    // The window grows about its centre, so that one centred on the screen stays so.
+    const int alto = form.height();
     showTitleInside(form);
+    form.move(form.x(), form.y() - (form.height() - alto) / 2);
 }
 
 void scaleForTouch(Form &form, std::function<QList<QWidget *>()> keys)
