@@ -177,10 +177,11 @@ fKUZ::fKUZ()
     placeTwips(lTotal, 2100, 5610, 990, 600);
     auto conmutador = [this](QWidget *padre, const char *nombre, const QString &texto, int left,
                           int top, int width, int height) {
-        auto *b = new ToggleButton(QString::fromLatin1(nombre), texto, padre);
+        // A narrow key: its caption is drawn smaller rather than cut ("No imp.", not "\o imp").
+        auto *b = new FitToggleButton(QString::fromLatin1(nombre), texto, padre);
         placeTwips(b, left, top, width, height);
         b->hide();
-        return b;
+        return static_cast<ToggleButton *>(b);
     };
     SSDptoProduc
         = conmutador(frMesa, "SSDptoProduc", QStringLiteral("Prod."), 1590, 5610, 480, 600);
