@@ -273,6 +273,14 @@ frmCob2::frmCob2()
     };
     auto *tDesglose = new QLabel(QStringLiteral("Desglose"), frDesglose);
     placeTwips(tDesglose, 120, 30, 2000, 270);
+    // The table charged, which the title names too: with no window manager no title bar shows.
+    auto *lMesa = new QLabel(frDesglose);
+    lMesa->setObjectName(QStringLiteral("lMesaCobro"));
+    lMesa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont negrita = lMesa->font();
+    negrita.setBold(true);
+    lMesa->setFont(negrita);
+    placeTwips(lMesa, 1560, 30, 2760, 270);
     etiqueta("lblTotal", "Total Tiquet", 360);
     lTotal = new Label(QStringLiteral("lTotal"), frDesglose);
     lTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -485,6 +493,8 @@ void frmCob2::onLoad()
     desglose.filas[0].abierta = true; // the first row is always in use
     txtCodCheque->clear();
     setWindowTitle(kTitulo + QString(20, u' ') + QStringLiteral("MESA A COBRAR: ") + contexto.mesa);
+    if (auto *lMesa = frDesglose->findChild<QLabel *>(QStringLiteral("lMesaCobro")))
+        lMesa->setText(QStringLiteral("MESA A COBRAR: ") + contexto.mesa);
     m_lineas = std::make_unique<LineasMesa>(
         terminal::ConexionBD(), contexto.departamento, contexto.mesa);
 

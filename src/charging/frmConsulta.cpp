@@ -694,10 +694,12 @@ void frmConsulta::ajustaPantalla()
     letra.setPointSize(dialogs::PuntosTamañoNumeros());
     letra.setBold(true);
     scaleDesign(fx, fy, [&](QWidget *w) { w->setFont(letra); });
+    // Each column stretched with the window from its own width, so that the room number keeps
+    // its room beside the name; the last one takes what is left.
     for (BoundGrid *g : { DBGrid1, dxDBGrid2 }) {
         g->setGeometry(0, 0, cGrid->width(), cGrid->height());
-        g->setColumnWidth(0, qRound(*terminal::ProporcionAncho * 25));
-        g->setColumnWidth(1, qRound(*terminal::ProporcionAncho * 220));
+        for (int i = 0; i + 1 < g->columns(); ++i)
+            g->setColumnWidth(i, qRound(g->column(i).width * fx));
     }
 }
 

@@ -157,4 +157,15 @@ QString ImporteLlano(platform::Importe importe)
     return t;
 }
 
+QString ImportePrecio(platform::Importe importe)
+{
+    QString t = ImporteLlano(importe);
+    const qsizetype coma = t.indexOf(u',');
+    if (coma < 0)
+        return t + QStringLiteral(",00");
+    if (t.size() - coma - 1 < 2)
+        t += QString(2 - (t.size() - coma - 1), u'0');
+    return t;
+}
+
 } // namespace kuz::common

@@ -32,5 +32,8 @@ std::optional<double> NumeroTecleado(const QString &texto);
 
 // An amount as a plain number, the decimal comma and no trailing zeros: "2,5", "3".
 QString ImporteLlano(platform::Importe importe);
+// A price as a person reads money: two decimals at least, and any further stored ones kept:
+// "18,00", "19,80", "1234,5678".
+QString ImportePrecio(platform::Importe importe);
 
 } // namespace kuz::common

@@ -2,6 +2,7 @@
 
 #include "common/EstadoVentas.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/TouchPrompt.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 
@@ -105,9 +106,11 @@ void styleBox(platform::Form *form)
     form->setFont(QFont(QStringLiteral("Tahoma"), kPuntosTexto));
 }
 
-platform::TouchButton *tecla(const QString &name, QStyle::StandardPixmap icon, platform::Form *form)
+// A key says what it does, in words beside its picture: a picture alone is not read alike by all.
+platform::TouchButton *tecla(
+    const QString &name, QStyle::StandardPixmap icon, const QString &texto, platform::Form *form)
 {
-    auto *b = new platform::TouchButton(name, QString(), form);
+    auto *b = new platform::TouchButton(name, texto, form);
     b->setIcon(standardPixmap(icon, 40));
     b->setIconSize(QSize(40, 40));
     b->setStyleSheet(QStringLiteral("background: white;"));
@@ -146,6 +149,9 @@ void disponer(platform::Form *form, QScrollArea *area, platform::Label *msg, QWi
 {
     const QRect pantalla = pantallaDe(pantallaDada);
     const int izquierda = kMargen + (dibujo ? dibujo->width() + kHueco : 0);
+    // A box laid out again once open keeps its title, drawn inside, above it all.
+    QLabel *titulo = platform::titleInside(*form);
+    const int arriba = kMargen + (titulo ? titulo->height() : 0);
     const int anchoTeclas = int(teclas.size()) * (kAnchoTecla + kHueco) - kHueco;
     // What the window's frame and title leave of the screen, roughly.
     const int altoMaximo
@@ -170,16 +176,18 @@ void disponer(platform::Form *form, QScrollArea *area, platform::Label *msg, QWi
     ancho = anchoCaja - izquierda - kMargen;
     int alto = std::min(msg->heightForWidth(ancho - barra), altoMaximo);
     alto = std::max({ alto, dibujo ? dibujo->height() : 0, fm.height() });
-    area->setGeometry(izquierda, kMargen, ancho, alto);
+    area->setGeometry(izquierda, arriba, ancho, alto);
     if (dibujo)
-        dibujo->move(kMargen, kMargen);
-    const int y = kMargen + alto + kHueco;
+        dibujo->move(kMargen, arriba);
+    const int y = arriba + alto + kHueco;
     int x = (anchoCaja - anchoTeclas) / 2;
     for (platform::TouchButton *t : teclas) {
         t->setGeometry(x, y, kAnchoTecla, kAltoTecla);
         x += kAnchoTecla + kHueco;
     }
     form->setFixedSize(anchoCaja, y + kAltoTecla + kMargen);
+    if (titulo)
+        titulo->setGeometry(titulo->x(), 0, anchoCaja - 2 * titulo->x(), titulo->height());
 }
 
 } // namespace
@@ -191,7 +199,8 @@ frmAviso::frmAviso()
     cMsg = new TextoAviso(QStringLiteral("cMsg"), this);
     cMsg->setAlignment(Qt::AlignCenter);
     m_texto = areaDeTexto(this, cMsg);
-    bAceptar = tecla(QStringLiteral("bAceptar"), QStyle::SP_DialogOkButton, this);
+    bAceptar = tecla(
+        QStringLiteral("bAceptar"), QStyle::SP_DialogOkButton, QStringLiteral("Aceptar"), this);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(standardPixmap(QStyle::SP_MessageBoxInformation, kDibujo));
@@ -238,9 +247,11 @@ frmMsgBox::frmMsgBox()
     cMsg = new TextoAviso(QStringLiteral("cMsg"), this);
     cMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_texto = areaDeTexto(this, cMsg);
-    bAceptar = tecla(QStringLiteral("bAceptar"), QStyle::SP_DialogYesButton, this);
+    bAceptar
+        = tecla(QStringLiteral("bAceptar"), QStyle::SP_DialogYesButton, QStringLiteral("Sí"), this);
     bAceptar->setDefault(true);
-    bCancelar = tecla(QStringLiteral("bCancelar"), QStyle::SP_DialogNoButton, this);
+    bCancelar
+        = tecla(QStringLiteral("bCancelar"), QStyle::SP_DialogNoButton, QStringLiteral("No"), this);
     connect(bAceptar, &platform::TouchButton::activated, this, [this] {
         terminal::RespuestaMensaje = -1;
         accept();

@@ -177,10 +177,11 @@ fKUZ::fKUZ()
     placeTwips(lTotal, 2100, 5610, 990, 600);
     auto conmutador = [this](QWidget *padre, const char *nombre, const QString &texto, int left,
                           int top, int width, int height) {
-        auto *b = new ToggleButton(QString::fromLatin1(nombre), texto, padre);
+        // A narrow key: its caption is drawn smaller rather than cut ("No imp.", not "\o imp").
+        auto *b = new FitToggleButton(QString::fromLatin1(nombre), texto, padre);
         placeTwips(b, left, top, width, height);
         b->hide();
-        return b;
+        return static_cast<ToggleButton *>(b);
     };
     SSDptoProduc
         = conmutador(frMesa, "SSDptoProduc", QStringLiteral("Prod."), 1590, 5610, 480, 600);
@@ -591,10 +592,13 @@ void fKUZ::Desactiva()
 void fKUZ::bBloqueo_Click()
 {
     // Without the hold the screen keeps its table, but never a hold of this terminal on it.
-    if (terminal::Param.lBloqueoMesasAbiertas != 0)
+    if (terminal::Param.lBloqueoMesasAbiertas != 0) {
         dejaMesa();
-    else
+        // No table on screen: an empty grid and a total of nothing, not the last table's.
+        RefrescaLineas();
+    } else {
         liberaMesa(cMesa->caption());
+    }
     // The logo of the terminal's own department, as the main window shows it.
     const auto ruta = data::RutaLogoDpto(terminal::Param.nCodDpto);
     if (ruta.ok()) {

@@ -135,6 +135,7 @@ void identifica(fKUZ &v, int panel)
     const QString actual = v.cCamarero->caption();
 
     if (!tecleado.isEmpty() && tecleado != actual) {
+        const quint64 avisos = platform::Modal::opened();
         auto valido = data::ValidaCamarero(tecleado, departamento(v));
         if (!valido.ok())
             qWarning("No se pudo validar el camarero %s: %s", qPrintable(tecleado),
@@ -143,8 +144,10 @@ void identifica(fKUZ &v, int panel)
         const QString nombre = nombreDe(v, tecleado);
         escribePanel(v, panel, nombre);
         if (codigo.isEmpty()) {
-            common::MuestraAviso(QStringLiteral("Camarero Inexistente"),
-                QStringLiteral("Error Búsqueda"), kSinIcono);
+            // One notice for one code typed: the check may have told it already.
+            if (platform::Modal::opened() == avisos)
+                common::MuestraAviso(QStringLiteral("Camarero Inexistente"),
+                    QStringLiteral("Error Búsqueda"), kSinIcono);
             v.cPanta->clear();
             return;
         }

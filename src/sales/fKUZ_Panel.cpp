@@ -85,6 +85,10 @@ std::optional<panel::PanelTab> pestanaEn(int dpto, int posicion)
     return tabs.value()[size_t(posicion)];
 }
 
+// Whether a tab shows as marked (its colours inverted). The page number that names the marked
+// tab is shared with the menus' windows, so a tab's own state says what to undo.
+const char *const kPestanaMarcada = "kuzPestanaMarcada";
+
 void borde(QWidget *boton, bool marcado)
 {
     boton->setStyleSheet(boton->styleSheet()
@@ -136,6 +140,7 @@ void fKUZ::LimpiaPestanasVenta()
         b->hide();
         l->hide();
         panel::pinta(b, l, panel::kFondoVacio, panel::kTextoVacio);
+        b->setProperty(kPestanaMarcada, false);
         borde(b, false);
         // The fitted layout sizes the tabs itself.
         if (ajustada())
@@ -168,6 +173,7 @@ void fKUZ::CargaPestanas(int primera)
     int siguiente = std::max(primera, 0);
     for (int i = 0; i < kPestanasVenta && siguiente < total; ++i, ++siguiente) {
         panel::CargaPestana(p, i, &tabs.value()[size_t(siguiente)]);
+        bBotonp(i)->setProperty(kPestanaMarcada, false);
         borde(bBotonp(i), false);
     }
     if (siguiente >= total) {
@@ -186,8 +192,11 @@ void fKUZ::marcaPestana(int i, bool marcar)
         return;
     if (!ajustada())
         b->resize(b->width(), twips(marcar ? 555 : 540));
-    // Inverted colours mark the tab; unmarking inverts them back.
-    panel::pinta(b, l, panel::textoPintado(l), panel::fondoPintado(b));
+    // Inverted colours mark the tab; unmarking inverts them back, once whatever the calls.
+    if (b->property(kPestanaMarcada).toBool() != marcar) {
+        panel::pinta(b, l, panel::textoPintado(l), panel::fondoPintado(b));
+        b->setProperty(kPestanaMarcada, marcar);
+    }
     borde(b, marcar);
 }
 
@@ -202,8 +211,10 @@ void fKUZ::bBotonp_Click(int indice)
     if (indice != terminal::nPaginaBotones || lReiniciaPagina) {
         nReg = 0;
         nPulsado = 0;
-        if (terminal::nPaginaBotones != -1)
-            marcaPestana(terminal::nPaginaBotones, false);
+        for (int i = 0; i < kPestanasVenta; ++i) {
+            if (i != indice)
+                marcaPestana(i, false);
+        }
         terminal::nPaginaBotones = indice;
         marcaPestana(indice, true);
         const auto tab = pestanaEn(dpto, indice + terminal::nPrimeraPestana);

@@ -7,11 +7,14 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/ScreenFit.h"
 #include "sales/fKUZ.h"
+#include "support/AjustePantalla.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/PantallaVentas.h"
+#include "support/Pantallazo.h"
 #include "support/TestEnvironment.h"
 #include "support/Textos.h"
 #include "terminal/Globals.h"
@@ -20,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -296,6 +301,46 @@ TEST_P(CobroDemo, ARefusedPostingLeavesEverythingAsItWas)
     EXPECT_TRUE(
         test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")))
             .isEmpty());
+}
+
+// With no window manager the title bar, which names the table, is not drawn: the window names it
+// inside. At each screen size, stretched by the sales screen's proportions as a terminal does,
+// with a tenth payment method, the window stays on the screen and no key's caption is cut.
+TEST_P(CobroDemo, TheChargeWindowNamesItsTableInsideAndFitsEachScreen)
+{
+    sql(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, "
+                       "Tipo, Codigo_Front, CODIGO_PMS_CLOUD, IDFOLIO_PMS_CLOUD, EsTicket, "
+                       "ImporteTicket, EsCredito, CopiasImp, NoActuFront, ImprimePieTicket, "
+                       "EsTipoSociedad, NoAbrirCajonManual, PideCodigoCheque, PideClienteCobro) "
+                       "VALUES (1, 10, 'Transferencia Bancaria', 1, 'TRA', 'BANK', 0, 0, 0, 0, "
+                       "1, 0, 1, 0, 1, 0, 0)"));
+    Param.lAjustarPantalla = QStringLiteral("1");
+    for (const QSize &tamaño : { QSize(1024, 768), QSize(1920, 1080) }) {
+        const QString tam = QStringLiteral("%1x%2").arg(tamaño.width()).arg(tamaño.height());
+        SCOPED_TRACE(t(tam));
+        const QRect area(QPoint(), tamaño);
+        setScreenAreaForTests(area);
+        ProporcionAncho = tamaño.width() / 636.0;
+        ProporcionAlto = tamaño.height() / 475.0;
+        QString mesa;
+        QStringList cortados;
+        bool dentro = false;
+        cuerpo = [&](frmCob2 &w) {
+            QCoreApplication::processEvents();
+            const QLabel *l = w.findChild<QLabel *>(QStringLiteral("lMesaCobro"));
+            mesa = l && l->isVisible() ? l->text() : QStringLiteral("(sin mesa)");
+            cortados = test::rotulosCortados(w) + test::controlesCortados(w);
+            dentro = area.contains(w.frameGeometry());
+            EXPECT_TRUE(test::guardaEnPantalla(w, QStringLiteral("frmCob2-") + tam, tamaño));
+        };
+        cobra("1", "3", "2");
+        EXPECT_EQ(t(mesa), "MESA A COBRAR: 3");
+        EXPECT_TRUE(dentro);
+        EXPECT_TRUE(cortados.isEmpty()) << t(cortados.join(u'|'));
+    }
+    setScreenAreaForTests({});
+    ProporcionAncho.reset();
+    ProporcionAlto.reset();
 }
 
 KUZ_INSTANTIATE_DB_TEST(CobroDemo);

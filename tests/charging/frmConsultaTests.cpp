@@ -9,6 +9,7 @@
 #include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/ScreenFit.h"
 #include "support/DbFixture.h"
 #include "support/HotelSql.h"
 #include "support/HttpTestServer.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -309,6 +311,40 @@ TEST_P(Consulta, TheRoomsAreSearchedAndOrderedInTheFileAndTheCache)
         EXPECT_EQ(t(nombre), "o'n");
         EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
     }
+}
+
+// Stretched to the terminal's screen, each column grows from its own width: the room number
+// shows whole beside the name, and the id does not take the room the number needs.
+TEST_P(Consulta, StretchedToEachScreenTheRoomNumberShowsWhole)
+{
+    Param.lAjustarPantalla = QStringLiteral("1");
+    // The demo's lettering.
+    Param.lTamañoNumeros = QStringLiteral("14");
+    habitaciones(Modo::Fichero, kHotel);
+    for (const QSize &tamaño : { QSize(1024, 768), QSize(1920, 1080) }) {
+        const QString tam = QStringLiteral("%1x%2").arg(tamaño.width()).arg(tamaño.height());
+        SCOPED_TRACE(t(tam));
+        setScreenAreaForTests(QRect(QPoint(), tamaño));
+        ProporcionAncho = tamaño.width() / 636.0;
+        ProporcionAlto = tamaño.height() / 475.0;
+        abre([&](frmConsulta &d) {
+            d.show();
+            QCoreApplication::processEvents();
+            BoundGrid *g = d.dxDBGrid2;
+            ASSERT_TRUE(g->isVisible());
+            const QFontMetrics fm(g->font());
+            for (int fila = 0; fila < g->model()->rowCount(); ++fila) {
+                const QString hab = g->model()->index(fila, 0).data().toString();
+                EXPECT_LE(fm.horizontalAdvance(hab) + 8, g->columnWidth(0)) << t(hab);
+            }
+            EXPECT_LT(g->columnWidth(0), g->columnWidth(1));
+            EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("frmConsulta-") + tam, tamaño));
+        });
+    }
+    setScreenAreaForTests({});
+    ProporcionAncho.reset();
+    ProporcionAlto.reset();
+    EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
 }
 
 // A typed "%" or "_" is sought as itself, as the room file's search takes it, in the room cache
@@ -878,8 +914,9 @@ TEST_P(Consulta, AStretchedDialogIsScaledOnce)
     EXPECT_EQ(vistas[0].caja,
         QRect(qRound(diseno.cBuscaHab->x() * 1.0), qRound(diseno.cBuscaHab->y() * 1.5),
             qRound(diseno.cBuscaHab->width() * 1.0), qRound(diseno.cBuscaHab->height() * 1.5)));
-    EXPECT_EQ(vistas[0].columna0, 30);
-    EXPECT_EQ(vistas[0].columna1, 264);
+    // The columns grow with the window across (a ratio of 1.0 here) from their own widths.
+    EXPECT_EQ(vistas[0].columna0, diseno.dxDBGrid2->column(0).width);
+    EXPECT_EQ(vistas[0].columna1, diseno.dxDBGrid2->column(1).width);
     EXPECT_EQ(vistas[1].dialogo, vistas[0].dialogo);
     EXPECT_EQ(vistas[1].caja, vistas[0].caja);
 }

@@ -194,6 +194,32 @@ TEST(FormatoComa, WritesTheTerminalsForm)
     EXPECT_DOUBLE_EQ(ConvierteNumero(FormatoComa(-1234567.891, 2, true)), -1234567.89);
 }
 
+// A price reads as money: two decimals at least, none of the stored ones lost.
+TEST(ImportePrecio, TwoDecimalsAtLeastAndEveryStoredOne)
+{
+    using kuz::platform::Importe;
+    const struct
+    {
+        const char *importe;
+        const char *esperado;
+    } cases[] = {
+        { "18", "18,00" },
+        { "19.8", "19,80" },
+        { "0", "0,00" },
+        { "1234.5678", "1234,5678" },
+        { "0.125", "0,125" },
+        { "-2.5", "-2,50" },
+    };
+    for (const auto &c : cases) {
+        const auto i = Importe::fromText(QString::fromLatin1(c.importe));
+        ASSERT_TRUE(i.ok()) << c.importe;
+        EXPECT_EQ(ImportePrecio(*i), QString::fromUtf8(c.esperado)) << c.importe;
+    }
+    const Importe suma
+        = *Importe::fromText(QStringLiteral("0.10")) + *Importe::fromText(QStringLiteral("0.20"));
+    EXPECT_EQ(ImportePrecio(suma), QStringLiteral("0,30"));
+}
+
 TEST(Apostrofes, QuitaComillasRemovesOnlyTwo)
 {
     const QString una = QuitaComillas(QStringLiteral(" Rock'n'Roll 'bar' "));

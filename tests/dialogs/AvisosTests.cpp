@@ -1,11 +1,13 @@
 #include "dialogs/Avisos.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/TouchPrompt.h"
 #include "sales/fKUZ.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -81,6 +83,30 @@ TEST(QuestionBox, AnswersAndPicturesByIconCode)
             c.answer)
             << c.nIcono;
     }
+}
+
+// Each key of a notice or a question says in words what it does, beside its picture, and the
+// box shows its title inside, where no window manager draws it: "Traspaso de mesas" over the
+// question, "Sí" and "No" under it.
+TEST(NoticeAndQuestionBoxes, KeysSayWhatTheyDoAndTheTitleShowsInside)
+{
+    QStringList vistos;
+    Modal::script([&](QDialog &d) {
+        QStringList teclas;
+        for (const char *n : { "bAceptar", "bCancelar" }) {
+            if (auto *b = d.findChild<TouchButton *>(QString::fromLatin1(n)))
+                teclas << b->text();
+        }
+        const QLabel *titulo = titleInside(d);
+        vistos << (titulo ? titulo->text() : QStringLiteral("(sin título)")) + u'|'
+                + teclas.join(u'/');
+        d.reject();
+    });
+    MuestraAviso(
+        QStringLiteral("No hay papel"), QStringLiteral("Impresora"), QStringLiteral("Falso"));
+    PreguntaMensaje(QStringLiteral("¿Está seguro?"), 32, QStringLiteral("Traspaso de mesas"));
+    Modal::script({});
+    EXPECT_EQ(vistos.join(u'#').toStdString(), "Impresora|Aceptar#Traspaso de mesas|Sí/No");
 }
 
 // What a box shows, found by the names of its controls.

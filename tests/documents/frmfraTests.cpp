@@ -8,13 +8,16 @@
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/TouchPrompt.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QSqlRecord>
 #include <QTest>
@@ -24,6 +27,7 @@
 using namespace kuz;
 using namespace kuz::platform;
 using kuz::documents::frmfra;
+using kuz::test::t;
 
 namespace frmfra_tests {
 
@@ -86,8 +90,12 @@ TEST_P(FrmfraVentana, OpensOnTodayAndListsADayOfTheDemo)
             return;
         }
         abierta = true;
-        // Centred, 4830 x 2850 twips, today, all departments, the screen.
-        EXPECT_EQ(w->size(), QSize(w->twips(4830), w->twips(2850)));
+        // Centred, 4830 x 2850 twips under its title drawn inside, today, all departments, the
+        // screen.
+        const QLabel *titulo = titleInside(*w);
+        ASSERT_TRUE(titulo);
+        EXPECT_EQ(t(titulo->text()), "Listado de Facturas");
+        EXPECT_EQ(w->size(), QSize(w->twips(4830), w->twips(2850) + titulo->height()));
         const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
         // (The offscreen platform shows a dialog a frame's width off where it was put.)
         EXPECT_LE((w->frameGeometry().center() - pantalla.center()).manhattanLength(), 4);

@@ -169,8 +169,9 @@ TEST_P(WaiterSelection, IdentificationByKeypadPickerOrCard)
         // Cancelled: the previous waiter is lost too, the empty password never matches.
         { "cancelled password", "12", "13", false, {}, {}, "0", "", "Ana Pérez", { password },
             false, false, "", "Luis Gómez", 1, 0 },
-        { "unknown number", "12", "99", false, {}, {}, "0", "12", "Ana Pérez",
-            { erroneo, inexistente }, true, false, "", "", 0, 0 },
+        // One code typed, one notice.
+        { "unknown number", "12", "99", false, {}, {}, "0", "12", "Ana Pérez", { erroneo }, true,
+            false, "", "", 0, 0 },
         { "unknown text", "12", "B", false, {}, {}, "0", "12", "Ana Pérez", { inexistente }, true,
             false, "", "", 0, 0 },
         { "current waiter", "12", "12", false, {}, {}, "0", "12", "Ana Pérez", {}, true, false,

@@ -5,6 +5,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "support/AjustePantalla.h"
 #include "support/PantallaDemo.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
@@ -86,6 +87,15 @@ TEST_P(ConmutadoresTotalDemo, TheTotalAndEverySwitchStayReadable)
             if (s->isVisibleTo(v))
                 visibles << s->objectName();
         EXPECT_EQ(t(visibles.join(u' ')), c.visibles);
+        // Every switch shown says its whole caption.
+        for (QWidget *s : { static_cast<QWidget *>(v->SSDptoProduc),
+                 static_cast<QWidget *>(v->SSDesactivaPersona),
+                 static_cast<QWidget *>(v->btnNoImpresion) }) {
+            if (s->isVisibleTo(v)) {
+                EXPECT_TRUE(test::rotuloEntero(*static_cast<QAbstractButton *>(s)))
+                    << t(s->objectName());
+            }
+        }
 
         // The total's figure fits its box.
         const QFontMetrics fm(v->lTotal->font());

@@ -244,6 +244,24 @@ TEST_P(MesaEnPantallaDemo, AChargeLeavesTheScreenWithNoTableAndNoCovers)
     }
 }
 
+// "Bloquear" puts the table away: after the lock and the tap that lifts it, no table is on screen,
+// so its boxes are empty and the total reads 0,00, not table 40's 29,99.
+TEST_P(MesaEnPantallaDemo, TheLockLeavesNoTableAndANothingTotal)
+{
+    ASSERT_EQ(t(v->lTotal->text()), "29,99");
+    Modal::script([](QDialog &d) { d.reject(); });
+    toca(v->bBloqueo);
+    QTest::mouseClick(v->fBloqueo, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(
+        t(QStringList { v->cMesa->caption(), v->cComensales->caption(), v->lTotal->text() }.join(
+            u'/')),
+        "//0,00");
+    EXPECT_TRUE(v->Data1->isEmpty() || !v->dxDBGrid1->isVisible());
+    EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("fKUZ-bloqueo")));
+    EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("fKUZ-bloqueo-1920"), QSize(1920, 1080)));
+}
+
 // Another terminal books a line on table 40 while its charge window is open: Aceptar is refused
 // by the close, which stages the lines, as "Descuadre de Cobro", with nothing charged; the window
 // then shows the new total, and the rows typed for it charge the table.

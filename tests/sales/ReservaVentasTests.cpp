@@ -1101,7 +1101,8 @@ TEST_P(ReservaVentas, ThePriceDialogsOpenWithTheButtonAndAreDiscarded)
     EXPECT_EQ(prefijado, QStringLiteral("9,99"));
     EXPECT_FALSE(Forms::loaded<sales::frmPrecio>());
 
-    // The picker: the product's sample and the keys black on white with the catalogue's prices.
+    // The picker: the product's sample and the keys black on white with the catalogue's prices as
+    // money.
     QString muestra, codigo, precios;
     Modal::script([&](QDialog &d) {
         auto &t = static_cast<sales::frmSelTarifa &>(d);
@@ -1115,7 +1116,7 @@ TEST_P(ReservaVentas, ThePriceDialogsOpenWithTheButtonAndAreDiscarded)
     Modal::script({});
     EXPECT_EQ(codigo, QStringLiteral("14|1"));
     EXPECT_EQ(muestra, v->lBoton(4)->text() + u'|' + v->lBoton(4)->text());
-    EXPECT_EQ(precios, QStringLiteral("4|5,5|4|"));
+    EXPECT_EQ(precios, QStringLiteral("4,00|5,50|4,00|"));
     EXPECT_FALSE(Forms::loaded<sales::frmSelTarifa>());
     const auto escritas = filas(1, QStringLiteral("4"));
     ASSERT_EQ(escritas.size(), 2u);

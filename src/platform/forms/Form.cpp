@@ -72,6 +72,9 @@ int Form::topTwips() const
 void Form::recordDesignGeometry()
 {
     m_design.clear();
+    // A window stretched from its design names its subject in its own controls: no band is
+    // added over them (see drawTitleInside).
+    setProperty("kuzDisenoGrabado", true);
     // Every control the window placed, its plain captions and frames too, so that none stays
     // behind over the others; not the pieces Qt builds inside them, nor what a layout places
     // (a status bar's panels), which a fixed geometry would squeeze.

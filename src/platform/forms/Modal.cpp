@@ -2,6 +2,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/ScreenFit.h"
+#include "platform/forms/TouchPrompt.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -80,8 +81,10 @@ int Modal::run(QDialog &dialog)
     if (opener == &dialog)
         opener = nullptr;
     auto *form = qobject_cast<Form *>(&dialog);
-    if (form)
+    if (form) {
         form->load();
+        drawTitleInside(*form);
+    }
     g_stack.emplace_back(&dialog);
     ++g_opened;
     int result = QDialog::Rejected;

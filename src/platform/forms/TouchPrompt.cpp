@@ -135,6 +135,18 @@ QLabel *titleInside(const QWidget &form)
     return form.findChild<QLabel *>(QLatin1String(kNombreTitulo), Qt::FindDirectChildrenOnly);
 }
 
+void drawTitleInside(Form &form)
+{
+    if (form.windowTitle().trimmed().isEmpty() || titleInside(form)
+        || form.property("kuzDisenoGrabado").toBool()
+        || (form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    // The window grows about its centre, so that one centred on the screen stays so.
+    const int alto = form.height();
+    showTitleInside(form);
+    form.move(form.x(), form.y() - (form.height() - alto) / 2);
+}
+
 void scaleForTouch(Form &form, std::function<QList<QWidget *>()> keys)
 {
     form.installEventFilter(new EscalaTactil(form, std::move(keys)));

@@ -20,6 +20,11 @@ class Form;
 QLabel *showTitleInside(Form &form, int bandTwips = 480);
 // The label that does it, nullptr when the window has none.
 QLabel *titleInside(const QWidget &form);
+// What every dialog does as it opens (Modal::run calls it): where nothing draws a title bar, a
+// terminal with no window manager, its question would not show, so it shows inside. A window
+// with no title, one that already shows it, one that fills the screen and one stretched from
+// its recorded design (which names its subject in its own controls) are left alone.
+void drawTitleInside(Form &form);
 
 // The smallest key a finger hits, in pixels.
 constexpr int kFingerKeyPx = 60;

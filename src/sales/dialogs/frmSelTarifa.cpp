@@ -168,7 +168,7 @@ void CargaPreciosSelTarifa(frmSelTarifa &dialogo, int categoria, int producto)
         return;
     for (int i = 0; i < 3; ++i) {
         const std::optional<Importe> &precio = (**precios)[size_t(i)];
-        dialogo.lBoton(i)->setText(precio ? common::ImporteLlano(*precio) : QString());
+        dialogo.lBoton(i)->setText(precio ? common::ImportePrecio(*precio) : QString());
         dialogs::pintaBotonRgb(dialogo.bBoton(i), dialogo.lBoton(i), Qt::white, Qt::black);
         dialogo.bBoton(i)->setEnabled(precio.has_value());
     }

@@ -285,7 +285,7 @@ void frmTrLin::bAceptar_Click()
     }
     const qint64 id = v->Data1->value(QStringLiteral("ID")).toLongLong();
     const QString secuencia = v->Data1->value(QStringLiteral("Secuencia")).toString();
-    const QString pregunta = QStringLiteral("¿Esta seguro que desea traspasar la Línea [")
+    const QString pregunta = QStringLiteral("¿Está seguro que desea traspasar la Línea [")
         + secuencia + QStringLiteral("] a la Mesa [") + destino + QStringLiteral(" - ")
         + cDepartamento2->caption() + QStringLiteral("]?");
     if (common::PreguntaMensaje(pregunta, 32, kTituloTraspaso) != -1)

@@ -193,7 +193,7 @@ void frmTrasp::bAceptar_Click()
         return;
     }
     if (e.via == ViaTraspaso::Normal) {
-        const QString pregunta = QStringLiteral("¿Esta seguro que desea traspasar la Mesa [")
+        const QString pregunta = QStringLiteral("¿Está seguro que desea traspasar la Mesa [")
             + p.origen.mesa + QStringLiteral(" - ") + cDepartamento->caption()
             + QStringLiteral("] a la Mesa [") + p.destino.mesa + QStringLiteral(" - ")
             + cDepartamento2->caption() + QStringLiteral("]?");

@@ -397,9 +397,9 @@ TEST_P(TariffPicker, KeysAreNamedFromConfiguracionAndTheThirdOnlyWhenNamed)
     EXPECT_EQ(Forms::get<sales::fKUZ>()->DescCombi.toStdString(), "Tarifa Venta");
 }
 
-// Each key shows the product's price of the column its number names, as a plain number in black
-// on white, and hands that price and its name back; a key whose column is unset or that names no
-// column is disabled and writes nothing.
+// Each key shows the product's price of the column its number names, as money (two decimals at
+// least, none of the stored ones lost) in black on white, and hands that price and its name back;
+// a key whose column is unset or that names no column is disabled and writes nothing.
 TEST_P(TariffPicker, KeysShowTheConfiguredPriceColumnOfTheProduct)
 {
     producto();
@@ -414,12 +414,12 @@ TEST_P(TariffPicker, KeysShowTheConfiguredPriceColumnOfTheProduct)
         const char *precio_devuelto;
     };
     const Caso casos[] = {
-        { "sin números: Precio", { nulo, nulo, nulo }, { "12,5", "12,5", "12,5" }, 0,
+        { "sin números: Precio", { nulo, nulo, nulo }, { "12,50", "12,50", "12,50" }, 0,
             "Tarifa Venta", "12.50" },
-        { "0, 3 y 8", { 0, 3, 8 }, { "12,5", "3,35", "1234,5678" }, 1, "Tarifa 1", "3.35" },
-        { "la tercera tecla", { 1, 2, 6 }, { "1,1", "2,2", "0,3" }, 2, "Noche", "0.30" },
-        { "columna sin precio", { 5, 7, nulo }, { "", "7", "12,5" }, 0, nullptr, nullptr },
-        { "números fuera de la lista", { 9, -1, 4 }, { "", "", "4,4" }, 1, nullptr, nullptr },
+        { "0, 3 y 8", { 0, 3, 8 }, { "12,50", "3,35", "1234,5678" }, 1, "Tarifa 1", "3.35" },
+        { "la tercera tecla", { 1, 2, 6 }, { "1,10", "2,20", "0,30" }, 2, "Noche", "0.30" },
+        { "columna sin precio", { 5, 7, nulo }, { "", "7,00", "12,50" }, 0, nullptr, nullptr },
+        { "números fuera de la lista", { 9, -1, 4 }, { "", "", "4,40" }, 1, nullptr, nullptr },
     };
     auto *v = Forms::get<sales::fKUZ>();
     for (const Caso &c : casos) {
@@ -478,7 +478,7 @@ TEST_P(TariffPicker, PricesAreReadAgainAtEveryActivation)
         d.bBoton(1)->press();
     });
     EXPECT_FALSE(temporizadores);
-    EXPECT_EQ(vistos, (QStringList { QStringLiteral("3,35"), QStringLiteral("3,4") }));
+    EXPECT_EQ(vistos, (QStringList { QStringLiteral("3,35"), QStringLiteral("3,40") }));
     EXPECT_EQ(v->nImporteLibre, eur("3.40"));
 }
 

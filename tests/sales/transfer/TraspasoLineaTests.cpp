@@ -336,7 +336,7 @@ TEST_P(TraspasoLinea, TheLineTakesTheDestinationsPlace)
         v->bTraspasoL->press();
         EXPECT_TRUE(aceptado);
         EXPECT_EQ(t(dialogos),
-            "frmTrLin|Traspaso de mesas: ¿Esta seguro que desea traspasar la "
+            "frmTrLin|Traspaso de mesas: ¿Está seguro que desea traspasar la "
             "Línea ["
                 + std::to_string(c.secuencia) + "] a la Mesa [" + c.destino + " - "
                 + (c.dptoDestino == 1 ? "Restaurante" : "Terraza") + "]?");
@@ -431,7 +431,7 @@ TEST_P(TraspasoLinea, RefusalsMoveNothingAndKeepTheDialogOpen)
         { "una coma", QStringLiteral("1,2"), 0, true, {},
             "frmTrLin|Error al crear Mesa: No se puede crear una mesa con ','" },
         { "la pregunta rechazada", QStringLiteral("8"), 0, false, {},
-            "frmTrLin|Traspaso de mesas: ¿Esta seguro que desea traspasar la Línea [2] a la "
+            "frmTrLin|Traspaso de mesas: ¿Está seguro que desea traspasar la Línea [2] a la "
             "Mesa [8 - Restaurante]?" },
         { "ninguna línea elegida", QStringLiteral("8"), 0, true,
             [this] { v->Data1->moveTo(v->Data1->rowCount()); },

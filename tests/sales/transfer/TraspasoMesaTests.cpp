@@ -326,7 +326,7 @@ TEST_P(TraspasoMesa, RefusalsMoveNothing)
         { "21 caracteres", "3", 1, "123456789012345678901", {},
             "Error al crear Mesa: Código de mesa demasiado largo", "3" },
         { "pregunta cancelada", "3", 1, "15", { false },
-            "Traspaso de mesas: ¿Esta seguro que desea traspasar la Mesa [3 - Restaurante] a la "
+            "Traspaso de mesas: ¿Está seguro que desea traspasar la Mesa [3 - Restaurante] a la "
             "Mesa [15 - Restaurante]?",
             "3" },
     };
@@ -358,7 +358,7 @@ TEST_P(TraspasoMesa, RefusalsMoveNothing)
 TEST_P(TraspasoMesa, EachWayWritesItsColumns)
 {
     const QString pregunta = QStringLiteral(
-        "Traspaso de mesas: ¿Esta seguro que desea traspasar la Mesa [%1 - Restaurante] a la "
+        "Traspaso de mesas: ¿Está seguro que desea traspasar la Mesa [%1 - Restaurante] a la "
         "Mesa [%2 - %3]?");
     const QString anulada = QStringLiteral("Traspaso de Mesa en proceso...: Traspaso Realizado. "
                                            "Se acaba de anular la Mesa de Origen, deberá cerrarla");
