@@ -1,8 +1,10 @@
 // The standard bill of an open table, from the reads to the spool file, against its floor: the
-// same SQL run bare (the numbering transaction: lines locked and read, the counter taken, the
-// lines marked by ID, the grouped read, commit; the per-line product lookups the lines section
-// makes, the department's VAT, and the pending cash slot the payments section stores after the
-// commit) and a plain write of a bill-sized file. A reprint (the number kept, no counter taken)
+// least SQL the bill needs run bare (the numbering transaction: lines locked and read, the
+// counter taken, the lines marked by ID, one grouped read of the lines with their products,
+// commit; the department's VAT, and the pending cash slot the payments section stores after the
+// commit) and a plain write of a bill-sized file. FloorLookups, the older floor, reads the groups
+// alone and then each group's product in three single-row lookups (36 statements for 12
+// groups), as the lines section once did. A reprint (the number kept, no counter taken)
 // is measured too. SQLite always, PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB=<file>: the
 // SQLite site is that file, made afresh and kept; KUZ_BENCH_DIR=<folder> keeps the spool folder
 // with the last jobs and page bills.
@@ -10,6 +12,13 @@
 // of 400 products, and the billed table of 40 lines in 12 groups (12 product/price pairs, units
 // summed), printed on the department's ticket printer, a spool: route in a temporary folder.
 // Target: the bill within 2 times its floor on each engine.
+// Against the one-read floor, two runs of 3 interleaved repetitions at load 51 to 66 (the machine
+// heavily shared: ratios only), PostgreSQL with fsync on: SQLite Bill 8.7 and 12.9 ms against
+// Floor 11.8 and 12.8 ms (0.74, 1.01 x; CPU 4.9-5.3 ms against 2.9-3.1 ms, 1.6-1.8 x),
+// PostgreSQL 16.5 and 12.9 ms against 13.3 and 12.6 ms (1.24, 1.02 x; CPU 3.7-5.6 ms against
+// 1.6 ms). FloorLookups 9.5-11.5 ms on SQLite and 12.8-14.4 ms on PostgreSQL in the same runs
+// (CPU 3.0-3.3 and 1.7-2.2 ms): under that load the wall times of the two floors are within the
+// noise. Earlier, against FloorLookups:
 // Measured on the 8-core machine under a load of about 8 (RelWithDebInfo, wall time, median of
 // 3; CPU time in brackets): SQLite floor 10.6 ms (3.0), bill 17.1 ms (5.1, 1.6x), reprint
 // 19.1 ms (5.1); PostgreSQL floor 17.6 ms (5.3), bill 21.3 ms (6.5, 1.2x), reprint 18.0 ms
@@ -730,8 +739,11 @@ QString marcadores(qsizetype n)
     return QStringLiteral("?") + QStringLiteral(", ?").repeated(n - 1);
 }
 
-// The bill's SQL bare, then a plain write of the bill's bytes to a new file.
-void suelo(benchmark::State &state, Engine engine)
+// The bill's SQL bare, then a plain write of the bill's bytes to a new file. The floor reads the
+// groups with their products in the grouped read itself; with `porLinea` (the older floor) the
+// grouped read is the path's and each group's product is looked up as the lines section once
+// did, three statements a group.
+void suelo(benchmark::State &state, Engine engine, bool porLinea)
 {
     Carpeta carpeta(kImpresora, kLote);
     if (!abre(state, engine, carpeta))
@@ -748,6 +760,23 @@ void suelo(benchmark::State &state, Engine engine)
     const QString claves = QStringLiteral("Departamento, Mesa, \"Desc\", Categoria, Codigo, "
                                           "Importe, TipoCargo, NoImprimir, NoAplicaDto, "
                                           "MotivoInvitacion");
+    const QString gruposSolos
+        = QStringLiteral("SELECT MIN(Secuencia) AS PrimeroDeSecuencia, Departamento, Mesa, "
+                         "\"Desc\", Categoria, Codigo, SUM(Unidades) AS SumaDeUnidades, Importe, "
+                         "TipoCargo, NoImprimir, NoAplicaDto, MotivoInvitacion FROM TiraAbierta "
+                         "WHERE Departamento = ? AND Mesa = ? AND ID IN (%1) GROUP BY ")
+        + claves + QStringLiteral(" ORDER BY 1, MIN(Secuencia)");
+    // One product a group: its columns as aggregates of the group.
+    const QString gruposConProductos = QStringLiteral(
+        "SELECT MIN(t.Secuencia) AS PrimeroDeSecuencia, t.Departamento, t.Mesa, t.\"Desc\", "
+        "t.Categoria, t.Codigo, SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.TipoCargo, "
+        "t.NoImprimir, t.NoAplicaDto, t.MotivoInvitacion, MIN(p.Descripcion) AS Descripcion, "
+        "MIN(p.NoImprimir) AS ProductoNoImprimir, MIN(p.ResaltaTicket) AS ResaltaTicket FROM "
+        "TiraAbierta t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = "
+        "t.Codigo WHERE t.Departamento = ? AND t.Mesa = ? AND t.ID IN (%1) GROUP BY "
+        "t.Departamento, "
+        "t.Mesa, t.\"Desc\", t.Categoria, t.Codigo, t.Importe, t.TipoCargo, t.NoImprimir, "
+        "t.NoAplicaDto, t.MotivoInvitacion ORDER BY 1, MIN(t.Secuencia)");
     const QString base = carpeta.cola() + u'/';
     QDir().mkpath(carpeta.cola());
     int n = 0;
@@ -783,13 +812,8 @@ void suelo(benchmark::State &state, Engine engine)
                        marca)
                      .ok())
                 return false;
-            auto grupos = db.query(
-                QStringLiteral("SELECT MIN(Secuencia) AS PrimeroDeSecuencia, Departamento, Mesa, "
-                               "\"Desc\", Categoria, Codigo, SUM(Unidades) AS SumaDeUnidades, "
-                               "Importe, TipoCargo, NoImprimir, NoAplicaDto, MotivoInvitacion "
-                               "FROM TiraAbierta WHERE Departamento = ? AND Mesa = ? AND ID IN "
-                               "(%1) GROUP BY %2 ORDER BY 1, MIN(Secuencia)")
-                    .arg(marcadores(ids.size()), claves),
+            auto grupos = db.query(porLinea ? gruposSolos.arg(marcadores(ids.size()))
+                                            : gruposConProductos.arg(marcadores(ids.size())),
                 QVariantList { kDepartamento, kMesa } + ids);
             if (!grupos.ok() || grupos->size() != kGrupos || !t.commit().ok())
                 return false;
@@ -799,6 +823,8 @@ void suelo(benchmark::State &state, Engine engine)
                      .ok())
                 return false;
             for (const QSqlRecord &g : *grupos) {
+                if (!porLinea)
+                    break;
                 const QVariantList clave = { g.value(4), g.value(5) };
                 for (const char *col : { "Descripcion", "NoImprimir", "ResaltaTicket" })
                     if (!db.first(QStringLiteral("SELECT %1 FROM Productos WHERE IdCategoria = ? "
@@ -834,11 +860,24 @@ void suelo(benchmark::State &state, Engine engine)
     cierra();
 }
 
+void sueloUnaLectura(benchmark::State &state, Engine engine)
+{
+    suelo(state, engine, false);
+}
+
+void sueloPorLinea(benchmark::State &state, Engine engine)
+{
+    suelo(state, engine, true);
+}
+
 } // namespace
 
 #define KUZ_CUENTA_BENCH(engine)                                                                   \
-    BENCHMARK_CAPTURE(suelo, Floor_40x12_##engine, Engine::engine)                                 \
+    BENCHMARK_CAPTURE(sueloUnaLectura, Floor_40x12_##engine, Engine::engine)                       \
         ->Name("Floor/40x12/" #engine)                                                             \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(sueloPorLinea, FloorLookups_40x12_##engine, Engine::engine)                  \
+        ->Name("FloorLookups/40x12/" #engine)                                                      \
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(cuentaPrimera, Bill_40x12_##engine, Engine::engine)                          \
         ->Name("Bill/40x12/" #engine)                                                              \

@@ -1,16 +1,26 @@
 // Booking a product on the sales screen, from the press to the grid showing its line with no
-// dialog, against its floor (the bare insert and the table's reload query), and the load and
+// dialog, against its floor (ReservaFloor: the bare insert and its commit), and the load and
 // paint of a product page. Measured on SQLite and, when KUZ_TEST_PG is set, PostgreSQL.
 // The site: 12 departments, 200 open tables of 20 lines in the measured department and a
 // table of 30 lines, a catalogue of 400 products and two tabs of 40 buttons.
-// Targets: a booking within 2 times its floor and under 20 ms; a page under 10 ms. A second
-// floor adds the open-tables list query, which the booking ran again before.
+// Targets: a booking within 2 times ReservaFloor and under 20 ms; a page under 10 ms. The older
+// floors are kept beside it: ReservaFloorReload adds the reload of the table's 31 lines, which
+// the booking no longer makes, and ReservaFloorReloadList the open-tables list query too, which
+// it ran again before.
+// Against ReservaFloor, three runs of 3 interleaved repetitions at load 49 to 66 (the machine
+// heavily shared: figures for the ratio only, not absolute), PostgreSQL with fsync on: SQLite
+// Reserva 4.3, 8.6 and 6.3 ms against 3.3, 2.9 and 4.0 ms (1.30, 2.96, 1.57 x), PostgreSQL 2.9,
+// 8.4 and 6.4 ms against 3.4, 4.0 and 3.8 ms (0.85, 2.08, 1.67 x); CPU SQLite 1.4-1.9 ms against
+// 0.34-0.46 ms. ReservaFloorReload took 4.0-4.9 ms on SQLite and 4.0-5.7 ms on PostgreSQL in the
+// same runs. The booking is not paired with its floor, and at that load one run in three missed
+// the 2 x on both engines.
+// Earlier, against ReservaFloorReload:
 // The press reads the department and the product whole once (their lookups answered from
 // them), adds to the grid the table's rows past the last one it shows and reads the open-tables
 // list only when it does not list the table as the new line has it. Each run's line is deleted
 // behind the screen's back, so the screen reads the table again, untimed, before the next run.
-// Medians of 3, random interleaving, three runs at load 17 to 37 (PostgreSQL with fsync on):
-// SQLite Reserva 1.04-1.66 ms against ReservaFloor 0.85-3.34 ms (0.31-1.49 x); PostgreSQL
+// medians of 3, random interleaving, three runs at load 17 to 37 (PostgreSQL with fsync on):
+// SQLite Reserva 1.04-1.66 ms against ReservaFloorReload 0.85-3.34 ms (0.31-1.49 x); PostgreSQL
 // 2.10-4.98 ms against 1.24-1.48 ms (1.52, 1.85 and, in a run whose floor met a quiet disk,
 // 4.0 x); the booking's own CPU 0.9-1.3 ms against the floor's 0.55-0.9 ms. Before, 2.3-5.1 x
 // (the reload alone 5-13 ms).
@@ -146,9 +156,12 @@ bool quita(benchmark::State &state, qint64 id)
     return ok;
 }
 
-// The floor: the bare insert and the table's reload query; with `lista`, also the open-tables
-// list query that the booking's close runs again.
-void suelo(benchmark::State &state, Engine engine, bool lista)
+// What a floor runs besides the insert and its commit: the bare insert alone (the floor), or
+// the older floors, which also reload the table's 31 lines (the booking no longer does) and, with
+// the list, the open-tables list query that the booking's close once ran again.
+enum class Suelo { Insercion, Recarga, RecargaLista };
+
+void suelo(benchmark::State &state, Engine engine, Suelo tipo)
 {
     if (!abre(state, engine))
         return;
@@ -167,13 +180,20 @@ void suelo(benchmark::State &state, Engine engine, bool lista)
     for (auto _ : state) {
         l.fecha = Clock::now().date();
         l.hora = Clock::now().time();
+        // Outside a transaction the insert commits on its own, as the press's does.
         auto r = data::insertOpenLine(db, l, 31, data::ListaReserva::Boton);
-        auto lineas = db.query(QStringLiteral("SELECT * FROM cTiraAbierta WHERE Departamento = ? "
-                                              "AND Mesa = ? ORDER BY Secuencia"),
-            { kDepartamentoMedido, kMesaLarga });
-        const bool listaOk = !lista
-            || db.query(data::SqlMesasAbiertasDepartamento(), { kDepartamentoMedido }).ok();
-        if (!r.ok() || !lineas.ok() || lineas->size() != 31 || !listaOk || !quita(state, r->id)) {
+        bool leido = true;
+        if (tipo != Suelo::Insercion) {
+            auto lineas = db.query(QStringLiteral("SELECT * FROM cTiraAbierta WHERE "
+                                                  "Departamento = ? AND Mesa = ? ORDER BY "
+                                                  "Secuencia"),
+                { kDepartamentoMedido, kMesaLarga });
+            leido = lineas.ok() && lineas->size() == 31;
+        }
+        if (tipo == Suelo::RecargaLista)
+            leido = leido
+                && db.query(data::SqlMesasAbiertasDepartamento(), { kDepartamentoMedido }).ok();
+        if (!r.ok() || !leido || !quita(state, r->id)) {
             state.SkipWithError(r.ok() ? "the table's lines were not read" : qPrintable(r.error()));
             break;
         }
@@ -183,12 +203,17 @@ void suelo(benchmark::State &state, Engine engine, bool lista)
 
 void reservaSuelo(benchmark::State &state, Engine engine)
 {
-    suelo(state, engine, false);
+    suelo(state, engine, Suelo::Insercion);
+}
+
+void reservaSueloRecarga(benchmark::State &state, Engine engine)
+{
+    suelo(state, engine, Suelo::Recarga);
 }
 
 void reservaSueloLista(benchmark::State &state, Engine engine)
 {
-    suelo(state, engine, true);
+    suelo(state, engine, Suelo::RecargaLista);
 }
 
 void reserva(benchmark::State &state, Engine engine)
@@ -233,7 +258,9 @@ void pagina(benchmark::State &state, Engine engine)
 #define KUZ_RESERVA_BENCH(engine)                                                                  \
     BENCHMARK_CAPTURE(reservaSuelo, ReservaFloor_##engine, Engine::engine)                         \
         ->Unit(benchmark::kMicrosecond);                                                           \
-    BENCHMARK_CAPTURE(reservaSueloLista, ReservaFloorList_##engine, Engine::engine)                \
+    BENCHMARK_CAPTURE(reservaSueloRecarga, ReservaFloorReload_##engine, Engine::engine)            \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(reservaSueloLista, ReservaFloorReloadList_##engine, Engine::engine)          \
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(reserva, Reserva_##engine, Engine::engine)->Unit(benchmark::kMicrosecond);   \
     BENCHMARK_CAPTURE(pagina, Pagina_##engine, Engine::engine)->Unit(benchmark::kMicrosecond);

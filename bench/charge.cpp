@@ -9,11 +9,17 @@
 // (lines stocked that are neither closed nor open). Measured on SQLite and, when KUZ_TEST_PG
 // is set, PostgreSQL; KUZ_BENCH_DB=<file> makes the SQLite runs use and keep that file, with
 // every ticket they closed (tables are stocked in whole-table transactions).
-// Targets: Close median within 2 x FloorStaged on each engine and under 20 ms on SQLite;
-// Close8 at least half Floor8's rate; the counters 0. The Close run also charges, before each
-// close, a table of its own department the FloorStaged way (paired_floor_staged_median_ms,
-// x_paired_floor_staged): the same ratio over the same minutes, which a shared machine's load
-// moves far less than two runs apart.
+// Targets: Close median within 2.5 x Floor on each engine and under 20 ms on SQLite; Close8 at
+// least half Floor8's rate; the counters 0. The Close run also charges, before each close, a
+// table of its own department the Floor way (paired_floor_median_ms, x_paired_floor) and one of
+// another the FloorStaged way (paired_floor_staged_median_ms, x_paired_floor_staged): the same
+// ratios over the same minutes, which a shared machine's load moves far less than two runs
+// apart. FloorStaged, the design's own way of closing, is kept as the older floor.
+// Two runs of 3 interleaved repetitions at load 51 to 66 (the machine heavily shared: ratios
+// only), PostgreSQL with fsync on: Close/SQLite x_paired_floor 0.98 and 1.28 (close 6.6-8.2 ms,
+// its CPU 4.4-5.5 ms), x_paired_floor_staged 1.10-1.11; Close/PostgreSQL x_paired_floor 1.90 and
+// 1.93 (close 6.7-7.0 ms, floor 4.0 ms), x_paired_floor_staged 1.55-1.60.
+// Earlier, with FloorStaged as the target's floor:
 // Measured on the 15-core shared machine (medians per charge, PostgreSQL local with fsync on),
 // at load 12 to 17: SQLite FloorStaged 1.1-1.2 ms, Close 2.0-2.2 ms (paired 1.69-1.77 x),
 // Close8 0.61-0.72 x paired Floor8; PostgreSQL FloorStaged 2.2-3.1 ms, Close 3.8-4.0 ms
@@ -135,7 +141,8 @@ constexpr int kPrimeroComida = 100001; // the first number of a lunch already cl
 // DPar: the tables the Close run charges as FloorStaged does, one before each close, so that the
 // two are compared over the same minutes of a shared machine; DPar8 the tables the Close8 run
 // charges as Floor8 does, right before its closes, for the same reason; DVerifactuPar the plain
-// closes paired with CloseVerifactu's.
+// closes paired with CloseVerifactu's; DParFloor the tables the Close run charges as Floor does,
+// one before each close too.
 enum Dpto {
     DFloor = 1,
     DFloorStaged,
@@ -150,7 +157,8 @@ enum Dpto {
     DOneTouch,
     DOneTouchPar, // the closes paired with the one-touch charges
     DOneTouch200,
-    DUltimo = DOneTouch200
+    DParFloor,
+    DUltimo = DParFloor
 };
 int mesasDe(int dpto)
 {
@@ -717,8 +725,8 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     // Every repetition finds its tables open; the counts read its own tickets.
     if (!test::reponeMesasCobro(db,
             { { dptoCorto, mesasDe(dptoCorto) }, { DPar, mesasDe(DPar) },
-                { DVerifactuPar, mesasDe(DVerifactuPar) },
-                { DOneTouchPar, mesasDe(DOneTouchPar) } },
+                { DVerifactuPar, mesasDe(DVerifactuPar) }, { DOneTouchPar, mesasDe(DOneTouchPar) },
+                { DParFloor, mesasDe(DParFloor) } },
             kHoy)
         || !reponeMesasLargas(db)) {
         state.SkipWithError(qPrintable(db.lastError().describe()));
@@ -732,7 +740,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     test::CarpetaBench spool(QStringLiteral("spool"), true);
     RawPrinter::shared().configure(
         { { QStringLiteral("Tickets"), QStringLiteral("spool:") + spool.path() } });
-    std::vector<double> tiempos, chequeos, pares;
+    std::vector<double> tiempos, chequeos, pares, paresSuelo;
     tiemposChequeo = &chequeos;
     int m = 0;
     for (auto _ : state) {
@@ -745,6 +753,12 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
                 break;
             }
             pares.push_back(par.nsecsElapsed() * 1e-9);
+            par.restart();
+            if (const Status st = cargaSuelo(db, DParFloor, codigo); !st.ok()) {
+                state.SkipWithError(qPrintable(st.error()));
+                break;
+            }
+            paresSuelo.push_back(par.nsecsElapsed() * 1e-9);
         }
         if (unToqueRun) {
             // The close it is compared with, over the same minutes.
@@ -844,6 +858,11 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         const double suelo = test::mediana(pares);
         state.counters["paired_floor_staged_median_ms"] = suelo * 1e3;
         state.counters["x_paired_floor_staged"] = test::mediana(tiempos) / suelo;
+    }
+    if (!paresSuelo.empty() && paresSuelo.size() == tiempos.size()) {
+        const double suelo = test::mediana(paresSuelo);
+        state.counters["paired_floor_median_ms"] = suelo * 1e3;
+        state.counters["x_paired_floor"] = test::mediana(tiempos) / suelo;
     }
     if (!cierresPar.empty() && cierresPar.size() == tiempos.size()) {
         const double par = test::mediana(cierresPar);
