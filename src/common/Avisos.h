@@ -9,8 +9,16 @@
 // terminal's links); with none installed a notice is only logged and a question answers 0.
 namespace kuz::common {
 
-// Shows a notice; never interrupts the caller.
+// Shows a notice; never interrupts the caller. A statement's failure inside `mensaje` (the
+// driver's text and the SQL) goes to the log; the person reads it in Spanish.
 void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &icono);
+// A failure's reason as a window shows it: a statement's failure is logged and said in Spanish
+// (a key taken, a text too long, another terminal holding the data...); a routine's own reason
+// stands as it is.
+QString TextoFallo(const QString &razon);
+// A failure told under `titulo`: `contexto` (what was being done; may be empty), then the reason
+// as TextoFallo gives it.
+void MuestraFallo(const QString &contexto, const QString &razon, const QString &titulo);
 // A routine's notice as it handed it back: the peer's own first, when there is one, then its own;
 // an empty one shows nothing.
 void MuestraAviso(const data::AvisoCobro &aviso);
@@ -30,9 +38,8 @@ bool AvisaLecturaFallida(const R &r, const char *lectura, const QString &titulo)
 {
     if (r.ok())
         return false;
-    MuestraAviso(
-        QStringLiteral("No se pudo leer %1: %2").arg(QString::fromUtf8(lectura), r.error()), titulo,
-        QStringLiteral("Falso"));
+    MuestraFallo(
+        QStringLiteral("No se pudo leer %1:").arg(QString::fromUtf8(lectura)), r.error(), titulo);
     return true;
 }
 
