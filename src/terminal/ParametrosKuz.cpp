@@ -98,7 +98,7 @@ platform::Status creaClaves(const QStringList &claves)
     for (const QString &clave : claves) {
         auto r = db.exec(
             QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?) "
-                       "ON CONFLICT DO NOTHING"),
+                           "ON CONFLICT DO NOTHING"),
             { cIDKuz, clave, QStringLiteral("0") });
         if (!r.ok())
             return platform::Status::failure(r.error());
@@ -336,6 +336,31 @@ platform::Status GrabaParametro(
 void CargaParametros(const QString &terminal)
 {
     cargaParametros(terminal, false);
+}
+
+void CargaParametro(const QString &terminal, const QString &parametro)
+{
+    const QString buscada = parametro.trimmed();
+    for (const ParamDef &d : terminalParamCatalogue()) {
+        const QString clave = QString::fromUtf8(d.key);
+        if (clave.compare(buscada, Qt::CaseInsensitive) == 0) {
+            cargaClaves(terminal, { clave });
+            return;
+        }
+    }
+}
+
+bool ParametroDeArranque(const QString &parametro)
+{
+    static const char *const kDeArranque[] = { "lQuensa", "lBloqueaMantenimientos",
+        "lBloqueaTodoMenosTickets", "lBloqueaTodoMenosEstadistica", "lControlPresencia",
+        "lIdiomaActual", "lCompruebaUnidadRed", "lUnidadRed", "lRecursoCompartido", "lUser",
+        "lPassword", "lGeneraTop40", "lPedirUserArranque" };
+    const QString clave = parametro.trimmed();
+    for (const char *k : kDeArranque)
+        if (clave.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 std::optional<double> convierteReal(const QString &texto)
