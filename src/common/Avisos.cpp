@@ -9,7 +9,7 @@ namespace kuz::common {
 // data layer, which sit below this one, reach the same boxes.
 void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &icono)
 {
-    terminal::avisoTerminal(TextoFallo(mensaje), titulo, icono);
+    terminal::avisoTerminal(mensaje, titulo, icono);
 }
 
 QString TextoFallo(const QString &razon)

@@ -9,8 +9,7 @@
 // terminal's links); with none installed a notice is only logged and a question answers 0.
 namespace kuz::common {
 
-// Shows a notice; never interrupts the caller. A statement's failure inside `mensaje` (the
-// driver's text and the SQL) goes to the log; the person reads it in Spanish.
+// Shows a notice; never interrupts the caller.
 void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &icono);
 // A failure's reason as a window shows it: a statement's failure is logged and said in Spanish
 // (a key taken, a text too long, another terminal holding the data...); a routine's own reason
@@ -38,8 +37,9 @@ bool AvisaLecturaFallida(const R &r, const char *lectura, const QString &titulo)
 {
     if (r.ok())
         return false;
-    MuestraFallo(
-        QStringLiteral("No se pudo leer %1:").arg(QString::fromUtf8(lectura)), r.error(), titulo);
+    MuestraAviso(
+        QStringLiteral("No se pudo leer %1: %2").arg(QString::fromUtf8(lectura), r.error()), titulo,
+        QStringLiteral("Falso"));
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 
-#include <QMessageBox>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -94,8 +93,8 @@ TEST_F(NoticeDoor, ReachesTheInstalledBoxesWithWhatTheCallerGave)
 }
 
 // A statement's failure on either engine reaches the box in Spanish, with no SQL and none of the
-// driver's words, whether the routine handed it back bare or after words of its own; the log
-// keeps the statement. A routine's own Spanish reason stands.
+// driver's words, bare or after the window's own words; the log keeps the statement. A
+// routine's own Spanish reason stands.
 class NoticeDoorFailures : public test::DbTest
 {
 protected:
@@ -146,29 +145,19 @@ TEST_P(NoticeDoorFailures, AStatementsFailureIsToldInSpanishAndLogged)
         const auto r = db().exec(QString::fromLatin1(c.sentencia), {});
         ASSERT_FALSE(r.ok());
         const QString espanol = QString::fromUtf8(c.espanol);
-        MuestraAviso(r.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        MuestraFallo(QString(), r.error(), QStringLiteral("Error"));
         MuestraFallo(
             QStringLiteral("No se ha guardado el panel."), r.error(), QStringLiteral("Paneles"));
         EXPECT_EQ(avisos,
             QStringList({ QStringLiteral("Error|") + espanol,
                 QStringLiteral("Paneles|No se ha guardado el panel.\n") + espanol }));
-        // The plain message box too.
-        QString caja;
-        platform::Modal::script([&](QDialog &d) {
-            caja = static_cast<QMessageBox &>(d).text();
-            d.accept();
-        });
-        platform::Modal::msgBox(r.error(), QStringLiteral("Error"));
-        platform::Modal::script({});
-        EXPECT_EQ(caja, espanol);
-        // Each of the three told it to the log.
-        EXPECT_EQ(g_registro.filter(QLatin1String("Prueba")).size(), 3) << test::lista(g_registro);
+        // Each told it to the log.
+        EXPECT_EQ(g_registro.filter(QLatin1String("Prueba")).size(), 2) << test::lista(g_registro);
     }
     avisos.clear();
     MuestraFallo(QStringLiteral("Compruebe los datos"),
         QStringLiteral("El orden ha de ser un número entero (\"x\")"), QStringLiteral("Paneles"));
-    MuestraAviso(
-        QStringLiteral("Cobrada en: 12:00"), QStringLiteral("Mesa"), QStringLiteral("Falso"));
+    MuestraFallo(QString(), QStringLiteral("Cobrada en: 12:00"), QStringLiteral("Mesa"));
     EXPECT_EQ(avisos,
         QStringList({ QStringLiteral("Paneles|Compruebe los datos\nEl orden ha de ser un número "
                                      "entero (\"x\")"),

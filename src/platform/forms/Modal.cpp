@@ -1,6 +1,5 @@
 #include "platform/forms/Modal.h"
 
-#include "platform/db/Db.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ScreenFit.h"
 
@@ -182,8 +181,7 @@ QSize Modal::keySize()
 int Modal::msgBox(const QString &text, const QString &title, QMessageBox::Icon icon,
     QMessageBox::StandardButtons buttons)
 {
-    // No statement's failure reaches the person in the driver's words.
-    QMessageBox box(icon, title, DbError::forPerson(text), buttons);
+    QMessageBox box(icon, title, text, buttons);
     box.setObjectName(QStringLiteral("MsgBox"));
     for (QAbstractButton *b : box.buttons())
         b->setMinimumSize(g_tecla);
