@@ -538,8 +538,8 @@ Status GuardaCategoria(
                                "?, (SELECT COALESCE(MAX(Orden), 0) + 1 FROM Categorias))"),
                 { codigo, *descripcion, cFondo, ficha.cTexto, ficha.ordenPlatoCocina,
                     ficha.dptoProduccion, fondo->personalizado ? 1 : 0, fondo->r, fondo->g,
-                    fondo->b, ficha.impresoras[0], ficha.impresoras[1], ficha.impresoras[2],
-                    ficha.impresoras[3] });
+                    fondo->b, textoONulo(ficha.impresoras[0]), textoONulo(ficha.impresoras[1]),
+                    textoONulo(ficha.impresoras[2]), textoONulo(ficha.impresoras[3]) });
             if (!r.ok()) {
                 if (db.lastError().isUniqueViolation())
                     return aviso(
