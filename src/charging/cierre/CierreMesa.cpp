@@ -323,9 +323,11 @@ std::optional<Fin> compruebaTotal(data::CierreEnCurso &c)
             return falloDb(c.db, total);
         if (*total != mostrado)
             return Fin { data::ResultadoCierre::Rehusado,
-                { QStringLiteral("Otro terminal ha añadido una línea a la mesa %1 mientras se "
-                                 "cobraba: la mesa suma ahora %2. Vuelva a cobrarla...")
-                        .arg(c.ctx.mesa, total->toString(2, true)),
+                { QStringLiteral("Otro terminal ha %1 una línea a la mesa %2 mientras se "
+                                 "cobraba: la mesa suma ahora %3. Vuelva a cobrarla...")
+                        .arg(*total > mostrado ? QStringLiteral("añadido")
+                                               : QStringLiteral("anulado"),
+                            c.ctx.mesa, total->toString(2, true)),
                     QStringLiteral("Descuadre de Cobro") },
                 {}, {} };
         return Fin { data::ResultadoCierre::Rehusado, r->aviso.value_or(charging::avisoImportes()),
