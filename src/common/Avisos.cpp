@@ -1,5 +1,6 @@
 #include "common/Avisos.h"
 
+#include "platform/db/Db.h"
 #include "terminal/Enlaces.h"
 
 namespace kuz::common {
@@ -9,6 +10,18 @@ namespace kuz::common {
 void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &icono)
 {
     terminal::avisoTerminal(mensaje, titulo, icono);
+}
+
+QString TextoFallo(const QString &razon)
+{
+    return platform::DbError::forPerson(razon);
+}
+
+void MuestraFallo(const QString &contexto, const QString &razon, const QString &titulo)
+{
+    const QString texto = TextoFallo(razon);
+    MuestraAviso(contexto.isEmpty() ? texto : contexto + QLatin1Char('\n') + texto, titulo,
+        QStringLiteral("Falso"));
 }
 
 void MuestraAviso(const data::AvisoCobro &aviso)

@@ -67,7 +67,8 @@ void frmPrint::onLoad()
         lstPrinters->clearItems();
         lstPrinters->addItem(printing::kPorPantalla);
         lstPrinters->addItem(printing::kExcel);
-        for (const QString &p : RawPrinter::shared().printers())
+        // Read now: a printer added to the configuration since the start is offered at once.
+        for (const QString &p : printing::ImpresorasTerminal())
             lstPrinters->addItem(p);
         lstPrinters->setCurrentRow(-1);
     }

@@ -8,6 +8,7 @@
 #include "dialogs/frmPrint.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "printing/EnvioImpresora.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -634,8 +635,17 @@ void frmCateg::bDpto_Click()
 
 void frmCateg::bImp_Click(int indice)
 {
-    Forms::llamaModal<dialogs::frmPrint>(this, txtImp[size_t(indice)]);
+    Label *caja = txtImp[size_t(indice)];
+    const QString antes = caja->caption();
+    Forms::llamaModal<dialogs::frmPrint>(this, caja);
     Forms::unload<dialogs::frmPrint>();
+    // A kitchen order is paper: the screen and the workbook are choices of the listings.
+    const QString elegida = caja->caption();
+    if (elegida == printing::kExcel || elegida == printing::kPorPantalla) {
+        caja->setCaption(antes);
+        common::MuestraAviso(elegida + QStringLiteral(" no imprime comandas: elija una impresora."),
+            QStringLiteral("Impresoras de Comandas"), QStringLiteral("Falso"));
+    }
 }
 
 } // namespace kuz::maintenance

@@ -218,6 +218,13 @@ void frmIni::Command1_Click()
     m_ficha->ponModo(ModoMantenimiento::Consulta);
     if (!id)
         return;
+    // What was saved acts now; a key read only at the start says so.
+    terminal::CargaParametro(terminal::cIDKuz, fila.parametro);
+    if (terminal::ParametroDeArranque(fila.parametro))
+        common::MuestraAviso(QStringLiteral("El cambio de %1 se aplicará cuando el terminal "
+                                            "vuelva a arrancar.")
+                                 .arg(fila.parametro.trimmed()),
+            QStringLiteral("Parámetros"), kFalso);
     relee();
     Data1->findFirst(
         [&](const QSqlRecord &r) { return r.value(QStringLiteral("ID")).toInt() == *id; });

@@ -1,7 +1,12 @@
 #include "printing/ImpresorasDpto.h"
 
 #include "data/lookups/Lectura.h"
+#include "platform/db/Db.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/EnvioImpresora.h"
 #include "terminal/Globals.h"
+
+#include <QSqlRecord>
 
 namespace kuz::printing {
 
@@ -54,6 +59,37 @@ platform::Result<QString> DevuelveImpresoraDpto(int dpto, int selector)
     if (!v->has_value() || (*v)->isNull(0))
         return QString();
     return (*v)->value(0).toString();
+}
+
+QStringList ImpresorasTerminal()
+{
+    platform::RawPrinter &impresoras = platform::RawPrinter::shared();
+    impresoras.reread();
+    QStringList lista = impresoras.printers();
+    QStringList vistos;
+    for (const QString &p : std::as_const(lista))
+        vistos << DispositivoImpresora(p).toCaseFolded();
+    if (!terminal::ConexionBD().isOpen())
+        return lista;
+    auto nombres = terminal::ConexionBD().query(
+        QStringLiteral("SELECT DISTINCT Impresora FROM Impresoras ORDER BY Impresora"));
+    if (!nombres) {
+        qWarning("%s", qPrintable(nombres.error()));
+        return lista;
+    }
+    QStringList delSitio;
+    for (const QSqlRecord &f : *nombres) {
+        const QString nombre = DispositivoImpresora(f.value(0).toString()).trimmed();
+        if (nombre.isEmpty() || vistos.contains(nombre.toCaseFolded()))
+            continue;
+        const auto ruta = impresoras.resolve(nombre);
+        if (!ruta)
+            continue;
+        vistos << nombre.toCaseFolded();
+        delSitio << nombre + u';' + ruta->text;
+    }
+    delSitio.sort(Qt::CaseInsensitive);
+    return lista + delSitio;
 }
 
 } // namespace kuz::printing

@@ -426,6 +426,31 @@ void CargaParametros(const QString &terminal)
     cargaParametros(terminal, false);
 }
 
+void CargaParametro(const QString &terminal, const QString &parametro)
+{
+    const QString buscada = parametro.trimmed();
+    for (const ParamDef &d : terminalParamCatalogue()) {
+        const QString clave = QString::fromUtf8(d.key);
+        if (clave.compare(buscada, Qt::CaseInsensitive) == 0) {
+            cargaClaves(terminal, { clave });
+            return;
+        }
+    }
+}
+
+bool ParametroDeArranque(const QString &parametro)
+{
+    static const char *const kDeArranque[] = { "lQuensa", "lBloqueaMantenimientos",
+        "lBloqueaTodoMenosTickets", "lBloqueaTodoMenosEstadistica", "lControlPresencia",
+        "lIdiomaActual", "lCompruebaUnidadRed", "lUnidadRed", "lRecursoCompartido", "lUser",
+        "lPassword", "lGeneraTop40", "lPedirUserArranque" };
+    const QString clave = parametro.trimmed();
+    for (const char *k : kDeArranque)
+        if (clave.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 std::optional<double> convierteReal(const QString &texto)
 {
     // One decimal mark, comma or point; no grouping marks.

@@ -24,6 +24,15 @@ platform::Status GrabaParametro(
 // display, drawer and reader ports, the handhelds' server port).
 void CargaParametros(const QString &terminal);
 
+// Loads one parameter into Param (a key the catalogue does not know does nothing).
+void CargaParametro(const QString &terminal, const QString &parametro);
+
+// Whether a change of `parametro` waits for the terminal's next start: the keys the start-up
+// and the main window read once, as they are created (the network share, the language, the
+// locks of the menu, the top-40 tab, the user asked at start). Every other key acts as soon as
+// CargaParametros reads it.
+bool ParametroDeArranque(const QString &parametro);
+
 // Conversions of a stored text to the kinds of the parameters (nullopt: does not convert).
 std::optional<int> convierteEntero(const QString &texto, int minimo, int maximo);
 std::optional<double> convierteReal(const QString &texto);

@@ -151,11 +151,12 @@ TEST_P(CloseTotalRace, EveryBranchOfTheTotalRecomputesFromTheStagedLines)
     {
         const char *nombre;
         Cambio cambio;
+        const char *dicho; // what the refusal says the other terminal did
     };
     const Carrera carreras[] = {
-        { "nothing meanwhile", {} },
-        { "a line booked meanwhile", reserva },
-        { "a line voided meanwhile", anula },
+        { "nothing meanwhile", {}, "" },
+        { "a line booked meanwhile", reserva, "Otro terminal ha añadido una línea a la mesa " },
+        { "a line voided meanwhile", anula, "Otro terminal ha anulado una línea a la mesa " },
     };
     auto otro = secondConnection();
     ASSERT_TRUE(otro);
@@ -184,7 +185,9 @@ TEST_P(CloseTotalRace, EveryBranchOfTheTotalRecomputesFromTheStagedLines)
                 continue;
             }
             EXPECT_EQ(r.tipo, ResultadoCierre::Rehusado) << r.error.toStdString();
-            EXPECT_EQ(r.aviso.mensaje, avisoImportes().mensaje);
+            // Told as what happened, not as payment rows typed wrong.
+            EXPECT_TRUE(r.aviso.mensaje.startsWith(QString::fromUtf8(carrera.dicho)))
+                << r.aviso.mensaje.toStdString();
             EXPECT_EQ(r.aviso.titulo, avisoImportes().titulo);
             EXPECT_EQ(entero("SELECT COUNT(*) FROM TiraAbierta"), abiertas);
             EXPECT_EQ(entero("SELECT COUNT(*) FROM Tira"), 0);

@@ -1,5 +1,8 @@
 #include "common/Avisos.h"
+#include "platform/db/Db.h"
 #include "platform/forms/Modal.h"
+#include "support/DbFixture.h"
+#include "support/Textos.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 
@@ -88,5 +91,79 @@ TEST_F(NoticeDoor, ReachesTheInstalledBoxesWithWhatTheCallerGave)
     }
     EXPECT_TRUE(g_registro.isEmpty());
 }
+
+// A statement's failure on either engine reaches the box in Spanish, with no SQL and none of the
+// driver's words, bare or after the window's own words; the log keeps the statement. A
+// routine's own Spanish reason stands.
+class NoticeDoorFailures : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_guardado = enlacesTerminal();
+        g_registro.clear();
+        m_previo = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &m) { g_registro << m; });
+    }
+    void TearDown() override
+    {
+        if (m_previo)
+            qInstallMessageHandler(m_previo);
+        enlacesTerminal() = m_guardado;
+        DbTest::TearDown();
+    }
+    EnlacesTerminal m_guardado;
+    QtMessageHandler m_previo = nullptr;
+};
+
+TEST_P(NoticeDoorFailures, AStatementsFailureIsToldInSpanishAndLogged)
+{
+    sql(QStringLiteral("CREATE TABLE Prueba (Id INTEGER PRIMARY KEY, Nombre VARCHAR(5) NOT NULL)"));
+    sql(QStringLiteral("INSERT INTO Prueba (Id, Nombre) VALUES (1, 'uno')"));
+    QStringList avisos;
+    enlacesTerminal().aviso
+        = [&](const QString &m, const QString &t, const QString &) { avisos << t + u'|' + m; };
+    const struct
+    {
+        const char *sentencia;
+        const char *espanol;
+    } casos[] = {
+        { "INSERT INTO Prueba (Id, Nombre) VALUES (1, 'otro')",
+            "Ya existe un registro con esa clave." },
+        { "INSERT INTO Prueba (Id) VALUES (2)", "Falta un dato obligatorio." },
+        { "SELECT Nada FROM Prueba",
+            "La base de datos no reconoce la instrucción: puede que le "
+            "falte una actualización." },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.sentencia);
+        avisos.clear();
+        g_registro.clear();
+        const auto r = db().exec(QString::fromLatin1(c.sentencia), {});
+        ASSERT_FALSE(r.ok());
+        const QString espanol = QString::fromUtf8(c.espanol);
+        MuestraFallo(QString(), r.error(), QStringLiteral("Error"));
+        MuestraFallo(
+            QStringLiteral("No se ha guardado el panel."), r.error(), QStringLiteral("Paneles"));
+        EXPECT_EQ(avisos,
+            QStringList({ QStringLiteral("Error|") + espanol,
+                QStringLiteral("Paneles|No se ha guardado el panel.\n") + espanol }));
+        // Each told it to the log.
+        EXPECT_EQ(g_registro.filter(QLatin1String("Prueba")).size(), 2) << test::lista(g_registro);
+    }
+    avisos.clear();
+    MuestraFallo(QStringLiteral("Compruebe los datos"),
+        QStringLiteral("El orden ha de ser un número entero (\"x\")"), QStringLiteral("Paneles"));
+    MuestraFallo(QString(), QStringLiteral("Cobrada en: 12:00"), QStringLiteral("Mesa"));
+    EXPECT_EQ(avisos,
+        QStringList({ QStringLiteral("Paneles|Compruebe los datos\nEl orden ha de ser un número "
+                                     "entero (\"x\")"),
+            QStringLiteral("Mesa|Cobrada en: 12:00") }));
+}
+
+KUZ_INSTANTIATE_DB_TEST(NoticeDoorFailures);
 
 } // namespace

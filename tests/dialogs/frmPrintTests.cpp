@@ -11,6 +11,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -248,5 +249,50 @@ TEST_P(PrinterPickerRemote, DefaultBoxMatchesTheTicketPrinterByItsNameBeforeTheS
 }
 
 KUZ_INSTANTIATE_DB_TEST(PrinterPickerRemote);
+
+// The picker offers the printers this terminal prints to, read as it opens: the site's own
+// printers that reach the spool through the catch-all line, and a line added to the
+// configuration file while the terminal runs, with no restart.
+class PrinterPickerSite : public test::DbTest
+{
+};
+
+TEST_P(PrinterPickerSite, OffersTheSitesPrintersAndALineAddedSinceTheStart)
+{
+    loadDemo();
+    QTemporaryDir carpeta;
+    const QString ini = carpeta.filePath(QStringLiteral("Orbanza.INI"));
+    const auto escribe = [&](const QByteArray &impresoras) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Conexion]\r\nProvider=SQLite\r\n[Impresoras]\r\n" + impresoras);
+    };
+    escribe("Impresora Listados=spool:\r\n*=spool:\r\n");
+    RawPrinter::shared().configureFromIni(ini);
+    const auto ofrecidas = [] {
+        QStringList lista;
+        Llamador ll;
+        elige(ll, false, [&](frmPrint &p) {
+            for (int i = 0; i < p.lstPrinters->count(); ++i)
+                lista << p.lstPrinters->item(i)->text();
+        });
+        return lista;
+    };
+    QStringList primera = ofrecidas();
+    EXPECT_EQ(primera.mid(0, 3),
+        QStringList({ QStringLiteral("<< Por Pantalla >>"), QStringLiteral("<< Excel >>"),
+            QStringLiteral("Impresora Listados;spool:") }));
+    for (const char *delSitio :
+        { "Impresora Cocina;spool:", "Impresora Tickets;spool:", "Impresora Barra;spool:" })
+        EXPECT_TRUE(primera.contains(QString::fromUtf8(delSitio))) << delSitio << t(primera);
+    EXPECT_EQ(primera.count(QStringLiteral("Impresora Cocina;spool:")), 1);
+
+    escribe("Impresora Listados=spool:\r\nTerraza=tcp://127.0.0.1:9100\r\n*=spool:\r\n");
+    EXPECT_TRUE(ofrecidas().contains(QStringLiteral("Terraza;tcp://127.0.0.1:9100")))
+        << t(ofrecidas());
+    RawPrinter::shared().configure({});
+}
+
+KUZ_INSTANTIATE_DB_TEST(PrinterPickerSite);
 
 } // namespace frm_print_tests

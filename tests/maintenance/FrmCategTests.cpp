@@ -2,10 +2,12 @@
 // the refusals of a save, the colours and printers a family keeps, the delete of a family
 // with and without products, and the main menu item that opens it.
 #include "app/main/MenuAreas.h"
+#include "dialogs/frmPrint.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
@@ -467,3 +469,48 @@ TEST_P(FrmCateg, OneTapOnTheSampleOpensTheColourPickerOnce)
 }
 
 KUZ_INSTANTIATE_DB_TEST(FrmCateg);
+
+TEST_P(FrmCateg, ANewFamilyKeepsTheKitchenPrintersItWasGivenAndGoesAfterTheOthers)
+{
+    RawPrinter::shared().configure(
+        { { QStringLiteral("Cocina Caliente"), QStringLiteral("spool:") } });
+    QStringList eleccion { QStringLiteral("<< Excel >>"), QStringLiteral("<< Por Pantalla >>"),
+        QStringLiteral("Cocina Caliente;") };
+    Modal::script([&](QDialog &d) {
+        if (auto *p = qobject_cast<dialogs::frmPrint *>(&d)) {
+            const auto items = p->lstPrinters->findItems(eleccion.takeFirst(), Qt::MatchStartsWith);
+            ASSERT_FALSE(items.isEmpty());
+            QTest::mouseClick(p->lstPrinters->viewport(), Qt::LeftButton, {},
+                p->lstPrinters->visualItemRect(items.front()).center());
+            QTest::mouseClick(p->bAceptar, Qt::LeftButton);
+            return;
+        }
+        avisos << test::textoDialogo(d);
+        d.accept();
+    });
+    auto *w = abre();
+    w->bAlta_Click();
+    w->cCódigo->setText(QStringLiteral("13"));
+    w->cDescripción->setText(QStringLiteral("Tapas"));
+    // The screen and the workbook are no kitchen printers: said, and the box stays as it was.
+    for (int vez = 0; vez < 3; ++vez)
+        QTest::mouseClick(w->bImp[0], Qt::LeftButton);
+    EXPECT_EQ(avisos,
+        QStringList({ QStringLiteral("Impresoras de Comandas: << Excel >> no imprime comandas: "
+                                     "elija una impresora."),
+            QStringLiteral("Impresoras de Comandas: << Por Pantalla >> no imprime comandas: elija "
+                           "una impresora.") }));
+    EXPECT_EQ(w->txtImp[0]->caption(), QStringLiteral("Cocina Caliente;spool:"));
+    w->txtImp[2]->setCaption(QStringLiteral("Barra;lp0"));
+    avisos.clear();
+    w->bAceptar_Click();
+    ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    const QSqlRecord f = familia(13);
+    EXPECT_EQ(
+        f.value(QStringLiteral("Impresora1")).toString(), QStringLiteral("Cocina Caliente;spool:"));
+    EXPECT_EQ(f.value(QStringLiteral("Impresora3")).toString(), QStringLiteral("Barra;lp0"));
+    EXPECT_EQ(f.value(QStringLiteral("Orden")).toInt(),
+        cuenta(QStringLiteral("SELECT MAX(Orden) FROM Categorias WHERE IdCategoria <> 13")) + 1);
+    EXPECT_FALSE(f.value(QStringLiteral("Orden")).isNull());
+    RawPrinter::shared().configure({});
+}

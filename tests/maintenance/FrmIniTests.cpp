@@ -8,6 +8,7 @@
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -248,6 +249,30 @@ TEST_P(FrmIni, ASecretShowsHiddenAndIsStoredSealed)
     w->txtValor->setText(QStringLiteral("sftp"));
     w->Command1->press();
     EXPECT_EQ(Crypto::openSecret(valor("lContraseñaSFTPTSPoonLab")).value_or(QString()), "sftp");
+}
+
+TEST_P(FrmIni, ASavedChangeActsAtOnceOrSaysItWaitsForTheNextStart)
+{
+    abre();
+    w->show();
+    terminal::Param.lCierrexCamarero = QStringLiteral("0");
+    // The X by waiter acts on the terminal's next X, with the window still open.
+    w->bAlta->press();
+    w->txtParametro->setText(QStringLiteral("lCierrexCamarero"));
+    w->txtValor->setText(QStringLiteral("1"));
+    dialogos.clear();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.isEmpty()) << test::lista(dialogos);
+    EXPECT_EQ(terminal::Param.lCierrexCamarero, "1");
+    // A key the start reads once says so, and is stored all the same.
+    muestra("lControlPresencia");
+    w->bModificar->press();
+    w->txtValor->setText(QStringLiteral("1"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(dialogos,
+        QStringList { QStringLiteral("Parámetros: El cambio de lControlPresencia se aplicará "
+                                     "cuando el terminal vuelva a arrancar.") });
+    EXPECT_EQ(valor("lControlPresencia"), "1");
 }
 
 TEST_P(FrmIni, ClosingLoadsTheTerminalsParametersAgain)

@@ -297,7 +297,9 @@ TEST_P(MesaEnPantallaDemo, ALineBookedWhileTheChargeIsOpenIsRefusedAndShownThenC
     toca(v->bCobro);
     QCoreApplication::processEvents();
     EXPECT_EQ(t(totales.join(u' ')), "29,99 30,99");
-    EXPECT_EQ(t(avisos.join(u'|')), "Descuadre de Cobro: Compruebe las formas de pago...");
+    EXPECT_EQ(t(avisos.join(u'|')),
+        "Descuadre de Cobro: Otro terminal ha añadido una línea a la mesa 40 mientras se "
+        "cobraba: la mesa suma ahora 30,99. Vuelva a cobrarla...");
     auto cobrado = db().query(QStringLiteral("SELECT COUNT(*), SUM(Unidades * Importe) FROM Tira "
                                              "WHERE Departamento = 1 AND Mesa = '40'"));
     ASSERT_TRUE(cobrado.ok()) << cobrado.error().toStdString();

@@ -307,13 +307,32 @@ std::optional<Fin> numera(data::CierreEnCurso &c, const data::EntradaCierre &e, 
 // is either in the total or not closed.
 std::optional<Fin> compruebaTotal(data::CierreEnCurso &c)
 {
+    // What the charge window showed, before the check reckons the staged lines into it.
+    const Importe mostrado
+        = c.ctx.servicioHestrava ? c.desglose.total + c.desglose.tips : c.desglose.total;
     LineasLeidas staged(*c.lineas);
     auto r = charging::CompruebaImportesCobro(c.desglose, c.ctx, staged);
     if (!r.ok())
         return falloDb(c.db, r);
-    if (!r->ok)
+    if (!r->ok) {
+        // The lines as staged add up to other than what the charge window showed: another
+        // terminal booked on the table meanwhile, and that is what the person is told.
+        LineasLeidas otraVez(*c.lineas);
+        const auto total = charging::TotalFilasCobro(c.desglose, c.ctx, otraVez);
+        if (!total.ok())
+            return falloDb(c.db, total);
+        if (*total != mostrado)
+            return Fin { data::ResultadoCierre::Rehusado,
+                { QStringLiteral("Otro terminal ha %1 una línea a la mesa %2 mientras se "
+                                 "cobraba: la mesa suma ahora %3. Vuelva a cobrarla...")
+                        .arg(*total > mostrado ? QStringLiteral("añadido")
+                                               : QStringLiteral("anulado"),
+                            c.ctx.mesa, total->toString(2, true)),
+                    QStringLiteral("Descuadre de Cobro") },
+                {}, {} };
         return Fin { data::ResultadoCierre::Rehusado, r->aviso.value_or(charging::avisoImportes()),
             {}, {} };
+    }
     return std::nullopt;
 }
 

@@ -529,14 +529,17 @@ Status GuardaCategoria(
     return enTransaccion(db, [&]() -> Status {
         const int codigo = ficha.idCategoria;
         if (modo == ModoFicha::Alta) {
-            // A new family has no kitchen printers until it is changed.
-            auto r = db.exec(QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion, "
-                                            "CFondo, CTexto, OrdenPlatoCocina, DptoProduccion, "
-                                            "Personalizado, RGBFondoR, RGBFondoG, RGBFondoB) "
-                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            // A new family keeps the kitchen printers of its card and goes after the others.
+            auto r = db.exec(
+                QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion, CFondo, CTexto, "
+                               "OrdenPlatoCocina, DptoProduccion, Personalizado, RGBFondoR, "
+                               "RGBFondoG, RGBFondoB, Impresora1, Impresora2, Impresora3, "
+                               "Impresora4, Orden) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                               "?, (SELECT COALESCE(MAX(Orden), 0) + 1 FROM Categorias))"),
                 { codigo, *descripcion, cFondo, ficha.cTexto, ficha.ordenPlatoCocina,
                     ficha.dptoProduccion, fondo->personalizado ? 1 : 0, fondo->r, fondo->g,
-                    fondo->b });
+                    fondo->b, textoONulo(ficha.impresoras[0]), textoONulo(ficha.impresoras[1]),
+                    textoONulo(ficha.impresoras[2]), textoONulo(ficha.impresoras[3]) });
             if (!r.ok()) {
                 if (db.lastError().isUniqueViolation())
                     return aviso(

@@ -9,6 +9,7 @@ namespace kuz::data {
 
 using platform::Db;
 using platform::DbError;
+using platform::DbErrorKind;
 using platform::Status;
 using platform::Transaction;
 
@@ -100,6 +101,22 @@ Status GuardaDepartamento(Db &db, const QHash<QString, QVariant> &valores, ModoF
     QVariantList parametros;
     if (modo == ModoFicha::Alta) {
         const QStringList &lista = ColumnasAltaDepartamento();
+        // A code taken is said first: the counters' checks would speak of its numbers.
+        const QVariant codigo = valores.value(QStringLiteral("IdDepartamento"));
+        auto existe = db.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM Departamentos WHERE IdDepartamento = ?"),
+            { codigo });
+        if (!existe.ok())
+            return falloSentencia(db, fallo);
+        if (existe->toInt() > 0) {
+            // Told as the key the insert would have been refused on.
+            if (fallo)
+                *fallo = { DbErrorKind::Constraint, QStringLiteral("El código ya existe"),
+                    QStringLiteral("23505"), {} };
+            return Status::failure(
+                QStringLiteral("El código %1 ya existe...").arg(codigo.toString().trimmed()),
+                QStringLiteral("Error de código"));
+        }
         // A code used before may have left its numbers in the history.
         for (const char *c : { "Tiquet", "Albaran" })
             if (const Status st = compruebaContador(db, QString::fromUtf8(c), valores); !st.ok())

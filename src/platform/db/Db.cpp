@@ -419,6 +419,45 @@ bool DbError::isUniqueViolation() const
     return false;
 }
 
+std::optional<DbError> DbError::fromDescription(const QString &texto)
+{
+    // describe()'s shape: the driver's text, " [code]" when there is one, " en: " and the SQL.
+    static const QRegularExpression forma(
+        QStringLiteral("^(.*?)(?: \\[([^\\]\\s]+)\\])? en: ((?:SELECT|INSERT|UPDATE|DELETE|WITH|"
+                       "BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE|CREATE|DROP|ALTER|PRAGMA|SET|"
+                       "LOCK|VALUES|TRUNCATE)\\b.*)$"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    DbError e;
+    e.text = m.captured(1).trimmed();
+    e.code = m.captured(2);
+    e.sql = m.captured(3);
+    bool numeric = false;
+    const int n = e.code.toInt(&numeric);
+    constexpr int kSqliteBusy = 5;
+    constexpr int kSqliteConstraint = 19;
+    if (e.code.startsWith(QLatin1String("23"))
+        || (numeric && e.code.size() < 5 && (n & 0xff) == kSqliteConstraint))
+        e.kind = DbErrorKind::Constraint;
+    else if (e.code == QLatin1String("55P03") || (numeric && (n & 0xff) == kSqliteBusy))
+        e.kind = DbErrorKind::Busy;
+    else
+        e.kind = DbErrorKind::Other;
+    return e;
+}
+
+QString DbError::forPerson(const QString &texto)
+{
+    const auto fallo = fromDescription(texto);
+    if (!fallo)
+        return texto;
+    // The driver's words and the SQL are for whoever reads the log.
+    qWarning("%s", qPrintable(texto));
+    return fallo->userMessage();
+}
+
 QString DbError::userText(DbErrorKind kind)
 {
     switch (kind) {

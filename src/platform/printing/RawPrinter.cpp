@@ -203,6 +203,7 @@ void RawPrinter::configure(const std::vector<std::pair<QString, QString>> &lines
     m_catchAll.reset();
     m_default.clear();
     m_runDefault.clear(); // chosen among the printers being replaced
+    m_iniPath.clear();
     m_cupsRead.invalidate();
     for (const auto &[key, value] : lines) {
         const QString name = key.trimmed();
@@ -238,6 +239,26 @@ void RawPrinter::configureFromIni(const QString &iniPath)
         for (const IniFile::Entry &e : ini->section(QStringLiteral("Impresoras")))
             lines.emplace_back(e.key, e.value);
     configure(lines);
+    QMutexLocker lock(&m_mutex);
+    m_iniPath = iniPath;
+}
+
+void RawPrinter::reread()
+{
+    QString path;
+    QString runDefault;
+    {
+        QMutexLocker lock(&m_mutex);
+        path = m_iniPath;
+        runDefault = m_runDefault;
+    }
+    if (path.isEmpty())
+        return;
+    configureFromIni(path);
+    if (!runDefault.isEmpty() && resolve(runDefault)) {
+        QMutexLocker lock(&m_mutex);
+        m_runDefault = runDefault;
+    }
 }
 
 std::optional<RawPrinter::Route> RawPrinter::resolve(const QString &name) const

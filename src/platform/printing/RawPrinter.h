@@ -51,6 +51,10 @@ public:
     void configure(const std::vector<std::pair<QString, QString>> &lines);
     // The same from the [Impresoras] section of an INI file; a missing file clears it.
     void configureFromIni(const QString &iniPath);
+    // Reads again the INI file the configuration last came from (a line added since is taken
+    // at once), keeping this run's default when it still resolves; nothing when it came from
+    // configure().
+    void reread();
 
     // Whether a job for `name` would be taken now (the queue accepts jobs, the device opens
     // for writing, the TCP peer answers within 3 s, the spool folder is writable).
@@ -107,6 +111,7 @@ private:
     std::optional<Route> m_catchAll;
     QString m_default; // Predeterminada=
     QString m_runDefault; // setDefault() of this run
+    QString m_iniPath; // the file of configureFromIni(); empty after configure()
     QHash<QString, SpoolFolder> m_spool;
     mutable QSet<QString> m_cupsQueues; // case-folded
     mutable QElapsedTimer m_cupsRead; // when they were asked; invalid: never

@@ -113,9 +113,33 @@ Status guardaCabeceraPanel(
     });
 }
 
+namespace {
+
+// The number of panel `pestana`'s sub-panel row under `padre`, when it has one.
+Result<std::optional<int>> subPanelBajoPadre(Db &db, int departamento, int pestana, int padre)
+{
+    auto r = db.scalar(QStringLiteral("SELECT COALESCE(IdCodigoSubPestana, 0) FROM SubPestanas "
+                                      "WHERE IdDepartamento = ? AND IdCodigoPestana = ? AND "
+                                      "IdCodigoPestanaPadre = ? LIMIT 1"),
+        { departamento, pestana, padre });
+    if (!r)
+        return Result<std::optional<int>>::failureOf(falloBd(db, r));
+    if (!r->isValid())
+        return std::optional<int>();
+    return std::optional<int>(r->toInt());
+}
+
+} // namespace
+
 Result<int> AltaSubPestana(Db &db, int idDepartamento, int idCodigoPestana,
     const QString &descripcion, int cFondo, int cTexto, bool esGrupo, int idCodigoPestanaPadre)
 {
+    // One sub-panel, one row: a panel that already has its row under this parent keeps it.
+    const auto ya = subPanelBajoPadre(db, idDepartamento, idCodigoPestana, idCodigoPestanaPadre);
+    if (!ya)
+        return Result<int>::failureOf(ya);
+    if (*ya)
+        return **ya;
     // Another terminal may take the number between the read and the insert: the unique key
     // makes the insert do nothing then (on PostgreSQL after that terminal commits), and the
     // next free number is tried.
@@ -257,12 +281,31 @@ Status altaFilaSubPestana(
     const auto n = numerosFila(fila);
     if (!n)
         return Status::failureOf(n);
-    return ejecuta(db,
-        QStringLiteral("INSERT INTO SubPestanas (IdDepartamento, IdCodigoPestana, "
-                       "IdCodigoSubPestana, Descripcion, Orden, EsGrupo, Grupo, "
-                       "IdCodigoPestanaPadre) VALUES (?, ?, ?, ?, ?, 1, ?, ?)"),
-        { idDepartamento, idCodigoPestana, n->codigoSub, fila.descripcion, n->orden, n->grupo,
-            n->grupo });
+    return enTransaccion(db, [&]() -> Status {
+        const auto ya = subPanelBajoPadre(db, idDepartamento, idCodigoPestana, n->grupo);
+        if (!ya)
+            return Status::failureOf(ya);
+        if (*ya)
+            return Status::failure(QStringLiteral("El código %1 ya existe...").arg(idCodigoPestana),
+                QString::fromLatin1(kSubPanelRepetido));
+        if (auto s = ejecuta(db,
+                QStringLiteral("INSERT INTO SubPestanas (IdDepartamento, IdCodigoPestana, "
+                               "IdCodigoSubPestana, Descripcion, Orden, EsGrupo, Grupo, "
+                               "IdCodigoPestanaPadre) VALUES (?, ?, ?, ?, ?, 1, ?, ?)"),
+                { idDepartamento, idCodigoPestana, n->codigoSub, fila.descripcion, n->orden,
+                    n->grupo, n->grupo });
+            !s)
+            return s;
+        // The sub-panel is a panel too: "Paneles" lists it and saves it as the same one.
+        const QString descripcion = descripcionPanel(fila.descripcion);
+        return ejecuta(db,
+            QStringLiteral("INSERT INTO Pestanas (IdDepartamento, IdCodigoPestana, Orden, "
+                           "Descripcion, Etiqueta, cFondo, cTexto, EsGrupo, Grupo) "
+                           "VALUES (?, ?, ?, ?, ?, 15, 0, 1, ?) "
+                           "ON CONFLICT (IdDepartamento, IdCodigoPestana) DO NOTHING"),
+            { idDepartamento, idCodigoPestana, n->orden, descripcion, etiquetaPanel(descripcion),
+                n->grupo });
+    });
 }
 
 Status modificaFilaSubPestana(Db &db, const FilaSubPestana &anterior, const EdicionSubPestana &fila)
@@ -508,8 +551,8 @@ void GeneraPanelesComando(std::optional<int> departamento)
         != -1)
         return;
     if (auto s = generaPaneles(terminal::ConexionBD(), departamento); !s) {
-        common::MuestraAviso(QStringLiteral("No se han podido generar los paneles: ") + s.error(),
-            QStringLiteral("Creación de Paneles"), QStringLiteral("Falso"));
+        common::MuestraFallo(QStringLiteral("No se han podido generar los paneles:"), s.error(),
+            QStringLiteral("Creación de Paneles"));
         return;
     }
     platform::Modal::msgBox(QStringLiteral("PROCESO TERMINADO"),

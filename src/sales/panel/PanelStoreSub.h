@@ -51,7 +51,8 @@ platform::Status guardaCabeceraPanel(platform::Db &db, const CabeceraPanel &cabe
 // The failure code of a sub-panel refused because its parent has all eight.
 inline constexpr char kSinSubPanelLibre[] = "subpaneles-completos";
 
-// Inserts the SubPestanas row of a new sub-panel inside the caller's transaction: its number is
+// Inserts the SubPestanas row of a new sub-panel inside the caller's transaction: a panel that
+// has its row under the parent already keeps it and its number; else its number is
 // the lowest from 1 to 8 free under the parent (the unique key keeps two terminals apart); none
 // free is a failure that says so. Gives the number taken.
 platform::Result<int> AltaSubPestana(platform::Db &db, int idDepartamento, int idCodigoPestana,
@@ -92,6 +93,10 @@ struct EdicionSubPestana
     QString orden;
     QString grupo;
 };
+// A new row is the sub-panel's only row under its parent (another is refused with this code,
+// "El código N ya existe..."), and the panel's Pestanas row is written with it when it has none,
+// so that "Paneles" lists it.
+inline constexpr char kSubPanelRepetido[] = "subpanel-repetido";
 platform::Status altaFilaSubPestana(
     platform::Db &db, int idDepartamento, int idCodigoPestana, const EdicionSubPestana &fila);
 platform::Status modificaFilaSubPestana(

@@ -842,10 +842,10 @@ void frmCfgPa::bAceptar_Click()
             return;
         // The page stays on screen as it was, and stored as it was before. A sub-panel without
         // a page is no passing failure: only why is told.
-        common::MuestraAviso(s.code() == QLatin1String(panel::kSubPanelSinPagina)
-                ? s.error()
-                : QStringLiteral("Se ha producido un error, vuelva a intentarlo...\n") + s.error(),
-            QStringLiteral("Error al crear panel"), kFalso);
+        common::MuestraFallo(s.code() == QLatin1String(panel::kSubPanelSinPagina)
+                ? QString()
+                : QStringLiteral("Se ha producido un error, vuelva a intentarlo..."),
+            s.error(), QStringLiteral("Error al crear panel"));
         return;
     }
     bModP->setChecked(false);

@@ -183,8 +183,7 @@ void frmCopP::bAceptar_Click()
     if (!elegido)
         QApplication::restoreOverrideCursor();
     if (!r.ok()) {
-        common::MuestraAviso(QStringLiteral("Error: ") + r.code() + QStringLiteral(" ") + r.error(),
-            QStringLiteral("Copiar Panel"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), r.error(), QStringLiteral("Copiar Panel"));
     } else {
         common::MuestraAviso(QStringLiteral("Proceso finalizado..."), QStringLiteral("Aviso"),
             QStringLiteral("Falso"));

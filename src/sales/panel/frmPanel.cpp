@@ -4,6 +4,8 @@
 #include "dialogs/PaletaColores.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmTeclado.h"
+#include "maintenance/VentanaMantenimiento.h"
+#include "platform/db/Db.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/panel/PanelStoreSub.h"
@@ -244,9 +246,14 @@ void frmPanel::bAceptar_Click()
             common::MuestraAviso(s.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
             return;
         }
-        Modal::msgBox(QStringLiteral("Compruebe los datos, se ha producido un error"),
-            kTituloPrograma, QMessageBox::Critical);
-        Modal::msgBox(QStringLiteral("Descripción del Error: ") + s.error(), kTituloPrograma);
+        // A code already taken is told as every card tells it; any other failure in Spanish.
+        if (const auto fallo = platform::DbError::fromDescription(s.error());
+            fallo && fallo->isUniqueViolation()) {
+            maintenance::VentanaMantenimiento::avisaFalloSentencia(*fallo, c.codigo.trimmed());
+            return;
+        }
+        common::MuestraFallo(QStringLiteral("Compruebe los datos, se ha producido un error"),
+            s.error(), kTituloPrograma);
         return;
     }
     if (panelGuardado)

@@ -283,6 +283,8 @@ void frmSubP::bAceptar_Click()
         // A number already taken names the card's code; anything else says what failed.
         if (fallo.isUniqueViolation())
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
+        else if (s.code() == QLatin1String(panel::kSubPanelRepetido))
+            common::MuestraAviso(s.error(), QStringLiteral("Error de código"), kFalso);
         else
             common::MuestraAviso(s.error(), QStringLiteral("Error: ") + s.code(), kFalso);
         return;

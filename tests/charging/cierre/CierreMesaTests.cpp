@@ -313,7 +313,10 @@ TEST_P(CierreMesaTest, LineBookedAfterTheDialogReadTheTableRefusesTheChargeAsUnb
     linea(1, QStringLiteral("12"), "2,50"); // another terminal, between the check and the lock
     const ResultadoCierre r = CierraMesa(db(), e);
     ASSERT_EQ(r.tipo, ResultadoCierre::Rehusado) << r.error.toStdString();
-    EXPECT_EQ(r.aviso.mensaje, QStringLiteral("Compruebe las formas de pago..."));
+    // Told as what happened, not as payment rows typed wrong.
+    EXPECT_EQ(r.aviso.mensaje,
+        QStringLiteral("Otro terminal ha añadido una línea a la mesa 12 mientras se cobraba: la "
+                       "mesa suma ahora 2,80. Vuelva a cobrarla..."));
     EXPECT_EQ(r.aviso.titulo, QStringLiteral("Descuadre de Cobro"));
     EXPECT_EQ(abiertas(1, QStringLiteral("12")), 3);
     EXPECT_TRUE(cerradas().isEmpty());

@@ -105,7 +105,8 @@ TEST_P(CatalogoFamiliasTest, SavingAFamilyWritesItsRowTheChosenProductChangesAnd
     nueva.ordenPlatoCocina = 2;
     auto s = GuardaCategoria(db(), nueva, ModoFicha::Alta, {});
     ASSERT_TRUE(s.ok()) << s.error().toStdString();
-    EXPECT_EQ(familias().at(2), QStringLiteral("5|Refrescos|0|0|1|5|200|30|-|-|2|0"));
+    // Its printers as the card gave them.
+    EXPECT_EQ(familias().at(2), QStringLiteral("5|Refrescos|0|0|1|5|200|30|Barra;LPT2|-|2|0"));
     EXPECT_EQ(sello(), QStringLiteral("2026-02-28"));
 
     FichaCategoria pescados = familia(3, "Pescados y mariscos");

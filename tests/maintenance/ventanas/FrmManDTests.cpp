@@ -247,6 +247,19 @@ TEST_P(FrmManD, ACreationAndAChangeAreStoredAndACodeTakenIsTold)
     EXPECT_EQ(w->cModo->caption(), QStringLiteral("Alta"));
     EXPECT_EQ(w->cDescripción->text(), QStringLiteral("Otra"));
     w->bCancelar_Click();
+    // A code whose department has issued tickets: the code taken is what is said, not its
+    // counters.
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Departamentos SET Tiquet = 124, Albaran = 7 "
+                                         "WHERE IdDepartamento = 1"))
+                    .ok());
+    sql(QStringLiteral("INSERT INTO TiraZ (Departamento, N_Tiquet, Albaran) VALUES (1, 123, 6)"));
+    avisos.clear();
+    w->bAlta_Click();
+    w->cCódigo->setText(QStringLiteral("1"));
+    w->cDescripción->setText(QStringLiteral("Otra"));
+    QTest::mouseClick(w->bAceptar, Qt::LeftButton);
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("Error de código: El código 1 ya existe...") });
+    w->bCancelar_Click();
 
     // A change keeps the row current, its code locked, and writes the shift and offer columns.
     ASSERT_TRUE(w->Data1->findFirst(

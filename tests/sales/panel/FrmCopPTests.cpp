@@ -146,7 +146,7 @@ TEST_P(FrmCopP, RefusalsFailuresAndCancelCopyNothing)
         { "Cancelar at the question", true, 2, false, false,
             "Copiar Panel: ¿Desea copiar el Panel 2 del Dpto. 2?" },
         { "a failure mid-copy", true, 0, true, true,
-            "Copiar Panel: ¿Desea copiar el Panel  del Dpto. 2? / Copiar Panel: Error: " },
+            "Copiar Panel: ¿Desea copiar el Panel  del Dpto. 2? / Copiar Panel: " },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -270,10 +270,12 @@ TEST_P(FrmPanel, RefusalsAndFailuresWriteNothingAndKeepWhatWasTyped)
         { "no code", "", "X", "1", "0", false, "Error: El código es obligatorio..." },
         { "no description", "40", "", "1", "0", false, "Error: La Descripción es obligatoria..." },
         { "no order", "40", "X", "", "0", false,
-            "KUZ: Compruebe los datos, se ha producido un error / KUZ: Descripción del Error: "
+            "KUZ: Compruebe los datos, se ha producido un error\n"
             "El orden ha de ser un número entero (\"\")" },
-        { "a code taken", "6", "X", "1", "0", false,
-            "KUZ: Compruebe los datos, se ha producido un error / KUZ: Descripción del Error: *" },
+        // A code taken is told in the cards' own words, never in the database's.
+        { "a code taken", "6", "X", "1", "0", false, "Error de código: El código 6 ya existe..." },
+        { "a code taken as a sub-panel", "6", "X", "1", "6", true,
+            "Error de código: El código 6 ya existe..." },
     };
     const QStringList antes = filas({ "SELECT * FROM Pestanas ORDER BY IdDepartamento, "
                                       "IdCodigoPestana",
@@ -287,7 +289,9 @@ TEST_P(FrmPanel, RefusalsAndFailuresWriteNothingAndKeepWhatWasTyped)
             p.cCódigo->setText(c.codigo);
             p.cDescripción->setText(c.descripcion);
             p.nOrdenPanel->setText(c.orden);
-            p.bAceptar->press();
+            p.EsGrupo->setChecked(c.subPanel);
+            p.nPanelPadre->setText(c.padre);
+            QTest::mouseClick(p.bAceptar, Qt::LeftButton);
             queda = p.cCódigo->text() + u'|' + p.cDescripción->text() + u'|' + p.nOrdenPanel->text()
                 + u'|' + QString::number(p.isVisible());
             p.bCancelar->press();
@@ -295,11 +299,7 @@ TEST_P(FrmPanel, RefusalsAndFailuresWriteNothingAndKeepWhatWasTyped)
         EXPECT_FALSE(guardado);
         EXPECT_EQ(queda, c.codigo + u'|' + c.descripcion + u'|' + c.orden + QStringLiteral("|1"));
         const std::string vistos = lista(dialogos);
-        const std::string esperado = c.avisos;
-        if (esperado.ends_with('*'))
-            EXPECT_TRUE(vistos.starts_with(esperado.substr(0, esperado.size() - 1))) << vistos;
-        else
-            EXPECT_EQ(vistos, esperado);
+        EXPECT_EQ(vistos, std::string(c.avisos));
     }
     // A parent with all eight pages taken refuses a ninth with a notice.
     sql(QStringLiteral("INSERT INTO SubPestanas (IdDepartamento, IdCodigoPestana, "

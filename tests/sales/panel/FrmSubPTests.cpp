@@ -140,6 +140,10 @@ TEST_P(FrmSubP, TheWineSubPanelsAreListedAndANewOneJoinsTheirParent)
         "Consulta|63|3|Rosados|30|6");
     EXPECT_TRUE(dialogos.isEmpty()) << lista(dialogos);
     EXPECT_EQ(subPaneles().last(), QStringLiteral("1|63|3|Rosados|30|1|6|6"));
+    // It is a panel too, so "Paneles" lists it, and saving it there again finds it made.
+    EXPECT_EQ(filas({ "SELECT IdCodigoPestana, Orden, Descripcion, cFondo, cTexto, EsGrupo, Grupo "
+                      "FROM Pestanas WHERE IdDepartamento = 1 AND IdCodigoPestana = 63" }),
+        QStringList { "63|30|Rosados|15|0|1|6" });
 }
 
 TEST_P(FrmSubP, AChangeRewritesTheRowItWasFilledFrom)
@@ -177,6 +181,9 @@ TEST_P(FrmSubP, BadInputIsRefusedAndNothingIsWritten)
             "Error en el orden: El orden ha de ser un número entero..." },
         { "a number taken under the parent", "63", "2", "X", "3",
             "Error de código: El código 63 ya existe..." },
+        // One sub-panel, one row: the wine tab's first sub-panel again, under a free number.
+        { "a sub-panel already under the parent", "61", "3", "X", "3",
+            "Error de código: El código 61 ya existe..." },
     };
     const QStringList antes = subPaneles();
     for (const Caso &c : casos) {
@@ -198,6 +205,7 @@ TEST_P(FrmSubP, BadInputIsRefusedAndNothingIsWritten)
             c.orden, QStringLiteral("6") };
         EXPECT_EQ(queda, tecleado.join(u'|'));
         EXPECT_EQ(subPaneles(), antes);
+        EXPECT_TRUE(filas({ "SELECT * FROM Pestanas WHERE IdCodigoPestana = 63" }).isEmpty());
     }
 }
 

@@ -288,9 +288,11 @@ TEST_P(GeneraPaneles, TheCommandAsksAndEndsWithItsMessage)
     Modal::script({});
     ASSERT_EQ(dialogos.size(), 2);
     EXPECT_TRUE(dialogos[1].startsWith(QStringLiteral("Creación de Paneles: No se han podido "
-                                                      "generar los paneles: ")))
+                                                      "generar los paneles:\n")))
         << dialogos[1].toStdString();
+    // The database rule's own words, never the statement.
     EXPECT_TRUE(dialogos[1].contains(QStringLiteral("prueba de fallo")));
+    EXPECT_FALSE(dialogos[1].contains(QStringLiteral("INSERT"))) << dialogos[1].toStdString();
     EXPECT_EQ(
         filas({ "SELECT COUNT(*) FROM Pestanas WHERE IdDepartamento = 5" }), QStringList { "1" });
 }

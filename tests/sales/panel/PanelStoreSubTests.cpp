@@ -275,6 +275,22 @@ TEST_P(PanelStoreSub, TheDemosWineSubPanelsArePagesOneAndTwo)
     EXPECT_EQ(DevuelveSubPestana(db(), 1, 63, 6).valueOr(-1), 3);
 }
 
+TEST_P(PanelStoreSub, ASubPanelRowLeftWithoutItsPanelIsTheOneItsPanelSaves)
+{
+    loadDemo();
+    // An older site's sub-panels window wrote the row alone.
+    sql(QStringLiteral("INSERT INTO SubPestanas (IdDepartamento, IdCodigoPestana, "
+                       "IdCodigoSubPestana, Descripcion, Orden, EsGrupo, Grupo, "
+                       "IdCodigoPestanaPadre) VALUES (1, 63, 3, 'Rosados', 3, 1, 6, 6)"));
+    const auto r
+        = guardaCabeceraPanel(db(), nuevoSubPanel(QStringLiteral("63"), QStringLiteral("6")));
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(filas({ "SELECT IdCodigoSubPestana, IdCodigoPestanaPadre FROM SubPestanas WHERE "
+                      "IdDepartamento = 1 AND IdCodigoPestana = 63" }),
+        QStringList { "3|6" });
+    EXPECT_EQ(CuentaSubPestanasGrupo(db(), 1, 6).valueOr(-1), 3);
+}
+
 TEST_P(PanelStoreSub, SubPanelRowWritesKeepOneNumberPerParent)
 {
     subPanel(6, 1, 1, 61);
