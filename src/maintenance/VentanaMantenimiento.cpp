@@ -34,6 +34,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace kuz::maintenance {
 
 using namespace platform;
@@ -61,6 +63,11 @@ void VentanaMantenimiento::ponModo(ModoMantenimiento modo)
 {
     const bool empieza
         = modo == ModoMantenimiento::Modificacion && m_modo != ModoMantenimiento::Modificacion;
+    // The card a change starts from is the row as it is now, not as the list read it: another
+    // terminal's save meanwhile shows, and the guard's advice to modify again then leads to a
+    // save. The window fills the card while it still browses.
+    if (empieza)
+        releeFichas();
     m_modo = modo;
     lAlta = modo == ModoMantenimiento::Alta;
     lModificacion = modo == ModoMantenimiento::Modificacion;
@@ -132,15 +139,16 @@ CampoFicha VentanaMantenimiento::campo(QWidget *caja, const QString &columna, co
     return { columna, rotulo, [caja] { return estadoCaja(caja); } };
 }
 
-std::function<QSqlRecord()> VentanaMantenimiento::filaActual(const RecordSet *lista)
+FilaCargada VentanaMantenimiento::filaActual(RecordSet *lista)
 {
-    return [lista] {
-        return lista->currentRow() >= 0 ? lista->record(lista->currentRow()) : QSqlRecord();
-    };
+    return { [lista] {
+                return lista->currentRow() >= 0 ? lista->record(lista->currentRow()) : QSqlRecord();
+            },
+        lista };
 }
 
 void VentanaMantenimiento::vigilaCambios(const QString &tabla, const QStringList &claves,
-    std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos,
+    FilaCargada filaCargada, std::vector<CampoFicha> campos,
     std::function<QVariantList()> claveGuardada)
 {
     m_vigiladas.clear();
@@ -149,7 +157,7 @@ void VentanaMantenimiento::vigilaCambios(const QString &tabla, const QStringList
 }
 
 void VentanaMantenimiento::vigilaTambien(const QString &tabla, const QStringList &claves,
-    std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos,
+    FilaCargada filaCargada, std::vector<CampoFicha> campos,
     std::function<QVariantList()> claveGuardada)
 {
     m_vigiladas.push_back({ tabla, claves, std::move(filaCargada), std::move(campos),
@@ -174,7 +182,7 @@ void VentanaMantenimiento::empiezaCambio()
     for (Vigilada &v : m_vigiladas) {
         v.ajenos.clear();
         v.estados.clear();
-        v.cargada = v.filaCargada ? v.filaCargada() : QSqlRecord();
+        v.cargada = v.filaCargada.lee ? v.filaCargada.lee() : QSqlRecord();
         for (const CampoFicha &c : v.campos)
             v.estados.push_back(c.estado());
     }
@@ -192,6 +200,29 @@ void VentanaMantenimiento::empiezaCambio()
         v.cargadas = *cargadas;
         v.estados = v.filas.estado();
         v.activa = true;
+    }
+}
+
+void VentanaMantenimiento::releeFichas()
+{
+    std::vector<RecordSet *> releidas;
+    for (Vigilada &v : m_vigiladas) {
+        RecordSet *lista = v.filaCargada.lista;
+        if (!lista || v.tabla.isEmpty() || lista->currentRow() < 0
+            || std::find(releidas.begin(), releidas.end(), lista) != releidas.end())
+            continue;
+        releidas.push_back(lista);
+        // A row deleted meanwhile stays as shown: the save tells it.
+        const auto comoSeMuestra = [&v](const QString &columna, const QVariant &valor) {
+            for (const CampoFicha &c : v.campos)
+                if (c.comoSeMuestra && c.columna.compare(columna, Qt::CaseInsensitive) == 0)
+                    return c.comoSeMuestra(valor);
+            return valor;
+        };
+        if (const Status s
+            = lista->rereadCurrent(terminal::ConexionBD(), v.tabla, v.claves, comoSeMuestra);
+            !s.ok())
+            qWarning("%s: %s", qPrintable(v.tabla), qPrintable(s.error()));
     }
 }
 

@@ -52,6 +52,23 @@ struct CampoFicha
     std::function<QVariant(const QVariant &)> comoSeMuestra = {};
 };
 
+// The row a card was filled from: how to read it, and the list that holds it, when one does, so
+// that "Modificar" reads it again and fills the card from the row as it is now.
+struct FilaCargada
+{
+    FilaCargada() = default;
+    template <typename F>
+    FilaCargada(F lee)
+        : lee(std::move(lee))
+    { }
+    FilaCargada(std::function<QSqlRecord()> lee, platform::RecordSet *lista)
+        : lee(std::move(lee))
+        , lista(lista)
+    { }
+    std::function<QSqlRecord()> lee;
+    platform::RecordSet *lista = nullptr;
+};
+
 // Rows of one table that a save writes as a whole (the keys of a panel's page): those `donde`
 // picks, its values from `valores` as the change begins (none: nothing to guard), told apart by
 // the whole-number column `clave`. `columnas` are what the card shows of a row, and `estado`
@@ -125,14 +142,12 @@ public:
     // field, where both changed the same column. Where the card may change the key itself (a
     // sub-panel's number), `claveGuardada` gives it as the save leaves it, in the order of
     // `claves`, so that the other's values go back into the row saved.
-    void vigilaCambios(const QString &tabla, const QStringList &claves,
-        std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos,
-        std::function<QVariantList()> claveGuardada = {});
+    void vigilaCambios(const QString &tabla, const QStringList &claves, FilaCargada filaCargada,
+        std::vector<CampoFicha> campos, std::function<QVariantList()> claveGuardada = {});
     // One more table the same save writes (the calendar beside its department), guarded alike
     // in the same transaction; a row it does not hold yet has nothing to guard.
-    void vigilaTambien(const QString &tabla, const QStringList &claves,
-        std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos,
-        std::function<QVariantList()> claveGuardada = {});
+    void vigilaTambien(const QString &tabla, const QStringList &claves, FilaCargada filaCargada,
+        std::vector<CampoFicha> campos, std::function<QVariantList()> claveGuardada = {});
     // A set of rows the save writes whole, guarded alike row by row: a row another terminal
     // changed, added or deleted that this card left alone stays as the other left it; one both
     // changed refuses the save, named by its `rotulo`.
@@ -143,8 +158,10 @@ public:
     // What the card shows in `caja`, as a field's state.
     static QVariant estadoCaja(const QWidget *caja);
     static CampoFicha campo(QWidget *caja, const QString &columna, const QString &rotulo);
-    // The row `lista` stands on, as the card was filled from it (empty with none).
-    static std::function<QSqlRecord()> filaActual(const platform::RecordSet *lista);
+    // The row `lista` stands on, as the card was filled from it (empty with none). Entering
+    // Modificación reads it again from the guarded table first, and the list tells the window
+    // (rowMoved) while it still browses, so that the card shows the row as it is now.
+    static FilaCargada filaActual(platform::RecordSet *lista);
     // The row and the card's fields as the change begins: entering Modificación does it, and a
     // window that edits the record it loads without modes calls it once the card is filled.
     // Entering another mode ends it.
@@ -243,7 +260,7 @@ private:
     {
         QString tabla;
         QStringList claves;
-        std::function<QSqlRecord()> filaCargada;
+        FilaCargada filaCargada;
         std::vector<CampoFicha> campos;
         std::function<QVariantList()> claveGuardada;
         QSqlRecord cargada;
@@ -274,6 +291,8 @@ private:
     // The rows `v` picks as they stand, by key (locked on PostgreSQL).
     static platform::Result<std::map<int, QSqlRecord>> leeFilas(
         platform::Db &db, const VigiladasFilas &v, bool bloquea);
+    // The rows the card was filled from, read again into their lists.
+    void releeFichas();
     // This guard's tables in a change, with their notes of another terminal's values cleared.
     void enCambio(std::vector<Vigilada *> &filas, std::vector<VigiladasFilas *> &conjuntos);
 };
