@@ -13,6 +13,7 @@
 #include "sales/dialogs/EtiquetasDialogo.h"
 #include "sales/dialogs/frmGrupos.h"
 #include "sales/panel/ArraysBotones.h"
+#include "sales/panel/EscrituraPanel.h"
 #include "sales/panel/GuardaCombos.h"
 #include "sales/panel/OpcionesPanel.h"
 #include "terminal/Globals.h"
@@ -197,6 +198,7 @@ frmCombos::frmCombos()
         lEditGrupo = true;
         lAltaGrupo = false;
         ponModoGrupo(true);
+        pintaGrupo();
     });
     connect(bBajaGrupo, &TouchButton::activated, this, &frmCombos::bBajaGrupo_Click);
     connect(bAceptarGrupo, &TouchButton::activated, this, &frmCombos::bAceptarGrupo_Click);
@@ -216,7 +218,53 @@ frmCombos::frmCombos()
     connect(Command3, &TouchButton::activated, fVistaCombo, &QWidget::hide);
     connect(bAceptar, &TouchButton::activated, this, &frmCombos::accept);
     connect(bCancelar, &TouchButton::activated, this, &frmCombos::bCancelar_Click);
+    vigilaGrupo();
     centreOnScreen();
+}
+
+void frmCombos::vigilaGrupo()
+{
+    m_guarda = new maintenance::VentanaMantenimiento(this, nullptr);
+    maintenance::FilasFicha filas;
+    filas.tabla = QStringLiteral("Combos");
+    filas.donde = QStringLiteral("IdCategoria = ? AND IdProducto = ? AND FK_GRUPO = ?");
+    filas.valores = [this]() -> QVariantList {
+        if (idCategoria() == 0 && idProducto() == 0)
+            return {};
+        return { idCategoria(), idProducto(), grupoActual() };
+    };
+    filas.clave = QStringLiteral("Orden");
+    filas.columnas
+        = { QStringLiteral("Categoria"), QStringLiteral("Codigo"), QStringLiteral("Unidades") };
+    filas.copia = { QStringLiteral("IdCategoria"), QStringLiteral("IdProducto"),
+        QStringLiteral("Categoria"), QStringLiteral("Codigo"), QStringLiteral("Orden"),
+        QStringLiteral("Unidades"), QStringLiteral("Descripcion"), QStringLiteral("CFondo"),
+        QStringLiteral("CTexto"), QStringLiteral("Automatico"), QStringLiteral("CogerUnidadAuto"),
+        QStringLiteral("CargaMaxPlatos"), QStringLiteral("FK_GRUPO"),
+        QStringLiteral("OrdenPlato") };
+    // A dish is what the save writes of its key.
+    filas.estado = [this] {
+        std::map<int, QVariantList> platos;
+        for (int i = 0; i < kSlotsOpcion; ++i)
+            if (!lBoton(i)->text().isEmpty())
+                platos[i] = { CombinadoIdCategoria[size_t(i)], CombinadoCodigo[size_t(i)],
+                    CombinadoUnidades[size_t(i)] };
+        return platos;
+    };
+    filas.rotulo = [this](int i) {
+        const QString texto = lBoton(i) ? lBoton(i)->text().simplified() : QString();
+        return texto.isEmpty() ? QStringLiteral("Botón %1").arg(i + 1)
+                               : QStringLiteral("Botón %1 (%2)").arg(i + 1).arg(texto);
+    };
+    // A dish another terminal adds to an empty group waits on the combo's product row.
+    filas.bloquea = [this]() -> Status {
+        const auto r = panel::bloqueaFila(terminal::ConexionBD(),
+            QStringLiteral(
+                "SELECT IdProducto FROM Productos WHERE IdCategoria = ? AND IdProducto = ?"),
+            { idCategoria(), idProducto() });
+        return r.ok() ? Status() : Status::failureOf(r);
+    };
+    m_guarda->vigilaFilas(std::move(filas));
 }
 
 panel::ControlesPanel frmCombos::controles() const
@@ -376,6 +424,9 @@ void frmCombos::pintaGrupo()
         = panel::CargaBotonesCombo(p, idCategoria(), idProducto(), grupoActual(), true);
         !s.ok())
         aviso(s.error());
+    // The group an edit shows is the one its save writes: its change begins as it is read.
+    if (m_modoGrupo)
+        m_guarda->empiezaCambio();
 }
 
 void frmCombos::ponProducto(int i, const Producto &p)
@@ -488,12 +539,18 @@ void frmCombos::bAceptarGrupo_Click()
         p.texto = panel::tag(lBoton(i));
         g.platos.push_back(p);
     }
-    if (const Status s = panel::GuardaGrupoCombo(terminal::ConexionBD(), g); !s.ok()) {
-        aviso(s.error());
+    const auto guardado = m_guarda->guardaCambio(
+        [&] { return panel::GuardaGrupoCombo(terminal::ConexionBD(), g); });
+    if (!guardado)
+        return;
+    if (!guardado->ok()) {
+        aviso(guardado->error());
         return;
     }
     lEditGrupo = lAltaGrupo = false;
     ponModoGrupo(false);
+    // What another terminal kept shows as the group now stands.
+    pintaGrupo();
 }
 
 void frmCombos::abreGrupo(const QString &nombre)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/PosicionaProducto.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "platform/forms/Controls.h"
 #include "sales/dialogs/DialogoOpciones.h"
 
@@ -120,12 +121,15 @@ private:
     void eligeFamilia();
     void abreGrupo(const QString &nombre);
     void aviso(const QString &texto);
+    // The group shown, as its edit began, guarded against another terminal's save.
+    void vigilaGrupo();
 
     bool m_primeraActivacion = true;
     bool m_modoGrupo = false;
     int m_seleccionado = 0;
     std::vector<Producto> m_productos;
     std::vector<FilaCombo> m_filasCombo;
+    maintenance::VentanaMantenimiento *m_guarda = nullptr;
 };
 
 } // namespace kuz::sales

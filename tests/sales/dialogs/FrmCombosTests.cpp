@@ -173,6 +173,70 @@ TEST_P(FrmCombos, GroupsShowOneAtATimeAndAGroupIsSavedWhole)
     EXPECT_EQ(grupo(0), "0|1|101|1|10|0 / 1|1|105|1|10|0 / 2|1|104|1|10|0");
 }
 
+// Another terminal saves the group shown while it is edited here. A dish it changed or added
+// that this edit left alone stays as it left it; a key both changed refuses the save, naming it,
+// and nothing is written.
+TEST_P(FrmCombos, AGroupSavedHereKeepsTheOtherTerminalsDishesAndRefusesAKeyBothChanged)
+{
+    struct Caso
+    {
+        const char *nombre;
+        // The key this edit gives product 101, and the other terminal's statements.
+        int tecla;
+        const char *otro;
+        const char *aviso;
+        const char *grupo;
+    };
+    const Caso casos[] = {
+        { "other keys", 9,
+            "UPDATE Combos SET Unidades = 3 WHERE IdCategoria = 2 AND IdProducto = 206 AND "
+            "FK_GRUPO = 0 AND Orden = 1;"
+            "INSERT INTO Combos (IdCategoria, IdProducto, Categoria, Codigo, Orden, Unidades, "
+            "Descripcion, CFondo, CTexto, FK_GRUPO) VALUES (2, 206, 1, 103, 5, 2, 'Otro', 10, 0, "
+            "0)",
+            nullptr, "0|1|101|1 / 1|1|105|3 / 2|1|104|1 / 5|1|103|2 / 9|1|101|0" },
+        { "the same key", 2,
+            "UPDATE Combos SET Unidades = 4 WHERE IdCategoria = 2 AND IdProducto = 206 AND "
+            "FK_GRUPO = 0 AND Orden = 2",
+            "Otro terminal ha cambiado «Botón 3", "0|1|101|1 / 1|1|105|1 / 2|1|104|4" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const auto grupo0 = [this] {
+        return lista(filas({ "SELECT Orden, Categoria, Codigo, Unidades FROM Combos WHERE "
+                             "IdCategoria = 2 AND IdProducto = 206 AND FK_GRUPO = 0 ORDER BY "
+                             "Orden" }));
+    };
+    const std::string inicial = grupo0();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.clear();
+        abre([&](frmCombos &v) {
+            v.bModiGrupo->press();
+            ASSERT_TRUE(v.modoGrupo());
+            v.bModi->setValue(true);
+            eligeProducto(v, 101);
+            v.bBoton(c.tecla)->press();
+            for (const QString &otro : QString::fromUtf8(c.otro).split(u';'))
+                ASSERT_TRUE(b->exec(otro).ok()) << otro.toStdString();
+            v.bAceptarGrupo->press();
+        });
+        dialogos.removeIf([](const QString &d) { return d.contains(u"ya posee contenido"); });
+        if (c.aviso) {
+            ASSERT_EQ(dialogos.size(), 1) << lista(dialogos);
+            EXPECT_TRUE(dialogos.value(0).contains(QString::fromUtf8(c.aviso))) << lista(dialogos);
+        } else {
+            EXPECT_TRUE(dialogos.isEmpty()) << lista(dialogos);
+        }
+        EXPECT_EQ(grupo0(), c.grupo);
+        sql(QStringLiteral("DELETE FROM Combos WHERE IdCategoria = 2 AND IdProducto = 206 AND "
+                           "FK_GRUPO = 0 AND Orden NOT IN (0, 1, 2);"
+                           "UPDATE Combos SET Unidades = 1 WHERE IdCategoria = 2 AND IdProducto "
+                           "= 206 AND FK_GRUPO = 0"));
+        ASSERT_EQ(grupo0(), inicial);
+    }
+}
+
 TEST_P(FrmCombos, FillUnitsDeleteAndCreateAGroup)
 {
     nombreGrupo = QStringLiteral("Cafés");
