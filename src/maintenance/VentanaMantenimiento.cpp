@@ -579,8 +579,10 @@ void VentanaMantenimiento::rangoPorcentaje(TextField *caja, const QString &campo
 
 namespace {
 
-// The property that names a limited box's field in the refusal of a text too long.
+// The property that names a limited box's field in the refusal of a text too long, and the one
+// that names it as its window captions it, which comes first.
 const char *const kCampoLimitado = "kuzCampoLimitado";
+const char *const kRotuloCaja = "kuzRotuloCaja";
 // A line box's own limit, when nothing holds it shorter.
 constexpr int kSinLimite = 32767;
 
@@ -593,7 +595,9 @@ QLineEdit *lineaDe(QWidget *caja)
 
 void avisaLargo(const QWidget *caja, int limite, qsizetype largo)
 {
-    QString campo = caja->property(kCampoLimitado).toString();
+    QString campo = caja->property(kRotuloCaja).toString();
+    if (campo.isEmpty())
+        campo = caja->property(kCampoLimitado).toString();
     if (campo.isEmpty())
         campo = caja->objectName();
     common::MuestraAviso(QStringLiteral("«%1» admite %2 caracteres y el texto tiene %3: no se ha "
@@ -690,6 +694,12 @@ private:
 };
 
 } // namespace
+
+void VentanaMantenimiento::rotula(QWidget *caja, const QString &rotulo)
+{
+    QWidget *destino = lineaDe(caja);
+    (destino ? destino : caja)->setProperty(kRotuloCaja, rotulo);
+}
 
 void VentanaMantenimiento::limitaAColumnas(
     const QString &tabla, const std::vector<std::pair<QWidget *, QString>> &cajas)

@@ -196,6 +196,8 @@ public:
     // told with the field and both lengths, and the box keeps what it held.
     static void limitaAColumnas(
         const QString &tabla, const std::vector<std::pair<QWidget *, QString>> &cajas);
+    // Names `caja` as its window captions it (`rotulo`) in the refusal of a text too long.
+    static void rotula(QWidget *caja, const QString &rotulo);
     // A save or delete the database refused: a key already taken names the card's code,
     // anything else shows the driver's description under "Error: " and its number.
     static void avisaFalloSentencia(const platform::DbError &error, const QString &codigo);

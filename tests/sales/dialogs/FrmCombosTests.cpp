@@ -237,6 +237,60 @@ TEST_P(FrmCombos, AGroupSavedHereKeepsTheOtherTerminalsDishesAndRefusesAKeyBothC
     }
 }
 
+// A group renamed while another terminal renames it too: renamed there before the dialog opens,
+// the dialog shows that name and its own saves; renamed there while the dialog is open, the
+// save is refused naming the box, and the other's name stays.
+TEST_P(FrmCombos, ARenameStartsFromTheStoredNameAndIsRefusedOverAnotherTerminalsRename)
+{
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const auto nombre = [&b] {
+        const auto r
+            = b->first(QStringLiteral("SELECT Grupo FROM Config_Menus WHERE "
+                                      "IdCategoria = 2 AND IdProducto = 206 AND Orden = 0"));
+        return r.ok() && r->has_value() ? (*r)->value(0).toString() : QString();
+    };
+    Modal::script([this](QDialog &d) {
+        dialogos << test::textoDialogo(d);
+        if (auto *si = d.findChild<TouchButton *>(QStringLiteral("bAceptar")))
+            si->press();
+        else
+            d.accept();
+    });
+    terminal::nPaginaBotones = 0;
+    for (const bool abierto : { false, true }) {
+        SCOPED_TRACE(abierto ? "renamed there while open" : "renamed there before");
+        dialogos.clear();
+        const QString otro = abierto ? QStringLiteral("Entrantes") : QStringLiteral("Entradas");
+        const QString renombra
+            = QStringLiteral("UPDATE Config_Menus SET Grupo = ? WHERE "
+                             "IdCategoria = 2 AND IdProducto = 206 AND Orden = 0");
+        ASSERT_TRUE(b->exec(renombra, { abierto ? QStringLiteral("Primeros") : otro }).ok());
+        frmGrupos g;
+        g.idCategoria = 2;
+        g.idProducto = 206;
+        g.lEditGrupo = true;
+        g.cDescripción->setText(QStringLiteral("Primeros"));
+        g.load();
+        EXPECT_EQ(g.cDescripción->text(), abierto ? QStringLiteral("Primeros") : otro);
+        if (abierto) {
+            ASSERT_TRUE(b->exec(renombra, { otro }).ok());
+        }
+        g.cDescripción->setText(QStringLiteral("Primeros platos"));
+        g.bAceptar_Click();
+        if (abierto) {
+            EXPECT_EQ(lista(dialogos),
+                "Ficha cambiada en otro terminal: Otro terminal ha cambiado «Nombre GRUPO» "
+                "mientras se editaba: no se ha guardado nada. Cancele y vuelva a modificar la "
+                "ficha.");
+            EXPECT_EQ(nombre(), otro);
+        } else {
+            EXPECT_TRUE(dialogos.isEmpty()) << lista(dialogos);
+            EXPECT_EQ(nombre(), QStringLiteral("Primeros platos"));
+        }
+    }
+}
+
 TEST_P(FrmCombos, FillUnitsDeleteAndCreateAGroup)
 {
     nombreGrupo = QStringLiteral("Cafés");
