@@ -567,14 +567,25 @@ void VentanaMantenimiento::avisaFueraDeRango(QWidget *ficha, QWidget *caja, cons
     caja->setFocus();
 }
 
+void VentanaMantenimiento::rango(TextField *caja, data::Limite limite, const QString &campo)
+{
+    const data::Rango r = data::rango(limite);
+    caja->setRango(r.minimo, r.maximo, campo);
+}
+
 void VentanaMantenimiento::rangoImporte(TextField *caja, const QString &campo)
 {
-    caja->setRango(0, kImporteMaximo, campo);
+    rango(caja, data::Limite::Importe, campo);
+}
+
+void VentanaMantenimiento::rangoPrecio(TextField *caja, const QString &campo)
+{
+    rango(caja, data::Limite::Precio, campo);
 }
 
 void VentanaMantenimiento::rangoPorcentaje(TextField *caja, const QString &campo)
 {
-    caja->setRango(0, 100, campo);
+    rango(caja, data::Limite::Porcentaje, campo);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/catalogo/LimitesColumnas.h"
 #include "platform/core/Result.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -184,12 +185,14 @@ public:
     // The refusal of a number out of its range, told as compruebaRangos tells it, with the
     // focus on `caja` under `ficha`.
     static void avisaFueraDeRango(QWidget *ficha, QWidget *caja, const QString &aviso);
-    // The largest amount a box takes: the most both engines keep to the ten-thousandth (a
-    // NUMERIC(19,4) column is a real on SQLite, exact to about 15 digits).
-    static constexpr double kImporteMaximo = 99999999999.9999;
-    // An amount box holds 0 up to kImporteMaximo; a percentage (a VAT rate) 0 to 100. The save's
-    // compruebaRangos refuses anything else, naming `campo`.
+    // The largest amount a box takes (data::kImporteMaximo).
+    static constexpr double kImporteMaximo = data::kImporteMaximo;
+    // A box holds what its column's limit (data::Limite) takes: an amount 0 up to kImporteMaximo,
+    // a tariff price as far below 0, a percentage (a VAT rate) 0 to 100. The save's
+    // compruebaRangos refuses anything else, naming `campo`, as the card captions the box.
+    static void rango(platform::TextField *caja, data::Limite limite, const QString &campo);
     static void rangoImporte(platform::TextField *caja, const QString &campo);
+    static void rangoPrecio(platform::TextField *caja, const QString &campo);
     static void rangoPorcentaje(platform::TextField *caja, const QString &campo);
     // Each box of `cajas` holds at most its column's length in `tabla`, as the database
     // declares it. Typing stops there; a longer text from the keyboard or a paste is refused,
