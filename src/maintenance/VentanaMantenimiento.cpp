@@ -241,13 +241,23 @@ void VentanaMantenimiento::enCambio(
     }
 }
 
-std::optional<Status> VentanaMantenimiento::guardaCambio(const std::function<Status()> &guarda)
+std::optional<Status> VentanaMantenimiento::guardaCambio(
+    const std::function<Status()> &guarda, const std::function<Status()> &despues)
 {
     std::vector<Vigilada *> vigiladas;
     std::vector<VigiladasFilas *> conjuntos;
     enCambio(vigiladas, conjuntos);
-    if (vigiladas.empty() && conjuntos.empty())
-        return guarda();
+    if (vigiladas.empty() && conjuntos.empty()) {
+        if (!despues)
+            return guarda();
+        Transaction t(terminal::ConexionBD());
+        Status hecho = t.active() ? guarda() : Status::failure(t.error());
+        if (hecho.ok())
+            hecho = despues();
+        if (hecho.ok())
+            hecho = t.commit();
+        return hecho;
+    }
     // A joined panel counts only inside this card's change: a new record has none of its rows.
     for (VentanaMantenimiento *otra : m_unidas)
         otra->enCambio(vigiladas, conjuntos);
@@ -297,6 +307,8 @@ std::optional<Status> VentanaMantenimiento::guardaCambio(const std::function<Sta
             for (VigiladasFilas *v : conjuntos)
                 if (hecho.ok())
                     hecho = escribeFilasAjenas(db, *v);
+            if (hecho.ok() && despues)
+                hecho = despues();
             if (hecho.ok())
                 hecho = t.commit();
             olvida();

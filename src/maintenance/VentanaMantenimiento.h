@@ -172,8 +172,10 @@ public:
     // filled refuses the save (told, nothing written), and after `guarda` the columns this card
     // left untouched get back the values another terminal stored. Nothing is asked outside a
     // change. Gives `guarda`'s outcome (or the commit's), for the window to tell; nothing when
-    // the guard refused or could not begin, already told.
-    std::optional<platform::Status> guardaCambio(const std::function<platform::Status()> &guarda);
+    // the guard refused or could not begin, already told. `despues`, when given, runs last in
+    // the same transaction, once the row holds the other's values too (a copy of the saved row).
+    std::optional<platform::Status> guardaCambio(const std::function<platform::Status()> &guarda,
+        const std::function<platform::Status()> &despues = {});
     // Runs inside that transaction between the check and `guarda`, with the row held.
     static inline std::function<void()> alComprobar;
 
