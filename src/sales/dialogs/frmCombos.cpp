@@ -210,15 +210,28 @@ frmCombos::frmCombos()
     connect(bBuscar, &TouchButton::activated, this,
         [this] { dialogs::AbreDialogo(QStringLiteral("frmBusca"), this, nullptr); });
     connect(dxDBGrid1, &QListWidget::currentRowChanged, this, [this](int fila) {
-        if (fila >= 0 && fila < int(m_filasCombo.size()))
+        if (fila >= 0 && fila < int(m_filasCombo.size())) {
             txtUnidad->setText(
                 QLocale(QLocale::Spanish).toString(m_filasCombo[size_t(fila)].unidades));
+            m_guardaUnidades->empiezaCambio();
+        }
     });
     connect(Command2, &TouchButton::activated, this, &frmCombos::Command2_Click);
     connect(Command3, &TouchButton::activated, fVistaCombo, &QWidget::hide);
     connect(bAceptar, &TouchButton::activated, this, &frmCombos::accept);
     connect(bCancelar, &TouchButton::activated, this, &frmCombos::bCancelar_Click);
     vigilaGrupo();
+    m_guardaUnidades = new maintenance::VentanaMantenimiento(this, nullptr);
+    m_guardaUnidades->vigilaCambios(QStringLiteral("Combos"),
+        { QStringLiteral("IdCategoria"), QStringLiteral("IdProducto"), QStringLiteral("FK_GRUPO"),
+            QStringLiteral("Orden") },
+        maintenance::FilaCargada([this] {
+            const int fila = dxDBGrid1->listIndex();
+            return fila >= 0 && fila < int(m_filasCombo.size()) ? m_filasCombo[size_t(fila)].fila
+                                                                : QSqlRecord();
+        }),
+        { maintenance::VentanaMantenimiento::campo(
+            txtUnidad, QStringLiteral("Unidades"), QStringLiteral("Unidad")) });
     centreOnScreen();
 }
 
@@ -624,8 +637,9 @@ void frmCombos::bBajaGrupo_Click()
 void frmCombos::Command1_Click()
 {
     auto filas = terminal::ConexionBD().query(
-        QStringLiteral("SELECT Orden, FK_GRUPO, Descripcion, Unidades, Categoria, Codigo FROM "
-                       "Combos WHERE IdCategoria = ? AND IdProducto = ? ORDER BY Orden, FK_GRUPO"),
+        QStringLiteral("SELECT Orden, FK_GRUPO, Descripcion, Unidades, Categoria, Codigo, "
+                       "IdCategoria, IdProducto FROM Combos WHERE IdCategoria = ? AND "
+                       "IdProducto = ? ORDER BY Orden, FK_GRUPO"),
         { idCategoria(), idProducto() });
     dxDBGrid1->clearItems();
     m_filasCombo.clear();
@@ -633,7 +647,8 @@ void frmCombos::Command1_Click()
         return;
     const QLocale es(QLocale::Spanish);
     for (const QSqlRecord &f : *filas) {
-        m_filasCombo.push_back({ f.value(4).toInt(), f.value(5).toInt(), f.value(3).toDouble() });
+        m_filasCombo.push_back(
+            { f.value(4).toInt(), f.value(5).toInt(), f.value(3).toDouble(), f });
         dxDBGrid1->addItemWithData(
             QStringLiteral("%1  (%2)  %3  %4")
                 .arg(f.value(0).toInt())
@@ -657,10 +672,15 @@ void frmCombos::Command2_Click()
             return;
         }
         const FilaCombo f = m_filasCombo[size_t(fila)];
-        if (const Status s = panel::CambiaUnidadesCombo(terminal::ConexionBD(), idCategoria(),
-                idProducto(), f.categoria, f.codigo, *unidades);
-            !s.ok()) {
-            aviso(s.error());
+        // Under the guard: units another terminal changed since the list was read refuse it.
+        const auto guardado = m_guardaUnidades->guardaCambio([&] {
+            return panel::CambiaUnidadesCombo(terminal::ConexionBD(), idCategoria(), idProducto(),
+                f.categoria, f.codigo, *unidades);
+        });
+        if (!guardado)
+            return;
+        if (!guardado->ok()) {
+            aviso(guardado->error());
             return;
         }
         Command1_Click();

@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QGroupBox>
 
+#include <QSqlRecord>
+
 #include <vector>
 
 namespace kuz::sales {
@@ -107,6 +109,7 @@ private:
         int categoria = 0;
         int codigo = 0;
         double unidades = 0;
+        QSqlRecord fila; // as the list read it, the row a unit change is guarded on
     };
 
     int idCategoria() const;
@@ -130,6 +133,8 @@ private:
     std::vector<Producto> m_productos;
     std::vector<FilaCombo> m_filasCombo;
     maintenance::VentanaMantenimiento *m_guarda = nullptr;
+    // The unit change of the dish the combo's list stands on, guarded on the row as listed.
+    maintenance::VentanaMantenimiento *m_guardaUnidades = nullptr;
 };
 
 } // namespace kuz::sales

@@ -291,6 +291,60 @@ TEST_P(FrmCombos, ARenameStartsFromTheStoredNameAndIsRefusedOverAnotherTerminals
     }
 }
 
+// Another terminal changes the units of the combo's dishes while the combo's list is open here.
+// Its change of another dish stays; its change of the dish whose units are changed here refuses
+// the change, naming the box, and nothing is written.
+TEST_P(FrmCombos, AUnitChangeKeepsTheOtherTerminalsAndRefusesTheSameDishChangedMeanwhile)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *otro;
+        const char *aviso;
+        const char *grupo;
+    };
+    const Caso casos[] = {
+        { "another dish",
+            "UPDATE Combos SET Unidades = 3 WHERE IdCategoria = 2 AND IdProducto = 206 AND "
+            "FK_GRUPO = 0 AND Orden = 1",
+            nullptr, "0|1|101|2.5 / 1|1|105|3 / 2|1|104|1" },
+        { "the same dish",
+            "UPDATE Combos SET Unidades = 4 WHERE IdCategoria = 2 AND IdProducto = 206 AND "
+            "FK_GRUPO = 0 AND Orden = 0",
+            "Otro terminal ha cambiado «Unidad»", "0|1|101|4 / 1|1|105|1 / 2|1|104|1" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const auto grupo0 = [this] {
+        return lista(filas({ "SELECT Orden, Categoria, Codigo, Unidades FROM Combos WHERE "
+                             "IdCategoria = 2 AND IdProducto = 206 AND FK_GRUPO = 0 ORDER BY "
+                             "Orden" }));
+    };
+    const std::string inicial = grupo0();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.clear();
+        abre([&](frmCombos &v) {
+            v.Command1->press();
+            ASSERT_TRUE(v.fVistaCombo->isVisible());
+            v.dxDBGrid1->setListIndex(0); // Ensalada mixta, key 0 of group 0
+            v.txtUnidad->setText(QStringLiteral("2,5"));
+            ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+            v.Command2->press();
+        });
+        if (c.aviso) {
+            ASSERT_EQ(dialogos.size(), 1) << lista(dialogos);
+            EXPECT_TRUE(dialogos.value(0).contains(QString::fromUtf8(c.aviso))) << lista(dialogos);
+        } else {
+            EXPECT_TRUE(dialogos.isEmpty()) << lista(dialogos);
+        }
+        EXPECT_EQ(grupo0(), c.grupo);
+        sql(QStringLiteral("UPDATE Combos SET Unidades = 1 WHERE IdCategoria = 2 AND IdProducto "
+                           "= 206"));
+        ASSERT_EQ(grupo0(), inicial);
+    }
+}
+
 TEST_P(FrmCombos, FillUnitsDeleteAndCreateAGroup)
 {
     nombreGrupo = QStringLiteral("Cafés");
