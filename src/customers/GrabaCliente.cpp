@@ -45,7 +45,8 @@ Status CompruebaTarjetaFidelizacion(Db &db, int idCliente, int idTarjeta)
 
 Result<int> GrabaCliente(Db &db, int idCliente, const FichaCliente &ficha, int idTarjeta)
 {
-    platform::Transaction tx(db);
+    // Inside a caller's transaction (the card's guard) as a part of it.
+    platform::JoinedTransaction tx(db, QStringLiteral("graba_cliente"));
     if (!tx.active())
         return Result<int>::failure(tx.error());
     const QVariantList textos { ficha.nombre, ficha.direccion, ficha.cpostal, ficha.poblacion,

@@ -19,7 +19,8 @@ struct FichaCliente
     QString pais; // the country's name
 };
 
-// Stores customer `idCliente` with its card `idTarjeta`, in one transaction of its own: the row
+// Stores customer `idCliente` with its card `idTarjeta`, in one transaction (a part of the
+// caller's when one is open): the row
 // is rewritten when it exists, otherwise a new one is inserted and takes the id the database
 // gives it. Card 0 writes no card row. The customer's card row takes the number (its discount
 // code stays); without one a new row is made with discount 0 and today's date. A card another

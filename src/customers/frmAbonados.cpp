@@ -197,6 +197,17 @@ frmAbonados::frmAbonados()
     connect(txtAbonado, &QLineEdit::textChanged, this, &frmAbonados::txtAbonado_Change);
     connect(cfiltro, &QLineEdit::textChanged, this, &frmAbonados::cfiltro_Change);
     connect(Data1, &RecordSet::rowMoved, this, &frmAbonados::Data1_MoveComplete);
+    m_guarda = new maintenance::VentanaMantenimiento(this, nullptr);
+    m_guarda->vigilaCambios(QStringLiteral("Abonados"), { QStringLiteral("IdAbonado") },
+        maintenance::VentanaMantenimiento::filaActual(Data1),
+        { maintenance::VentanaMantenimiento::campo(
+              txtNombre, QStringLiteral("Nombre"), QStringLiteral("Nombre")),
+            maintenance::VentanaMantenimiento::campo(
+                txtApellidos, QStringLiteral("Apellidos"), QStringLiteral("Apellidos")),
+            maintenance::VentanaMantenimiento::campo(
+                txtmovil, QStringLiteral("Telf"), QStringLiteral("Movil")),
+            { QStringLiteral("FNacimiento"), QStringLiteral("Fecha Nacimiento"),
+                [this] { return QVariant(txtFechaNac->date()); } } });
     connect(txtCodOferta, &QLineEdit::textChanged, this, &frmAbonados::txtCodOferta_Change);
     connect(ComboOfertas, &QComboBox::activated, this, &frmAbonados::ComboOfertas_Click);
     connect(b_Alta, &QPushButton::toggled, this, &frmAbonados::b_Alta_Click);

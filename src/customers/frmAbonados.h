@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maintenance/VentanaMantenimiento.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 #include "platform/forms/BoundGrid.h"
@@ -109,6 +110,8 @@ private:
     bool guardaEdicion();
     void teclado(platform::TextField *caja);
     void muestraError(const QString &error);
+    // The correction's guard against another terminal's save of the same subscriber.
+    maintenance::VentanaMantenimiento *m_guarda = nullptr;
 };
 
 // Makes frmAbonados the charging window's subscriber dialog.

@@ -132,9 +132,13 @@ void frmAbonados::PreparaNuevoAbonado()
 void frmAbonados::b_Editar_Click(bool pulsado)
 {
     if (!pulsado) {
+        m_guarda->ponModo(maintenance::ModoMantenimiento::Consulta);
         dxDBGrid1->show();
         return;
     }
+    // The subscriber as stored now, not as the list read it.
+    if (Data1->currentRow() >= 0)
+        m_guarda->ponModo(maintenance::ModoMantenimiento::Modificacion);
     const RecordSet &r = *Data1;
     if (r.currentRow() < 0) {
         // Nobody to correct: the key comes up again and the list stays.
@@ -155,6 +159,7 @@ void frmAbonados::b_Editar_Click(bool pulsado)
     if (const QVariant n = r.value(QStringLiteral("FNacimiento")); !n.isNull())
         txtFechaNac->setDate(Db::toDate(n));
     txtCodOferta->setText(texto("FK_IDOFERTA"));
+    m_guarda->empiezaCambio();
 }
 
 bool frmAbonados::guardaAlta()
@@ -180,10 +185,14 @@ bool frmAbonados::guardaAlta()
 bool frmAbonados::guardaEdicion()
 {
     dxDBGrid1->hide();
-    if (const Status st = GrabaEdicionAbonado(terminal::ConexionBD(), txtIdAbonado->text(),
-            txtNombre->text(), txtApellidos->text(), txtmovil->text(), txtFechaNac->date());
-        !st.ok()) {
-        muestraError(st.error());
+    const auto guardado = m_guarda->guardaCambio([this] {
+        return GrabaEdicionAbonado(terminal::ConexionBD(), txtIdAbonado->text(), txtNombre->text(),
+            txtApellidos->text(), txtmovil->text(), txtFechaNac->date());
+    });
+    if (!guardado)
+        return false;
+    if (!guardado->ok()) {
+        muestraError(guardado->error());
         return false;
     }
     b_Editar->setValue(false);

@@ -152,6 +152,23 @@ frmCli::frmCli()
     connect(cmbPaises, &QComboBox::textActivated, this, &frmCli::cmbPaises_Change);
     connect(cBuscaCli, &QLineEdit::textChanged, this, &frmCli::cBuscaCli_Change);
     connect(Data1, &RecordSet::rowMoved, this, &frmCli::Data1_MoveComplete);
+    // The boxes hold what their columns take, and a longer text is told naming the box.
+    static const char *const kColumnas[] = { "Nombre", "Direccion", "CPostal", "Poblacion", "NIF" };
+    std::vector<std::pair<QWidget *, QString>> limitadas;
+    std::vector<maintenance::CampoFicha> campos;
+    for (int i = 0; i < 5; ++i) {
+        const QString rotulo = lblText1(i)->text().remove(u':').trimmed();
+        maintenance::VentanaMantenimiento::rotula(Text1(i), rotulo);
+        limitadas.emplace_back(Text1(i), QString::fromLatin1(kColumnas[i]));
+        campos.push_back(maintenance::VentanaMantenimiento::campo(
+            Text1(i), QString::fromLatin1(kColumnas[i]), rotulo));
+    }
+    maintenance::VentanaMantenimiento::limitaAColumnas(QStringLiteral("Clientes"), limitadas);
+    campos.push_back(maintenance::VentanaMantenimiento::campo(
+        cmbPaises, QStringLiteral("Pais"), QStringLiteral("País")));
+    m_guarda = new maintenance::VentanaMantenimiento(this, nullptr);
+    m_guarda->vigilaCambios(QStringLiteral("Clientes"), { QStringLiteral("Idcliente") },
+        maintenance::VentanaMantenimiento::filaActual(Data1), std::move(campos));
     ModoEdicion(false);
 }
 
@@ -235,6 +252,8 @@ void frmCli::cBuscaCli_Change()
 void frmCli::ModoEdicion(bool edicion)
 {
     m_edicion = edicion;
+    if (!edicion)
+        m_guarda->ponModo(maintenance::ModoMantenimiento::Consulta);
     bAceptar2->setVisible(edicion);
     bCancelar2->setVisible(edicion);
     for (QWidget *b : { bAlta, bModificar, bEliminar, bCerrar })
@@ -255,6 +274,9 @@ void frmCli::bAlta_Click()
 
 void frmCli::bModificar_Click()
 {
+    // The customer as stored now, not as the list read it.
+    if (Data1->currentRow() >= 0)
+        m_guarda->ponModo(maintenance::ModoMantenimiento::Modificacion);
     ModoEdicion(true);
 }
 
@@ -346,12 +368,21 @@ bool frmCli::GrabaCliente(int &id, const QString &nombre, const QString &direcci
     }
     const FichaCliente ficha { nombre, direccion, cPostal, poblacion, nif,
         cmbPaises->currentText() };
-    auto grabado = customers::GrabaCliente(terminal::ConexionBD(), id, ficha, tarjeta);
-    if (!grabado.ok()) {
-        avisa(grabado.error());
+    int grabado = id;
+    const auto guardado = m_guarda->guardaCambio([&] {
+        auto g = customers::GrabaCliente(terminal::ConexionBD(), id, ficha, tarjeta);
+        if (!g.ok())
+            return Status::failureOf(g);
+        grabado = *g;
+        return Status();
+    });
+    if (!guardado)
+        return false;
+    if (!guardado->ok()) {
+        avisa(guardado->error());
         return false;
     }
-    id = *grabado;
+    id = grabado;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maintenance/VentanaMantenimiento.h"
 #include "platform/forms/BoundGrid.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -73,6 +74,8 @@ private:
     void teclado(QWidget *destino);
 
     bool m_edicion = false;
+    // A change's guard against another terminal's save of the same customer.
+    maintenance::VentanaMantenimiento *m_guarda = nullptr;
 };
 
 // The customer dialog over `frm` (the main window), as its menu item opens it.

@@ -1,4 +1,5 @@
 // The product update from a workbook (ActualizaProductosExcel of ComandosParametros.h).
+#include "data/catalogo/LimitesColumnas.h"
 #include "maintenance/ComandosParametros.h"
 #include "maintenance/LibroExcel.h"
 
@@ -79,8 +80,8 @@ const char *const kLetras = "ABCDEFGHIJKLMN";
 
 // Rewrites one article; false, after its reason in a message box, when the row could not be
 // written.
-bool ActualizaProductoExcel(
-    int familia, int articulo, const QString &descripcion, const QStringList &numeros)
+bool ActualizaProductoExcel(int familia, int articulo, const QString &descripcion,
+    const QStringList &numeros, const QStringList &rotulos)
 {
     QString motivo;
     QVariantList valores { descripcion };
@@ -91,6 +92,19 @@ bool ActualizaProductoExcel(
         if (!n) {
             motivo = QStringLiteral("El valor \"%1\" de la columna %2 no es un número")
                          .arg(numeros[i], QChar::fromLatin1(kLetras[3 + i]));
+            break;
+        }
+        // The nine sale prices and the cost keep the product card's limits, named as the card
+        // captions their boxes.
+        if (i < 9)
+            motivo = data::fueraDeLimite(*n, data::Limite::Precio, rotulos.value(i));
+        else if (i == 9)
+            motivo = data::fueraDeLimite(*n, data::Limite::Importe, QStringLiteral("Precio Coste"));
+        if (!motivo.isEmpty()) {
+            motivo = QStringLiteral("Familia %1, artículo %2: %3")
+                         .arg(familia)
+                         .arg(articulo)
+                         .arg(motivo);
             break;
         }
         // The last one is the type code, a whole number.
@@ -143,6 +157,7 @@ bool ActualizaProductosExcel(
     if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return termina({ 75, QStringLiteral("No se puede crear ") + log.fileName() });
 
+    const QStringList rotulos = data::RotulosTarifas(terminal::ConexionBD());
     const int maximo = hoja->ultimaFilaColumnaA();
     int valor = 0;
     avanza(valor, maximo);
@@ -159,7 +174,8 @@ bool ActualizaProductosExcel(
             for (int c = 3; c < kColumnas; ++c)
                 numeros << hoja->texto(fila, c);
             QString linea;
-            if (ActualizaProductoExcel(*familia, *articulo, hoja->texto(fila, 2), numeros)) {
+            if (ActualizaProductoExcel(
+                    *familia, *articulo, hoja->texto(fila, 2), numeros, rotulos)) {
                 QStringList valores { QString::number(*familia), QString::number(*articulo) };
                 for (int c = 2; c < kColumnas; ++c)
                     valores << hoja->texto(fila, c);

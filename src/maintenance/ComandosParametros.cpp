@@ -1,6 +1,7 @@
 #include "maintenance/ComandosParametros.h"
 
 #include "common/Avisos.h"
+#include "data/catalogo/LimitesColumnas.h"
 #include "maintenance/DispositivosSoporte.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Paths.h"
@@ -84,7 +85,9 @@ bool IncrementaPrecios(const QString &codDpto, const QString &porcentaje)
     if (!tarifa.ok())
         return falla(tarifa.error());
     const int n = tarifa->isNull() ? 0 : tarifa->toInt();
-    const QString &columna = kColumnasPrecio[size_t(n >= 1 && n <= 8 ? n : 0)];
+    const int columnaTarifa = n >= 1 && n <= 8 ? n : 0;
+    const QString &columna = kColumnasPrecio[size_t(columnaTarifa)];
+    const QString rotulo = data::RotulosTarifas(db).value(columnaTarifa);
     auto filas = db.query(QStringLiteral("SELECT IdCategoria, IdProducto, %1 FROM Productos "
                                          "WHERE %1 IS NOT NULL")
                               .arg(columna));
@@ -96,7 +99,15 @@ bool IncrementaPrecios(const QString &codDpto, const QString &porcentaje)
         auto precio = Importe::fromVariant(f.value(2));
         if (!precio.ok())
             return falla(precio.error());
-        nuevos.push_back({ precio->multiplica(factor, 2).toVariant(), f.value(0), f.value(1) });
+        const Importe nuevo = precio->multiplica(factor, 2);
+        // The product card's limit of the tariff: a price past it refuses the whole increase.
+        if (const QString fuera = data::fueraDeLimite(nuevo, data::Limite::Precio, rotulo);
+            !fuera.isEmpty())
+            return falla(QStringLiteral("Familia %1, artículo %2: %3")
+                             .arg(f.value(0).toInt())
+                             .arg(f.value(1).toInt())
+                             .arg(fuera));
+        nuevos.push_back({ nuevo.toVariant(), f.value(0), f.value(1) });
     }
     auto escritas = db.execEach(
         QStringLiteral("UPDATE Productos SET %1 = ? WHERE IdCategoria = ? AND IdProducto = ?")

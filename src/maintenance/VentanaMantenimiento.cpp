@@ -34,6 +34,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace kuz::maintenance {
 
 using namespace platform;
@@ -61,6 +63,11 @@ void VentanaMantenimiento::ponModo(ModoMantenimiento modo)
 {
     const bool empieza
         = modo == ModoMantenimiento::Modificacion && m_modo != ModoMantenimiento::Modificacion;
+    // The card a change starts from is the row as it is now, not as the list read it: another
+    // terminal's save meanwhile shows, and the guard's advice to modify again then leads to a
+    // save. The window fills the card while it still browses.
+    if (empieza)
+        releeFichas();
     m_modo = modo;
     lAlta = modo == ModoMantenimiento::Alta;
     lModificacion = modo == ModoMantenimiento::Modificacion;
@@ -132,15 +139,16 @@ CampoFicha VentanaMantenimiento::campo(QWidget *caja, const QString &columna, co
     return { columna, rotulo, [caja] { return estadoCaja(caja); } };
 }
 
-std::function<QSqlRecord()> VentanaMantenimiento::filaActual(const RecordSet *lista)
+FilaCargada VentanaMantenimiento::filaActual(RecordSet *lista)
 {
-    return [lista] {
-        return lista->currentRow() >= 0 ? lista->record(lista->currentRow()) : QSqlRecord();
-    };
+    return { [lista] {
+                return lista->currentRow() >= 0 ? lista->record(lista->currentRow()) : QSqlRecord();
+            },
+        lista };
 }
 
 void VentanaMantenimiento::vigilaCambios(const QString &tabla, const QStringList &claves,
-    std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos,
+    FilaCargada filaCargada, std::vector<CampoFicha> campos,
     std::function<QVariantList()> claveGuardada)
 {
     m_vigiladas.clear();
@@ -149,7 +157,7 @@ void VentanaMantenimiento::vigilaCambios(const QString &tabla, const QStringList
 }
 
 void VentanaMantenimiento::vigilaTambien(const QString &tabla, const QStringList &claves,
-    std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos,
+    FilaCargada filaCargada, std::vector<CampoFicha> campos,
     std::function<QVariantList()> claveGuardada)
 {
     m_vigiladas.push_back({ tabla, claves, std::move(filaCargada), std::move(campos),
@@ -174,7 +182,7 @@ void VentanaMantenimiento::empiezaCambio()
     for (Vigilada &v : m_vigiladas) {
         v.ajenos.clear();
         v.estados.clear();
-        v.cargada = v.filaCargada ? v.filaCargada() : QSqlRecord();
+        v.cargada = v.filaCargada.lee ? v.filaCargada.lee() : QSqlRecord();
         for (const CampoFicha &c : v.campos)
             v.estados.push_back(c.estado());
     }
@@ -195,6 +203,29 @@ void VentanaMantenimiento::empiezaCambio()
     }
 }
 
+void VentanaMantenimiento::releeFichas()
+{
+    std::vector<RecordSet *> releidas;
+    for (Vigilada &v : m_vigiladas) {
+        RecordSet *lista = v.filaCargada.lista;
+        if (!lista || v.tabla.isEmpty() || lista->currentRow() < 0
+            || std::find(releidas.begin(), releidas.end(), lista) != releidas.end())
+            continue;
+        releidas.push_back(lista);
+        // A row deleted meanwhile stays as shown: the save tells it.
+        const auto comoSeMuestra = [&v](const QString &columna, const QVariant &valor) {
+            for (const CampoFicha &c : v.campos)
+                if (c.comoSeMuestra && c.columna.compare(columna, Qt::CaseInsensitive) == 0)
+                    return c.comoSeMuestra(valor);
+            return valor;
+        };
+        if (const Status s
+            = lista->rereadCurrent(terminal::ConexionBD(), v.tabla, v.claves, comoSeMuestra);
+            !s.ok())
+            qWarning("%s: %s", qPrintable(v.tabla), qPrintable(s.error()));
+    }
+}
+
 void VentanaMantenimiento::enCambio(
     std::vector<Vigilada *> &filas, std::vector<VigiladasFilas *> &conjuntos)
 {
@@ -210,13 +241,23 @@ void VentanaMantenimiento::enCambio(
     }
 }
 
-std::optional<Status> VentanaMantenimiento::guardaCambio(const std::function<Status()> &guarda)
+std::optional<Status> VentanaMantenimiento::guardaCambio(
+    const std::function<Status()> &guarda, const std::function<Status()> &despues)
 {
     std::vector<Vigilada *> vigiladas;
     std::vector<VigiladasFilas *> conjuntos;
     enCambio(vigiladas, conjuntos);
-    if (vigiladas.empty() && conjuntos.empty())
-        return guarda();
+    if (vigiladas.empty() && conjuntos.empty()) {
+        if (!despues)
+            return guarda();
+        Transaction t(terminal::ConexionBD());
+        Status hecho = t.active() ? guarda() : Status::failure(t.error());
+        if (hecho.ok())
+            hecho = despues();
+        if (hecho.ok())
+            hecho = t.commit();
+        return hecho;
+    }
     // A joined panel counts only inside this card's change: a new record has none of its rows.
     for (VentanaMantenimiento *otra : m_unidas)
         otra->enCambio(vigiladas, conjuntos);
@@ -266,6 +307,8 @@ std::optional<Status> VentanaMantenimiento::guardaCambio(const std::function<Sta
             for (VigiladasFilas *v : conjuntos)
                 if (hecho.ok())
                     hecho = escribeFilasAjenas(db, *v);
+            if (hecho.ok() && despues)
+                hecho = despues();
             if (hecho.ok())
                 hecho = t.commit();
             olvida();
@@ -536,20 +579,33 @@ void VentanaMantenimiento::avisaFueraDeRango(QWidget *ficha, QWidget *caja, cons
     caja->setFocus();
 }
 
+void VentanaMantenimiento::rango(TextField *caja, data::Limite limite, const QString &campo)
+{
+    const data::Rango r = data::rango(limite);
+    caja->setRango(r.minimo, r.maximo, campo);
+}
+
 void VentanaMantenimiento::rangoImporte(TextField *caja, const QString &campo)
 {
-    caja->setRango(0, kImporteMaximo, campo);
+    rango(caja, data::Limite::Importe, campo);
+}
+
+void VentanaMantenimiento::rangoPrecio(TextField *caja, const QString &campo)
+{
+    rango(caja, data::Limite::Precio, campo);
 }
 
 void VentanaMantenimiento::rangoPorcentaje(TextField *caja, const QString &campo)
 {
-    caja->setRango(0, 100, campo);
+    rango(caja, data::Limite::Porcentaje, campo);
 }
 
 namespace {
 
-// The property that names a limited box's field in the refusal of a text too long.
+// The property that names a limited box's field in the refusal of a text too long, and the one
+// that names it as its window captions it, which comes first.
 const char *const kCampoLimitado = "kuzCampoLimitado";
+const char *const kRotuloCaja = "kuzRotuloCaja";
 // A line box's own limit, when nothing holds it shorter.
 constexpr int kSinLimite = 32767;
 
@@ -562,7 +618,9 @@ QLineEdit *lineaDe(QWidget *caja)
 
 void avisaLargo(const QWidget *caja, int limite, qsizetype largo)
 {
-    QString campo = caja->property(kCampoLimitado).toString();
+    QString campo = caja->property(kRotuloCaja).toString();
+    if (campo.isEmpty())
+        campo = caja->property(kCampoLimitado).toString();
     if (campo.isEmpty())
         campo = caja->objectName();
     common::MuestraAviso(QStringLiteral("«%1» admite %2 caracteres y el texto tiene %3: no se ha "
@@ -659,6 +717,12 @@ private:
 };
 
 } // namespace
+
+void VentanaMantenimiento::rotula(QWidget *caja, const QString &rotulo)
+{
+    QWidget *destino = lineaDe(caja);
+    (destino ? destino : caja)->setProperty(kRotuloCaja, rotulo);
+}
 
 void VentanaMantenimiento::limitaAColumnas(
     const QString &tabla, const std::vector<std::pair<QWidget *, QString>> &cajas)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/catalogo/LimitesColumnas.h"
 #include "platform/core/Result.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -50,6 +51,23 @@ struct CampoFicha
     // The stored value as the card's row shows it, where the row does not hold it as stored
     // (a secret shown hidden); none compares them as they are.
     std::function<QVariant(const QVariant &)> comoSeMuestra = {};
+};
+
+// The row a card was filled from: how to read it, and the list that holds it, when one does, so
+// that "Modificar" reads it again and fills the card from the row as it is now.
+struct FilaCargada
+{
+    FilaCargada() = default;
+    template <typename F>
+    FilaCargada(F lee)
+        : lee(std::move(lee))
+    { }
+    FilaCargada(std::function<QSqlRecord()> lee, platform::RecordSet *lista)
+        : lee(std::move(lee))
+        , lista(lista)
+    { }
+    std::function<QSqlRecord()> lee;
+    platform::RecordSet *lista = nullptr;
 };
 
 // Rows of one table that a save writes as a whole (the keys of a panel's page): those `donde`
@@ -125,14 +143,12 @@ public:
     // field, where both changed the same column. Where the card may change the key itself (a
     // sub-panel's number), `claveGuardada` gives it as the save leaves it, in the order of
     // `claves`, so that the other's values go back into the row saved.
-    void vigilaCambios(const QString &tabla, const QStringList &claves,
-        std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos,
-        std::function<QVariantList()> claveGuardada = {});
+    void vigilaCambios(const QString &tabla, const QStringList &claves, FilaCargada filaCargada,
+        std::vector<CampoFicha> campos, std::function<QVariantList()> claveGuardada = {});
     // One more table the same save writes (the calendar beside its department), guarded alike
     // in the same transaction; a row it does not hold yet has nothing to guard.
-    void vigilaTambien(const QString &tabla, const QStringList &claves,
-        std::function<QSqlRecord()> filaCargada, std::vector<CampoFicha> campos,
-        std::function<QVariantList()> claveGuardada = {});
+    void vigilaTambien(const QString &tabla, const QStringList &claves, FilaCargada filaCargada,
+        std::vector<CampoFicha> campos, std::function<QVariantList()> claveGuardada = {});
     // A set of rows the save writes whole, guarded alike row by row: a row another terminal
     // changed, added or deleted that this card left alone stays as the other left it; one both
     // changed refuses the save, named by its `rotulo`.
@@ -143,8 +159,10 @@ public:
     // What the card shows in `caja`, as a field's state.
     static QVariant estadoCaja(const QWidget *caja);
     static CampoFicha campo(QWidget *caja, const QString &columna, const QString &rotulo);
-    // The row `lista` stands on, as the card was filled from it (empty with none).
-    static std::function<QSqlRecord()> filaActual(const platform::RecordSet *lista);
+    // The row `lista` stands on, as the card was filled from it (empty with none). Entering
+    // Modificación reads it again from the guarded table first, and the list tells the window
+    // (rowMoved) while it still browses, so that the card shows the row as it is now.
+    static FilaCargada filaActual(platform::RecordSet *lista);
     // The row and the card's fields as the change begins: entering Modificación does it, and a
     // window that edits the record it loads without modes calls it once the card is filled.
     // Entering another mode ends it.
@@ -154,8 +172,10 @@ public:
     // filled refuses the save (told, nothing written), and after `guarda` the columns this card
     // left untouched get back the values another terminal stored. Nothing is asked outside a
     // change. Gives `guarda`'s outcome (or the commit's), for the window to tell; nothing when
-    // the guard refused or could not begin, already told.
-    std::optional<platform::Status> guardaCambio(const std::function<platform::Status()> &guarda);
+    // the guard refused or could not begin, already told. `despues`, when given, runs last in
+    // the same transaction, once the row holds the other's values too (a copy of the saved row).
+    std::optional<platform::Status> guardaCambio(const std::function<platform::Status()> &guarda,
+        const std::function<platform::Status()> &despues = {});
     // Runs inside that transaction between the check and `guarda`, with the row held.
     static inline std::function<void()> alComprobar;
 
@@ -167,18 +187,22 @@ public:
     // The refusal of a number out of its range, told as compruebaRangos tells it, with the
     // focus on `caja` under `ficha`.
     static void avisaFueraDeRango(QWidget *ficha, QWidget *caja, const QString &aviso);
-    // The largest amount a box takes: the most both engines keep to the ten-thousandth (a
-    // NUMERIC(19,4) column is a real on SQLite, exact to about 15 digits).
-    static constexpr double kImporteMaximo = 99999999999.9999;
-    // An amount box holds 0 up to kImporteMaximo; a percentage (a VAT rate) 0 to 100. The save's
-    // compruebaRangos refuses anything else, naming `campo`.
+    // The largest amount a box takes (data::kImporteMaximo).
+    static constexpr double kImporteMaximo = data::kImporteMaximo;
+    // A box holds what its column's limit (data::Limite) takes: an amount 0 up to kImporteMaximo,
+    // a tariff price as far below 0, a percentage (a VAT rate) 0 to 100. The save's
+    // compruebaRangos refuses anything else, naming `campo`, as the card captions the box.
+    static void rango(platform::TextField *caja, data::Limite limite, const QString &campo);
     static void rangoImporte(platform::TextField *caja, const QString &campo);
+    static void rangoPrecio(platform::TextField *caja, const QString &campo);
     static void rangoPorcentaje(platform::TextField *caja, const QString &campo);
     // Each box of `cajas` holds at most its column's length in `tabla`, as the database
     // declares it. Typing stops there; a longer text from the keyboard or a paste is refused,
     // told with the field and both lengths, and the box keeps what it held.
     static void limitaAColumnas(
         const QString &tabla, const std::vector<std::pair<QWidget *, QString>> &cajas);
+    // Names `caja` as its window captions it (`rotulo`) in the refusal of a text too long.
+    static void rotula(QWidget *caja, const QString &rotulo);
     // A save or delete the database refused: a key already taken names the card's code,
     // anything else shows the driver's description under "Error: " and its number.
     static void avisaFalloSentencia(const platform::DbError &error, const QString &codigo);
@@ -243,7 +267,7 @@ private:
     {
         QString tabla;
         QStringList claves;
-        std::function<QSqlRecord()> filaCargada;
+        FilaCargada filaCargada;
         std::vector<CampoFicha> campos;
         std::function<QVariantList()> claveGuardada;
         QSqlRecord cargada;
@@ -274,6 +298,8 @@ private:
     // The rows `v` picks as they stand, by key (locked on PostgreSQL).
     static platform::Result<std::map<int, QSqlRecord>> leeFilas(
         platform::Db &db, const VigiladasFilas &v, bool bloquea);
+    // The rows the card was filled from, read again into their lists.
+    void releeFichas();
     // This guard's tables in a change, with their notes of another terminal's values cleared.
     void enCambio(std::vector<Vigilada *> &filas, std::vector<VigiladasFilas *> &conjuntos);
 };

@@ -159,7 +159,7 @@ void frmCPre::nombraRangos()
 {
     // A refused price is named as its label reads.
     for (int i = 0; i < kPrecios; ++i)
-        VentanaMantenimiento::rangoImporte(cImporte(i), lImporte(kRotuloDePrecio[i])->caption());
+        VentanaMantenimiento::rangoPrecio(cImporte(i), lImporte(kRotuloDePrecio[i])->caption());
 }
 
 void frmCPre::onActivate()

@@ -128,6 +128,9 @@ frmEntSal::frmEntSal()
     txtCantSalida = new TextField(QStringLiteral("txtCantSalida"), this);
     txtCantSalida->setAlignment(Qt::AlignRight);
     txtCantSalida->setText(QStringLiteral("0"));
+    // A movement's quantity is never negative: the key says which way it goes.
+    VentanaMantenimiento::rango(txtCantEntrada, data::Limite::Cantidad, QStringLiteral("Cantidad"));
+    VentanaMantenimiento::rango(txtCantSalida, data::Limite::Cantidad, QStringLiteral("Cantidad"));
     placeTwips(txtCantSalida, 9840, 3060, 1620, 480);
     btnNum2 = tecla(this, QStringLiteral("btnNum2"), QStringLiteral("123"), 11580, 3030, 720, 540);
     BtnSalida
@@ -321,7 +324,7 @@ void frmEntSal::faltanDatos()
 
 void frmEntSal::btnEntrada_Click()
 {
-    if (txtCantEntrada->text().isEmpty())
+    if (txtCantEntrada->text().isEmpty() || !VentanaMantenimiento::compruebaRangos(this))
         return;
     bool okF = false, okA = false;
     data::EntradaAlmacen e;
@@ -349,6 +352,8 @@ void frmEntSal::btnEntrada_Click()
 void frmEntSal::BtnSalida_Click()
 {
     if (Data2->currentRow() >= 0) {
+        if (!VentanaMantenimiento::compruebaRangos(this))
+            return;
         const auto salida = Importe::fromText(txtCantSalida->text());
         if (!salida.ok()) {
             faltanDatos();

@@ -106,17 +106,20 @@ frmProd::frmProd()
             { txtIdioma[3], QStringLiteral("DescripcioAleman") },
             { txtCodigoBarras, QStringLiteral("CodigoBarras") },
             { txtInfoProducto, QStringLiteral("InfoPlato") } });
-    for (size_t i = 0; i < 12; ++i)
-        VentanaMantenimiento::rangoImporte(cImporte[i], QString::fromUtf8(kTitulosPrecio[i]));
+    ponRangos();
+    // Costs and amounts are never negative; the drink tariffs are sale prices.
     const std::pair<TextField *, const char *> importes[] = { { cCoste, "Precio Coste" },
         { cCoste_Chupito, "Coste Chupito" }, { cCoste_Copa, "Coste Copa" },
         { cCoste_Botella, "Coste Botella" }, { cImporteCombi, "Importe Combinado" },
         { cImporteCombiFijo, "Importe Combinado Fijo" }, { txtSuplementoMenu, "Suplemento Menú" },
-        { cPrecioKG, "Precio Kg" }, { txtPrecioChupitoM, "Precio Chupito" },
-        { txtPrecioCombiM, "Precio Combinado" }, { txtPrecioVasoM, "Precio Vaso" },
-        { txtPrecioBotellaM, "Precio Botella" } };
+        { cPrecioKG, "Precio Kg" } };
     for (const auto &[caja, rotulo] : importes)
         VentanaMantenimiento::rangoImporte(caja, QString::fromUtf8(rotulo));
+    const std::pair<TextField *, const char *> tarifas[]
+        = { { txtPrecioChupitoM, "Tarifa Chupito" }, { txtPrecioCombiM, "Tarifa Combinado" },
+              { txtPrecioVasoM, "Tarifa Copa" }, { txtPrecioBotellaM, "Tarifa Botella" } };
+    for (const auto &[caja, rotulo] : tarifas)
+        VentanaMantenimiento::rangoPrecio(caja, QString::fromUtf8(rotulo));
     vigilaCambios();
 }
 
@@ -727,16 +730,17 @@ void frmProd::onLoad()
 
 void frmProd::cargaTextosTarifa()
 {
-    auto fila = terminal::ConexionBD().first(QStringLiteral(
-        "SELECT TextoTarifa0, TextoTarifa1, TextoTarifa2, TextoTarifa3, TextoTarifa4, "
-        "TextoTarifa5, TextoTarifa6, TextoTarifa7, TextoTarifa8 FROM Configuracion LIMIT 1"));
-    if (!fila.ok() || !fila->has_value())
-        return;
-    for (int i = 0; i < 9; ++i) {
-        const QString texto = textoNull((*fila)->value(i));
-        if (!texto.isEmpty())
-            lImporte[size_t(i)]->setCaption(texto);
-    }
+    const QStringList rotulos = data::RotulosTarifas(terminal::ConexionBD());
+    for (int i = 0; i < 9; ++i)
+        lImporte[size_t(i)]->setCaption(rotulos.value(i));
+    ponRangos();
+}
+
+void frmProd::ponRangos()
+{
+    // The twelve sale prices, named as their boxes are captioned.
+    for (size_t i = 0; i < 12; ++i)
+        VentanaMantenimiento::rangoPrecio(cImporte[i], lImporte[i]->caption());
 }
 
 void frmProd::cargaUnidades()

@@ -279,6 +279,7 @@ private:
     void conectaTactil();
     void cargaUnidades();
     void cargaTextosTarifa();
+    void ponRangos();
     void cCodCategoría_Change();
     void cCodDpto_Change();
     void cDptoIni_Change();

@@ -148,6 +148,13 @@ std::optional<data::TarifaEscandallo> frmProd::leeTarifaMarco()
         { txtPrecioBotellaM, "Tarifa Botella", &data::TarifaEscandallo::botella },
         { cImporteCombi, "Tarifa Combinado Especial", &data::TarifaEscandallo::combinadoEspecial },
     };
+    // Out of its range, a box is refused as the card's save refuses it, and nothing is written.
+    for (const Caja &c : cajas) {
+        if (const QString fuera = c.caja->fueraDeRango(); !fuera.isEmpty()) {
+            VentanaMantenimiento::avisaFueraDeRango(this, c.caja, fuera);
+            return std::nullopt;
+        }
+    }
     data::TarifaEscandallo tarifa;
     for (const Caja &c : cajas) {
         auto valor = data::LeeImporteCasilla(c.caja->text(), QString::fromUtf8(c.rotulo));

@@ -234,12 +234,31 @@ frmVeriConf::frmVeriConf()
             cancelaEdicion();
     });
     connect(txtCertificado, &QLineEdit::textChanged, this, &frmVeriConf::certificadoCambiado);
+    m_guarda = new VentanaMantenimiento(this, nullptr);
+    m_guarda->vigilaCambios(QStringLiteral("VerifactuInit"), { QStringLiteral("ID") },
+        FilaCargada([this] { return m_registro; }),
+        { VentanaMantenimiento::campo(
+              txtProjectHash, QStringLiteral("ProjectHash"), QStringLiteral("Project Hash")),
+            VentanaMantenimiento::campo(
+                txtPropertyHash, QStringLiteral("PropertyHash"), QStringLiteral("Property Hash")),
+            VentanaMantenimiento::campo(
+                txtCompany, QStringLiteral("CompanyName"), QStringLiteral("Company")),
+            VentanaMantenimiento::campo(
+                txtPropertyName, QStringLiteral("PropertyName"), QStringLiteral("Property Name")),
+            VentanaMantenimiento::campo(
+                txtPropertyCif, QStringLiteral("PropertyCIF"), QStringLiteral("CIF")),
+            VentanaMantenimiento::campo(
+                txtPropertyID, QStringLiteral("PropertyID"), QStringLiteral("Property ID")) });
 }
 
 void frmVeriConf::estableceModo(Modo m)
 {
     m_modo = m;
     const bool edita = m != Modo::Consulta;
+    if (m_guarda)
+        m_guarda->ponModo(m == Modo::Modificacion ? ModoMantenimiento::Modificacion
+                : m == Modo::Alta                 ? ModoMantenimiento::Alta
+                                                  : ModoMantenimiento::Consulta);
     for (QLineEdit *t :
         { txtProjectHash, txtPropertyHash, txtCompany, txtPropertyName, txtPropertyCif })
         t->setReadOnly(!edita);
@@ -271,6 +290,10 @@ void frmVeriConf::modifica()
 {
     if (!m_conDerecho || !m_hayRegistro || m_espera)
         return;
+    // The registration as stored now, not as the window read it on opening.
+    cargaRegistro();
+    if (!m_hayRegistro)
+        return estableceModo(Modo::Consulta);
     txtPropertyID->setText(lPropertyID->caption());
     estableceModo(Modo::Modificacion);
     txtPropertyName->setFocus();
@@ -325,11 +348,42 @@ void frmVeriConf::acepta()
             return;
         }
     } else {
-        // The registration belongs to the installation: every row takes it.
-        r = terminal::ConexionBD().exec(
-            QStringLiteral("UPDATE VerifactuInit SET ProjectHash = ?, PropertyHash = ?, "
-                           "CompanyName = ?, PropertyName = ?, PropertyCIF = ?, PropertyID = ?"),
-            valores);
+        // Saved over the row the card was filled from, under the guard; the registration
+        // belongs to the installation, so every other row then takes it as saved.
+        Db &db = terminal::ConexionBD();
+        const QVariant id = m_registro.value(QStringLiteral("ID"));
+        const auto guardado = m_guarda->guardaCambio(
+            [&] {
+                const auto hecho = db.exec(
+                    QStringLiteral("UPDATE VerifactuInit SET ProjectHash = ?, PropertyHash = ?, "
+                                   "CompanyName = ?, PropertyName = ?, PropertyCIF = ?, "
+                                   "PropertyID = ? WHERE ID = ?"),
+                    valores + QVariantList { id });
+                return hecho.ok() ? Status() : Status::failureOf(hecho);
+            },
+            [&] {
+                QStringList columnas;
+                for (const char *c : { "ProjectHash", "PropertyHash", "CompanyName", "PropertyName",
+                         "PropertyCIF", "PropertyID" })
+                    columnas << QStringLiteral("%1 = (SELECT %1 FROM VerifactuInit WHERE ID = ?)")
+                                    .arg(QLatin1String(c));
+                QVariantList ids(columnas.size(), id);
+                ids << id;
+                const auto hecho = db.exec(QStringLiteral("UPDATE VerifactuInit SET ")
+                        + columnas.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID <> ?"),
+                    ids);
+                return hecho.ok() ? Status() : Status::failureOf(hecho);
+            });
+        if (!guardado)
+            return;
+        if (!guardado->ok()) {
+            if (!VentanaMantenimiento::avisaRegistroEliminado(*guardado))
+                dice(QStringLiteral("No se ha podido guardar el registro de VERI*FACTU: ")
+                    + guardado->error());
+            cancelaEdicion();
+            return;
+        }
+        r = Result<int>(1);
     }
     if (!r.ok())
         return dice(
@@ -354,13 +408,15 @@ void frmVeriConf::onLoad()
 void frmVeriConf::cargaRegistro()
 {
     m_hayRegistro = false;
+    m_registro = QSqlRecord();
     for (QLineEdit *t :
         { txtProjectHash, txtPropertyHash, txtCompany, txtPropertyName, txtPropertyCif })
         t->clear();
     lPropertyID->setCaption(QString());
     auto fila = terminal::ConexionBD().first(QStringLiteral(
-        "SELECT ProjectHash, PropertyHash, CompanyName, PropertyName, PropertyID, PropertyCIF, "
-        "PropertyCertificate, PasswordEncrypted, CertificadoStatus, certificateExpiresAt, "
+        "SELECT ID, ProjectHash, PropertyHash, CompanyName, PropertyName, PropertyID, "
+        "PropertyCIF, PropertyCertificate, PasswordEncrypted, CertificadoStatus, "
+        "certificateExpiresAt, "
         "ModoTest, CompanyID FROM VerifactuInit ORDER BY ID LIMIT 1"));
     if (!fila.ok()) {
         common::MuestraAviso(
@@ -371,7 +427,8 @@ void frmVeriConf::cargaRegistro()
     if (!*fila)
         return;
     m_hayRegistro = true;
-    const QSqlRecord &r = **fila;
+    m_registro = **fila;
+    const QSqlRecord &r = m_registro;
     const auto copia = [&r](const char *columna, QLineEdit *caja) {
         const QVariant v = r.value(QLatin1String(columna));
         if (!v.isNull())

@@ -3,9 +3,14 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
+#include <QSqlRecord>
 #include <QString>
 
 class QGroupBox;
+
+namespace kuz::maintenance {
+class VentanaMantenimiento;
+}
 
 namespace kuz::fiscal::verifactu {
 class EsperaVerifactu;
@@ -91,6 +96,10 @@ private:
     bool m_hayRegistro = false;
     bool m_subiendo = false;
     QString m_rutaDialogo; // the file chooser's last path
+    // The registration's row as the card was filled from it, and the guard of its change
+    // against another terminal's save.
+    QSqlRecord m_registro;
+    VentanaMantenimiento *m_guarda = nullptr;
 };
 
 } // namespace kuz::maintenance

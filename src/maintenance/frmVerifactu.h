@@ -17,6 +17,8 @@
 
 namespace kuz::maintenance {
 
+class VentanaMantenimiento;
+
 // "Integración VERI*FACTU": the submissions sent to the Verifactu middleware and their resend,
 // the middleware's companies, properties and projects, the installation's property records
 // (VerifactuInit) and the agency's month of invoices.
@@ -176,6 +178,8 @@ private:
 
     Lista m_lista = Lista::Ninguna;
     bool m_edicion = false;
+    // The change of a property's row, guarded against another terminal's save of it.
+    VentanaMantenimiento *m_guardaPropiedad = nullptr;
     bool m_esperando = false;
     fiscal::verifactu::EsperaVerifactu *m_espera = nullptr;
     QWidget *m_cuerpo = nullptr;

@@ -250,6 +250,34 @@ void frmVerifactu::construyePropiedad()
         QStringLiteral("bCancelarPropiedad"), QStringLiteral("Cancelar"), acciones);
     placeTwips(bCancelarPropiedad, 6420, 360, 1860, 840);
     connect(bCancelarPropiedad, &TouchButton::activated, fraPropiedad, &QWidget::hide);
+    m_guardaPropiedad = new VentanaMantenimiento(this, nullptr);
+    m_guardaPropiedad->vigilaCambios(QStringLiteral("VerifactuInit"), { QStringLiteral("ID") },
+        // The whole row, the sealed password too, which the list does not show.
+        FilaCargada(
+            [this] {
+                const int fila = rsPropiedades->currentRow();
+                if (fila < 0)
+                    return QSqlRecord();
+                const auto r = terminal::ConexionBD().first(
+                    QStringLiteral("SELECT * FROM VerifactuInit WHERE ID = ?"),
+                    { rsPropiedades->value(fila, QStringLiteral("ID")) });
+                return r.ok() && r->has_value() ? **r : QSqlRecord();
+            },
+            rsPropiedades),
+        { VentanaMantenimiento::campo(
+              txtNombre, QStringLiteral("PropertyName"), QStringLiteral("Nombre Fiscal")),
+            VentanaMantenimiento::campo(
+                txtCIF, QStringLiteral("PropertyCIF"), QStringLiteral("CIF")),
+            VentanaMantenimiento::campo(
+                txtCompanyId, QStringLiteral("CompanyID"), QStringLiteral("Company")),
+            VentanaMantenimiento::campo(
+                dtpActivar, QStringLiteral("InitDate"), QStringLiteral("Activar Veri*Factu")),
+            VentanaMantenimiento::campo(txtCertificado, QStringLiteral("PropertyCertificate"),
+                QStringLiteral("Subir Certificado")),
+            VentanaMantenimiento::campo(
+                txtPassword, QStringLiteral("PasswordEncrypted"), QStringLiteral("Contraseña")) });
+    connect(bCancelarPropiedad, &TouchButton::activated, this,
+        [this] { m_guardaPropiedad->ponModo(ModoMantenimiento::Consulta); });
     fraPropiedad->hide();
 }
 
@@ -392,6 +420,7 @@ void frmVerifactu::crearProperty()
 void frmVerifactu::nuevo()
 {
     m_edicion = false;
+    m_guardaPropiedad->ponModo(ModoMantenimiento::Consulta);
     dtpActivar->setDate(Clock::now().date());
     for (QWidget *w : std::initializer_list<QWidget *> { txtCertificado, txtPassword, bExaminar })
         w->setEnabled(false);
@@ -405,6 +434,11 @@ void frmVerifactu::nuevo()
 
 void frmVerifactu::editar()
 {
+    // The property as stored now, not as the list read it; the change starts from the card
+    // filled from it.
+    m_guardaPropiedad->ponModo(ModoMantenimiento::Consulta);
+    if (rsPropiedades->currentRow() >= 0)
+        m_guardaPropiedad->ponModo(ModoMantenimiento::Modificacion);
     if (const int fila = rsPropiedades->currentRow(); fila >= 0) {
         auto pon = [this, fila](TextField *caja, const char *campo) {
             const QVariant v = rsPropiedades->value(fila, QLatin1String(campo));
@@ -424,6 +458,8 @@ void frmVerifactu::editar()
     m_edicion = true;
     for (QWidget *w : std::initializer_list<QWidget *> { txtCertificado, txtPassword, bExaminar })
         w->setEnabled(true);
+    if (m_guardaPropiedad->lModificacion)
+        m_guardaPropiedad->empiezaCambio();
     fraPropiedad->show();
     fraPropiedad->raise();
 }
@@ -525,15 +561,26 @@ void frmVerifactu::guardar()
             const int fila = rsPropiedades->currentRow();
             const QVariant actual
                 = fila >= 0 ? rsPropiedades->value(fila, QStringLiteral("PropertyID")) : QVariant();
-            if (actual.isValid() && !actual.isNull())
-                aviso(db.exec(QStringLiteral("UPDATE VerifactuInit SET PropertyName = ?, "
-                                             "PropertyCIF = ?, InitDate = ?, "
-                                             "PropertyCertificate = ?, PasswordEncrypted = ?, "
-                                             "CompanyID = ? WHERE PropertyID = ?"),
-                    { nombre, cif, dtpActivar->date(), ruta, sellada, enteroONulo(companyId),
-                        actual.toInt() }));
+            if (actual.isValid() && !actual.isNull()) {
+                // Under the guard: another terminal's change of a box left alone here stays,
+                // one of a box changed here too refuses the save, named.
+                const auto guardado = m_guardaPropiedad->guardaCambio([&] {
+                    const auto hecho = db.exec(
+                        QStringLiteral("UPDATE VerifactuInit SET PropertyName = ?, "
+                                       "PropertyCIF = ?, InitDate = ?, PropertyCertificate = ?, "
+                                       "PasswordEncrypted = ?, CompanyID = ? WHERE PropertyID = ?"),
+                        { nombre, cif, dtpActivar->date(), ruta, sellada, enteroONulo(companyId),
+                            actual.toInt() });
+                    return hecho.ok() ? Status() : Status::failureOf(hecho);
+                });
+                if (!guardado)
+                    return;
+                if (!guardado->ok() && !VentanaMantenimiento::avisaRegistroEliminado(*guardado))
+                    fallo(guardado->error());
+            }
         }
     }
+    m_guardaPropiedad->ponModo(ModoMantenimiento::Consulta);
     cargaPropiedades();
     fraPropiedad->hide();
 }

@@ -6,6 +6,7 @@
 #include "dialogs/frmDptos.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmNumNew.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "plans/ImagenesPlano.h"
 #include "plans/LecturaPlano.h"
 #include "platform/core/Paths.h"
@@ -373,6 +374,11 @@ void FrmPlan::dejaSinPlano()
     Picture1->limpia();
     m_fondoPlano.clear();
     terminal::nPlanoActual = 1;
+    // No stored plan under the surface: nothing to guard until one is loaded.
+    m_mesaDe.clear();
+    m_planoCargado.clear();
+    if (m_guarda)
+        m_guarda->empiezaCambio();
 }
 
 void FrmPlan::Command1_Click()
@@ -455,7 +461,13 @@ void FrmPlan::CargaPlanoMesas(int d, const QString &plano)
             avisos << QStringLiteral("No se ha podido leer el carácter de la sala: ") + p.error();
     }
     int i = 1;
+    m_mesaDe.clear();
+    m_numeroCargado.clear();
+    m_dptoCargado = d;
+    m_planoCargado = plano;
     for (const FilaPlano &f : *filas) {
+        m_mesaDe[i] = f.mesa;
+        m_numeroCargado[f.mesa] = NumeroMesaPlano(caracter, f.numMesa);
         if (!Picture1->dibujaDiseno(i, f, NumeroMesaPlano(caracter, f.numMesa)))
             avisos << QStringLiteral("El elemento %1 tiene la forma %2, que no existe.")
                           .arg(i)
@@ -465,6 +477,9 @@ void FrmPlan::CargaPlanoMesas(int d, const QString &plano)
     Command2->setEnabled(true);
     Picture1->setEnabled(true);
     GrabaINI->setEnabled(true);
+    if (!m_guarda)
+        vigilaPlano();
+    m_guarda->empiezaCambio();
     for (const QString &a : std::as_const(avisos))
         common::MuestraAviso(a, kTitulo, QStringLiteral("Falso"));
 }
@@ -524,12 +539,78 @@ void FrmPlan::Command5_Click()
     GrabaINI->setEnabled(false);
 }
 
+int FrmPlan::mesaDe(int indice) const
+{
+    const auto it = m_mesaDe.find(indice);
+    return it != m_mesaDe.end() ? it->second : indice;
+}
+
+void FrmPlan::numeraNuevas()
+{
+    int ultima = 0;
+    for (const auto &[indice, mesa] : m_mesaDe)
+        ultima = std::max(ultima, mesa);
+    // After another terminal's rows too, so that a table it added is never taken for this one's.
+    const auto guardada = terminal::ConexionBD().scalar(
+        QStringLiteral(
+            "SELECT MAX(Mesa) FROM PlanningMesa WHERE Departamento = ? AND FK_Plano = ?"),
+        { departamento(), PlanoActual->caption() });
+    if (guardada.ok() && !guardada->isNull())
+        ultima = std::max(ultima, guardada->toInt());
+    for (const int i : Picture1->indices())
+        if (!m_mesaDe.count(i))
+            m_mesaDe[i] = ++ultima;
+}
+
+void FrmPlan::vigilaPlano()
+{
+    m_guarda = new maintenance::VentanaMantenimiento(this, nullptr);
+    maintenance::FilasFicha filas;
+    filas.tabla = QStringLiteral("PlanningMesa");
+    filas.donde = QStringLiteral("Departamento = ? AND FK_Plano = ?");
+    filas.valores = [this]() -> QVariantList {
+        if (m_planoCargado.isEmpty())
+            return {};
+        return { m_dptoCargado, m_planoCargado };
+    };
+    filas.clave = QStringLiteral("Mesa");
+    filas.columnas = { QStringLiteral("NumMesa"), QStringLiteral("Imagen"), QStringLiteral("PosX"),
+        QStringLiteral("PosY"), QStringLiteral("NMesaPosX"), QStringLiteral("NMesaPosY"),
+        QStringLiteral("CocinaPosX"), QStringLiteral("CocinaPosY") };
+    filas.copia = { QStringLiteral("Configuracion"), QStringLiteral("Mesa"), QStringLiteral("PosY"),
+        QStringLiteral("PosX"), QStringLiteral("Imagen"), QStringLiteral("Departamento"),
+        QStringLiteral("Descripcion"), QStringLiteral("NumMesa"), QStringLiteral("NMesaPosX"),
+        QStringLiteral("NMesaPosY"), QStringLiteral("CocinaPosX"), QStringLiteral("CocinaPosY"),
+        QStringLiteral("Fondo"), QStringLiteral("FK_Plano"), QStringLiteral("Predeterminado"),
+        QStringLiteral("NumMesaDpto"), QStringLiteral("DptoOrigen") };
+    // An element is what the save writes of its row.
+    filas.estado = [this] {
+        std::map<int, QVariantList> mesas;
+        for (const ElementoGrabado &e : elementos()) {
+            const QPointF cocina = e.cocina.value_or(QPointF());
+            mesas[e.indice] = { e.numero, e.forma, e.imagen.x(), e.imagen.y(), e.etiqueta.x(),
+                e.etiqueta.y(), cocina.x(), cocina.y() };
+        }
+        return mesas;
+    };
+    filas.rotulo = [this](int mesa) {
+        for (const auto &[indice, m] : m_mesaDe)
+            if (m == mesa && Picture1->tiene(indice) && !Picture1->esDecoracion(indice))
+                return QStringLiteral("Mesa %1").arg(Picture1->nMesa(indice)->caption());
+        const auto cargado = m_numeroCargado.find(mesa);
+        if (cargado != m_numeroCargado.end() && !cargado->second.isEmpty())
+            return QStringLiteral("Mesa %1").arg(cargado->second);
+        return QStringLiteral("Elemento %1").arg(mesa);
+    };
+    m_guarda->vigilaFilas(std::move(filas));
+}
+
 std::vector<ElementoGrabado> FrmPlan::elementos() const
 {
     std::vector<ElementoGrabado> v;
     for (const int i : Picture1->indices()) {
         ElementoGrabado e;
-        e.indice = i;
+        e.indice = mesaDe(i);
         e.forma = Picture1->tag(i).toInt();
         e.decoracion = Picture1->esDecoracion(i);
         e.numero = e.decoracion ? QString() : Picture1->nMesa(i)->caption();
@@ -559,14 +640,32 @@ void FrmPlan::GrabaINI_Click()
     p.modo = terminal::cModoPlano;
     p.fondo = m_fondoPlano;
     p.predeterminado = predeterminado;
+    numeraNuevas();
     p.elementos = elementos();
-    const auto r = GrabaPlanoMesas(terminal::ConexionBD(), p);
+    // Under the guard: what another terminal saved of the plan meanwhile and this surface left
+    // alone stays; a table both changed refuses the save, named.
+    std::optional<Status> guardado;
+    if (m_guarda) {
+        guardado = m_guarda->guardaCambio([&] {
+            const auto g = EscribePlanoMesas(terminal::ConexionBD(), p);
+            return g.ok() ? Status() : Status::failureOf(g);
+        });
+    } else {
+        const auto g = GrabaPlanoMesas(terminal::ConexionBD(), p);
+        guardado = g.ok() ? Status() : Status::failureOf(g);
+    }
     terminal::nPlanoActual = 1;
+    if (!guardado)
+        return;
+    const Status &r = *guardado;
     if (!r.ok()) {
         // Nothing was stored and the surface is as it was: it can be saved again.
         Modal::msgBox(r.error(), QStringLiteral("Grabar Plano"), QMessageBox::Critical);
         return;
     }
+    // The next save starts from the plan as stored now.
+    if (m_guarda)
+        m_guarda->empiezaCambio();
     GrabaINI->setEnabled(false);
 }
 
@@ -801,6 +900,9 @@ void FrmPlan::renumera(int indice)
         }
     }
     Picture1->ponNumero(indice, numero);
+    // The number is stored at once: the plan's change goes on from the row as it now stands.
+    if (m_guarda && !antes.isEmpty())
+        m_guarda->empiezaCambio();
 }
 
 } // namespace kuz::plans

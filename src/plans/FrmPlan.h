@@ -9,6 +9,12 @@
 #include <QFrame>
 #include <QPointF>
 
+#include <map>
+
+namespace kuz::maintenance {
+class VentanaMantenimiento;
+}
+
 namespace kuz::plans {
 
 // The floor-plan designer: a department's plans drawn on a surface, where tables and
@@ -105,10 +111,22 @@ private:
     void colocaDecoracion(const QPointF &p);
     bool numeroValido(const QString &numero);
     void renumera(int indice);
+    // The stored row (Mesa) of each element of the surface: the rows read at load keep theirs,
+    // a new element takes one after every row stored when it is first saved.
+    int mesaDe(int indice) const;
+    void numeraNuevas();
+    // The plan's rows as the surface loaded them, guarded as a set against another terminal's
+    // save: a table it added, moved or removed that this surface left alone stays as it left it.
+    void vigilaPlano();
 
     TamanoAlCargar m_tamano;
     QString m_fondoPlano;
     QString m_nombreCD1; // what the file dialog keeps while the designer is open
+    std::map<int, int> m_mesaDe;
+    std::map<int, QString> m_numeroCargado; // by stored row, the number shown at load
+    int m_dptoCargado = 0;
+    QString m_planoCargado;
+    maintenance::VentanaMantenimiento *m_guarda = nullptr;
 };
 
 } // namespace kuz::plans

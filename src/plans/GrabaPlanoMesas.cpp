@@ -48,6 +48,16 @@ Result<int> GrabaPlanoMesas(Db &db, const PeticionGrabaPlano &p)
     if (!tx.active())
         return Result<int>::failure(
             QStringLiteral("No se ha podido grabar el plano: ") + tx.error());
+    const auto numero = EscribePlanoMesas(db, p);
+    if (!numero.ok())
+        return numero;
+    if (const auto hecho = tx.commit(); !hecho.ok())
+        return falla(hecho);
+    return numero;
+}
+
+Result<int> EscribePlanoMesas(Db &db, const PeticionGrabaPlano &p)
+{
 
     // The counter row first: a second save of the plan waits here until this one ends, and then
     // deletes this one's rows, so the last save wins whole. Read and raised in one statement.
@@ -117,8 +127,6 @@ Result<int> GrabaPlanoMesas(Db &db, const PeticionGrabaPlano &p)
             return falla(r);
     }
 
-    if (const auto hecho = tx.commit(); !hecho.ok())
-        return falla(hecho);
     return numero;
 }
 

@@ -47,5 +47,7 @@ platform::Result<QString> PrefijoPlano(platform::Db &db, int departamento, const
 // deleted, one row per element, and with `predeterminado` the department's other plans no longer
 // the default. Nothing changes when a step fails. Gives the save's number.
 platform::Result<int> GrabaPlanoMesas(platform::Db &db, const PeticionGrabaPlano &peticion);
+// The same inside the caller's transaction, which commits it (the designer's guard).
+platform::Result<int> EscribePlanoMesas(platform::Db &db, const PeticionGrabaPlano &peticion);
 
 } // namespace kuz::plans

@@ -250,6 +250,74 @@ TEST_P(AltaAbonados, AnEditWritesOnlyItsFourColumnsOfTheNumberInTheBox)
     EXPECT_TRUE(dialogos.isEmpty()) << t(dialogos.join(u'|'));
 }
 
+// Another terminal corrects the same subscriber. Before the edit key, the card shows its change;
+// while editing, its change of another box stays beside this one's, and its change of the box
+// edited here refuses the save, naming the box, with nothing written.
+TEST_P(AltaAbonados, AnEditKeepsAnotherTerminalsCorrectionAndRefusesTheSameBoxChangedTwice)
+{
+    sql(QStringLiteral("INSERT INTO Abonados (IdAbonado, Nombre, Apellidos, Telf) VALUES "
+                       "(40000, 'Ana', 'Ruiz', '600');"
+                       "INSERT INTO TiposOferta_Abonados (FK_IDOFERTA, FK_IDABONADO) VALUES "
+                       "(1, 40000)"));
+    struct Caso
+    {
+        const char *nombre;
+        // The other terminal's statement, before the edit key or while editing.
+        const char *otro;
+        bool editando;
+        const char *aviso;
+        const char *fila;
+    };
+    const Caso casos[] = {
+        { "before the edit key",
+            "UPDATE Abonados SET Apellidos = 'Ruiz Gil' WHERE IdAbonado = 40000", false, nullptr,
+            "Nuevo|Ruiz Gil|600" },
+        { "another box", "UPDATE Abonados SET Telf = '611' WHERE IdAbonado = 40000", true, nullptr,
+            "Nuevo|Ruiz|611" },
+        { "the same box", "UPDATE Abonados SET Nombre = 'Anabel' WHERE IdAbonado = 40000", true,
+            "Otro terminal ha cambiado «Nombre»", "Anabel|Ruiz|600" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.clear();
+        QString apellidos;
+        enAbonados = [&](frmAbonados &f) {
+            f.txtAbonado->setText(QStringLiteral("40000"));
+            if (!c.editando) {
+                EXPECT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+            }
+            f.b_Editar->setValue(true);
+            apellidos = f.txtApellidos->text();
+            f.txtNombre->setText(QStringLiteral("Nuevo"));
+            if (c.editando) {
+                EXPECT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+            }
+            f.bAceptar->press();
+            f.bCancelar2->press();
+        };
+        abreDesdeMenu();
+        if (!c.editando) {
+            EXPECT_EQ(apellidos, QStringLiteral("Ruiz Gil"));
+        }
+        if (c.aviso) {
+            ASSERT_EQ(dialogos.size(), 1) << t(dialogos.join(u'|'));
+            EXPECT_TRUE(dialogos.value(0).contains(QString::fromUtf8(c.aviso)))
+                << t(dialogos.join(u'|'));
+        } else {
+            EXPECT_TRUE(dialogos.isEmpty()) << t(dialogos.join(u'|'));
+        }
+        EXPECT_EQ(t(filas({ "SELECT Nombre, Apellidos, Telf FROM Abonados WHERE IdAbonado = "
+                            "40000" })
+                          .join(u'\n')),
+            c.fila);
+        ASSERT_TRUE(b->exec(QStringLiteral("UPDATE Abonados SET Nombre = 'Ana', Apellidos = "
+                                           "'Ruiz', Telf = '600' WHERE IdAbonado = 40000"))
+                        .ok());
+    }
+}
+
 // Releasing a mode's key writes nothing; the edit key with nobody current stays up.
 TEST_P(AltaAbonados, ReleasingAModeOrEditingNobodyWritesNothing)
 {

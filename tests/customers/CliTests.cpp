@@ -20,6 +20,9 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QSize>
 #include <QTest>
 
@@ -562,3 +565,103 @@ TEST_P(VentanaClientes, AFailedCardWriteRollsTheCustomerBack)
     EXPECT_TRUE(dialogos[1].contains(QStringLiteral("tarjetasfidelizacion"), Qt::CaseInsensitive))
         << t(dialogos[1]);
 }
+
+namespace pruebas_cli {
+
+// Another terminal saves customer 1 too. Before Modificar, the card shows its change and keeps
+// it; while modifying, its change of the box edited here refuses the save, naming the box. A
+// pasted text longer than its column is refused naming the box, and the box keeps its text.
+TEST_P(VentanaClientes, AModifiedCustomerKeepsAnotherTerminalsChangeAndTextsFitTheirColumns)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *otro;
+        bool editando;
+        const char *aviso;
+        const char *cliente;
+    };
+    const Caso casos[] = {
+        { "before Modificar", "UPDATE Clientes SET Direccion = 'Calle Mayor 2' WHERE Idcliente = 1",
+            false, nullptr, "Eventos Norte SL|Calle Mayor 2" },
+        { "the same box", "UPDATE Clientes SET Nombre = 'Eventos SA' WHERE Idcliente = 1", true,
+            "Otro terminal ha cambiado «Empresa/Nombre»", "Eventos SA|Calle Mayor 1" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const auto cliente = [&b] {
+        const auto r = b->first(
+            QStringLiteral("SELECT Nombre, Direccion FROM Clientes WHERE Idcliente = 1"));
+        return r.ok() && r->has_value()
+            ? (*r)->value(0).toString() + u'|' + (*r)->value(1).toString()
+            : QString();
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.clear();
+        test::VentanaLlamadora opener(QStringLiteral("MenuPrin"));
+        guion(QStringLiteral("frmCli"), [&](QDialog &d) {
+            auto &cli = static_cast<frmCli &>(d);
+            if (!c.editando) {
+                EXPECT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+            }
+            cli.bModificar->press();
+            cli.Text1(0)->setText(QStringLiteral("Eventos Norte SL"));
+            if (c.editando) {
+                EXPECT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+            }
+            cli.bAceptar2->press();
+            if (cli.isVisible())
+                cli.reject();
+        });
+        frmCli d;
+        d.frm = &opener;
+        Modal::run(d);
+        const QStringList avisos = dialogos.filter(u"Otro terminal");
+        if (c.aviso) {
+            ASSERT_EQ(avisos.size(), 1) << t(dialogos);
+            EXPECT_TRUE(avisos.value(0).contains(QString::fromUtf8(c.aviso))) << t(dialogos);
+        } else {
+            EXPECT_TRUE(avisos.isEmpty()) << t(dialogos);
+        }
+        EXPECT_EQ(cliente(), QString::fromUtf8(c.cliente));
+        ASSERT_TRUE(b->exec(QStringLiteral("UPDATE Clientes SET Nombre = 'Eventos del Norte', "
+                                           "Direccion = 'Calle Mayor 1' WHERE Idcliente = 1"))
+                        .ok());
+    }
+
+    struct Largo
+    {
+        int caja;
+        int largo;
+        const char *aviso;
+    };
+    const Largo largos[] = {
+        { 0, 120, "«Empresa/Nombre» admite 100 caracteres y el texto tiene 120" },
+        { 4, 25, "«C.I.F / N.I.F.» admite 20 caracteres y el texto tiene 25" },
+    };
+    for (const Largo &l : largos) {
+        SCOPED_TRACE(l.aviso);
+        dialogos.clear();
+        QString queda;
+        test::VentanaLlamadora opener(QStringLiteral("MenuPrin"));
+        guion(QStringLiteral("frmCli"), [&](QDialog &d) {
+            auto &cli = static_cast<frmCli &>(d);
+            cli.bModificar->press();
+            QApplication::clipboard()->setText(QString(l.largo, u'x'));
+            cli.Text1(l.caja)->setFocus();
+            cli.Text1(l.caja)->selectAll();
+            QKeyEvent pegar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QApplication::sendEvent(cli.Text1(l.caja), &pegar);
+            queda = cli.Text1(l.caja)->text();
+            cli.reject();
+        });
+        frmCli d;
+        d.frm = &opener;
+        Modal::run(d);
+        EXPECT_TRUE(t(dialogos).find(l.aviso) != std::string::npos) << t(dialogos);
+        EXPECT_FALSE(queda.contains(u'x'));
+    }
+}
+
+} // namespace pruebas_cli

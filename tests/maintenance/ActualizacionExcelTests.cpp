@@ -244,6 +244,35 @@ TEST_P(ActualizacionExcel, UpdatesTheRowsItNamesAndLogsEach)
     EXPECT_EQ(progreso[progreso.size() - 2], std::make_pair(6, 12));
 }
 
+// The product card's limits hold for the workbook too: a negative sale price within the range's
+// size is stored (a key that returns a deposit); a price past the range or a negative cost is
+// told naming the box as the card captions it, and nothing of that row is written.
+TEST_P(ActualizacionExcel, APriceOrCostOutsideTheCardsLimitsIsToldAndItsRowLeftAlone)
+{
+    const Celda _;
+    sql(QStringLiteral("INSERT INTO Configuracion (TextoTarifa0, TextoTarifa1) VALUES ('Normal', "
+                       "'Terraza')"));
+    const QString ruta = libro({
+        { 1.0, 1.0, "Caña", -5.0 },
+        { 1.0, 2.0, "Vino", 2.0, 99999999999999.0 },
+        { 1.0, 3.0, "Cava", 99999999999999.0 },
+        { 1.0, 4.0, "Mosto", 5.0, _, _, _, _, _, _, _, _, -0.01 },
+    });
+    EXPECT_TRUE(ActualizaProductosExcel(ruta));
+    EXPECT_EQ(productos(),
+        QStringLiteral("1|1|Caña|-5|0|0|0|0 1|2|Vino|2|0|2|2|0 1|3|Cava|3|0|3|3|0 "
+                       "1|4|Mosto|5|0|5|5|0 2|3|Agua|4|0|4|4|0"));
+    ASSERT_EQ(m_dialogos.size(), 4) << m_dialogos.join(u'\n').toStdString();
+    EXPECT_TRUE(m_dialogos[0].contains(u"Familia 1, artículo 2: «Terraza» ha de estar entre"))
+        << m_dialogos[0].toStdString();
+    EXPECT_TRUE(m_dialogos[1].contains(u"Familia 1, artículo 3: «Normal» ha de estar entre"))
+        << m_dialogos[1].toStdString();
+    EXPECT_TRUE(
+        m_dialogos[2].contains(u"Familia 1, artículo 4: «Precio Coste» ha de estar entre 0 y"))
+        << m_dialogos[2].toStdString();
+    EXPECT_TRUE(m_dialogos[3].endsWith(QStringLiteral("Proceso Terminado")));
+}
+
 TEST_P(ActualizacionExcel, AnEmptySheetUpdatesNothing)
 {
     const QString antes = productos();
@@ -345,8 +374,8 @@ TEST_P(ActualizacionExcel, ADamagedOrBombWorkbookIsRefusedAndTheProgramGoesOn)
         m_dialogos.clear();
         EXPECT_FALSE(ActualizaProductosExcel(ruta));
         ASSERT_EQ(m_dialogos.size(), 1);
-        EXPECT_EQ(m_dialogos[0],
-            QStringLiteral("1004: El libro ") + ruta + QString::fromUtf8(motivo));
+        EXPECT_EQ(
+            m_dialogos[0], QStringLiteral("1004: El libro ") + ruta + QString::fromUtf8(motivo));
     }
     EXPECT_EQ(productos(), antes);
     EXPECT_EQ(log(), QStringLiteral("(sin log)"));

@@ -108,6 +108,26 @@ TEST_P(ComandosParametros, PriceIncreaseRefusesMissingDepartmentOrNumber)
     EXPECT_EQ(precios("Precio") + precios("Precio3"), antes);
 }
 
+// A raise that takes a price past the product card's limit of the tariff is told naming the
+// product and the box as the card captions it, and no price is written; a fall below 0 within
+// the range is a price the card takes too.
+TEST_P(ComandosParametros, PriceIncreasePastTheTariffsLimitWritesNoPrice)
+{
+    sql(QStringLiteral("INSERT INTO Configuracion (TextoTarifa0, TextoTarifa3) VALUES ('Normal', "
+                       "'Terraza')"));
+    const QString antes = precios("Precio") + precios("Precio3");
+    EXPECT_FALSE(IncrementaPrecios(QStringLiteral("3"), QStringLiteral("999999999999")));
+    ASSERT_EQ(m_dialogos.size(), 1);
+    EXPECT_TRUE(m_dialogos[0].startsWith(
+        QStringLiteral("Error: No se han actualizado los precios: Familia 1, artículo 1: "
+                       "«Terraza» ha de estar entre")))
+        << m_dialogos[0].toStdString();
+    EXPECT_EQ(precios("Precio") + precios("Precio3"), antes);
+    m_dialogos.clear();
+    EXPECT_TRUE(IncrementaPrecios(QStringLiteral("3"), QStringLiteral("-200")));
+    EXPECT_EQ(precios("Precio3"), QStringLiteral("1|-12.34 2|-0.25 3|Null 4|-1.24"));
+}
+
 // A row that fails half way leaves every price as it was, so the command can run again.
 TEST_P(ComandosParametros, PriceIncreaseFailingHalfWayLeavesEveryPrice)
 {

@@ -334,6 +334,10 @@ TEST_P(FrmEntSal, EntriesExitsAndDeletesOfTheDay)
         { "12", "1201", "5", "", "Entrada / Salida Inventario: ¡Faltan Datos!" },
         { "12", "x", "5", "1", "Entrada / Salida Inventario: ¡Faltan Datos!" },
         { "12", "1201", "5a", "1", "Entrada / Salida Inventario: ¡Faltan Datos!" },
+        { "12", "1201", "-5", "0",
+            "Valor fuera de rango: «Cantidad» ha de estar entre 0 y 99999999999,9999." },
+        { "12", "1201", "5", "-1",
+            "Valor fuera de rango: «Cantidad» ha de estar entre 0 y 99999999999,9999." },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.plato) + "/" + c.entra + "/" + c.sale);

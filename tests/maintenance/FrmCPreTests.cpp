@@ -132,10 +132,14 @@ TEST_P(FrmCPre, AcceptStoresThePriceAndTypeTextsOrRefusesThemWritingNothing)
         { "price of letters", "doce", "1", "0", "", "Error: Importe no válido: Normal" },
         { "currency sign", "12 €", "1", "0", "", "Error: Importe no válido: Normal" },
         { "shot price", "1", "1,2,3", "0", "", "Error: Importe no válido: Tar. Chupito" },
-        { "negative price", "-5", "1", "0", "",
-            "Valor fuera de rango: «Normal» ha de estar entre 0 y 99999999999,9999." },
+        // A key that returns a deposit.
+        { "negative price", "-5", "1", "0", "0|-5|1", "" },
+        { "negative price past what the column keeps exactly", "-99999999999999", "1", "0", "",
+            "Valor fuera de rango: «Normal» ha de estar entre -99999999999,9999 y "
+            "99999999999,9999." },
         { "shot price past what the column keeps exactly", "1", "99999999999999", "0", "",
-            "Valor fuera de rango: «Tar. Chupito» ha de estar entre 0 y 99999999999,9999." },
+            "Valor fuera de rango: «Tar. Chupito» ha de estar entre -99999999999,9999 y "
+            "99999999999,9999." },
         { "type out of range", "1", "1", "4", "",
             "Error: Tipo no válido: «4». Escriba 0, 1, 2, 3, C, B u O." },
         { "type letter unknown", "1", "1", "X", "",

@@ -555,3 +555,73 @@ TEST_P(frmVeriConfTest, ItOpensOverTheSetUpWindowAndCerrarClosesIt)
 }
 
 } // namespace
+
+namespace {
+
+// An administrator modifies the registration while another terminal saves it too: before
+// "Modificar" the card shows the other's change and keeps it; during the change, the other's
+// change of another box stays in every row, and its change of the box edited here refuses the
+// save, naming the box, with nothing written.
+TEST_P(frmVeriConfTest, AModifiedRegistrationKeepsAnotherTerminalsChange)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *otro;
+        bool editando;
+        const char *aviso;
+        const char *registro; // every row's CompanyName|PropertyName
+    };
+    const Caso casos[] = {
+        { "before Modificar", "UPDATE VerifactuInit SET CompanyName = 'Grupo Norte'", false,
+            nullptr, "Grupo Norte|Hotel Mar" },
+        { "another box", "UPDATE VerifactuInit SET CompanyName = 'Grupo Norte'", true, nullptr,
+            "Grupo Norte|Hotel Mar" },
+        { "the same box", "UPDATE VerifactuInit SET PropertyName = 'Hotel Luna'", true,
+            "Otro terminal ha cambiado «Property Name»", "Hoteles O'Donnell|Hotel Luna" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    sql(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, ADMIN) VALUES (7, 'Ana', 1)"));
+    nCamareroAutoriza = 7;
+    const auto registro = [&b] {
+        QStringList r;
+        const auto q = b->query(
+            QStringLiteral("SELECT CompanyName, PropertyName FROM VerifactuInit ORDER BY ID"));
+        EXPECT_TRUE(q.ok());
+        for (const QSqlRecord &f : *q)
+            r << f.value(0).toString() + u'|' + f.value(1).toString();
+        return r;
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM VerifactuInit"));
+        filas(1, QVariant(), QVariant(), kClave);
+        dialogos.clear();
+        frmVeriConf *w = abre();
+        ASSERT_TRUE(w->conDerecho());
+        if (!c.editando) {
+            ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+        }
+        w->bModificar->press();
+        ASSERT_EQ(w->modo(), frmVeriConf::Modo::Modificacion);
+        w->txtPropertyName->setText(QStringLiteral("Hotel Mar"));
+        if (c.editando) {
+            ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+        }
+        w->bAceptar->press();
+        const QStringList avisos = dialogos.filter(u"Otro terminal");
+        if (c.aviso) {
+            ASSERT_EQ(avisos.size(), 1) << dialogos.join(u'|').toStdString();
+            EXPECT_TRUE(avisos[0].contains(QString::fromUtf8(c.aviso))) << avisos[0].toStdString();
+        } else {
+            EXPECT_TRUE(avisos.isEmpty()) << dialogos.join(u'|').toStdString();
+            EXPECT_EQ(w->modo(), frmVeriConf::Modo::Consulta);
+        }
+        const QString fila = QString::fromUtf8(c.registro);
+        EXPECT_EQ(registro(), QStringList({ fila, fila }));
+        Forms::unload<frmVeriConf>();
+    }
+}
+
+} // namespace

@@ -993,4 +993,79 @@ TEST_P(frmVerifactuTest, Screenshots)
     EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("frmVerifactuPropiedades")));
 }
 
+// A property edited here while another terminal saves it too: "Editar" shows the row as
+// stored now; the other's change of a box left alone here stays, and its change of the box
+// edited here refuses the save, naming the box, with nothing written.
+TEST_P(frmVerifactuTest, AnEditedPropertyKeepsAnotherTerminalsChange)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *otro;
+        bool editando;
+        const char *aviso;
+        const char *fila; // PropertyName|PropertyCIF of property 41 afterwards
+    };
+    const Caso casos[] = {
+        { "before Editar", "UPDATE VerifactuInit SET PropertyCIF = 'B9' WHERE PropertyID = 41",
+            false, nullptr, "Nuevo nombre|B9" },
+        { "another box", "UPDATE VerifactuInit SET PropertyCIF = 'B9' WHERE PropertyID = 41", true,
+            nullptr, "Nuevo nombre|B9" },
+        { "the same box",
+            "UPDATE VerifactuInit SET PropertyName = 'Hotel Luna' WHERE PropertyID = 41", true,
+            "Otro terminal ha cambiado «Nombre Fiscal»", "Hotel Luna|B2" },
+        // The password the card never shows: another terminal's stays.
+        { "the password",
+            "UPDATE VerifactuInit SET PasswordEncrypted = 'sellada' WHERE PropertyID = 41", true,
+            nullptr, "Nuevo nombre|B2|sellada" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const auto fila = [&b](int propertyId) {
+        const auto r = b->first(QStringLiteral("SELECT PropertyName, PropertyCIF, "
+                                               "PasswordEncrypted FROM VerifactuInit WHERE "
+                                               "PropertyID = ?"),
+            { propertyId });
+        if (!r.ok() || !r->has_value())
+            return QString();
+        QString f = (*r)->value(0).toString() + u'|' + (*r)->value(1).toString();
+        if ((*r)->value(2).toString() == u"sellada")
+            f += QStringLiteral("|sellada");
+        return f;
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM VerifactuInit;"));
+        propiedad(40, "B1", "Primero");
+        propiedad(41, "B2", "Antiguo");
+        frmVerifactu *v = abrePropiedades();
+        eligeFila(v, "B2");
+        if (!c.editando) {
+            ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+        }
+        v->bEditar->press();
+        ASSERT_TRUE(v->modoEdicion());
+        if (!c.editando) {
+            EXPECT_EQ(v->txtCIF->text(), QStringLiteral("B9")) << "as stored now";
+        }
+        v->txtNombre->setText(QStringLiteral("Nuevo nombre"));
+        if (c.editando) {
+            ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+        }
+        dialogos.clear();
+        v->bGuardar->press();
+        const QStringList avisos = dialogos.filter(u"Otro terminal");
+        if (c.aviso) {
+            ASSERT_EQ(avisos.size(), 1) << dialogos.join(u'|').toStdString();
+            EXPECT_TRUE(avisos[0].contains(QString::fromUtf8(c.aviso))) << avisos[0].toStdString();
+        } else {
+            EXPECT_TRUE(avisos.isEmpty()) << dialogos.join(u'|').toStdString();
+            EXPECT_FALSE(v->fraPropiedad->isVisible());
+        }
+        EXPECT_EQ(fila(41), QString::fromUtf8(c.fila));
+        EXPECT_EQ(fila(40), QStringLiteral("Primero|B1"));
+        Forms::unload<frmVerifactu>();
+    }
+}
+
 } // namespace

@@ -362,8 +362,8 @@ TEST_P(DisenoPlano, SavingAReopenedPlan)
         << t(dialogos);
     const std::string f = fondo.toStdString();
     EXPECT_EQ(filasPlano("Terraza"),
-        "1|T12|6|1000|1000|" + f + "|1|42 2|T7|7|3000|1000|" + f + "|1|42 3||3|5000|1000|" + f
-            + "|1|42 4|T20|3|1000|3000|" + f + "|1|42");
+        "1|T12|6|1000|1000|" + f + "|1|42 2|T7|7|3000|1000|" + f + "|1|42 4||3|5000|1000|" + f
+            + "|1|42 5|T20|3|1000|3000|" + f + "|1|42");
     EXPECT_EQ(t(filas({ "SELECT PlanningMesas FROM Configuracion",
                   "SELECT COUNT(*) FROM "
                   "PlanningMesa WHERE "
@@ -383,7 +383,7 @@ TEST_P(DisenoPlano, SavingAReopenedPlan)
 // the counter are as they were, and the plan can be saved again.
 TEST_P(DisenoPlano, AFailedSaveShowsItsErrorAndChangesNothing)
 {
-    rehusa("INSERT", QStringLiteral("PlanningMesa"), QStringLiteral("NEW.Mesa = 3"));
+    rehusa("INSERT", QStringLiteral("PlanningMesa"), QStringLiteral("NEW.Mesa = 4"));
     const std::string antes = filasPlano("Terraza");
     FrmPlan *v = abre();
     restaura(v, 1, QStringLiteral("Terraza"));
@@ -731,13 +731,79 @@ TEST_P(DisenoPlano, DeletingATable)
     }
     EXPECT_EQ(v->Picture1->indices(), (std::vector<int> { 1, 3, 4 }));
     EXPECT_EQ(filasPlano("Terraza"), antes);
-    // The surface's next save stores what is left, with its gap.
+    // The surface's next save stores what is left, each row under the number it was read with.
     respuestas = { false };
     v->GrabaINI->press();
     EXPECT_EQ(t(filas({ "SELECT Mesa, NumMesa FROM PlanningMesa WHERE FK_Plano = 'Terraza' "
                         "ORDER BY Mesa" })
                       .join(u' ')),
-        "1|T12 3| 4|T20");
+        "1|T12 4| 5|T20");
+}
+
+// Another terminal saves the plan while it is drawn here, where table T7 is removed. A table it
+// moved or added that this surface left alone stays as it left it, each row under its own stored
+// number; its move of the table removed here refuses the save, naming the table, and nothing is
+// written.
+TEST_P(DisenoPlano, ASaveKeepsTheOtherTerminalsTablesAndRefusesATableBothChanged)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *otro;
+        const char *aviso;
+        const char *plano; // Mesa|NumMesa|PosX
+    };
+    const Caso casos[] = {
+        { "another table moved",
+            "UPDATE PlanningMesa SET PosX = 7000 WHERE FK_Plano = 'Terraza' AND Mesa = 5", nullptr,
+            "1|T12|1000 4||5000 5|T20|7000" },
+        { "a table added",
+            "INSERT INTO PlanningMesa (Departamento, FK_Plano, Mesa, NumMesa, Imagen, PosX, PosY) "
+            "VALUES (1, 'Terraza', 9, 'T30', 3, 6000, 3000)",
+            nullptr, "1|T12|1000 4||5000 5|T20|1000 9|T30|6000" },
+        { "the table removed here, moved there",
+            "UPDATE PlanningMesa SET PosX = 7000 WHERE FK_Plano = 'Terraza' AND Mesa = 2",
+            "Otro terminal ha cambiado «Mesa 7»", "1|T12|1000 2|T7|7000 4||5000 5|T20|1000" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const auto plano = [this] {
+        return t(filas({ "SELECT Mesa, NumMesa, PosX FROM PlanningMesa WHERE Departamento = 1 "
+                         "AND FK_Plano = 'Terraza' ORDER BY Mesa" })
+                     .join(u' '));
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmPlan *v = abre();
+        restaura(v, 1, QStringLiteral("Terraza"));
+        ASSERT_EQ(v->Picture1->nMesa(2)->caption(), QStringLiteral("7"));
+        v->DLineas->click();
+        respuestas = { true };
+        QLabel *imagen = v->Picture1->Image1(2);
+        QTest::mousePress(imagen, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(imagen, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_FALSE(v->Picture1->tiene(2));
+        ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+        dialogos.clear();
+        respuestas = { false };
+        v->GrabaINI->press();
+        const QStringList avisos = dialogos.filter(u"Otro terminal");
+        if (c.aviso) {
+            ASSERT_EQ(avisos.size(), 1) << t(dialogos);
+            EXPECT_TRUE(avisos[0].contains(QString::fromUtf8(c.aviso))) << t(avisos[0]);
+        } else {
+            EXPECT_TRUE(avisos.isEmpty()) << t(dialogos);
+        }
+        EXPECT_EQ(plano(), c.plano);
+        Forms::unload<FrmPlan>();
+        sql(QStringLiteral(
+            "DELETE FROM PlanningMesa WHERE FK_Plano = 'Terraza' AND Mesa IN (2, 9);"
+            "UPDATE PlanningMesa SET PosX = 1000 WHERE FK_Plano = 'Terraza' AND Mesa = 5;"
+            "INSERT INTO PlanningMesa (Departamento, FK_Plano, Mesa, NumMesa, Imagen, PosX, "
+            "PosY, NMesaPosX, NMesaPosY, CocinaPosX, CocinaPosY, Fondo, Descripcion, "
+            "Predeterminado) VALUES (1, 'Terraza', 2, 'T7', 7, 3000, 1000, 3110, 1470, 3590, "
+            "1100, '/otro/a.bmp', 'Restaurante', 0)"));
+    }
 }
 
 // Numbering a table: its own number, an empty one, another table's or one with letters is

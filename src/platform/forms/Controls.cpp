@@ -70,7 +70,12 @@ QString TextField::fueraDeRango() const
 QString fueraDeRango(const QString &texto, double minimo, double maximo, const QString &campo)
 {
     const auto v = numeroDeCaja(texto);
-    if (!v || (*v >= minimo && *v <= maximo))
+    return v ? fueraDeRango(*v, minimo, maximo, campo) : QString();
+}
+
+QString fueraDeRango(double valor, double minimo, double maximo, const QString &campo)
+{
+    if (valor >= minimo && valor <= maximo)
         return {};
     if (std::isinf(maximo))
         return minimo == 0

@@ -75,6 +75,8 @@ TextField *primeraFueraDeRango(const QWidget *raiz);
 // The refusal of the number in `texto` outside `minimo` to `maximo`, as a box with that range
 // tells it; empty when it lies in the range or is no number.
 QString fueraDeRango(const QString &texto, double minimo, double maximo, const QString &campo);
+// The same for a number already read (a workbook's cell, a value a routine writes).
+QString fueraDeRango(double valor, double minimo, double maximo, const QString &campo);
 
 // A picture button or touch key: it acts when pressed, not when released. A key whose action
 // opened a modal dialog is drawn up again when the action returns: its release went to the

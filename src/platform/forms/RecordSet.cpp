@@ -201,6 +201,47 @@ Status RecordSet::updateCurrent(
     return {};
 }
 
+Status RecordSet::rereadCurrent(Db &db, const QString &table, const QStringList &keyColumns,
+    const std::function<QVariant(const QString &, const QVariant &)> &shown)
+{
+    const bool names = isPlainIdentifier(table) && !keyColumns.isEmpty()
+        && std::all_of(keyColumns.begin(), keyColumns.end(), isPlainIdentifier);
+    Q_ASSERT_X(names, "RecordSet::rereadCurrent", "table and column names must be identifiers");
+    if (!names)
+        return Status::failure(QStringLiteral("Nombre de tabla o de columna no válido."));
+    const int row = currentRow();
+    if (row < 0)
+        return Status::failure(QStringLiteral("No hay ninguna fila seleccionada."));
+    QStringList where;
+    QVariantList key;
+    for (const QString &k : keyColumns) {
+        where << k + QStringLiteral(" = ?");
+        key << m_rows[size_t(row)].value(recordName(k));
+    }
+    auto fresh = db.first(
+        QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))),
+        key);
+    if (!fresh)
+        return Status::failure(fresh.error(), fresh.code());
+    if (!fresh->has_value())
+        return Status::failure(QStringLiteral("La fila ya no está en la base de datos."));
+    QSqlRecord held = m_rows[size_t(row)];
+    for (int i = 0; i < held.count(); ++i) {
+        const int at = (*fresh)->indexOf(held.fieldName(i));
+        if (at < 0)
+            continue;
+        QSqlField field = held.field(i);
+        field.setReadOnly(false);
+        const QVariant value = (*fresh)->value(at);
+        field.setValue(shown ? shown(held.fieldName(i), value) : value);
+        held.replace(i, field);
+    }
+    m_rows[size_t(row)] = held;
+    emit rowChanged(row);
+    emit rowMoved(row);
+    return {};
+}
+
 void RecordSet::bajaUno()
 {
     if (eof()) {

@@ -94,6 +94,16 @@ public:
     Status updateCurrent(const QString &table, const QString &keyColumn, const QString &column,
         const QVariant &value);
 
+    // Reads the current row again from <table> of `db` by its <keyColumns> (the caller's constants,
+    // as above) and takes into the held row every field the table has under the same name, told by
+    // rowChanged and rowMoved, so that what shows the row shows it as it is now. Fails with no
+    // current row, and when no database row has the key any more (the held row then stays). A set
+    // filled by setRows() reads it so too.
+    // `shown`, when given, gives a field's value as the set holds it (a secret kept hidden),
+    // asked for every field before any is taken.
+    Status rereadCurrent(Db &db, const QString &table, const QStringList &keyColumns,
+        const std::function<QVariant(const QString &, const QVariant &)> &shown = {});
+
     static bool isPlainIdentifier(const QString &name);
 
 signals:

@@ -59,6 +59,9 @@ frmAtrib::frmAtrib(const QString &nombre)
     : DialogoOpciones(nombre, [this](int i) { lBoton_Click(i); })
 {
     construye();
+    // Its configuration saves the product's options only.
+    m_vigilada = std::make_unique<PaginaVigilada>(
+        this, *this, [] { return panel::TablaPagina::Atributos; });
 }
 
 void frmAtrib::construye()
@@ -257,6 +260,8 @@ void frmAtrib::primeraActivacion()
                 if (ordenPulsadoLlamador(frm, i))
                     bOrden(i)->setValue(true);
         fallo(panel::CargaBotonesAtributos(p, cCategoría, producto, EsMaestro));
+        if (configuracion)
+            m_vigilada->leida();
     }
     marcaPrimera();
 }
@@ -265,6 +270,8 @@ void frmAtrib::cargaOpciones()
 {
     fallo(panel::CargaBotonesAtributos(
         controles(), cCategoría, cCódigo->caption().trimmed().toInt(), EsMaestro));
+    if (lModi)
+        m_vigilada->leida();
 }
 
 void frmAtrib::marcaPrimera()

@@ -3,6 +3,7 @@
 #include "platform/core/Importe.h"
 #include "platform/forms/Controls.h"
 #include "sales/dialogs/DialogoOpciones.h"
+#include "sales/dialogs/PaginaVigilada.h"
 #include "sales/panel/GuardaOpciones.h"
 #include "sales/panel/PanelVentana.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace kuz::sales {
@@ -174,6 +176,8 @@ private:
     bool m_limiteExcedido = false; // the press ends at the dish limit
     // Options as text: the prices of the options chosen that have no product of their own.
     platform::Importe m_precioPropias;
+    // The guard of the page's save against another terminal's.
+    std::unique_ptr<PaginaVigilada> m_vigilada;
 };
 
 // Installs the opener through which the product form configures a product's options here.

@@ -53,6 +53,7 @@ bool frmAtrib::guardaConfiguracion()
     // Read before the question: its box activates the window again on closing, which lays the
     // stored options over the page.
     pagina.botones = botonesPagina();
+    m_vigilada->retiene(pagina.botones);
     pagina.fondoVacio = fondoVacio();
     pagina.textoVacio = textoVacio();
     const bool familia
@@ -60,10 +61,12 @@ bool frmAtrib::guardaConfiguracion()
               QStringLiteral("Elige opción"), QMessageBox::NoIcon,
               QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
-    const Status guardado = panel::GuardaPaginaOpciones(terminal::ConexionBD(), pagina,
-        familia ? panel::CopiaFamilia::Identica : panel::CopiaFamilia::No);
-    if (!guardado.ok()) {
-        Modal::msgBox(guardado.error(), QStringLiteral("Error"), QMessageBox::Critical);
+    const auto guardado = m_vigilada->guarda(
+        pagina, familia ? panel::CopiaFamilia::Identica : panel::CopiaFamilia::No);
+    if (!guardado)
+        return false;
+    if (!guardado->ok()) {
+        Modal::msgBox(guardado->error(), QStringLiteral("Error"), QMessageBox::Critical);
         return false;
     }
     EsMaestro = false;

@@ -13,6 +13,7 @@
 #include "sales/dialogs/EtiquetasDialogo.h"
 #include "sales/dialogs/frmGrupos.h"
 #include "sales/panel/ArraysBotones.h"
+#include "sales/panel/EscrituraPanel.h"
 #include "sales/panel/GuardaCombos.h"
 #include "sales/panel/OpcionesPanel.h"
 #include "terminal/Globals.h"
@@ -197,6 +198,7 @@ frmCombos::frmCombos()
         lEditGrupo = true;
         lAltaGrupo = false;
         ponModoGrupo(true);
+        pintaGrupo();
     });
     connect(bBajaGrupo, &TouchButton::activated, this, &frmCombos::bBajaGrupo_Click);
     connect(bAceptarGrupo, &TouchButton::activated, this, &frmCombos::bAceptarGrupo_Click);
@@ -208,15 +210,74 @@ frmCombos::frmCombos()
     connect(bBuscar, &TouchButton::activated, this,
         [this] { dialogs::AbreDialogo(QStringLiteral("frmBusca"), this, nullptr); });
     connect(dxDBGrid1, &QListWidget::currentRowChanged, this, [this](int fila) {
-        if (fila >= 0 && fila < int(m_filasCombo.size()))
+        if (fila >= 0 && fila < int(m_filasCombo.size())) {
             txtUnidad->setText(
                 QLocale(QLocale::Spanish).toString(m_filasCombo[size_t(fila)].unidades));
+            m_guardaUnidades->empiezaCambio();
+        }
     });
     connect(Command2, &TouchButton::activated, this, &frmCombos::Command2_Click);
     connect(Command3, &TouchButton::activated, fVistaCombo, &QWidget::hide);
     connect(bAceptar, &TouchButton::activated, this, &frmCombos::accept);
     connect(bCancelar, &TouchButton::activated, this, &frmCombos::bCancelar_Click);
+    vigilaGrupo();
+    m_guardaUnidades = new maintenance::VentanaMantenimiento(this, nullptr);
+    m_guardaUnidades->vigilaCambios(QStringLiteral("Combos"),
+        { QStringLiteral("IdCategoria"), QStringLiteral("IdProducto"), QStringLiteral("FK_GRUPO"),
+            QStringLiteral("Orden") },
+        maintenance::FilaCargada([this] {
+            const int fila = dxDBGrid1->listIndex();
+            return fila >= 0 && fila < int(m_filasCombo.size()) ? m_filasCombo[size_t(fila)].fila
+                                                                : QSqlRecord();
+        }),
+        { maintenance::VentanaMantenimiento::campo(
+            txtUnidad, QStringLiteral("Unidades"), QStringLiteral("Unidad")) });
     centreOnScreen();
+}
+
+void frmCombos::vigilaGrupo()
+{
+    m_guarda = new maintenance::VentanaMantenimiento(this, nullptr);
+    maintenance::FilasFicha filas;
+    filas.tabla = QStringLiteral("Combos");
+    filas.donde = QStringLiteral("IdCategoria = ? AND IdProducto = ? AND FK_GRUPO = ?");
+    filas.valores = [this]() -> QVariantList {
+        if (idCategoria() == 0 && idProducto() == 0)
+            return {};
+        return { idCategoria(), idProducto(), grupoActual() };
+    };
+    filas.clave = QStringLiteral("Orden");
+    filas.columnas
+        = { QStringLiteral("Categoria"), QStringLiteral("Codigo"), QStringLiteral("Unidades") };
+    filas.copia = { QStringLiteral("IdCategoria"), QStringLiteral("IdProducto"),
+        QStringLiteral("Categoria"), QStringLiteral("Codigo"), QStringLiteral("Orden"),
+        QStringLiteral("Unidades"), QStringLiteral("Descripcion"), QStringLiteral("CFondo"),
+        QStringLiteral("CTexto"), QStringLiteral("Automatico"), QStringLiteral("CogerUnidadAuto"),
+        QStringLiteral("CargaMaxPlatos"), QStringLiteral("FK_GRUPO"),
+        QStringLiteral("OrdenPlato") };
+    // A dish is what the save writes of its key.
+    filas.estado = [this] {
+        std::map<int, QVariantList> platos;
+        for (int i = 0; i < kSlotsOpcion; ++i)
+            if (!lBoton(i)->text().isEmpty())
+                platos[i] = { CombinadoIdCategoria[size_t(i)], CombinadoCodigo[size_t(i)],
+                    CombinadoUnidades[size_t(i)] };
+        return platos;
+    };
+    filas.rotulo = [this](int i) {
+        const QString texto = lBoton(i) ? lBoton(i)->text().simplified() : QString();
+        return texto.isEmpty() ? QStringLiteral("Botón %1").arg(i + 1)
+                               : QStringLiteral("Botón %1 (%2)").arg(i + 1).arg(texto);
+    };
+    // A dish another terminal adds to an empty group waits on the combo's product row.
+    filas.bloquea = [this]() -> Status {
+        const auto r = panel::bloqueaFila(terminal::ConexionBD(),
+            QStringLiteral(
+                "SELECT IdProducto FROM Productos WHERE IdCategoria = ? AND IdProducto = ?"),
+            { idCategoria(), idProducto() });
+        return r.ok() ? Status() : Status::failureOf(r);
+    };
+    m_guarda->vigilaFilas(std::move(filas));
 }
 
 panel::ControlesPanel frmCombos::controles() const
@@ -376,6 +437,9 @@ void frmCombos::pintaGrupo()
         = panel::CargaBotonesCombo(p, idCategoria(), idProducto(), grupoActual(), true);
         !s.ok())
         aviso(s.error());
+    // The group an edit shows is the one its save writes: its change begins as it is read.
+    if (m_modoGrupo)
+        m_guarda->empiezaCambio();
 }
 
 void frmCombos::ponProducto(int i, const Producto &p)
@@ -488,12 +552,18 @@ void frmCombos::bAceptarGrupo_Click()
         p.texto = panel::tag(lBoton(i));
         g.platos.push_back(p);
     }
-    if (const Status s = panel::GuardaGrupoCombo(terminal::ConexionBD(), g); !s.ok()) {
-        aviso(s.error());
+    const auto guardado = m_guarda->guardaCambio(
+        [&] { return panel::GuardaGrupoCombo(terminal::ConexionBD(), g); });
+    if (!guardado)
+        return;
+    if (!guardado->ok()) {
+        aviso(guardado->error());
         return;
     }
     lEditGrupo = lAltaGrupo = false;
     ponModoGrupo(false);
+    // What another terminal kept shows as the group now stands.
+    pintaGrupo();
 }
 
 void frmCombos::abreGrupo(const QString &nombre)
@@ -567,8 +637,9 @@ void frmCombos::bBajaGrupo_Click()
 void frmCombos::Command1_Click()
 {
     auto filas = terminal::ConexionBD().query(
-        QStringLiteral("SELECT Orden, FK_GRUPO, Descripcion, Unidades, Categoria, Codigo FROM "
-                       "Combos WHERE IdCategoria = ? AND IdProducto = ? ORDER BY Orden, FK_GRUPO"),
+        QStringLiteral("SELECT Orden, FK_GRUPO, Descripcion, Unidades, Categoria, Codigo, "
+                       "IdCategoria, IdProducto FROM Combos WHERE IdCategoria = ? AND "
+                       "IdProducto = ? ORDER BY Orden, FK_GRUPO"),
         { idCategoria(), idProducto() });
     dxDBGrid1->clearItems();
     m_filasCombo.clear();
@@ -576,7 +647,8 @@ void frmCombos::Command1_Click()
         return;
     const QLocale es(QLocale::Spanish);
     for (const QSqlRecord &f : *filas) {
-        m_filasCombo.push_back({ f.value(4).toInt(), f.value(5).toInt(), f.value(3).toDouble() });
+        m_filasCombo.push_back(
+            { f.value(4).toInt(), f.value(5).toInt(), f.value(3).toDouble(), f });
         dxDBGrid1->addItemWithData(
             QStringLiteral("%1  (%2)  %3  %4")
                 .arg(f.value(0).toInt())
@@ -600,10 +672,15 @@ void frmCombos::Command2_Click()
             return;
         }
         const FilaCombo f = m_filasCombo[size_t(fila)];
-        if (const Status s = panel::CambiaUnidadesCombo(terminal::ConexionBD(), idCategoria(),
-                idProducto(), f.categoria, f.codigo, *unidades);
-            !s.ok()) {
-            aviso(s.error());
+        // Under the guard: units another terminal changed since the list was read refuse it.
+        const auto guardado = m_guardaUnidades->guardaCambio([&] {
+            return panel::CambiaUnidadesCombo(terminal::ConexionBD(), idCategoria(), idProducto(),
+                f.categoria, f.codigo, *unidades);
+        });
+        if (!guardado)
+            return;
+        if (!guardado->ok()) {
+            aviso(guardado->error());
             return;
         }
         Command1_Click();

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "dialogs/PosicionaProducto.h"
+#include "maintenance/VentanaMantenimiento.h"
 #include "platform/forms/Controls.h"
 #include "sales/dialogs/DialogoOpciones.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+
+#include <QSqlRecord>
 
 #include <vector>
 
@@ -106,6 +109,7 @@ private:
         int categoria = 0;
         int codigo = 0;
         double unidades = 0;
+        QSqlRecord fila; // as the list read it, the row a unit change is guarded on
     };
 
     int idCategoria() const;
@@ -120,12 +124,17 @@ private:
     void eligeFamilia();
     void abreGrupo(const QString &nombre);
     void aviso(const QString &texto);
+    // The group shown, as its edit began, guarded against another terminal's save.
+    void vigilaGrupo();
 
     bool m_primeraActivacion = true;
     bool m_modoGrupo = false;
     int m_seleccionado = 0;
     std::vector<Producto> m_productos;
     std::vector<FilaCombo> m_filasCombo;
+    maintenance::VentanaMantenimiento *m_guarda = nullptr;
+    // The unit change of the dish the combo's list stands on, guarded on the row as listed.
+    maintenance::VentanaMantenimiento *m_guardaUnidades = nullptr;
 };
 
 } // namespace kuz::sales

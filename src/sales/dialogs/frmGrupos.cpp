@@ -45,12 +45,36 @@ frmGrupos::frmGrupos()
     connect(bTeclado, &TouchButton::activated, this, &frmGrupos::abreTeclado);
     connect(bAceptar, &TouchButton::activated, this, &frmGrupos::bAceptar_Click);
     connect(bCancelar, &TouchButton::activated, this, &frmGrupos::reject);
+    m_guarda = new maintenance::VentanaMantenimiento(this, nullptr);
+    m_guarda->vigilaCambios(QStringLiteral("Config_Menus"),
+        { QStringLiteral("IdCategoria"), QStringLiteral("IdProducto"), QStringLiteral("Orden") },
+        [this] { return m_fila; },
+        { maintenance::VentanaMantenimiento::campo(
+            cDescripción, QStringLiteral("Grupo"), QStringLiteral("Nombre GRUPO")) });
     centreOnScreen();
+}
+
+int frmGrupos::grupo() const
+{
+    return terminal::nPaginaBotones < 0 ? 0 : terminal::nPaginaBotones;
 }
 
 void frmGrupos::onLoad()
 {
     nOrdenPlatoGrupo = 0;
+    m_fila = QSqlRecord();
+    if (!lEditGrupo)
+        return;
+    // A rename starts from the name as it is stored now, not as the tab was painted.
+    const auto fila = terminal::ConexionBD().first(
+        QStringLiteral("SELECT IdCategoria, IdProducto, Orden, Grupo FROM Config_Menus WHERE "
+                       "IdCategoria = ? AND IdProducto = ? AND Orden = ?"),
+        { idCategoria, idProducto, grupo() });
+    if (!fila.ok() || !fila->has_value())
+        return;
+    m_fila = **fila;
+    cDescripción->setText(m_fila.value(QStringLiteral("Grupo")).toString());
+    m_guarda->empiezaCambio();
 }
 
 bool frmGrupos::eventFilter(QObject *watched, QEvent *event)
@@ -86,10 +110,12 @@ void frmGrupos::bAceptar_Click()
     const QString nombre = cDescripción->text();
     Db &db = terminal::ConexionBD();
     if (lEditGrupo) {
-        const int grupo = terminal::nPaginaBotones < 0 ? 0 : terminal::nPaginaBotones;
-        if (const Status s = panel::RenombraGrupoMenu(db, idCategoria, idProducto, grupo, nombre);
-            !s.ok()) {
-            common::MuestraAviso(s.error(), titulo, QStringLiteral("Falso"));
+        const auto guardado = m_guarda->guardaCambio(
+            [&] { return panel::RenombraGrupoMenu(db, idCategoria, idProducto, grupo(), nombre); });
+        if (!guardado)
+            return;
+        if (!guardado->ok()) {
+            common::MuestraAviso(guardado->error(), titulo, QStringLiteral("Falso"));
             return;
         }
         setControlValue(oControl, nombre);

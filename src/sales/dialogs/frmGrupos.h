@@ -1,9 +1,11 @@
 #pragma once
 
+#include "maintenance/VentanaMantenimiento.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
 #include <QGroupBox>
+#include <QSqlRecord>
 
 namespace kuz::sales {
 
@@ -38,6 +40,10 @@ protected:
 
 private:
     void abreTeclado();
+    int grupo() const;
+    // A rename: the group's row as the dialog read it, guarded against another terminal's save.
+    QSqlRecord m_fila;
+    maintenance::VentanaMantenimiento *m_guarda = nullptr;
 };
 
 } // namespace kuz::sales

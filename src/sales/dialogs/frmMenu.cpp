@@ -66,6 +66,7 @@ frmMenu::frmMenu()
     : DialogoOpciones(QStringLiteral("frmMenu"), [this](int i) { lBoton_Click(i); })
 {
     construye();
+    m_vigilada = std::make_unique<PaginaVigilada>(this, *this, [this] { return tablaPagina(); });
 }
 
 frmMenu::Modo frmMenu::modo() const
@@ -283,6 +284,8 @@ void frmMenu::primeraActivacion()
     }
     if (!leido.ok())
         common::MuestraAviso(leido.error(), QStringLiteral("Error"), kFalso);
+    else
+        m_vigilada->leida();
     setWindowTitle(kTitulo + QStringLiteral("    (") + cCódigoC->caption() + QStringLiteral(" - ")
         + cMenu->caption() + QStringLiteral(")"));
 }

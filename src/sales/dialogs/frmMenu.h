@@ -4,11 +4,14 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/RecordSet.h"
 #include "sales/dialogs/DialogoOpciones.h"
+#include "sales/dialogs/PaginaVigilada.h"
 #include "sales/panel/GuardaOpciones.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QSqlRecord>
+
+#include <memory>
 
 namespace kuz::sales {
 
@@ -111,6 +114,10 @@ private:
 
     bool lPrimeraActivacion = false;
     QButtonGroup *m_modoClick = nullptr;
+    // The guard of the page's save against another terminal's.
+    std::unique_ptr<PaginaVigilada> m_vigilada;
+    // The table the page's mode saves.
+    panel::TablaPagina tablaPagina() const;
 };
 
 // Installs the product form's opener of "frmMenu" (called once at start-up).

@@ -35,6 +35,11 @@ panel::TablaPagina tablaDe(frmMenu::Modo modo)
 
 } // namespace
 
+panel::TablaPagina frmMenu::tablaPagina() const
+{
+    return tablaDe(modo());
+}
+
 panel::ControlesPanel frmMenu::controlesPagina() const
 {
     return controles();
@@ -68,7 +73,7 @@ int frmMenu::idProductoPagina() const
 void frmMenu::bAceptar_Click()
 {
     panel::PaginaGuardada p;
-    p.tabla = tablaDe(modo());
+    p.tabla = tablaPagina();
     p.idCategoria = idCategoriaPagina();
     p.idProducto = idProductoPagina();
     p.fondoVacio = fondoVacio();
@@ -78,6 +83,7 @@ void frmMenu::bAceptar_Click()
     for (panel::BotonGuardado &b : botonesPagina())
         if (b.posicion <= ultimoGuardado())
             p.botones.push_back(std::move(b));
+    m_vigilada->retiene(p.botones);
     auto copia = panel::CopiaFamilia::No;
     if (modo() != Modo::GrupoArticulos
         && Modal::msgBox(QStringLiteral("¿Deseas Aplicar estos Cambios a toda la Familia?(Si/No)"),
@@ -85,9 +91,11 @@ void frmMenu::bAceptar_Click()
                QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes)
         copia = panel::CopiaFamilia::Menu;
-    const Status guardado = panel::GuardaPaginaOpciones(terminal::ConexionBD(), p, copia);
-    if (!guardado.ok()) {
-        common::MuestraAviso(guardado.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+    const auto guardado = m_vigilada->guarda(p, copia);
+    if (!guardado)
+        return;
+    if (!guardado->ok()) {
+        common::MuestraAviso(guardado->error(), QStringLiteral("Error"), QStringLiteral("Falso"));
         return;
     }
     accept();

@@ -107,6 +107,8 @@ protected:
         std::function<void()> modifica;
         std::function<void()> edita;
         std::function<void()> acepta;
+        // Leaves the change with nothing saved (none where the window has no such key).
+        std::function<void()> cancela = {};
     };
     const Pasos &pasos(const char *ventana)
     {
@@ -141,6 +143,7 @@ private:
             },
             [edita] { edita(*Forms::get<T>()); },
             [] { Forms::get<T>()->bAceptar->press(); },
+            [] { Forms::get<T>()->bCancelar->press(); },
         };
     }
 
@@ -162,12 +165,14 @@ void CambiosAjenos::definePasos()
         },
         [] { Forms::get<frmProd>()->cImporte[0]->setText(QStringLiteral("9")); },
         [] { Forms::get<frmProd>()->bAceptar_Click(); },
+        [] { Forms::get<frmProd>()->bCancelar_Click(); },
     };
     // The drink tariffs of the department shown, typed in their panel and saved with the card.
     m_pasos["frmProd, Tarifas con la ficha"] = {
         m_pasos["frmProd"].modifica,
         [] { Forms::get<frmProd>()->txtPrecioChupitoM->setText(QStringLiteral("3")); },
         m_pasos["frmProd"].acepta,
+        m_pasos["frmProd"].cancela,
     };
     // The dish's information text is saved from its own panel, whatever the mode.
     m_pasos["frmProd, Información Plato"] = {
@@ -214,6 +219,7 @@ void CambiosAjenos::definePasos()
         },
         [this] { m_ofertas->txtValorDto->setText(QStringLiteral("20")); },
         [this] { m_ofertas->bAceptar->press(); },
+        [this] { m_ofertas->bCancelar->press(); },
     };
     m_pasos["frmIni"] = {
         [this] {
@@ -247,6 +253,7 @@ void CambiosAjenos::definePasos()
         m_pasos["frmPara3"].modifica,
         [] { Forms::get<frmPara3>()->dias[1]->setChecked(true); },
         m_pasos["frmPara3"].acepta,
+        m_pasos["frmPara3"].cancela,
     };
     m_pasos["frmPlanos"] = ficha<plans::frmPlanos>(
         "IdSala", 2, [](auto &w) { w.cDescripcion->setText(QStringLiteral("Terraza Norte")); });
@@ -509,6 +516,81 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             Forms::unloadAll();
             ASSERT_TRUE(b->exec(QString::fromUtf8(c.restablece)).ok());
         }
+    }
+}
+
+// The refusal's advice leads to a save: after another terminal saved the field edited here,
+// Cancelar and Modificar again fill the card from the row as it is now (not as the list read
+// it), and the same change then saves with no notice.
+TEST_P(CambiosAjenos, ModifyingAgainAfterTheRefusalFillsTheCardFromTheRowAndSaves)
+{
+    struct Caso
+    {
+        const char *ventana;
+        // The other terminal's save of the field edited here, that field read back, and the
+        // value this card gives it.
+        const char *otro;
+        const char *lee;
+        const char *propio;
+    };
+    const Caso casos[] = {
+        { "frmManD", "UPDATE Departamentos SET IVA = 7 WHERE IdDepartamento = 3",
+            "SELECT IVA FROM Departamentos WHERE IdDepartamento = 3", "21.0000" },
+        { "frmProd", "UPDATE Productos SET Precio = 7 WHERE IdCategoria = 1 AND IdProducto = 111",
+            "SELECT Precio FROM Productos WHERE IdCategoria = 1 AND IdProducto = 111", "9.0000" },
+        { "frmProd, Tarifas con la ficha",
+            "UPDATE Tarifas_Escandallo SET Precio_Chupito = 7 WHERE Categoria = 1 AND "
+            "Producto = 111",
+            "SELECT Precio_Chupito FROM Tarifas_Escandallo WHERE Categoria = 1 AND Producto = "
+            "111 AND FK_IDDepartamento = 1",
+            "3.0000" },
+        { "frmPagos", "UPDATE Formas_Pago SET Codigo_Front = 'CHX' WHERE IdCodFormaPago = 29",
+            "SELECT Codigo_Front FROM Formas_Pago WHERE IdCodFormaPago = 29", "CHR" },
+        { "frmPerso", "UPDATE Personal SET CostePersonal = 7 WHERE IdCodPersonal = 9",
+            "SELECT CostePersonal FROM Personal WHERE IdCodPersonal = 9", "12.0000" },
+        { "frmUsuario", "UPDATE Usuarios SET PrecioCostePersonal = 7 WHERE Usuario = 'prueba'",
+            "SELECT PrecioCostePersonal FROM Usuarios WHERE Usuario = 'prueba'", "12.0000" },
+        { "frmArti", "UPDATE ALM_ARTICULOS SET PRECIO_COSTE = 7 WHERE IdProducto = 109",
+            "SELECT PRECIO_COSTE FROM ALM_ARTICULOS WHERE IdProducto = 109", "3.0000" },
+        { "frmCateg", "UPDATE Categorias SET OrdenPlatoCocina = 6 WHERE IdCategoria = 9",
+            "SELECT OrdenPlatoCocina FROM Categorias WHERE IdCategoria = 9", "4.0000" },
+        { "frmPara3", "UPDATE Departamentos SET FranjaFinalB = '18:00:00' WHERE IdDepartamento = 3",
+            "SELECT FranjaFinalB FROM Departamentos WHERE IdDepartamento = 3", "17:00" },
+        { "frmPara3, Calendario", "UPDATE Calendario SET Martes = 1 WHERE Departamento = 3",
+            "SELECT Martes FROM Calendario WHERE Departamento = 3", "1.0000" },
+        { "frmPlanos",
+            "UPDATE PlanosDepartamentos SET Descripcion = 'Porche' WHERE IdDepartamento = 1 AND "
+            "IdSala = 2",
+            "SELECT Descripcion FROM PlanosDepartamentos WHERE IdDepartamento = 1 AND IdSala = 2",
+            "Terraza Norte" },
+        { "frmSubP",
+            "UPDATE SubPestanas SET Orden = 7 WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
+            "SELECT Orden FROM SubPestanas WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
+            "5.0000" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ventana);
+        const Pasos &p = pasos(c.ventana);
+        ASSERT_TRUE(p.cancela);
+        avisos.clear();
+        p.modifica();
+        p.edita();
+        ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+        p.acepta();
+        ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+        ASSERT_TRUE(avisos.value(0).contains(u"Cancele y vuelva a modificar la ficha"));
+        avisos.clear();
+        p.cancela();
+        p.modifica();
+        p.edita();
+        p.acepta();
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        auto ahora = b->first(QString::fromUtf8(c.lee));
+        ASSERT_TRUE(ahora.ok() && ahora->has_value());
+        EXPECT_EQ(texto((*ahora)->value(0)), QString::fromUtf8(c.propio));
+        Forms::unloadAll();
     }
 }
 

@@ -31,6 +31,7 @@ using namespace kuz::maintenance;
 using platform::Forms;
 using platform::Importe;
 using platform::Modal;
+using namespace Qt::StringLiterals;
 
 // Department 3, product 1/111 and the restaurant's payment method 29 beside the demo site.
 class ValoresFicha : public test::VentanasDemo
@@ -152,11 +153,12 @@ TEST_P(ValoresFicha, AnAmountOrARateOutOfItsRangeIsRefusedNamingTheField)
             [&] { manD->bAceptar->press(); }, kDepartamento, "«IVA»" },
         { "a negative service percentage", dpto([&] { return manD->cValorPorcentaje; }, "-5"),
             [&] { manD->bAceptar->press(); }, kDepartamento, "«% Serv.»" },
-        { "a negative price", prd([&] { return prod->cImporte[0]; }, "-5"),
-            [&] { prod->bAceptar_Click(); }, kProducto, "«Tar. Normal»" },
+        { "a negative price past the range's size",
+            prd([&] { return prod->cImporte[0]; }, "-99999999999999"),
+            [&] { prod->bAceptar_Click(); }, kProducto, "«Normal»" },
         { "a price past what the column keeps exactly",
             prd([&] { return prod->cImporte[1]; }, "99999999999999"),
-            [&] { prod->bAceptar_Click(); }, kProducto, "«Tarifa 1»" },
+            [&] { prod->bAceptar_Click(); }, kProducto, "«Terraza»" },
         { "a negative cost", prd([&] { return prod->cCoste; }, "-0,01"),
             [&] { prod->bAceptar_Click(); }, kProducto, "«Precio Coste»" },
         { "a negative ticket amount",
@@ -178,6 +180,62 @@ TEST_P(ValoresFicha, AnAmountOrARateOutOfItsRangeIsRefusedNamingTheField)
         EXPECT_TRUE(avisos[0].contains(QString::fromUtf8(c.campo))) << avisos[0].toStdString();
         EXPECT_EQ(fila(c.lee), antes);
         EXPECT_TRUE(caja->isVisible() && caja->isEnabled());
+        Forms::unloadAll();
+    }
+}
+
+// One rule for a tariff's price in the card and in the drink-tariff panel: a negative price
+// within the range's size is stored (a key that returns a deposit); past it, the panel refuses
+// it as the card does, naming its box, and stores nothing. A cost stays refused below 0.
+TEST_P(ValoresFicha, ANegativeTariffPriceIsStoredAndThePanelRefusesWhatTheCardWould)
+{
+    struct Caso
+    {
+        const char *caso;
+        std::function<void(frmProd &)> teclea;
+        bool panel;
+        const char *aviso; // none: stored
+        const char *lee;
+        const char *leido;
+    };
+    const char *const tarifaCopa = "SELECT Precio_Copa FROM Tarifas_Escandallo WHERE Categoria = 1 "
+                                   "AND Producto = 111 AND FK_IDDepartamento = 1";
+    const Caso casos[] = {
+        { "the card's normal price", [](frmProd &w) { w.cImporte[0]->setText(u"-5"_s); }, false,
+            nullptr, "SELECT Precio FROM Productos WHERE IdCategoria = 1 AND IdProducto = 111",
+            "-5.0000" },
+        { "the card's cost", [](frmProd &w) { w.cCoste->setText(u"-0,01"_s); }, false,
+            "«Precio Coste» ha de estar entre 0 y",
+            "SELECT PrecioCoste FROM Productos WHERE IdCategoria = 1 AND IdProducto = 111",
+            "0.0000" },
+        { "the panel's Tarifa Copa", [](frmProd &w) { w.txtPrecioVasoM->setText(u"-1"_s); }, true,
+            nullptr, tarifaCopa, "-1.0000" },
+        { "the panel's Tarifa Copa past the range",
+            [](frmProd &w) { w.txtPrecioVasoM->setText(u"99999999999999"_s); }, true,
+            "«Tarifa Copa» ha de estar entre", tarifaCopa, "-1.0000" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        avisos.clear();
+        auto *w = abre<frmProd>();
+        muestra(w->Data1, "IdProducto", 111);
+        if (c.panel)
+            w->bTarifas_Click();
+        else
+            w->bModificar_Click();
+        c.teclea(*w);
+        if (c.panel)
+            w->Command6_Click();
+        else
+            w->bAceptar_Click();
+        const QStringList fuera = avisos.filter(u"Valor fuera de rango");
+        if (c.aviso) {
+            ASSERT_EQ(fuera.size(), 1) << avisos.join(u'\n').toStdString();
+            EXPECT_TRUE(fuera[0].contains(QString::fromUtf8(c.aviso))) << fuera[0].toStdString();
+        } else {
+            EXPECT_TRUE(fuera.isEmpty()) << avisos.join(u'\n').toStdString();
+        }
+        EXPECT_EQ(fila(c.lee), QString::fromUtf8(c.leido));
         Forms::unloadAll();
     }
 }

@@ -173,6 +173,178 @@ TEST_P(FrmCombos, GroupsShowOneAtATimeAndAGroupIsSavedWhole)
     EXPECT_EQ(grupo(0), "0|1|101|1|10|0 / 1|1|105|1|10|0 / 2|1|104|1|10|0");
 }
 
+// Another terminal saves the group shown while it is edited here. A dish it changed or added
+// that this edit left alone stays as it left it; a key both changed refuses the save, naming it,
+// and nothing is written.
+TEST_P(FrmCombos, AGroupSavedHereKeepsTheOtherTerminalsDishesAndRefusesAKeyBothChanged)
+{
+    struct Caso
+    {
+        const char *nombre;
+        // The key this edit gives product 101, and the other terminal's statements.
+        int tecla;
+        const char *otro;
+        const char *aviso;
+        const char *grupo;
+    };
+    const Caso casos[] = {
+        { "other keys", 9,
+            "UPDATE Combos SET Unidades = 3 WHERE IdCategoria = 2 AND IdProducto = 206 AND "
+            "FK_GRUPO = 0 AND Orden = 1;"
+            "INSERT INTO Combos (IdCategoria, IdProducto, Categoria, Codigo, Orden, Unidades, "
+            "Descripcion, CFondo, CTexto, FK_GRUPO) VALUES (2, 206, 1, 103, 5, 2, 'Otro', 10, 0, "
+            "0)",
+            nullptr, "0|1|101|1 / 1|1|105|3 / 2|1|104|1 / 5|1|103|2 / 9|1|101|0" },
+        { "the same key", 2,
+            "UPDATE Combos SET Unidades = 4 WHERE IdCategoria = 2 AND IdProducto = 206 AND "
+            "FK_GRUPO = 0 AND Orden = 2",
+            "Otro terminal ha cambiado «Botón 3", "0|1|101|1 / 1|1|105|1 / 2|1|104|4" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const auto grupo0 = [this] {
+        return lista(filas({ "SELECT Orden, Categoria, Codigo, Unidades FROM Combos WHERE "
+                             "IdCategoria = 2 AND IdProducto = 206 AND FK_GRUPO = 0 ORDER BY "
+                             "Orden" }));
+    };
+    const std::string inicial = grupo0();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.clear();
+        abre([&](frmCombos &v) {
+            v.bModiGrupo->press();
+            ASSERT_TRUE(v.modoGrupo());
+            v.bModi->setValue(true);
+            eligeProducto(v, 101);
+            v.bBoton(c.tecla)->press();
+            for (const QString &otro : QString::fromUtf8(c.otro).split(u';'))
+                ASSERT_TRUE(b->exec(otro).ok()) << otro.toStdString();
+            v.bAceptarGrupo->press();
+        });
+        dialogos.removeIf([](const QString &d) { return d.contains(u"ya posee contenido"); });
+        if (c.aviso) {
+            ASSERT_EQ(dialogos.size(), 1) << lista(dialogos);
+            EXPECT_TRUE(dialogos.value(0).contains(QString::fromUtf8(c.aviso))) << lista(dialogos);
+        } else {
+            EXPECT_TRUE(dialogos.isEmpty()) << lista(dialogos);
+        }
+        EXPECT_EQ(grupo0(), c.grupo);
+        sql(QStringLiteral("DELETE FROM Combos WHERE IdCategoria = 2 AND IdProducto = 206 AND "
+                           "FK_GRUPO = 0 AND Orden NOT IN (0, 1, 2);"
+                           "UPDATE Combos SET Unidades = 1 WHERE IdCategoria = 2 AND IdProducto "
+                           "= 206 AND FK_GRUPO = 0"));
+        ASSERT_EQ(grupo0(), inicial);
+    }
+}
+
+// A group renamed while another terminal renames it too: renamed there before the dialog opens,
+// the dialog shows that name and its own saves; renamed there while the dialog is open, the
+// save is refused naming the box, and the other's name stays.
+TEST_P(FrmCombos, ARenameStartsFromTheStoredNameAndIsRefusedOverAnotherTerminalsRename)
+{
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const auto nombre = [&b] {
+        const auto r
+            = b->first(QStringLiteral("SELECT Grupo FROM Config_Menus WHERE "
+                                      "IdCategoria = 2 AND IdProducto = 206 AND Orden = 0"));
+        return r.ok() && r->has_value() ? (*r)->value(0).toString() : QString();
+    };
+    Modal::script([this](QDialog &d) {
+        dialogos << test::textoDialogo(d);
+        if (auto *si = d.findChild<TouchButton *>(QStringLiteral("bAceptar")))
+            si->press();
+        else
+            d.accept();
+    });
+    terminal::nPaginaBotones = 0;
+    for (const bool abierto : { false, true }) {
+        SCOPED_TRACE(abierto ? "renamed there while open" : "renamed there before");
+        dialogos.clear();
+        const QString otro = abierto ? QStringLiteral("Entrantes") : QStringLiteral("Entradas");
+        const QString renombra
+            = QStringLiteral("UPDATE Config_Menus SET Grupo = ? WHERE "
+                             "IdCategoria = 2 AND IdProducto = 206 AND Orden = 0");
+        ASSERT_TRUE(b->exec(renombra, { abierto ? QStringLiteral("Primeros") : otro }).ok());
+        frmGrupos g;
+        g.idCategoria = 2;
+        g.idProducto = 206;
+        g.lEditGrupo = true;
+        g.cDescripción->setText(QStringLiteral("Primeros"));
+        g.load();
+        EXPECT_EQ(g.cDescripción->text(), abierto ? QStringLiteral("Primeros") : otro);
+        if (abierto) {
+            ASSERT_TRUE(b->exec(renombra, { otro }).ok());
+        }
+        g.cDescripción->setText(QStringLiteral("Primeros platos"));
+        g.bAceptar_Click();
+        if (abierto) {
+            EXPECT_EQ(lista(dialogos),
+                "Ficha cambiada en otro terminal: Otro terminal ha cambiado «Nombre GRUPO» "
+                "mientras se editaba: no se ha guardado nada. Cancele y vuelva a modificar la "
+                "ficha.");
+            EXPECT_EQ(nombre(), otro);
+        } else {
+            EXPECT_TRUE(dialogos.isEmpty()) << lista(dialogos);
+            EXPECT_EQ(nombre(), QStringLiteral("Primeros platos"));
+        }
+    }
+}
+
+// Another terminal changes the units of the combo's dishes while the combo's list is open here.
+// Its change of another dish stays; its change of the dish whose units are changed here refuses
+// the change, naming the box, and nothing is written.
+TEST_P(FrmCombos, AUnitChangeKeepsTheOtherTerminalsAndRefusesTheSameDishChangedMeanwhile)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *otro;
+        const char *aviso;
+        const char *grupo;
+    };
+    const Caso casos[] = {
+        { "another dish",
+            "UPDATE Combos SET Unidades = 3 WHERE IdCategoria = 2 AND IdProducto = 206 AND "
+            "FK_GRUPO = 0 AND Orden = 1",
+            nullptr, "0|1|101|2.5 / 1|1|105|3 / 2|1|104|1" },
+        { "the same dish",
+            "UPDATE Combos SET Unidades = 4 WHERE IdCategoria = 2 AND IdProducto = 206 AND "
+            "FK_GRUPO = 0 AND Orden = 0",
+            "Otro terminal ha cambiado «Unidad»", "0|1|101|4 / 1|1|105|1 / 2|1|104|1" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const auto grupo0 = [this] {
+        return lista(filas({ "SELECT Orden, Categoria, Codigo, Unidades FROM Combos WHERE "
+                             "IdCategoria = 2 AND IdProducto = 206 AND FK_GRUPO = 0 ORDER BY "
+                             "Orden" }));
+    };
+    const std::string inicial = grupo0();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.clear();
+        abre([&](frmCombos &v) {
+            v.Command1->press();
+            ASSERT_TRUE(v.fVistaCombo->isVisible());
+            v.dxDBGrid1->setListIndex(0); // Ensalada mixta, key 0 of group 0
+            v.txtUnidad->setText(QStringLiteral("2,5"));
+            ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+            v.Command2->press();
+        });
+        if (c.aviso) {
+            ASSERT_EQ(dialogos.size(), 1) << lista(dialogos);
+            EXPECT_TRUE(dialogos.value(0).contains(QString::fromUtf8(c.aviso))) << lista(dialogos);
+        } else {
+            EXPECT_TRUE(dialogos.isEmpty()) << lista(dialogos);
+        }
+        EXPECT_EQ(grupo0(), c.grupo);
+        sql(QStringLiteral("UPDATE Combos SET Unidades = 1 WHERE IdCategoria = 2 AND IdProducto "
+                           "= 206"));
+        ASSERT_EQ(grupo0(), inicial);
+    }
+}
+
 TEST_P(FrmCombos, FillUnitsDeleteAndCreateAGroup)
 {
     nombreGrupo = QStringLiteral("Cafés");

@@ -562,6 +562,72 @@ TEST_P(FrmMenuVentana, AcceptSavesTheProductsPageOfTheMode)
     }
 }
 
+// Another terminal saves the product's page while it is edited here, in each mode's table. A key
+// it fills that this page left alone stays as it left it; the key this page emptied and it
+// changed refuses the save, naming the key, and nothing is written.
+TEST_P(FrmMenuVentana, ASaveKeepsAKeyAnotherTerminalFilledAndRefusesOneBothChanged)
+{
+    struct Caso
+    {
+        Modo modo;
+        const char *tabla;
+        const char *clave;
+        const char *llena;
+    };
+    const Caso casos[] = {
+        { Modo::Composicion, "Nexo", "Orden",
+            "INSERT INTO Nexo (IdCategoria, IdProducto, Categoria, Codigo, Descripcion, Orden, "
+            "CTexto, CFondo) VALUES (1, 10, 2, 25, 'Agua', 3, 0, 3)" },
+        { Modo::GrupoArticulos, "Grupos_Articulos", "Orden",
+            "INSERT INTO Grupos_Articulos (IdCategoria, IdProducto, Orden, Categoria, Codigo, "
+            "CTexto, CFondo) VALUES (1, 10, 3, 2, 25, 0, 3)" },
+        { Modo::Opciones, "Atributos", "IdCodAtributo",
+            "INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, Categoria, Codigo, "
+            "Descripcion, CTexto, CFondo, Precio, DescLibre) VALUES (1, 10, 3, 2, 25, 'Agua', 0, "
+            "3, 0, 0)" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    for (const Caso &c : casos) {
+        const QString tabla = QString::fromUtf8(c.tabla), clave = QString::fromUtf8(c.clave);
+        const auto codigo = [&](int tecla) {
+            const auto r = b->first(QStringLiteral("SELECT Codigo FROM %1 WHERE IdCategoria = 1 "
+                                                   "AND IdProducto = 10 AND %2 = ?")
+                                        .arg(tabla, clave),
+                { tecla });
+            EXPECT_TRUE(r.ok());
+            return r.ok() && r->has_value() ? (*r)->value(0).toInt() : 0;
+        };
+        for (const bool mismo : { false, true }) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(tabla).arg(mismo).toStdString());
+            sql(QStringLiteral(
+                "DELETE FROM Nexo; DELETE FROM Grupos_Articulos; DELETE FROM Atributos"));
+            frmMenu *w = panelGuardable(c.modo);
+            ASSERT_TRUE(b->exec(mismo ? QStringLiteral("UPDATE %1 SET Codigo = 25 WHERE "
+                                                       "IdCategoria = 1 AND IdProducto = 10 "
+                                                       "AND %2 = 7")
+                                            .arg(tabla, clave)
+                                      : QString::fromUtf8(c.llena))
+                            .ok());
+            respuestas = { false };
+            w->bAceptar->press();
+            const QStringList rehusado = vistos.filter(u"Otro terminal ha cambiado «Botón 8»");
+            if (mismo) {
+                EXPECT_EQ(rehusado.size(), 1) << vistos.join(u'\n').toStdString();
+                EXPECT_NE(w->result(), int(QDialog::Accepted));
+                EXPECT_EQ(codigo(0), 0);
+                EXPECT_EQ(codigo(7), 25);
+            } else {
+                EXPECT_TRUE(rehusado.isEmpty()) << vistos.join(u'\n').toStdString();
+                EXPECT_EQ(w->result(), int(QDialog::Accepted));
+                EXPECT_EQ(codigo(0), 10);
+                EXPECT_EQ(codigo(3), 25);
+                EXPECT_EQ(codigo(7), 0);
+            }
+        }
+    }
+}
+
 // With Sí every product of the family, hidden ones too, gets the page and is marked Compuesto;
 // another family keeps its rows. The composition copy keeps the whole caption; the option copy
 // leaves supplement and flag at the table's defaults.
