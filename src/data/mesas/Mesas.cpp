@@ -166,14 +166,24 @@ Status ejecuta(const QString &sql, const QVariantList &valores, const char *que)
 
 } // namespace
 
+namespace {
+
+// A table this terminal takes or writes on is its own only while its session lock is kept:
+// after a server restart the first pick or booking takes the lock again.
+void aseguraSesion(const QString &idKuz)
+{
+    if (terminal::SesionProceso().idKuz() != idKuz || idKuz.isEmpty())
+        return;
+    if (const Status st = terminal::SesionProceso().asegura(); !st.ok())
+        qWarning("Sin el bloqueo de sesión del terminal %s: %s", qPrintable(idKuz),
+            qPrintable(st.error()));
+}
+
+} // namespace
+
 bool BloqueaMesa(int departamento, const QString &mesa)
 {
-    // A table this terminal takes is its own only while its session lock is kept.
-    if (terminal::SesionProceso().idKuz() == terminal::cIDKuz) {
-        if (const Status st = terminal::SesionProceso().asegura(); !st.ok())
-            qWarning("Sin el bloqueo de sesión del terminal %s: %s", qPrintable(terminal::cIDKuz),
-                qPrintable(st.error()));
-    }
+    aseguraSesion(terminal::cIDKuz);
     return BloqueaMesa(terminal::ConexionBD(), departamento, mesa, terminal::cIDKuz);
 }
 
@@ -215,6 +225,7 @@ namespace {
 Result<bool> mesaRetenida(Db &db, int departamento, const QString &mesa, const QString idKuz,
     RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe)
 {
+    aseguraSesion(idKuz);
     if (terminal::Param.lBloqueoMesasAbiertas != 1)
         // Holding no table itself, the terminal still never writes on one another terminal
         // holds; it writes as on a table of its own (a new table's line keeps its number).

@@ -151,6 +151,37 @@ TEST_P(MesasTerminalParado, ALostSessionIsTakenAgainWithTheNextTable)
     EXPECT_EQ(t(retenidas()), "1|7|1 1|7|1");
 }
 
+// The same when the terminal's next step after the loss is a booking on the table it has on
+// its screen (retyping that table takes nothing): the booking takes the lock again first, so
+// the table is not handed to another terminal afterwards.
+TEST_P(MesasTerminalParado, ALostSessionIsTakenAgainWithTheNextBooking)
+{
+    terminal::SesionTerminal &sesion = terminal::SesionProceso();
+    ASSERT_TRUE(sesion.toma(database().settings(), QStringLiteral("1")).ok());
+    const auto suelta = qScopeGuard([&] { sesion.suelta(); });
+    ASSERT_FALSE(data::BloqueaMesa(1, QStringLiteral("7")));
+    auto otra = secondConnection();
+    if (isPostgres()) {
+        ASSERT_TRUE(
+            otra->exec(QStringLiteral(
+                           "SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype "
+                           "= 'advisory' AND pid <> pg_backend_pid() AND database = (SELECT "
+                           "oid FROM pg_database WHERE datname = current_database())"))
+                .ok());
+        QDeadlineTimer plazo(10s);
+        while (terminal::TerminalEnMarcha(*otra, QStringLiteral("1")) && !plazo.hasExpired())
+            QThread::msleep(20);
+        ASSERT_FALSE(terminal::TerminalEnMarcha(*otra, QStringLiteral("1")));
+    }
+    auto escrita = data::EscribeMesaRetenida(terminal::ConexionBD(), 1, QStringLiteral("7"),
+        QStringLiteral("1"), [] { return Status(); });
+    ASSERT_TRUE(escrita.ok()) << escrita.error().toStdString();
+    EXPECT_TRUE(*escrita);
+    EXPECT_TRUE(terminal::TerminalEnMarcha(*otra, QStringLiteral("1")));
+    EXPECT_TRUE(data::BloqueaMesa(*otra, 1, QStringLiteral("7"), QStringLiteral("3")));
+    EXPECT_EQ(t(retenidas()), "1|7|1 1|7|1");
+}
+
 KUZ_INSTANTIATE_DB_TEST(MesasTerminalParado);
 
 } // namespace
