@@ -296,15 +296,7 @@ TEST_P(ApuntesAnulacion, TheEditTakesAnInvitationBackUnderItsChargesGuestFields)
     ASSERT_EQ(cargos.size(), 1);
     ASSERT_EQ(t(cargos[0].section(u'|', 0, 3)), "Invitacion|1| |Dirección");
 
-    PeticionAnulacion p = peticion(cobrado());
-    p.desdeEdicion = true;
-    for (size_t i = 1; i < p.panel.filas.size(); ++i)
-        p.panel.filas[i] = {};
-    p.panel.filas[0].codigo = QStringLiteral("2");
-    p.panel.filas[0].importe = eur("30");
-    p.panel.filas[0].habitacion.clear();
-    p.panel.filas[0].nombre.clear();
-    const ResultadoModificacion m = ModificaSinFiscal(db(), p);
+    const ResultadoModificacion m = ModificaSinFiscal(db(), modificacionEn(db(), true));
     ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
     ASSERT_GE(enlace->apuntes.size(), 2);
     EXPECT_EQ(t(apuntes(1).mid(0, 1).join(u'\n')), t(cargos.join(u'\n')));

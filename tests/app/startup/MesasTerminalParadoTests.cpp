@@ -123,6 +123,23 @@ TEST_P(MesasTerminalParado, ADeadTerminalsTablesComeFreeForTheOthers)
     }
 }
 
+// On PostgreSQL the server ends the session that keeps terminal 1's lock, as a restart does;
+// seen from `otra`, terminal 1 then looks stopped. (SQLite's file lock lives with the process.)
+void cortaSesion(Db &otra)
+{
+    if (otra.engine() != platform::Engine::PostgreSQL)
+        return;
+    ASSERT_TRUE(otra.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_locks WHERE "
+                                         "locktype = 'advisory' AND pid <> pg_backend_pid() AND "
+                                         "database = (SELECT oid FROM pg_database WHERE datname "
+                                         "= current_database())"))
+                    .ok());
+    QDeadlineTimer plazo(10s);
+    while (terminal::TerminalEnMarcha(otra, QStringLiteral("1")) && !plazo.hasExpired())
+        QThread::msleep(20);
+    ASSERT_FALSE(terminal::TerminalEnMarcha(otra, QStringLiteral("1")));
+}
+
 // The server ends this terminal's session connection (a restart, an administrator): the
 // terminal looks stopped to the others only until it takes its next table, which takes its
 // session lock again first. On SQLite the file lock lives with the process.
@@ -133,18 +150,9 @@ TEST_P(MesasTerminalParado, ALostSessionIsTakenAgainWithTheNextTable)
     const auto suelta = qScopeGuard([&] { sesion.suelta(); });
     auto otra = secondConnection();
     ASSERT_TRUE(terminal::TerminalEnMarcha(*otra, QStringLiteral("1")));
-    if (isPostgres()) {
-        ASSERT_TRUE(
-            otra->exec(QStringLiteral(
-                           "SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype "
-                           "= 'advisory' AND pid <> pg_backend_pid() AND database = (SELECT "
-                           "oid FROM pg_database WHERE datname = current_database())"))
-                .ok());
-        QDeadlineTimer plazo(10s);
-        while (terminal::TerminalEnMarcha(*otra, QStringLiteral("1")) && !plazo.hasExpired())
-            QThread::msleep(20);
-        EXPECT_FALSE(terminal::TerminalEnMarcha(*otra, QStringLiteral("1")));
-    }
+    cortaSesion(*otra);
+    if (HasFatalFailure())
+        return;
     ASSERT_FALSE(data::BloqueaMesa(1, QStringLiteral("7")));
     EXPECT_TRUE(terminal::TerminalEnMarcha(*otra, QStringLiteral("1")));
     EXPECT_TRUE(data::BloqueaMesa(*otra, 1, QStringLiteral("7"), QStringLiteral("3")));
@@ -161,18 +169,9 @@ TEST_P(MesasTerminalParado, ALostSessionIsTakenAgainWithTheNextBooking)
     const auto suelta = qScopeGuard([&] { sesion.suelta(); });
     ASSERT_FALSE(data::BloqueaMesa(1, QStringLiteral("7")));
     auto otra = secondConnection();
-    if (isPostgres()) {
-        ASSERT_TRUE(
-            otra->exec(QStringLiteral(
-                           "SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype "
-                           "= 'advisory' AND pid <> pg_backend_pid() AND database = (SELECT "
-                           "oid FROM pg_database WHERE datname = current_database())"))
-                .ok());
-        QDeadlineTimer plazo(10s);
-        while (terminal::TerminalEnMarcha(*otra, QStringLiteral("1")) && !plazo.hasExpired())
-            QThread::msleep(20);
-        ASSERT_FALSE(terminal::TerminalEnMarcha(*otra, QStringLiteral("1")));
-    }
+    cortaSesion(*otra);
+    if (HasFatalFailure())
+        return;
     auto escrita = data::EscribeMesaRetenida(terminal::ConexionBD(), 1, QStringLiteral("7"),
         QStringLiteral("1"), [] { return Status(); });
     ASSERT_TRUE(escrita.ok()) << escrita.error().toStdString();
