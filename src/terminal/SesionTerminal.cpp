@@ -136,9 +136,14 @@ Status SesionTerminal::asegura()
 {
     if (!m_conexion)
         return {};
-    // A connection the server ended is opened again here, with no round trip while it is alive;
-    // its reopen hook takes the lock again. Only when it cannot be opened is the lock taken anew.
-    if (m_conexion->ensureOpen())
+    // Asked of the lock itself, not of the connection: a connection the server ended is opened
+    // again at its next statement, a new session that holds no lock.
+    auto r = m_conexion->scalar(
+        QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
+                       "pid = pg_backend_pid() AND CAST(classid AS BIGINT) = ? AND "
+                       "CAST(objid AS BIGINT) = ? AND objsubid = 2"),
+        { comoOid(kClaveKuz), comoOid(claveTerminal(m_idKuz)) });
+    if (r.ok() && r->toLongLong() > 0)
         return {};
     const QString idKuz = m_idKuz;
     const ConnectionSettings ajustes = m_ajustes;

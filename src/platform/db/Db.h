@@ -154,9 +154,6 @@ public:
     // Runs on this connection each time it is opened again, by reconnect() or after it was lost:
     // what the session kept (a session lock, a setting) is taken again there.
     void setOnReopen(std::function<void(Db &)> work) { m_onReopen = std::move(work); }
-    // Outside a transaction: a connection the server ended is opened again now, with no round
-    // trip while it is alive. False when it was lost and could not be opened.
-    bool ensureOpen() { return reopenIfLost(QString()); }
     void close();
     bool isOpen() const;
     Engine engine() const { return m_settings.engine; }
