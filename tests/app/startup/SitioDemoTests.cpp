@@ -460,7 +460,7 @@ TEST_P(SitioDemo, DemoSecondTerminalRefusesATableTheFirstHolds)
 TEST_P(SitioDemo, AFurtherTerminalStartsWithTheSitesParameters)
 {
     creaDemo(QDateTime(QDate(2026, 12, 31), QTime(22, 0)));
-    // Terminal 1 runs, keeping its session: its hold counts.
+    // Terminal 1 runs, keeping its session: a stopped terminal's table would be anyone's.
     terminal::SesionTerminal sesionUno;
     ASSERT_TRUE(sesionUno.toma(terminal::ConexionBD().settings(), QStringLiteral("1")).ok());
     terminal::cIDKuz = QStringLiteral("1");
