@@ -216,13 +216,15 @@ const Veredicto kVeredictos[] = {
         "a panel's heading (description, colours, order) saved as shown" },
     { "sales/panel/PanelStoreSub.cpp", "modificaFilaSubPestana", V, "sales/panel/frmSubP.cpp",
         "modificaFilaSubPestana", nullptr },
-    { "terminal/ConfigFile.cpp", "GrabaLineaParametro", P, nullptr, nullptr,
+    { "terminal/ConfigFile.cpp", "grabaLinea", P, nullptr, nullptr,
         "a line of the terminal's settings file, imported at start" },
     { "terminal/ParametrosKuz.cpp", "GrabaParametro", P, nullptr, nullptr,
         "this terminal's own setting, written by its own process (frmPara2 keeps another's, "
         "above)" },
     { "terminal/ParametrosKuz.cpp", "creaClaves", P, nullptr, nullptr,
         "the keys a terminal lacks, added at start" },
+    { "terminal/ParametrosKuz.cpp", "copiaParametrosModelo", P, nullptr, nullptr,
+        "a new terminal's own rows, copied once from the site's at its first start" },
 };
 
 QString leeFuente(const QString &ruta)
