@@ -9,6 +9,30 @@ namespace kuz::stats {
 
 using platform::Importe;
 
+void NetosComensales::anade(
+    size_t grupo, Importe total, Importe comida, Importe bebida, double dto, double f)
+{
+    const Importe conDtoComida = ConDescuento(comida, dto);
+    const Importe conDtoBebida = ConDescuento(bebida, dto);
+    m_netos.anade(3 * grupo, conDtoComida, f);
+    m_netos.anade(3 * grupo + 1, conDtoBebida, f);
+    m_netos.anade(3 * grupo + 2, ConDescuento(total, dto) - conDtoComida - conDtoBebida, f);
+}
+
+void NetosComensales::reparte(
+    size_t grupos, const std::function<CifrasComensales &(size_t)> &cifras) const
+{
+    std::vector<Importe> partes = m_netos.netos();
+    partes.resize(3 * grupos);
+    for (size_t g = 0; g < grupos; ++g) {
+        CifrasComensales &c = cifras(g);
+        c.comida = partes[3 * g];
+        c.bebida = partes[3 * g + 1];
+        c.otros = partes[3 * g + 2];
+        c.total = c.comida + c.bebida + c.otros;
+    }
+}
+
 namespace {
 
 constexpr int kAnchura = 6;

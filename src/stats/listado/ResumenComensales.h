@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/core/Importe.h"
+#include "stats/listado/NetoLineas.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 namespace kuz::stats {
 
@@ -30,6 +33,24 @@ struct CifrasComensales
 // The closing block of a listing by covers, shared by the text and the workbook forms: the
 // totals, the averages per table and per cover (with no covers the divisor is 1, so the
 // amounts themselves) and the covers per day over the period's whole days.
+// The food, drink and other of groups of documents (days, hours, a day's departments): each
+// document's, less its discount, goes to its group, and all of them are taken net once
+// (NetoLineas), so the groups add up to the period.
+class NetosComensales
+{
+public:
+    // Document of `total`, `comida` and `bebida` as charged, less `dto` per cent, under VAT
+    // figure `f`, in group `grupo` (from 0).
+    void anade(size_t grupo, platform::Importe total, platform::Importe comida,
+        platform::Importe bebida, double dto, double f);
+    // The food, drink and other of each of the first `grupos` groups into `cifras(grupo)`, and
+    // their sum as its total; a group given nothing has 0.
+    void reparte(size_t grupos, const std::function<CifrasComensales &(size_t)> &cifras) const;
+
+private:
+    NetoLineas m_netos;
+};
+
 class ResumenComensales
 {
 public:

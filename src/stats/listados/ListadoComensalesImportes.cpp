@@ -10,6 +10,7 @@
 #include "stats/listado/LibroListado.h"
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/NetoLineas.h"
+#include "stats/listado/ResumenComensales.h"
 #include "stats/listado/SeleccionEstadistica.h"
 #include "stats/listado/TablaDinamica.h"
 
@@ -56,9 +57,9 @@ Result<std::vector<DiaDepartamento>> lee(const SeleccionEstadistica &sel, Contex
     if (!fallo.ok())
         return R::failureOf(fallo);
     data::lectura::LecturasRepetidas departamentos({ QStringLiteral("Departamentos") });
-    // Each row's food, drink and other, less their discount, net of them all (NetoLineas).
+    // Each row's food, drink and other, less their discount, net of them all.
     std::vector<DiaDepartamento> filas;
-    NetoLineas netos;
+    NetosComensales netos;
     for (const Documento &d : documentos) {
         if (filas.empty() || filas.back().fecha != d.fecha
             || filas.back().departamento != d.departamento)
@@ -69,22 +70,9 @@ Result<std::vector<DiaDepartamento>> lee(const SeleccionEstadistica &sel, Contex
         CifrasComensales &c = filas.back().cifras;
         ++c.mesas;
         c.comensales += d.comensales;
-        const size_t fila = 3 * (filas.size() - 1);
-        const Importe comida = ConDescuento(d.comida, d.dto);
-        const Importe bebida = ConDescuento(d.bebida, d.dto);
-        netos.anade(fila, comida, *iva);
-        netos.anade(fila + 1, bebida, *iva);
-        netos.anade(fila + 2, ConDescuento(d.total, d.dto) - comida - bebida, *iva);
+        netos.anade(filas.size() - 1, d.total, d.comida, d.bebida, d.dto, *iva);
     }
-    std::vector<Importe> partes = netos.netos();
-    partes.resize(3 * filas.size());
-    for (size_t i = 0; i < filas.size(); ++i) {
-        CifrasComensales &c = filas[i].cifras;
-        c.comida = partes[3 * i];
-        c.bebida = partes[3 * i + 1];
-        c.otros = partes[3 * i + 2];
-        c.total = c.comida + c.bebida + c.otros;
-    }
+    netos.reparte(filas.size(), [&](size_t i) -> CifrasComensales & { return filas[i].cifras; });
     return filas;
 }
 

@@ -105,7 +105,7 @@ Result<CifrasComensales> porHoras(const std::vector<DocumentoHora> &documentos,
     // Each hour's food, drink and other as charged, less their discount: three rows of the net.
     std::vector<CifrasComensales> horas;
     std::vector<int> etiquetas;
-    NetoLineas netos;
+    NetosComensales netos;
     const int total = int(documentos.size());
     contexto.progreso(total, 1);
     for (int i = 0; i < total; ++i) {
@@ -120,23 +120,13 @@ Result<CifrasComensales> porHoras(const std::vector<DocumentoHora> &documentos,
         CifrasComensales &grupo = horas.back();
         ++grupo.mesas;
         grupo.comensales += d.comensales;
-        const size_t fila = 3 * (horas.size() - 1);
-        const Importe comida = ConDescuento(d.comida, d.dto);
-        const Importe bebida = ConDescuento(d.bebida, d.dto);
-        netos.anade(fila, comida, *f);
-        netos.anade(fila + 1, bebida, *f);
-        netos.anade(fila + 2, ConDescuento(d.total, d.dto) - comida - bebida, *f);
+        netos.anade(horas.size() - 1, d.total, d.comida, d.bebida, d.dto, *f);
         contexto.progreso(total, i + 1);
     }
-    std::vector<Importe> partes = netos.netos();
-    partes.resize(3 * horas.size());
+    netos.reparte(horas.size(), [&](size_t h) -> CifrasComensales & { return horas[h]; });
     CifrasComensales totales;
     for (size_t h = 0; h < horas.size(); ++h) {
-        CifrasComensales &grupo = horas[h];
-        grupo.comida = partes[3 * h];
-        grupo.bebida = partes[3 * h + 1];
-        grupo.otros = partes[3 * h + 2];
-        grupo.total = grupo.comida + grupo.bebida + grupo.otros;
+        const CifrasComensales &grupo = horas[h];
         hora(etiquetas[h], grupo);
         totales += grupo;
     }

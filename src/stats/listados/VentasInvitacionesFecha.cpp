@@ -119,7 +119,7 @@ Status VentasInvitacionesFecha(const SeleccionEstadistica &sel, ContextoListado 
     // Each day's food, drink and other, less their discount, are rows of the net of them all
     // (NetoLineas): the days add up to the period and the parts to the day.
     std::vector<std::pair<QDate, CifrasComensales>> dias;
-    NetoLineas netos;
+    NetosComensales netos;
     for (int i = 0; i < total; ++i) {
         const Tiquet &t = leidos[size_t(i)];
         if (dias.empty() || dias.back().first != t.dia)
@@ -131,23 +131,13 @@ Status VentasInvitacionesFecha(const SeleccionEstadistica &sel, ContextoListado 
         ++dia.mesas;
         // A credit ticket takes its covers off.
         dia.comensales += t.total < Importe() ? -t.comensales : t.comensales;
-        const size_t fila = 3 * (dias.size() - 1);
-        const Importe comida = ConDescuento(t.comida, t.dto);
-        const Importe bebida = ConDescuento(t.bebida, t.dto);
-        netos.anade(fila, comida, *f);
-        netos.anade(fila + 1, bebida, *f);
-        netos.anade(fila + 2, ConDescuento(t.total, t.dto) - comida - bebida, *f);
+        netos.anade(dias.size() - 1, t.total, t.comida, t.bebida, t.dto, *f);
         contexto.progreso(total, i + 1);
     }
-    std::vector<Importe> partes = netos.netos();
-    partes.resize(3 * dias.size());
+    netos.reparte(dias.size(), [&](size_t d) -> CifrasComensales & { return dias[d].second; });
     CifrasComensales periodo;
     for (size_t d = 0; d < dias.size(); ++d) {
-        CifrasComensales &dia = dias[d].second;
-        dia.comida = partes[3 * d];
-        dia.bebida = partes[3 * d + 1];
-        dia.otros = partes[3 * d + 2];
-        dia.total = dia.comida + dia.bebida + dia.otros;
+        const CifrasComensales &dia = dias[d].second;
         texto.linea(lineaDia(dias[d].first, dia));
         periodo += dia;
     }
