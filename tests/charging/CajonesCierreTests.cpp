@@ -147,13 +147,7 @@ TEST(CajonNotaKillHijo, Entrada)
     test::parametrosCobroEfectivo();
     const auto st = ConexionBD().open(test::conexionDelPadre());
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
-    const auto para = [paso](int cual) {
-        if (cual != paso)
-            return;
-        test::avisaPadre('k');
-        for (;;)
-            pause();
-    };
+    const auto para = [paso](int cual) { test::paraEnPaso(paso, cual); };
     data::EntradaCierre e = entradaCobro(ConexionBD());
     e.ganchos.cajonCashDro
         = GanchoCajon([&] { return std::make_unique<CajonInmediato>([&] { para(1); }); });

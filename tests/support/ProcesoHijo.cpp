@@ -207,6 +207,15 @@ void avisaPadre(char byte)
         (void)!::write(std::atoi(fd), &byte, 1);
 }
 
+void paraEnPaso(int paso, int cual)
+{
+    if (cual != paso)
+        return;
+    avisaPadre('k');
+    for (;;)
+        ::pause();
+}
+
 VariablesHijo variablesConexion(const platform::ConnectionSettings &a)
 {
     return {

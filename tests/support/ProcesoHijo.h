@@ -51,6 +51,9 @@ private:
 
 // In a child: sends one byte to the parent (nothing when the process is no child).
 void avisaPadre(char byte);
+// In a child killed at step `paso`: at step `cual`, when it is that one, tells the parent ('k')
+// and waits there for good.
+void paraEnPaso(int paso, int cual);
 
 // The child terminals of one test: each runs the test `entrada` (a GoogleTest filter) with
 // the variables it is given, its output in a file of `carpeta`.

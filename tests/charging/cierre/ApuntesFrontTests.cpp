@@ -872,13 +872,7 @@ TEST(ApunteKillHijo, Entrada)
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
     ApuntesFrontTest::parametros();
     cIDKuz = QStringLiteral("T1");
-    const auto para = [paso](int cual) {
-        if (cual != paso)
-            return;
-        test::avisaPadre('k');
-        for (;;)
-            pause();
-    };
+    const auto para = [paso](int cual) { test::paraEnPaso(paso, cual); };
     hotel::InstalaEnlaceHotel(std::make_shared<EnlaceEnFichero>(
         qEnvironmentVariable("KUZ_APUNTE_HOTEL"), [&](int cual) { para(cual); }));
     EntradaCierre e = ApuntesFrontTest::entradaDe(
