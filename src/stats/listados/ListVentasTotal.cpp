@@ -6,6 +6,7 @@
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoFamiliaArticulo.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
 #include "stats/listados/VentasPlatosFamiliaExcel.h"
@@ -133,18 +134,11 @@ Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &context
     if (!iva.ok())
         return Status::failureOf(iva);
     const double v = *iva;
-    // A department without a VAT figure divides by 1.
-    const double divisor = v == 0 ? 1 : v;
     tmp.reserva(tmp.filas().size() + ventas.size());
     for (Venta &venta : ventas) {
         FilaVentasTmp &fila = venta.fila;
-        if (fila.dto > 0) {
-            const Importe n = venta.miTotal.divide(divisor, 2);
-            const Importe d = n.porcentaje(fila.dto, 2);
-            fila.total = (n - d).redondea(2).multiplica(divisor, 2);
-        } else {
-            fila.total = venta.miTotal;
-        }
+        // What was charged, not a gross rebuilt from a rounded net.
+        fila.total = ConDescuento(venta.miTotal, fila.dto);
         fila.media
             = fila.unidades >= 1 ? fila.total.divide(fila.unidades, 2) : fila.total.redondea(2);
         tmp.anade(std::move(fila));
