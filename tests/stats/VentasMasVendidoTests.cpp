@@ -211,9 +211,10 @@ TEST_P(VentasMasVendidoTest, WhichRowsAndInWhichOrder)
         QStringList({ "Dpto : Restaurante", "Solomillo|3|27,00", "Chuleta|3|30,00", "Agua|3|6,00",
             "Dpto : Bar", "Agua|3|6,00", "Dpto : Restaurante", "Solomillo|2|20,00", "Flan|2|8,00",
             "Dpto :", "Cordero|1|7,00" }));
-    // The same dish at two discounts is one dish per family; families in code order.
+    // The same dish at two discounts is one dish per family, each discount off its own lines
+    // (20,00 + 27,00); families in code order.
     EXPECT_EQ(enPantalla(kPorFamilia, sel),
-        QStringList({ "Dpto : Restaurante", "Familia : Carnes", "Solomillo|5|50,00",
+        QStringList({ "Dpto : Restaurante", "Familia : Carnes", "Solomillo|5|47,00",
             "Chuleta|3|30,00", "Dpto :", "Cordero|1|7,00", "Dpto : Restaurante",
             "Familia : Bebidas", "Agua|3|6,00", "Dpto : Bar", "Agua|3|6,00", "Dpto : Restaurante",
             "Familia : Postres", "Flan|2|8,00" }));
@@ -235,7 +236,7 @@ TEST_P(VentasMasVendidoTest, WhichRowsAndInWhichOrder)
         QStringList({ "Dpto : Restaurante", "Solomillo|3|27,00", "Agua|3|6,00", "Dpto : Bar",
             "Agua|3|6,00", "Dpto : Restaurante", "Solomillo|2|20,00" }));
     EXPECT_EQ(enPantalla(kPorFamilia, sel),
-        QStringList({ "Dpto : Restaurante", "Familia : Carnes", "Solomillo|5|50,00",
+        QStringList({ "Dpto : Restaurante", "Familia : Carnes", "Solomillo|5|47,00",
             "Familia : Bebidas", "Agua|3|6,00", "Dpto : Bar", "Agua|3|6,00" }));
     // No condition at all: every line of the view, the kind still chosen.
     sel.porArticuloFamilia = false;
@@ -309,9 +310,9 @@ TEST_P(VentasMasVendidoTest, TheWorkbooks)
     EXPECT_EQ(rejilla(*c.libro),
         QStringList(
             { "LISTADO DE PRODUCTOS X FAMILIAS   01/04/2026||", "||", "Descripción|Unidades|Precio",
-                "Dpto : Restaurante||", "||", "Familia : Carnes||", "          Solomillo|5|50.00",
+                "Dpto : Restaurante||", "||", "Familia : Carnes||", "          Solomillo|5|45.00",
                 "Dpto : Bar||", "||", "Familia : Bebidas||", "          Agua|2.5|5.00",
-                "Dpto : Restaurante||", "          Agua|1|2.00", "Totales:||57.00" }));
+                "Dpto : Restaurante||", "          Agua|1|2.00", "Totales:||52.00" }));
     EXPECT_TRUE(c.libro->formato(6, 1).negrita);
     EXPECT_TRUE(c.libro->formato(14, 4).bordes);
     EXPECT_EQ(c.libro->formato(14, 1).color, 255u);
@@ -367,7 +368,8 @@ TEST_P(VentasMasVendidoTest, TheTotalIsWhatWasSoldAndOnlyProductsRank)
     lineas({ { 1, 4, 1, 2, QStringLiteral("Entrecot"), "1", "1.05", "10" },
         { 1, 4, 2, 2, QStringLiteral("Vino"), "1", "1.05", "10" },
         { 1, 4, 3, 2, QStringLiteral("Tarta"), "1", "1.05", "10" } });
-    EXPECT_EQ(totales(kMasVendido), QStringList { "Totales: 10,84" });
+    for (const QString &item : { kMasVendido, kPorFamilia })
+        EXPECT_EQ(totales(item), QStringList { "Totales: 10,84" }) << item.toStdString();
 }
 
 // Nothing chosen: the notice, no job, no screen, no workbook. A box that is no number: its

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <tuple>
 
 namespace kuz::stats {
 
@@ -30,7 +32,12 @@ namespace mas_vendido_interno {
 
 Importe BrutoMasVendido(const FilaMasVendido &fila, double f)
 {
-    return f > 1 ? ConDescuento(fila.total, fila.dto.value_or(0)) : fila.total;
+    if (fila.porDescuento.empty())
+        return f > 1 ? ConDescuento(fila.total, fila.dto.value_or(0)) : fila.total;
+    Importe bruto;
+    for (const auto &[total, dto] : fila.porDescuento)
+        bruto += f > 1 ? ConDescuento(total, dto) : total;
+    return bruto;
 }
 
 Importe ImporteMasVendido(const FilaMasVendido &fila, double f)
@@ -50,12 +57,12 @@ Result<SentenciaRanking> sentenciaRanking(const SeleccionEstadistica &sel, Ranki
     const auto condicion = CondicionEstadistica(propia, campos);
     if (!condicion.ok())
         return Result<SentenciaRanking>::failureOf(condicion);
-    const QString dto = ranking == Ranking::PorDescuento ? QStringLiteral(", Dto") : QString();
+    // By discount in both: the family ranking joins a product's discounts once read.
     return SentenciaRanking { QStringLiteral("SELECT Categoria, Codigo, Departamento, "
-                                             "SUM(Unidades), SUM(MiTotal), Descripcion")
-            + dto + QStringLiteral(" FROM Base_Esta WHERE ")
+                                             "SUM(Unidades), SUM(MiTotal), Descripcion, Dto "
+                                             "FROM Base_Esta WHERE ")
             + data::CondicionProductoVendido(QStringLiteral("Base_Esta")) + condicion->y()
-            + QStringLiteral(" GROUP BY Categoria, Codigo, Departamento, Descripcion") + dto,
+            + QStringLiteral(" GROUP BY Categoria, Codigo, Departamento, Descripcion, Dto"),
         condicion->valores };
 }
 
@@ -68,6 +75,8 @@ Result<std::vector<FilaMasVendido>> leeRanking(
         return R::failureOf(sentencia);
 
     std::vector<FilaMasVendido> filas;
+    // The family ranking's row of each product, by its keys.
+    std::map<std::tuple<int, int, int, QString>, size_t> producto;
     Status fallo;
     const Status st
         = contexto.db().visit(sentencia->sql, sentencia->valores, [&](const platform::RowView &r) {
@@ -78,9 +87,23 @@ Result<std::vector<FilaMasVendido>> leeRanking(
               f.unidades = r.value(3).toDouble();
               f.total = ImporteLeido(r.value(4), fallo);
               f.descripcion = r.isNull(5) ? QString() : r.value(5).toString();
-              if (ranking == Ranking::PorDescuento && !r.isNull(6))
-                  f.dto = r.value(6).toDouble();
-              filas.push_back(std::move(f));
+              const std::optional<double> dto
+                  = r.isNull(6) ? std::nullopt : std::optional<double>(r.value(6).toDouble());
+              if (ranking == Ranking::PorDescuento) {
+                  f.dto = dto;
+                  filas.push_back(std::move(f));
+                  return fallo.ok();
+              }
+              const auto [it, nuevo] = producto.try_emplace(
+                  { f.categoria, f.codigo, f.departamento, f.descripcion }, filas.size());
+              if (nuevo)
+                  filas.push_back(f);
+              FilaMasVendido &fila = filas[it->second];
+              if (!nuevo) {
+                  fila.unidades += f.unidades;
+                  fila.total += f.total;
+              }
+              fila.porDescuento.emplace_back(f.total, dto.value_or(0));
               return fallo.ok();
           });
     if (!st.ok())

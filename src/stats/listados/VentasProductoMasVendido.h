@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kuz::stats {
@@ -36,10 +37,13 @@ struct FilaMasVendido
     platform::Importe total; // SUM(Unidades * Importe)
     QString descripcion;
     std::optional<double> dto; // the ticket's discount percentage, when grouped by it
+    // Not grouped by it: the row's SUM(Unidades * Importe) at each ticket discount.
+    std::vector<std::pair<platform::Importe, double>> porDescuento;
 };
 
 // What the row's lines were charged at VAT figure `f`: above 1, `Total` less `Dto` per cent
-// when `Dto` is above 0; otherwise `Total` as stored.
+// when `Dto` is above 0 (each of `porDescuento` less its own, where given); otherwise `Total`
+// as stored.
 platform::Importe BrutoMasVendido(const FilaMasVendido &fila, double f);
 // A row alone at VAT figure `f`: BrutoMasVendido net of VAT, rounded once to the cent.
 platform::Importe ImporteMasVendido(const FilaMasVendido &fila, double f);
@@ -47,7 +51,7 @@ platform::Importe ImporteMasVendido(const FilaMasVendido &fila, double f);
 // How a ranking reads the selection and groups its rows.
 enum class Ranking {
     PorDescuento, // grouped by discount too; the kind unless "x Articulo y Familia"
-    PorFamilia, // grouped without discount, ordered by family first; no kind
+    PorFamilia, // a product's discounts in one row, ordered by family first; no kind
 };
 
 // The ranking rows of the selection, in the ranking's order (ties by the remaining keys, text

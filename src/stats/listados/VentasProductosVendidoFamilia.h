@@ -8,9 +8,10 @@ class ContextoListado;
 struct SeleccionEstadistica;
 
 // "Ventas Productos más Vendido/ Familia": the products of the selection ranked by units
-// within each family (families in code order), one row per department and description, the
-// amount net of VAT where the department's prices include it; department and family headings
-// without subtotals, the grand total and the note. As text (paged) or as a workbook.
+// within each family (families in code order), one row per department and description (its
+// ticket discounts together), the amount net of VAT and of the discounts where the
+// department's prices include VAT; department and family headings without subtotals, the
+// grand total and the note. As text (paged) or as a workbook.
 platform::Status VentasProductosVendidoFamilia(
     const SeleccionEstadistica &sel, ContextoListado &contexto);
 
