@@ -124,8 +124,9 @@ public:
     using Corrida = prueba::CorridaLibro;
 };
 
-// One article of three lines: its details in rows 9 to 11 (a discount, an invitation, a
-// return), the subtotal in 12, the totals in 13, the note in 15; the header and headings with
+// One article of three lines: its details in rows 9 to 11 (a discount, charged 9,90 of 11,00,
+// its base and VAT of what was charged; an invitation; a return), the subtotal in 12, the
+// totals in 13, the note in 15; the header and headings with
 // their formats; the file saved holds the grid; "Listado Finalizado" at the end.
 TEST_P(VentasDetalleLibrosTest, DetailedOneArticleOfThreeLines)
 {
@@ -140,11 +141,11 @@ TEST_P(VentasDetalleLibrosTest, DetailedOneArticleOfThreeLines)
         QStringList({
             "Cód.Artículo|Nom Artículo|Fecha|Ticket|Unidades|Importe|B.Imponible|Iva|Descuento|"
             "Invitación|Devolución|Departamento",
-            "10|Entrecot|14/03/2026|101|2|11.00|10.00|1.00|-1.00|||Restaurante",
+            "10|Entrecot|14/03/2026|101|2|9.90|9.00|0.90|-1.00|||Restaurante",
             "10|Entrecot|14/03/2026|102|1|2.00|1.82|0.18||2.00||Restaurante",
             "10|Entrecot|14/03/2026|103|-1|-2.00|-1.82|-0.18|||-2.00|Restaurante",
-            "Entrecot||||2|11.00|||1.00|2.00|-2.00|",
-            "Totales:||||2|11.00||||||",
+            "Entrecot||||2|9.90|||1.00|2.00|-2.00|",
+            "Totales:||||2|9.90||||||",
             "|||||||||||",
             "Nota: Importes con Iva|||||||||||",
         }));
@@ -186,16 +187,17 @@ TEST_P(VentasDetalleLibrosTest, DetailedRowCells)
         Linea linea;
         const char *fila; // row 9, A to L
     } casos[] = {
-        { "f 1.10 with a discount", "1", { .unidades = "2", .importe = "5.50", .dto = "10" },
-            "10|Entrecot|14/03/2026|101|2|11.00|10.00|1.00|-1.00|||Restaurante" },
+        { "f 1.10 with a discount: what was charged, the discount off the base", "1",
+            { .unidades = "2", .importe = "5.50", .dto = "10" },
+            "10|Entrecot|14/03/2026|101|2|9.90|9.00|0.90|-1.00|||Restaurante" },
         { "f 1.10, no discount: I empty", "1", { .unidades = "2", .importe = "5.50" },
             "10|Entrecot|14/03/2026|101|2|11.00|10.00|1.00||||Restaurante" },
-        { "f 0.10: the base is the amount", "2",
+        { "f 0.10: the base is the amount less the discount", "2",
             { .dpto = 2, .unidades = "2", .importe = "5", .dto = "10" },
-            "10|Entrecot|14/03/2026|101|2|11.00|10.00|1.00|-1.00|||Bar" },
+            "10|Entrecot|14/03/2026|101|2|9.90|9.00|0.90|-1.00|||Bar" },
         { "f 0: the gross rounded, VAT the rounding difference", "3",
             { .dpto = 3, .unidades = "3", .importe = "0.3335", .dto = "10" },
-            "10|Entrecot|14/03/2026|101|3|1.00|1.00|0.00|-0.10|||Terraza" },
+            "10|Entrecot|14/03/2026|101|3|0.90|0.90|0.00|-0.10|||Terraza" },
         { "an invitation of the first department", "1", { .unidades = "2", .fp0 = 3 },
             "10|Entrecot|14/03/2026|101|2|4.00|3.64|0.36||4.00||Restaurante" },
         { "method 3 of department 2 is no invitation", "2",

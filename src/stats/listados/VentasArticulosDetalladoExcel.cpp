@@ -9,6 +9,7 @@
 #include "platform/db/Db.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ImporteLeido.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
 
@@ -33,7 +34,7 @@ const QString kOrdenVentas = QStringLiteral("ORDER BY ID");
 const QString kColumnasCombinados = QStringLiteral(
     "b.CatCombinado, b.CodCombinado, c.Descripcion AS DescFamilia, b.DescCombinado, "
     "b.Unidades, b.ImporteCombinado, p.PrecioCoste, b.N_Tiquet, b.FechaHotel, b.Fp0, "
-    "b.Departamento, b.Turno");
+    "b.Departamento, b.Turno, b.Dto");
 const QString kOrdenCombinados = QStringLiteral("ORDER BY b.CatCombinado, b.CodCombinado, b.ID");
 
 namespace {
@@ -110,6 +111,7 @@ Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &h
             c.fecha = platform::Db::toDate(r.value(8));
             c.fp0 = r.value(9).toInt();
             c.turno = r.value(11).toString();
+            c.dto = r.value(12).toDouble();
             leidas.emplace_back(std::move(c), r.value(10).toInt());
             return fallo.ok();
         });
@@ -126,6 +128,23 @@ Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &h
         tmp.anade(std::move(fila));
     }
     return {};
+}
+
+std::vector<Importe> BrutosDetallado(const std::vector<FilaVentasTmp> &filas, double f)
+{
+    NetoLineas brutos;
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const Importe cobrado = CobradoDetallado(filas[i]);
+        brutos.anade(i, f > 1 ? cobrado : cobrado.multiplica(1 + f), 1);
+    }
+    std::vector<Importe> r = brutos.netos();
+    r.resize(filas.size());
+    return r;
+}
+
+Importe CobradoDetallado(const FilaVentasTmp &v)
+{
+    return ConDescuento(v.total.multiplica(v.unidades), v.dto);
 }
 
 CabeceraLibro cabecera(const SeleccionEstadistica &sel)
@@ -215,7 +234,8 @@ public:
         m_libro.anchoColumna(2, 25);
     }
 
-    Status agrega(const FilaVentasTmp &v)
+    // A row with its amount with VAT `g` (BrutosDetallado).
+    Status agrega(const FilaVentasTmp &v, Importe g)
     {
         if (m_hayArticulo && v.descArticulo != m_articulo)
             cierraArticulo();
@@ -225,16 +245,9 @@ public:
         const int fila = ++m_fila;
         const double u = std::nearbyint(v.unidades);
         const Importe linea = v.total.multiplica(v.unidades);
-        Importe g, b;
-        if (m_f > 1) {
-            // The amounts include VAT: f takes it out.
-            g = linea.redondea(2);
-            b = linea.divide(m_f, 2);
-        } else {
-            // They exclude it: f is the rate.
-            b = linea;
-            g = linea.multiplica(1 + m_f, 2);
-        }
+        // The base of what was charged: net of VAT where prices include it (f above 1).
+        const Importe cobrado = CobradoDetallado(v);
+        const Importe b = m_f > 1 ? cobrado.divide(m_f, 2) : cobrado.redondea(2);
         m_libro.numero(fila, 1, v.codArticulo);
         m_libro.texto(fila, 2, v.descArticulo);
         m_libro.fecha(fila, 3, v.fecha);
@@ -244,7 +257,9 @@ public:
         m_libro.importe(fila, 7, b);
         m_libro.importe(fila, 8, g - b);
         if (v.dto > 0) {
-            const Importe x = b.redondea(2).porcentaje(v.dto, 2);
+            // What the discount took off the line's base.
+            const Importe antes = m_f > 1 ? linea.divide(m_f, 2) : linea.redondea(2);
+            const Importe x = antes.porcentaje(v.dto, 2);
             m_libro.importe(fila, 9, -x);
             m_articuloSumas.descuento += x;
         }
@@ -339,9 +354,10 @@ Status VentasArticulosDetalladoExcel(const SeleccionEstadistica &sel, ContextoLi
     hoja.encabeza(sel);
     const auto &filas = tmp.ordenadas(VentasTmp::Orden::Articulo);
     const int total = int(filas.size());
+    const std::vector<Importe> brutos = BrutosDetallado(filas, *iva);
     contexto.progreso(total, 1);
     for (int i = 0; i < total; ++i) {
-        if (const Status st = hoja.agrega(filas[size_t(i)]); !st.ok())
+        if (const Status st = hoja.agrega(filas[size_t(i)], brutos[size_t(i)]); !st.ok())
             return st;
         contexto.progreso(total, i + 1);
     }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace kuz::platform {
 class Db;
 }
@@ -14,6 +16,7 @@ namespace kuz::stats {
 
 class ContextoListado;
 class VentasTmp;
+struct FilaVentasTmp;
 struct SeleccionEstadistica;
 
 // The workbook "VENTAS X PLATOS DETALLADO" of the detailed sales by article: a row per sold
@@ -35,6 +38,12 @@ platform::Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tm
 // when nothing was sold, after the notices "No existen datos..." and "Listado Finalizado".
 platform::Status empieza(const SeleccionEstadistica &sel, ListadoVentas listado,
     ContextoListado &contexto, VentasTmp &tmp, LibroListado *&libro);
+// What a row's lines were charged: their units at its amount less the ticket's discount, to
+// the ten-thousandth.
+platform::Importe CobradoDetallado(const FilaVentasTmp &fila);
+// The rows' amounts with VAT at the VAT figure `f` (a rate, at most 1, adds its VAT): what they
+// were charged, rounded once over the rows (NetoLineas), so that they add up to the total.
+std::vector<platform::Importe> BrutosDetallado(const std::vector<FilaVentasTmp> &filas, double f);
 // Rows 1 to 6 of both workbooks.
 CabeceraLibro cabecera(const SeleccionEstadistica &sel);
 // Their end: the workbook saved and opened, then "Listado Finalizado".

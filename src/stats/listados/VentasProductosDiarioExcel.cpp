@@ -3,6 +3,7 @@
 #include "data/lookups/Lectura.h"
 #include "platform/core/Importe.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/VentasTmp.h"
 #include "stats/listados/VentasArticulosDetalladoExcel.h"
 
@@ -24,7 +25,7 @@ struct Grupo
 {
     const FilaVentasTmp *fila = nullptr; // the first; its keys are the group's
     double unidades = 0;
-    Importe importe;
+    Importe importe; // as charged, less the ticket's discount
 };
 
 bool mismoGrupo(const FilaVentasTmp &a, const FilaVentasTmp &b)
@@ -50,6 +51,7 @@ bool antes(const FilaVentasTmp &a, const FilaVentasTmp &b)
 
 std::vector<Grupo> agrupa(const VentasTmp &tmp)
 {
+    using detallado_libro_interno::CobradoDetallado;
     std::vector<const FilaVentasTmp *> filas;
     filas.reserve(size_t(tmp.size()));
     for (const FilaVentasTmp &f : tmp.filas())
@@ -62,9 +64,16 @@ std::vector<Grupo> agrupa(const VentasTmp &tmp)
             grupos.push_back({ f, 0, {} });
         Grupo &g = grupos.back();
         g.unidades += f->unidades;
-        // `Total` is one unit's amount: the group's is each row's units times it.
-        g.importe += f->total.multiplica(f->unidades);
+        // `Total` is one unit's amount: the group's is each row's units times it, as charged.
+        g.importe += CobradoDetallado(*f);
     }
+    // Rounded once over the groups, so that they add up to the total.
+    NetoLineas importes;
+    for (size_t i = 0; i < grupos.size(); ++i)
+        importes.anade(i, grupos[i].importe, 1);
+    const std::vector<Importe> redondeados = importes.netos();
+    for (size_t i = 0; i < grupos.size(); ++i)
+        grupos[i].importe = redondeados[i];
     return grupos;
 }
 
