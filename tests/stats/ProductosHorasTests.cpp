@@ -109,8 +109,9 @@ public:
     QTemporaryDir carpeta;
 };
 
-// What a line adds to the totals at its department's figure: divided when above 1, each
-// share rounded to the cent; whole units on the running sum, a half to the even one.
+// What a line adds to the totals at its department's figure: less the ticket's discount,
+// divided when above 1, each share rounded to the cent; whole units on the running sum, a half
+// to the even one.
 TEST_P(ProductosHorasTest, EachLineAddsToTheTotalsByItsDepartment)
 {
     using productos_horas_interno::LineaHora;
@@ -119,8 +120,9 @@ TEST_P(ProductosHorasTest, EachLineAddsToTheTotalsByItsDepartment)
     {
         int dpto;
         const char *importe, *comida, *bebida;
+        double dto = 0;
     } casos[] = { { 1, "10.00", "10.00", "0.00" }, { 2, "11.00", "11.00", "0.00" },
-        { 3, "11.00", "11.00", "0.00" } };
+        { 3, "11.00", "11.00", "0.00" }, { 1, "9.00", "9.00", "0.00", 10 } };
     for (const Caso &c : casos) {
         const auto f = data::DevuelveIva(c.dpto, false);
         ASSERT_TRUE(f.ok());
@@ -130,6 +132,7 @@ TEST_P(ProductosHorasTest, EachLineAddsToTheTotalsByItsDepartment)
         l.unidades = 2;
         l.importe = *Importe::fromText(QStringLiteral("5.50"));
         l.miComida = *Importe::fromText(QStringLiteral("11"));
+        l.dto = c.dto;
         t.anade(l, *f);
         EXPECT_EQ(t.unidades, 2) << c.dpto;
         EXPECT_EQ(t.importe.toString(2), QString::fromLatin1(c.importe).replace('.', ','))
@@ -300,14 +303,20 @@ TEST_P(ProductosHorasTest, HourBoxesAreCompleted)
 }
 
 // The grouped statement on both engines: lines at 00, 09 and 23 o'clock, each hour as two
-// figures, units summed per article and price, each row their amount (with VAT for a rate).
+// figures, units summed per article and price whatever the ticket's discount, each row their
+// amount as charged (with VAT for a rate).
 TEST_P(ProductosHorasTest, GroupedStatementByHour)
 {
     using productos_horas_excel_interno::VentasHoras;
+    const auto menos10 = [](LineaVenta l) {
+        l.dto = 10;
+        return l;
+    };
     HistoriaVentas(db())
         .cerrada(linea(3, QTime(0, 0, 0), "1", 2, "1.50"))
         .cerrada(linea(3, QTime(9, 30), "2", 1, "5.50"))
         .cerrada(linea(3, QTime(9, 59, 59), "1", 1, "5.50"))
+        .cerrada(menos10(linea(3, QTime(9, 45), "1", 1, "5.50")))
         .cerrada(linea(3, QTime(9, 10), "1", 2, "1.50"))
         .cerrada(linea(3, QTime(23, 59, 59), "3", 2, "1.50"))
         .cerrada(linea(2, QTime(9, 0), "1", 2, "1.50"));
@@ -322,7 +331,7 @@ TEST_P(ProductosHorasTest, GroupedStatementByHour)
                      .arg(v.importe.toString(2));
     EXPECT_EQ(filas,
         QStringList(
-            { "00 Caña 1 1,50", "09 Caña 1 1,50", "09 Entrecot 3 16,50", "23 Caña 3 4,50" }));
+            { "00 Caña 1 1,50", "09 Caña 1 1,50", "09 Entrecot 4 21,45", "23 Caña 3 4,50" }));
     // A rate of 1 doubles the price; the ends of the window are inclusive.
     const auto tienda = VentasHoras(db(), 2, dia, dia, QTime(9, 0), QTime(9, 0, 59), 1);
     ASSERT_TRUE(tienda.ok());

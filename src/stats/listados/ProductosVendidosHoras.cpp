@@ -23,15 +23,18 @@ using platform::Status;
 namespace productos_horas_interno {
 
 const QString kColumnas = QStringLiteral("Departamento, FechaHotel, Hora, N_Tiquet, Mesa, "
-                                         "Descripcion, Unidades, Importe, MiComida, MiBebida");
+                                         "Descripcion, Unidades, Importe, MiComida, MiBebida, Dto");
 
 void TotalesHora::anade(const LineaHora &l, double f)
 {
     unidades = qint64(std::nearbyint(double(unidades) + l.unidades));
-    const Importe bruto = l.importe.multiplica(l.unidades);
-    m_netos.anade(0, l.miComida, f);
-    m_netos.anade(1, l.miBebida, f);
-    m_netos.anade(2, bruto - l.miComida - l.miBebida, f);
+    // The ticket's discount off each part as charged, the rest what the parts leave.
+    const Importe comidaCobrada = ConDescuento(l.miComida, l.dto);
+    const Importe bebidaCobrada = ConDescuento(l.miBebida, l.dto);
+    const Importe bruto = ConDescuento(l.importe.multiplica(l.unidades), l.dto);
+    m_netos.anade(0, comidaCobrada, f);
+    m_netos.anade(1, bebidaCobrada, f);
+    m_netos.anade(2, bruto - comidaCobrada - bebidaCobrada, f);
     std::vector<Importe> n = m_netos.netos();
     n.resize(3);
     comida = n[0];
@@ -100,6 +103,7 @@ Result<std::vector<LineaHora>> lee(
               l.importe = importe(r.value(7));
               l.miComida = importe(r.value(8));
               l.miBebida = importe(r.value(9));
+              l.dto = r.value(10).toDouble();
               lineas.push_back(std::move(l));
               return fallo.ok();
           });

@@ -40,10 +40,12 @@ struct LineaHora
     platform::Importe importe; // one unit
     platform::Importe miComida;
     platform::Importe miBebida;
+    double dto = 0; // the ticket's discount, per cent
 };
 
-// The running totals: units whole (a half to the even one, on the running sum), amounts net
-// of VAT over the lines so far, rounded once (NetoLineas), food and drink part of the amount.
+// The running totals: units whole (a half to the even one, on the running sum), amounts as
+// charged (less the ticket's discount) net of VAT over the lines so far, rounded once
+// (NetoLineas), food and drink part of the amount.
 struct TotalesHora
 {
     qint64 unidades = 0;
@@ -51,7 +53,7 @@ struct TotalesHora
     platform::Importe comida;
     platform::Importe bebida;
 
-    // A line at its department's VAT figure `f`: divided by it when above 1.
+    // A line at its department's VAT figure `f`: less its discount, divided by `f` when above 1.
     void anade(const LineaHora &l, double f);
 
 private:

@@ -7,12 +7,15 @@
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/VentasTmp.h"
 
 #include <QCoreApplication>
 #include <QtDebug>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace kuz::stats {
 
@@ -24,10 +27,10 @@ namespace productos_horas_excel_interno {
 
 // The hour as its first two characters: TIME reads "09:30:00" as text on both engines.
 const QString kSentencia = QStringLiteral(
-    "SELECT substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, SUM(Unidades), Importe "
+    "SELECT substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, SUM(Unidades), Importe, Dto "
     "FROM Base_Esta WHERE Departamento = ? AND FechaHotel >= ? AND FechaHotel <= ? "
     "AND Hora >= ? AND Hora <= ? "
-    "GROUP BY substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, Importe");
+    "GROUP BY substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, Importe, Dto");
 
 Result<QString> CompletaHora(const QString &texto, const QString &porDefecto, const QString &nombre)
 {
@@ -41,7 +44,10 @@ Result<std::vector<VentaHora>> VentasHoras(
     platform::Db &db, int dpto, QDate fechaIni, QDate fechaFin, QTime desde, QTime hasta, double f)
 {
     using R = Result<std::vector<VentaHora>>;
+    // A row per hour, text and price: its lines at every ticket discount together, each as
+    // charged (less the discount) with VAT, to the ten-thousandth.
     std::vector<VentaHora> filas;
+    std::map<std::tuple<QString, QString, qint64>, size_t> indice; // by the statement's keys
     Status fallo;
     const Status st = db.visit(
         kSentencia, { dpto, fechaIni, fechaFin, desde, hasta }, [&](const platform::RowView &r) {
@@ -52,11 +58,18 @@ Result<std::vector<VentaHora>> VentasHoras(
                     : Status::failureOf(importe);
                 return false;
             }
-            // The row's units at its price, with VAT, rounded once.
+            const QString hora = r.value(0).toString();
+            const QString descripcion = r.value(1).toString();
             const double unidades = r.value(2).toDouble();
-            const Importe bruto = importe->multiplica(unidades);
-            filas.push_back({ r.value(0).toString(), r.value(1).toString().trimmed(), unidades,
-                f > 1 ? bruto.redondea(2) : bruto.multiplica(1 + f, 2) });
+            const Importe cobrado
+                = ConDescuento(importe->multiplica(unidades), r.value(4).toDouble());
+            const auto [it, nueva]
+                = indice.try_emplace({ hora, descripcion, importe->units() }, filas.size());
+            if (nueva)
+                filas.push_back({ hora, descripcion.trimmed(), 0, {} });
+            VentaHora &fila = filas[it->second];
+            fila.unidades += unidades;
+            fila.importe += f > 1 ? cobrado : cobrado.multiplica(1 + f);
             return true;
         });
     if (!st.ok())
@@ -70,6 +83,14 @@ Result<std::vector<VentaHora>> VentasHoras(
             return c < 0;
         return a.importe < b.importe;
     });
+    // The amounts with VAT rounded once over them all, so the rows add up to their hours and
+    // the hours to the total.
+    NetoLineas importes;
+    for (size_t i = 0; i < filas.size(); ++i)
+        importes.anade(i, filas[i].importe, 1);
+    const std::vector<Importe> redondeados = importes.netos();
+    for (size_t i = 0; i < filas.size(); ++i)
+        filas[i].importe = redondeados[i];
     return filas;
 }
 

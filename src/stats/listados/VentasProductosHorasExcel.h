@@ -33,7 +33,8 @@ platform::Result<QString> CompletaHora(
     const QString &texto, const QString &porDefecto, const QString &nombre);
 
 // One article of one hour at one price: `hora` its two figures ("09"), the units summed, and
-// their amount with VAT (the units at the price, rounded once), what the hour adds up.
+// their amount with VAT as charged (the units at the price less the ticket's discount), what
+// the hour adds up.
 struct VentaHora
 {
     QString hora;
@@ -44,7 +45,8 @@ struct VentaHora
 
 // The closed lines of department `dpto` from `fechaIni` to `fechaFin` and `desde` to `hasta`
 // (all inclusive), grouped by hour, article text and unit price; in order of hour, then text
-// by code point. `f` is the department's VAT figure: a rate (at most 1) adds its VAT.
+// by code point. `f` is the department's VAT figure: a rate (at most 1) adds its VAT. The
+// amounts are rounded once over them all (NetoLineas at figure 1), so they add up to the total.
 platform::Result<std::vector<VentaHora>> VentasHoras(
     platform::Db &db, int dpto, QDate fechaIni, QDate fechaFin, QTime desde, QTime hasta, double f);
 
