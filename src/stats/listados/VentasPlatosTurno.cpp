@@ -24,10 +24,10 @@ namespace platos_turno_interno {
 // Equal lines come as one row with their count.
 const QString kColumnas = QStringLiteral(
     "Turno, Orden, Familia, Descripcion, \"Desc\", Departamento, Unidades, MiTotal, "
-    "PrecioCoste, Moneda, COUNT(*)");
+    "PrecioCoste, Moneda, COUNT(*), Dto");
 const QString kGrupo = QStringLiteral(
     "GROUP BY Turno, Orden, Familia, Descripcion, \"Desc\", Departamento, Unidades, MiTotal, "
-    "PrecioCoste, Moneda");
+    "PrecioCoste, Moneda, Dto");
 
 CifrasTurno cifras(const LineaTurno &l, double f)
 {
@@ -115,6 +115,7 @@ Result<std::vector<LineaTurno>> lee(
                 l.precioCoste = importe(r.value(8));
             l.moneda = texto(r.value(9)).trimmed();
             l.lineas = r.value(10).toLongLong();
+            l.dto = r.value(11).toDouble();
             lineas.push_back(std::move(l));
             return fallo.ok();
         });
@@ -168,10 +169,11 @@ Status VentasPlatosTurno(const SeleccionEstadistica &sel, ContextoListado &conte
     ListadoFamiliaArticulo cuerpo(texto, formato());
     const int total = int(lineas->size());
     contexto.progreso(total, 1);
-    // Each row's lines net together, the rows adding up to the total.
+    // Each row's lines as charged net together, the rows adding up to the total.
     NetoLineas netos;
     for (size_t i = 0; i < lineas->size(); ++i)
-        netos.anade(i, (*lineas)[i].miTotal * (*lineas)[i].lineas, f);
+        netos.anade(
+            i, ConDescuento((*lineas)[i].miTotal, (*lineas)[i].dto) * (*lineas)[i].lineas, f);
     const std::vector<Importe> importes = netos.netos();
     Importe costeUnidad;
     for (int i = 0; i < total; ++i) {

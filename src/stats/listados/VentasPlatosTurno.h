@@ -14,10 +14,11 @@ class ContextoListado;
 struct SeleccionEstadistica;
 
 // "Ventas por Platos (Turnos)": the dishes sold in the selection by shift and family, with
-// units, amount net of VAT (by the first line's department), average, cost, unit cost and
-// ratio; a block per family, a total per shift, the totals and the note. For "<< Excel >>" the
-// workbook of dish sales by family instead. "x Articulo y Familia" with both code boxes empty
-// fills them with "0" and "9999999" in the window.
+// units, amount as charged (less the ticket's discount) net of VAT (by the first line's
+// department), average, cost, unit cost and ratio; a block per family, a total per shift, the
+// totals and the note. For "<< Excel >>" the workbook of dish sales by family instead.
+// "x Articulo y Familia" with both code boxes empty fills them with "0" and "9999999" in the
+// window.
 platform::Status VentasPlatosTurno(const SeleccionEstadistica &sel, ContextoListado &contexto);
 
 namespace platos_turno_interno {
@@ -36,6 +37,7 @@ struct LineaTurno
     std::optional<platform::Importe> precioCoste;
     QString moneda;
     qint64 lineas = 1;
+    double dto = 0; // the ticket's discount, per cent
 };
 
 // What one of those lines adds to its dish at VAT factor `f`: units, amount, cost and, when
