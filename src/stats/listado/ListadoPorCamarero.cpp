@@ -24,8 +24,8 @@ using Forma = TablaCamarero::Forma;
 namespace {
 
 // What a line shows; a cancellation also its ticket and payment method.
-const QString kColumnas
-    = QStringLiteral("Camarero, Descripcion, Departamento, Unidades, Importe, Mesa, Hora, Fecha");
+const QString kColumnas = QStringLiteral(
+    "Camarero, Descripcion, Departamento, Unidades, Importe, Mesa, Hora, Fecha, Dto");
 const QString kColumnasAnuladas = kColumnas + QStringLiteral(", N_Tiquet, Albaran, Fp0");
 // A ticket of one waiter once, whatever its lines.
 const QString kColumnasTiquets
@@ -330,7 +330,8 @@ Result<std::vector<Importe>> NetosCamarero(
         const auto iva = consultas.iva(filas[i].departamento);
         if (!iva.ok())
             return R::failureOf(iva);
-        netos.anade(i, filas[i].importe.multiplica(filas[i].unidades), *iva);
+        netos.anade(
+            i, ConDescuento(filas[i].importe.multiplica(filas[i].unidades), filas[i].dto), *iva);
     }
     std::vector<Importe> importes = netos.netos();
     importes.resize(filas.size());
@@ -418,10 +419,11 @@ Result<std::vector<FilaCamarero>> LeePorCamarero(const TablaCamarero &tabla,
                   f.mesa = r.value(5).toString();
                   f.hora = r.value(6).toTime();
                   f.fecha = r.value(7).toDate();
+                  f.dto = r.value(8).toDouble();
                   if (tabla.forma == Forma::Anulaciones) {
-                      f.tiquet = r.value(8).toLongLong();
-                      f.albaran = r.value(9).toLongLong();
-                      f.fp0 = entero(r, 10);
+                      f.tiquet = r.value(9).toLongLong();
+                      f.albaran = r.value(10).toLongLong();
+                      f.fp0 = entero(r, 11);
                   }
               }
               filas.push_back(std::move(f));

@@ -32,6 +32,7 @@ struct FilaCamarero
     QTime hora;
     QDate fecha;
     QDate fechaHotel;
+    double dto = 0; // the ticket's discount, per cent
     qint64 tiquet = 0;
     qint64 albaran = 0;
     std::optional<int> fp0;
@@ -80,8 +81,9 @@ private:
     QHash<QPair<int, int>, QString> m_pagos;
 };
 
-// The lines' amounts net of VAT: their shares of the net of them all under each department's
-// VAT figure (NetoLineas), so that the waiters add up to the listing's total.
+// The lines' amounts as charged (less the ticket's discount) net of VAT: their shares of the
+// net of them all under each department's VAT figure (NetoLineas), so that the waiters add up
+// to the listing's total.
 platform::Result<std::vector<platform::Importe>> NetosCamarero(
     const std::vector<FilaCamarero> &filas, ConsultasCamarero &consultas);
 
