@@ -72,11 +72,11 @@ protected:
 };
 KUZ_INSTANTIATE_DB_TEST(ListadosDelDiaTest);
 
-// A day of four tables, two waiters and three hours whose lines net alone give other cents than
-// their sum (3 x 21,50 is 58,64 net, not 3 x 19,55; 0,10 + 0,20 of water): the X prints what was
-// charged, and every sales listing over its closed lines prints the net of that total, or that
-// total where it lists with VAT; where a listing splits its total in food and drink, they add
-// up to it.
+// A day of five tables, two waiters and three hours whose lines net alone give other cents than
+// their sum (3 x 21,50 is 58,64 net, not 3 x 19,55; 0,10 + 0,20 of water), one table charged
+// less 10 % (64,80 of lines paid 58,32): the X prints what was charged, and every sales listing
+// over its closed lines prints the net of that total, or that total where it lists with VAT;
+// where a listing splits its total in food and drink, they add up to it.
 TEST_P(ListadosDelDiaTest, EveryListingOfTheDayTotalsWhatTheXTotals)
 {
     tiquet(1, 1, { { kPlato, 3, "21.50" }, { kAgua, 2, "2.20" } }, { { 1, "68.90" } });
@@ -87,11 +87,15 @@ TEST_P(ListadosDelDiaTest, EveryListingOfTheDayTotalsWhatTheXTotals)
     tiquet(1, 3, { { kMenu, 2, "16.00" }, { kAgua, 3, "1.85" } }, { { 2, "37.55" } });
     tiquet(1, 4, { { kPlato, 2, "19.95", 1, "", 2 }, { kAgua, 1, "0.35", 1, "", 2 } },
         { { 1, "40.25" } });
+    tiquet(1, 5,
+        { { kPlato, 3, "21.50", 1, "", 2 }, { kAgua, 1, "0.10", 1, "", 2 },
+            { kAgua, 1, "0.20", 1, "", 2 } },
+        { { 1, "58.32" } }, QStringLiteral("7"), 10);
     sql(QStringLiteral("UPDATE Tira SET Hora = '14:10:00' WHERE N_Tiquet = 3; UPDATE Tira SET "
                        "Hora = '21:30:00' WHERE N_Tiquet = 4"));
     const auto x = cierre(1);
     const Importe bruto = *Importe::fromText(dia(x, "Totales").replace(u',', u'.'));
-    EXPECT_EQ(bruto, test::eur("168.50"));
+    EXPECT_EQ(bruto, test::eur("226.82"));
     const double f = data::DevuelveIva(1, false).valueOr(0);
     const Importe neto = stats::NetoDeBruto(bruto, f);
     cierre(1, true);
