@@ -248,6 +248,8 @@ public:
         // The base of what was charged: net of VAT where prices include it (f above 1).
         const Importe cobrado = CobradoDetallado(v);
         const Importe b = m_f > 1 ? cobrado.divide(m_f, 2) : cobrado.redondea(2);
+        // The invitation and return columns: what was charged as the department prices.
+        const Importe comoPrecio = m_f > 1 ? g : b;
         m_libro.numero(fila, 1, v.codArticulo);
         m_libro.texto(fila, 2, v.descArticulo);
         m_libro.fecha(fila, 3, v.fecha);
@@ -267,12 +269,12 @@ public:
         if (!tipo.ok())
             return Status::failureOf(tipo);
         if (*tipo == data::Invitacion) {
-            m_libro.importe(fila, 10, linea.redondea(2));
-            m_articuloSumas.invitacion += linea.redondea(2);
+            m_libro.importe(fila, 10, comoPrecio);
+            m_articuloSumas.invitacion += comoPrecio;
         }
         if (v.unidades < 0 || v.total < Importe()) {
-            m_libro.importe(fila, 11, linea.redondea(2));
-            m_articuloSumas.devolucion += linea.redondea(2);
+            m_libro.importe(fila, 11, comoPrecio);
+            m_articuloSumas.devolucion += comoPrecio;
         }
         m_libro.texto(fila, 12, v.departamento);
         m_articuloSumas.unidades += u;
