@@ -127,7 +127,7 @@ Result<ResultadoApunte> ApunteConRegistro(Db &db, EntregasReversion &e, const Ca
     return hecho->resultado;
 }
 
-Status ConfirmaReversionSinConfirmar(Db &db, const data::ClaveDocumento &clave)
+Status ConfirmaApuntesDocumento(Db &db, const data::ClaveDocumento &clave)
 {
     // What an earlier version left under its key of the document is this document's where it
     // is of its department; another department's document of that number keeps its own.
@@ -136,14 +136,66 @@ Status ConfirmaReversionSinConfirmar(Db &db, const data::ClaveDocumento &clave)
                 db, clave.departamento, mesaReversionAnterior(clave), MesaReversion(clave));
             !st.ok())
             return st;
-    return hotel::ConfirmaApuntesSinConfirmar(db, MesaReversion(clave));
+    if (const Status st = hotel::ConfirmaApuntesSinConfirmar(db, MesaReversion(clave)); !st.ok())
+        return st;
+    // A modification killed midway left its new document's postings too, whatever comes next:
+    // the modification made again, or the document cancelled.
+    return hotel::ConfirmaApuntesSinConfirmar(db, MesaModificacion(clave));
 }
 
-Status ConfirmaModificacionSinConfirmar(Db &db, const data::ClaveDocumento &clave)
+void LiquidaModificacionDeshecha(Db &db, const data::ClaveDocumento &clave, data::AvisoCobro &aviso)
 {
-    if (const Status st = ConfirmaReversionSinConfirmar(db, clave); !st.ok())
-        return st;
-    return hotel::ConfirmaApuntesSinConfirmar(db, MesaModificacion(clave));
+    const QString mesa = MesaModificacion(clave);
+    auto filas = db.query(QStringLiteral("SELECT ID, Hab, Precio, Ticket FROM "
+                                         "OperacionesCargosFront WHERE Entregado = 1 AND Mesa = ? "
+                                         "ORDER BY ID"),
+        { mesa });
+    if (!filas.ok()) {
+        qWarning("Apuntes de la modificación %s sin revisar: %s", qPrintable(mesa),
+            qPrintable(filas.error()));
+        return;
+    }
+    if (filas->isEmpty())
+        return;
+    QStringList avisos;
+    platform::Transaction t(db);
+    bool escritas = t.active();
+    for (const QSqlRecord &f : *filas) {
+        if (!escritas)
+            break;
+        const QString habitacion = f.value("Hab").toString().trimmed();
+        const QString importe = importeDe(f.value("Precio")).toString(2, true);
+        // Another terminal may have settled it meanwhile: the state guards the change.
+        auto quitada = db.exec(QStringLiteral("DELETE FROM OperacionesCargosFront WHERE ID = ? "
+                                              "AND Entregado = 1"),
+            { f.value("ID") });
+        escritas = quitada.ok();
+        if (!escritas || *quitada == 0)
+            continue;
+        escritas = data::registraErrorOperacion(db, QStringLiteral("FRONT OFFICE"),
+            QStringLiteral("Cargo de %1 € a la habitación %2 del documento nuevo de una "
+                           "modificación sin terminar; el documento %3 está anulado")
+                .arg(importe, habitacion, QString::number(clave.numero())),
+            clave.nTiquet, clave.albaran)
+                       .ok();
+        avisos << QStringLiteral("El Front Office tiene el cargo de %1 € a la habitación %2 del "
+                                 "documento nuevo de una modificación de este documento que no "
+                                 "llegó a hacerse: anúlelo en el Front Office. Queda anotado "
+                                 "para el cuadre.")
+                      .arg(importe, habitacion);
+    }
+    if (!escritas || !t.commit().ok()) {
+        // Left as they were, in the posting log.
+        qWarning("Apuntes de la modificación %s sin anotar: %s", qPrintable(mesa),
+            qPrintable(db.lastError().text));
+        return;
+    }
+    if (avisos.isEmpty())
+        return;
+    if (aviso.mensaje.isEmpty())
+        aviso = { avisos.join(u'\n'), hotel::kTituloApunteFront };
+    else
+        aviso.mensaje += u'\n' + avisos.join(u'\n');
 }
 
 void TerminaEntregasReversion(Db &db, const EntregasReversion &e)
