@@ -759,6 +759,77 @@ TEST_P(ApuntesAnulacion, APostingLeftUnderTheEarlierKeyStaysItsOwnDocuments)
     EXPECT_EQ(quedan->toInt(), 0);
 }
 
+// A site brought up to date with the restaurant's 500 reversal half done under the earlier key,
+// its grouped dish posted to department 3 and logged there, of unknown delivery: the bar's 500,
+// which posts nothing to department 3, is cancelled without a question; the restaurant's asks
+// about the dish once and posts it no second time.
+TEST_P(ApuntesAnulacion, AGroupedLineLeftUnderTheEarlierKeyInAnotherDepartmentStaysItsDocuments)
+{
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] { enlacesTerminal().pregunta = pregunta; });
+    Param.lAgrupaLinea = QStringLiteral("1");
+    Param.lTraspasoFra = QStringLiteral("1");
+    sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 500 WHERE IdDepartamento IN (1, 2); "
+                       "UPDATE Productos SET Agrupar = 1, DptoDest = 3 WHERE IdCategoria = 90 AND "
+                       "IdProducto = 1"));
+    mesa();
+    cobraVentana({ { "4", "30,00", "101", "GARCIA" } });
+    // The bar's table has two waters.
+    mesa(2, QStringLiteral("5"));
+    sql(QStringLiteral("UPDATE TiraAbierta SET Codigo = 2 WHERE Departamento = 2"));
+    cobraVentana({ { "3", "30,00", "202", "LOPEZ" } }, 2, QStringLiteral("5"));
+    enSerieLarga();
+    const ClaveDocumento suyo = cobrado();
+    const ClaveDocumento otro = cobradoEn(db(), 2, QStringLiteral("5"));
+    ASSERT_EQ(suyo.nTiquet, 500);
+    ASSERT_EQ(otro.nTiquet, 500);
+
+    // The restaurant's reversal rolled back after its dish reached the hotel, logged as an
+    // earlier version did.
+    auto antes = std::make_shared<test::EnlaceHotelFalso>();
+    antes->entrega = true;
+    antes->respuestas[1] = hotel::EstadoApunte::Rechazado;
+    hotel::InstalaEnlaceHotel(antes);
+    ResultadoAnulacion r = AnulaDocumento(db(), peticion(suyo));
+    ASSERT_EQ(r.estado, EstadoAnulacion::Fallida) << t(r.aviso.mensaje);
+    ASSERT_EQ(
+        t(antes->apuntes.join(u'\n')), "Linea|3|101|GARCIA||-2|-1|-20,00|20,00|0,00|0,00|501");
+    auto dejado = db().first(
+        QStringLiteral("SELECT Dpto, FilaPago FROM OperacionesCargosFront WHERE Entregado <> 0"));
+    ASSERT_TRUE(dejado.ok() && dejado->has_value());
+    ASSERT_EQ((*dejado)->value(0).toInt(), 3);
+    ASSERT_EQ((*dejado)->value(1).toInt(), -1);
+    sql(QStringLiteral("UPDATE OperacionesCargosFront SET Mesa = '#TSERIEDELRESTAURAN-', "
+                       "Entregado = 2 WHERE Entregado <> 0"));
+    hotel::InstalaEnlaceHotel(enlace);
+
+    QStringList preguntas;
+    enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
+        preguntas << m;
+        return -1;
+    };
+    const qsizetype n = enlace->apuntes.size();
+    PeticionAnulacion p = peticion(otro);
+    p.dptoTerminal = 2;
+    r = AnulaDocumento(db(), p);
+    ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+    EXPECT_EQ(preguntas, QStringList {});
+    EXPECT_EQ(enlace->apuntes.size(), n + 1);
+
+    r = AnulaDocumento(db(), peticion(suyo));
+    ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+    // The dish's row logs the line as its posting does, unturned.
+    EXPECT_EQ(preguntas,
+        QStringList { QStringLiteral(
+            "¿Consta en el Front Office el cargo de 20,00 € a la habitación 101?") });
+    EXPECT_EQ(t(enlace->apuntes.mid(n + 1).join(u'\n')),
+        "Cargo|101|GARCIA||2|-10,00|0,00|-10,00|0,00|501|0|2");
+    auto quedan = db().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"));
+    ASSERT_TRUE(quedan.ok()) << t(quedan.error());
+    EXPECT_EQ(quedan->toInt(), 0);
+}
+
 // A note of the document's reversal that another terminal left unsettled: the cancellation is
 // refused, in Spanish, before anything is posted or written; once that terminal has started
 // again and the posting is found at the hotel, the cancellation goes without posting it twice.
