@@ -513,11 +513,12 @@ TEST_P(ApuntesAnulacion, AKillAtAnyStepOfAModificationLeavesItToBeMadeWithEachPo
     }
 }
 
-// kill -9 while a modification posts its new document (paid all by Visa, 27,27 net: noted and
-// not sent, or sent), then the terminal's start and the document cancelled instead, with and
-// without fiscal steps: each posting the modification left is asked about once, none is posted
-// twice, and the new document's charge that reached the hotel, whose document never came to be,
-// is told and logged for the reconciliation; nothing is left unsettled.
+// kill -9 while a modification posts its new document (paid all by Visa: noted and not sent, or
+// sent), by the hidden key or by the browser's edit, then the terminal's start and the document
+// cancelled instead, with and without fiscal steps: each posting the modification left is asked
+// about once, none is posted twice, and the new document's charge that reached the hotel, whose
+// document never came to be, is told and logged for the reconciliation; nothing is left
+// unsettled.
 TEST_P(ApuntesAnulacion, AModificationKilledAtItsNewDocumentIsSettledByAPlainCancellation)
 {
     const auto pregunta = enlacesTerminal().pregunta;
@@ -529,7 +530,7 @@ TEST_P(ApuntesAnulacion, AModificationKilledAtItsNewDocumentIsSettledByAPlainCan
         return r.ok() ? r->toInt() : -1;
     };
     const QString aviso = QStringLiteral(
-        "El Front Office tiene el cargo de 27,27 € a la habitación VIS del documento nuevo de una "
+        "El Front Office tiene el cargo de %1 € a la habitación VIS del documento nuevo de una "
         "modificación de este documento que no llegó a hacerse: anúlelo en el Front Office. "
         "Queda anotado para el cuadre.");
     const struct
@@ -537,77 +538,90 @@ TEST_P(ApuntesAnulacion, AModificationKilledAtItsNewDocumentIsSettledByAPlainCan
         int paso;
         bool enviado; // the new document's card reached the hotel
     } pasos[] = { { 5, false }, { 6, true } };
-    for (const bool sinFiscal : { false, true }) {
-        SCOPED_TRACE(sinFiscal ? "without fiscal steps" : "cancelled");
-        for (const auto &c : pasos) {
-            SCOPED_TRACE(c.paso);
-            sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
-                               "OperacionesCargosFront; DELETE FROM DocumentosAnulados; DELETE "
-                               "FROM ApuntesCobroFront; DELETE FROM OperacionesErrores; UPDATE "
-                               "Departamentos SET Tiquet = 500 WHERE IdDepartamento = 1"));
-            hotel::InstalaEnlaceHotel(enlace);
-            mesa();
-            cobraVentana({ { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } });
-            const ClaveDocumento clave = cobrado();
-            QTemporaryDir dir;
-            ASSERT_TRUE(dir.isValid());
-            const QString fichero = dir.filePath(QStringLiteral("cargos"));
-            test::VariablesHijo v = test::variablesConexion(database().settings());
-            v.emplaceBack(QByteArray("KUZ_MODIFICA_HIJO"), QByteArray::number(c.paso));
-            v.emplaceBack(QByteArray("KUZ_MODIFICA_EDICION"), QByteArray("0"));
-            v.emplaceBack(QByteArray("KUZ_MODIFICA_HOTEL"), fichero.toUtf8());
-            test::mataHijoEnPaso(QStringLiteral("ModificaKillHijo.Entrada"), v,
-                dir.filePath(QStringLiteral("hijo")), *notas);
-            if (HasFatalFailure())
-                return;
-            QStringList enviados { QStringLiteral("101|-20,00"), QStringLiteral("VIS|-10,00") };
-            if (c.enviado)
-                enviados << QStringLiteral("VIS|27,27");
-            enviados.sort();
-            ASSERT_EQ(test::EnlaceEnFichero::importes(fichero), enviados);
+    // The new document's card as each way of modifying posts it.
+    const struct
+    {
+        bool edicion;
+        const char *importe;
+    } vias[] = { { false, "27,27" }, { true, "30,00" } };
+    for (const auto &via : vias)
+        for (const bool sinFiscal : { false, true }) {
+            SCOPED_TRACE(via.edicion ? "the browser's edit" : "the hidden key");
+            SCOPED_TRACE(sinFiscal ? "without fiscal steps" : "cancelled");
+            const QString importe = QString::fromLatin1(via.importe);
+            for (const auto &c : pasos) {
+                SCOPED_TRACE(c.paso);
+                sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                                   "OperacionesCargosFront; DELETE FROM DocumentosAnulados; DELETE "
+                                   "FROM ApuntesCobroFront; DELETE FROM OperacionesErrores; UPDATE "
+                                   "Departamentos SET Tiquet = 500 WHERE IdDepartamento = 1"));
+                hotel::InstalaEnlaceHotel(enlace);
+                mesa();
+                cobraVentana({ { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } });
+                const ClaveDocumento clave = cobrado();
+                QTemporaryDir dir;
+                ASSERT_TRUE(dir.isValid());
+                const QString fichero = dir.filePath(QStringLiteral("cargos"));
+                test::VariablesHijo v = test::variablesConexion(database().settings());
+                v.emplaceBack(QByteArray("KUZ_MODIFICA_HIJO"), QByteArray::number(c.paso));
+                v.emplaceBack(
+                    QByteArray("KUZ_MODIFICA_EDICION"), QByteArray(via.edicion ? "1" : "0"));
+                v.emplaceBack(QByteArray("KUZ_MODIFICA_HOTEL"), fichero.toUtf8());
+                test::mataHijoEnPaso(QStringLiteral("ModificaKillHijo.Entrada"), v,
+                    dir.filePath(QStringLiteral("hijo")), *notas);
+                if (HasFatalFailure())
+                    return;
+                QStringList enviados { QStringLiteral("101|-20,00"), QStringLiteral("VIS|-10,00") };
+                if (c.enviado)
+                    enviados << QStringLiteral("VIS|") + importe;
+                enviados.sort();
+                ASSERT_EQ(test::EnlaceEnFichero::importes(fichero), enviados);
 
-            ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
-            hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(fichero));
-            QStringList preguntas;
-            enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
-                preguntas << m;
-                return test::EnlaceEnFichero::consta(fichero, m) ? -1 : 0;
-            };
-            const ResultadoAnulacion r = sinFiscal ? AnulaSinFiscal(db(), peticion(clave))
-                                                   : AnulaDocumento(db(), peticion(clave));
-            ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
-            preguntas.sort();
-            EXPECT_EQ(preguntas,
-                (QStringList {
-                    QStringLiteral(
-                        "¿Consta en el Front Office el cargo de -10,00 € a la habitación VIS?"),
-                    QStringLiteral(
-                        "¿Consta en el Front Office el cargo de -20,00 € a la habitación 101?"),
-                    QStringLiteral(
-                        "¿Consta en el Front Office el cargo de 27,27 € a la habitación VIS?") }));
-            EXPECT_EQ(test::EnlaceEnFichero::importes(fichero), enviados);
-            EXPECT_EQ(r.aviso.mensaje, c.enviado ? aviso : QString());
-            QStringList registros;
-            for (const QSqlRecord &f :
-                db().query(QStringLiteral("SELECT CodigoError, Descripcion, Ticket FROM "
-                                          "OperacionesErrores ORDER BY ID"))
-                    .valueOr({}))
-                registros << QStringLiteral("%1|%2|%3")
-                                 .arg(f.value(0).toString(), f.value(1).toString(),
-                                     f.value(2).toString());
-            EXPECT_EQ(t(registros.join(u'\n')),
-                c.enviado ? "FRONT OFFICE|Cargo de 27,27 € a la habitación VIS del documento "
-                            "nuevo de una modificación sin terminar; el documento 500 está "
-                            "anulado|500"
-                          : "");
-            EXPECT_EQ(cuenta("SELECT COUNT(*) FROM DocumentosAnulados"), 1);
-            auto quedan = notas->scalar(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVuelo"));
-            ASSERT_TRUE(quedan.ok()) << t(quedan.error());
-            EXPECT_EQ(quedan->toInt(), 0);
-            EXPECT_EQ(
-                cuenta("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"), 0);
+                ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+                hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(fichero));
+                QStringList preguntas;
+                enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
+                    preguntas << m;
+                    return test::EnlaceEnFichero::consta(fichero, m) ? -1 : 0;
+                };
+                const ResultadoAnulacion r = sinFiscal ? AnulaSinFiscal(db(), peticion(clave))
+                                                       : AnulaDocumento(db(), peticion(clave));
+                ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+                preguntas.sort();
+                EXPECT_EQ(preguntas,
+                    (QStringList {
+                        QStringLiteral(
+                            "¿Consta en el Front Office el cargo de -10,00 € a la habitación VIS?"),
+                        QStringLiteral(
+                            "¿Consta en el Front Office el cargo de -20,00 € a la habitación 101?"),
+                        QStringLiteral(
+                            "¿Consta en el Front Office el cargo de %1 € a la habitación VIS?")
+                            .arg(importe) }));
+                EXPECT_EQ(test::EnlaceEnFichero::importes(fichero), enviados);
+                EXPECT_EQ(r.aviso.mensaje, c.enviado ? aviso.arg(importe) : QString());
+                QStringList registros;
+                for (const QSqlRecord &f :
+                    db().query(QStringLiteral("SELECT CodigoError, Descripcion, Ticket FROM "
+                                              "OperacionesErrores ORDER BY ID"))
+                        .valueOr({}))
+                    registros << QStringLiteral("%1|%2|%3")
+                                     .arg(f.value(0).toString(), f.value(1).toString(),
+                                         f.value(2).toString());
+                EXPECT_EQ(registros.join(u'\n'),
+                    c.enviado
+                        ? QStringLiteral("FRONT OFFICE|Cargo de %1 € a la habitación VIS del "
+                                         "documento nuevo de una modificación sin terminar; el "
+                                         "documento 500 está anulado|500")
+                              .arg(importe)
+                        : QString());
+                EXPECT_EQ(cuenta("SELECT COUNT(*) FROM DocumentosAnulados"), 1);
+                auto quedan = notas->scalar(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVuelo"));
+                ASSERT_TRUE(quedan.ok()) << t(quedan.error());
+                EXPECT_EQ(quedan->toInt(), 0);
+                EXPECT_EQ(
+                    cuenta("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"), 0);
+            }
         }
-    }
 }
 
 // The restaurant's ticket 500 (room 101 20,00, Visa 10,00) and another document of a series of 17
