@@ -6,6 +6,7 @@
 #include "hotel/ApuntesEnVuelo.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
+#include "terminal/SesionTerminal.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -230,7 +231,104 @@ void RegistraConNotasCajon(Db &db, const std::vector<data::NotaCajon> &notasCajo
         marcaViva(n.clave, false);
 }
 
-Result<QStringList> ResuelveCobrosCajon(Db &db, std::optional<std::pair<int, QString>> mesa)
+namespace {
+
+const QString kColumnasNota = QStringLiteral(
+    "SELECT Clave, IDKuz, Mesa, Cajon, Reembolso, Ticket, Anulado, Albaran, Efectivo FROM "
+    "CobrosCajonEnVuelo WHERE ");
+
+// One note of an operation that died between its note and its end, left by this terminal or by
+// `otro`, which no longer runs: logged for the machine's reconciliation with its key in one
+// transaction, then gone. The notice for the person; none when the operation ended (its key is
+// there) or whoever came first settled it, so that it is logged and told once whichever
+// terminal comes across it.
+Result<std::optional<QString>> liquidaNota(Db &db, Db &notasDb, const QSqlRecord &f)
+{
+    using R = Result<std::optional<QString>>;
+    const QString clave = f.value("Clave").toString();
+    const data::NotaCajon nota { clave, f.value("Cajon").toString() };
+    const QString otro = f.value("IDKuz").toString() == terminal::cIDKuz
+        ? QString()
+        : f.value("IDKuz").toString().trimmed();
+    const bool reembolso = f.value("Reembolso").toInt() != 0;
+    const int ticket = f.value("Ticket").toInt();
+    const int albaran = f.value("Albaran").toInt();
+    const QString numero = documento(ticket, albaran);
+    const QString anulado = f.value("Anulado").toString();
+    const QString efectivo
+        = Importe::fromVariant(f.value("Efectivo")).valueOr(Importe()).toString(2, true);
+    const QString tabla = f.value("Mesa").toString().trimmed();
+    const QString detenido = otro.isEmpty() ? QStringLiteral("el terminal se detuvo")
+                                            : QStringLiteral("el terminal %1 se detuvo").arg(otro);
+    {
+        platform::Transaction t(db);
+        if (!t.active())
+            return R::failure(t.error(), db.lastError().code);
+        // The key is the settling's claim: a close that kept the money wrote it, and so did
+        // whoever settled the note first.
+        auto nueva = db.exec(QStringLiteral("INSERT INTO CobrosCajonCerrados (Clave) VALUES (?) "
+                                            "ON CONFLICT (Clave) DO NOTHING"),
+            { clave });
+        if (!nueva.ok())
+            return R::failureOf(nueva);
+        bool liquidar = *nueva > 0;
+        if (liquidar) {
+            // A settling that ended cleared the note before its key: with no note there is
+            // nothing left to log.
+            auto sigue = notasDb.scalar(
+                QStringLiteral("SELECT COUNT(*) FROM CobrosCajonEnVuelo WHERE Clave = ?"),
+                { clave });
+            if (!sigue.ok())
+                return R::failureOf(sigue);
+            liquidar = sigue->toInt() > 0;
+        }
+        if (!liquidar) {
+            t.rollback();
+            TerminaCobrosCajon(db, { nota });
+            return std::optional<QString>();
+        }
+        // The machine may hold the money, or have paid it out.
+        const QString registro = reembolso
+            ? QStringLiteral("%1: abono sin confirmar, pedido %2, abono %3 del tique %4: %5 antes "
+                             "de cerrar")
+                  .arg(nota.cajon, efectivo, numero, anulado, detenido)
+            : QStringLiteral("%1: cobro sin confirmar, pedido %2, tique %3, mesa %4: %5 antes de "
+                             "cerrar")
+                  .arg(nota.cajon, efectivo, numero, tabla, detenido);
+        if (const Status st
+            = data::registraErrorOperacion(db, nota.cajon, registro, ticket, albaran);
+            !st.ok())
+            return R::failureOf(st);
+        if (const Status st = t.commit(); !st.ok())
+            return R::failureOf(st);
+    }
+    TerminaCobrosCajon(db, { nota });
+    const QString cierre = QStringLiteral(" Queda anotado para el cuadre del cajón; "
+                                          "compruébelo antes de %1 de nuevo.");
+    if (reembolso)
+        return std::optional<QString>(
+            QStringLiteral("El cajón %1 puede haber devuelto ya el efectivo del abono %2 (%3 €) "
+                           "del tique %4: %5 mientras lo devolvía.")
+                .arg(nota.cajon, numero, efectivo, anulado, detenido)
+            + cierre.arg(QStringLiteral("anular el tique")));
+    if (tabla.isEmpty())
+        return std::optional<QString>(
+            QStringLiteral("El cajón %1 puede tener ya el efectivo del tique %2 (%3 €): %4 "
+                           "mientras lo cobraba.")
+                .arg(nota.cajon, numero, efectivo, detenido)
+            + cierre.arg(QStringLiteral("cobrarlo")));
+    return std::optional<QString>(
+        QStringLiteral("El cajón %1 puede tener ya el efectivo de la mesa %2 (%3 €, tique %4): %5 "
+                       "mientras lo cobraba.")
+            .arg(nota.cajon, tabla, efectivo, numero, detenido)
+        + cierre.arg(QStringLiteral("cobrar la mesa")));
+}
+
+// The notes `donde` picks, each settled unless its operation is still under way: one of this
+// process, or one of another terminal that runs (`otros` is the caller's word that the rows are
+// of other terminals).
+Result<QStringList> liquidaNotas(
+    Db &db, const QString &donde, const QVariantList &valores, bool otros)
 {
     using R = Result<QStringList>;
     if (db.inTransaction())
@@ -238,75 +336,43 @@ Result<QStringList> ResuelveCobrosCajon(Db &db, std::optional<std::pair<int, QSt
     auto n = notas(db);
     if (!n.ok())
         return R::failureOf(n);
-    const QString sql = QStringLiteral("SELECT Clave, Mesa, Cajon, Reembolso, Ticket, Anulado, "
-                                       "Albaran, Efectivo FROM CobrosCajonEnVuelo WHERE IDKuz = ?");
-    auto filas = mesa
-        ? (*n)->query(sql + QStringLiteral(" AND Dpto = ? AND Mesa = ? ORDER BY Fecha, Clave"),
-            { terminal::cIDKuz, mesa->first, mesa->second })
-        : (*n)->query(sql + QStringLiteral(" ORDER BY Fecha, Clave"), { terminal::cIDKuz });
+    auto filas
+        = (*n)->query(kColumnasNota + donde + QStringLiteral(" ORDER BY Fecha, Clave"), valores);
     if (!filas.ok())
         return R::failureOf(filas);
     QStringList avisos;
     for (const QSqlRecord &f : *filas) {
-        const QString clave = f.value("Clave").toString();
-        if (esViva(clave))
+        if (otros ? terminal::TerminalEnMarcha(db, f.value("IDKuz").toString())
+                  : esViva(f.value("Clave").toString()))
             continue;
-        const data::NotaCajon nota { clave, f.value("Cajon").toString() };
-        auto cerrada = db.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM CobrosCajonCerrados WHERE Clave = ?"), { clave });
-        if (!cerrada.ok())
-            return R::failureOf(cerrada);
-        if (cerrada->toInt() == 0) {
-            // The operation died between its note and its end: the machine may hold the money,
-            // or have paid it out.
-            const bool reembolso = f.value("Reembolso").toInt() != 0;
-            const int ticket = f.value("Ticket").toInt();
-            const int albaran = f.value("Albaran").toInt();
-            const QString numero = documento(ticket, albaran);
-            const QString anulado = f.value("Anulado").toString();
-            const QString efectivo
-                = Importe::fromVariant(f.value("Efectivo")).valueOr(Importe()).toString(2, true);
-            const QString tabla = f.value("Mesa").toString().trimmed();
-            const QString registro = reembolso
-                ? QStringLiteral("%1: abono sin confirmar, pedido %2, abono %3 del tique %4: el "
-                                 "terminal se detuvo antes de cerrar")
-                      .arg(nota.cajon, efectivo, numero, anulado)
-                : QStringLiteral("%1: cobro sin confirmar, pedido %2, tique %3, mesa %4: el "
-                                 "terminal se detuvo antes de cerrar")
-                      .arg(nota.cajon, efectivo, numero, tabla);
-            platform::Transaction t(db);
-            if (!t.active())
-                return R::failure(t.error(), db.lastError().code);
-            if (const Status st
-                = data::registraErrorOperacion(db, nota.cajon, registro, ticket, albaran);
-                !st.ok())
-                return R::failureOf(st);
-            if (const Status st = CierraCobroCajon(db, clave); !st.ok())
-                return R::failureOf(st);
-            if (const Status st = t.commit(); !st.ok())
-                return R::failureOf(st);
-            const QString cierre = QStringLiteral(" Queda anotado para el cuadre del cajón; "
-                                                  "compruébelo antes de %1 de nuevo.");
-            if (reembolso)
-                avisos << QStringLiteral("El cajón %1 puede haber devuelto ya el efectivo del "
-                                         "abono %2 (%3 €) del tique %4: el terminal se detuvo "
-                                         "mientras lo devolvía.")
-                              .arg(nota.cajon, numero, efectivo, anulado)
-                        + cierre.arg(QStringLiteral("anular el tique"));
-            else if (tabla.isEmpty())
-                avisos << QStringLiteral("El cajón %1 puede tener ya el efectivo del tique %2 (%3 "
-                                         "€): el terminal se detuvo mientras lo cobraba.")
-                              .arg(nota.cajon, numero, efectivo)
-                        + cierre.arg(QStringLiteral("cobrarlo"));
-            else
-                avisos << QStringLiteral("El cajón %1 puede tener ya el efectivo de la mesa %2 (%3 "
-                                         "€, tique %4): el terminal se detuvo mientras lo cobraba.")
-                              .arg(nota.cajon, tabla, efectivo, numero)
-                        + cierre.arg(QStringLiteral("cobrar la mesa"));
-        }
-        TerminaCobrosCajon(db, { nota });
+        auto aviso = liquidaNota(db, **n, f);
+        if (!aviso.ok())
+            return R::failureOf(aviso);
+        if (*aviso)
+            avisos << **aviso;
     }
     return avisos;
+}
+
+} // namespace
+
+Result<QStringList> ResuelveCobrosCajon(Db &db, std::optional<std::pair<int, QString>> mesa)
+{
+    return mesa ? liquidaNotas(db, QStringLiteral("IDKuz = ? AND Dpto = ? AND Mesa = ?"),
+               { terminal::cIDKuz, mesa->first, mesa->second }, false)
+                : liquidaNotas(db, QStringLiteral("IDKuz = ?"), { terminal::cIDKuz }, false);
+}
+
+Result<QStringList> ResuelveCobrosCajonDeMesa(Db &db, int dpto, const QString &mesa)
+{
+    auto propios = ResuelveCobrosCajonPendientes(db);
+    if (!propios.ok())
+        return propios;
+    auto otros = liquidaNotas(db, QStringLiteral("Dpto = ? AND Mesa = ? AND IDKuz <> ?"),
+        { dpto, mesa, terminal::cIDKuz }, true);
+    if (!otros.ok())
+        return otros;
+    return *propios + *otros;
 }
 
 Result<QStringList> ResuelveCobrosCajonPendientes(Db &db)

@@ -62,9 +62,16 @@ void RegistraConNotasCajon(platform::Db &db, const std::vector<data::NotaCajon> 
 // With no transaction open: this terminal's notes that a close which died midway left (of table
 // `mesa` of `dpto`, or every one when none is given) are each logged for the machine's
 // reconciliation, with its key in one transaction, and go. The notices for the person, one a
-// note; none when there was nothing to settle.
+// note; none when there was nothing to settle (or another terminal settled it first).
 platform::Result<QStringList> ResuelveCobrosCajon(
     platform::Db &db, std::optional<std::pair<int, QString>> mesa = std::nullopt);
+
+// Before a charge of table `mesa` of `dpto`, with no transaction open: what
+// ResuelveCobrosCajonPendientes settles, and the table's notes that a terminal no longer running
+// left (a close of it killed there midway), each logged and told once, whichever terminal comes
+// across it first. A running terminal's note is its own operation, or its own to settle.
+platform::Result<QStringList> ResuelveCobrosCajonDeMesa(
+    platform::Db &db, int dpto, const QString &mesa);
 
 // The title of those notices.
 inline const QString kTituloCobroCajon = QStringLiteral("Cobro con cajón sin cerrar");

@@ -362,6 +362,24 @@ Status RegistraCargoContado(Db &db, const CargoFront &cargo, const QString &pref
             cargo.tips.toVariant(), codigoHotel, cargo.formaPago });
 }
 
+namespace {
+
+// A logged posting is the one about to go when it is of the same row of the same key, room and
+// amount, by the same method. A posting sent with no method (a reversal without fiscal steps,
+// the edit's) logs none: it is then the same whatever the other's method, so that every path
+// that takes a document back finds what another one left at the hotel.
+const QString kMismoApunte = QStringLiteral(
+    "Dpto = ? AND Mesa = ? AND FilaPago = ? AND (ID_FORMAPAGO = ? OR ID_FORMAPAGO = 0 OR ? = 0) "
+    "AND Hab = ? AND ROUND(Precio, 4) = ROUND(?, 4)");
+
+QVariantList valoresMismoApunte(const CargoFront &cargo, const QString &mesa, int fila)
+{
+    return { cargo.dpto, mesa, fila, cargo.formaPago, cargo.formaPago, cargo.habitacion,
+        cargo.importe.toVariant() };
+}
+
+} // namespace
+
 Status RegistraApunteEntregado(
     Db &db, const CargoFront &cargo, const QString &mesa, int fila, EntregaApunte entrega)
 {
@@ -381,11 +399,10 @@ Status RegistraApunteEntregado(
 
 Result<bool> ApunteYaEntregado(Db &db, const CargoFront &cargo, const QString &mesa, int fila)
 {
-    auto r = db.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado = 1 "
-                       "AND Dpto = ? AND Mesa = ? AND FilaPago = ? AND ID_FORMAPAGO = ? "
-                       "AND Hab = ? AND ROUND(Precio, 4) = ROUND(?, 4)"),
-        { cargo.dpto, mesa, fila, cargo.formaPago, cargo.habitacion, cargo.importe.toVariant() });
+    auto r = db.scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
+                                      "Entregado = 1 AND ")
+            + kMismoApunte,
+        valoresMismoApunte(cargo, mesa, fila));
     if (!r.ok())
         return Result<bool>::failureOf(r);
     return r->toInt() > 0;
@@ -479,12 +496,10 @@ Result<bool> AsumeApunteEntregado(Db &db, const CargoFront &cargo, const QString
 {
     // One row per posting: two identical postings of one close were logged as two rows. A
     // confirmed one is taken before one nobody confirmed.
-    auto r = db.first(
-        QStringLiteral("SELECT ID, Entregado FROM OperacionesCargosFront WHERE Entregado > 0 "
-                       "AND Dpto = ? AND Mesa = ? AND FilaPago = ? AND ID_FORMAPAGO = ? "
-                       "AND Hab = ? AND ROUND(Precio, 4) = ROUND(?, 4) "
-                       "ORDER BY Entregado, ID LIMIT 1"),
-        { cargo.dpto, mesa, fila, cargo.formaPago, cargo.habitacion, cargo.importe.toVariant() });
+    auto r = db.first(QStringLiteral("SELECT ID, Entregado FROM OperacionesCargosFront WHERE "
+                                     "Entregado > 0 AND ")
+            + kMismoApunte + QStringLiteral(" ORDER BY Entregado, ID LIMIT 1"),
+        valoresMismoApunte(cargo, mesa, fila));
     if (!r.ok())
         return Result<bool>::failureOf(r);
     if (!r->has_value())

@@ -513,6 +513,117 @@ TEST_P(ApuntesAnulacion, AKillAtAnyStepOfAModificationLeavesItToBeMadeWithEachPo
     }
 }
 
+// kill -9 while a modification posts its new document (paid all by Visa: noted and not sent, or
+// sent), by the hidden key or by the browser's edit, then the terminal's start and the document
+// cancelled instead, with and without fiscal steps: each posting the modification left is asked
+// about once, none is posted twice, and the new document's charge that reached the hotel, whose
+// document never came to be, is told and logged for the reconciliation; nothing is left
+// unsettled.
+TEST_P(ApuntesAnulacion, AModificationKilledAtItsNewDocumentIsSettledByAPlainCancellation)
+{
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] { enlacesTerminal().pregunta = pregunta; });
+    const auto notas = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    const auto cuenta = [&](const char *consulta) {
+        auto r = db().scalar(QString::fromLatin1(consulta));
+        EXPECT_TRUE(r.ok()) << t(r.error());
+        return r.ok() ? r->toInt() : -1;
+    };
+    const QString aviso = QStringLiteral(
+        "El Front Office tiene el cargo de %1 € a la habitación VIS del documento nuevo de una "
+        "modificación de este documento que no llegó a hacerse: anúlelo en el Front Office. "
+        "Queda anotado para el cuadre.");
+    const struct
+    {
+        int paso;
+        bool enviado; // the new document's card reached the hotel
+    } pasos[] = { { 5, false }, { 6, true } };
+    // The new document's card as each way of modifying posts it.
+    const struct
+    {
+        bool edicion;
+        const char *importe;
+    } vias[] = { { false, "27,27" }, { true, "30,00" } };
+    for (const auto &via : vias)
+        for (const bool sinFiscal : { false, true }) {
+            SCOPED_TRACE(via.edicion ? "the browser's edit" : "the hidden key");
+            SCOPED_TRACE(sinFiscal ? "without fiscal steps" : "cancelled");
+            const QString importe = QString::fromLatin1(via.importe);
+            for (const auto &c : pasos) {
+                SCOPED_TRACE(c.paso);
+                sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                                   "OperacionesCargosFront; DELETE FROM DocumentosAnulados; DELETE "
+                                   "FROM ApuntesCobroFront; DELETE FROM OperacionesErrores; UPDATE "
+                                   "Departamentos SET Tiquet = 500 WHERE IdDepartamento = 1"));
+                hotel::InstalaEnlaceHotel(enlace);
+                mesa();
+                cobraVentana({ { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } });
+                const ClaveDocumento clave = cobrado();
+                QTemporaryDir dir;
+                ASSERT_TRUE(dir.isValid());
+                const QString fichero = dir.filePath(QStringLiteral("cargos"));
+                test::VariablesHijo v = test::variablesConexion(database().settings());
+                v.emplaceBack(QByteArray("KUZ_MODIFICA_HIJO"), QByteArray::number(c.paso));
+                v.emplaceBack(
+                    QByteArray("KUZ_MODIFICA_EDICION"), QByteArray(via.edicion ? "1" : "0"));
+                v.emplaceBack(QByteArray("KUZ_MODIFICA_HOTEL"), fichero.toUtf8());
+                test::mataHijoEnPaso(QStringLiteral("ModificaKillHijo.Entrada"), v,
+                    dir.filePath(QStringLiteral("hijo")), *notas);
+                if (HasFatalFailure())
+                    return;
+                QStringList enviados { QStringLiteral("101|-20,00"), QStringLiteral("VIS|-10,00") };
+                if (c.enviado)
+                    enviados << QStringLiteral("VIS|") + importe;
+                enviados.sort();
+                ASSERT_EQ(test::EnlaceEnFichero::importes(fichero), enviados);
+
+                ASSERT_TRUE(hotel::ResuelveApuntesEnVuelo(db()).ok());
+                hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceEnFichero>(fichero));
+                QStringList preguntas;
+                enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
+                    preguntas << m;
+                    return test::EnlaceEnFichero::consta(fichero, m) ? -1 : 0;
+                };
+                const ResultadoAnulacion r = sinFiscal ? AnulaSinFiscal(db(), peticion(clave))
+                                                       : AnulaDocumento(db(), peticion(clave));
+                ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+                preguntas.sort();
+                EXPECT_EQ(preguntas,
+                    (QStringList {
+                        QStringLiteral(
+                            "¿Consta en el Front Office el cargo de -10,00 € a la habitación VIS?"),
+                        QStringLiteral(
+                            "¿Consta en el Front Office el cargo de -20,00 € a la habitación 101?"),
+                        QStringLiteral(
+                            "¿Consta en el Front Office el cargo de %1 € a la habitación VIS?")
+                            .arg(importe) }));
+                EXPECT_EQ(test::EnlaceEnFichero::importes(fichero), enviados);
+                EXPECT_EQ(r.aviso.mensaje, c.enviado ? aviso.arg(importe) : QString());
+                QStringList registros;
+                for (const QSqlRecord &f :
+                    db().query(QStringLiteral("SELECT CodigoError, Descripcion, Ticket FROM "
+                                              "OperacionesErrores ORDER BY ID"))
+                        .valueOr({}))
+                    registros << QStringLiteral("%1|%2|%3")
+                                     .arg(f.value(0).toString(), f.value(1).toString(),
+                                         f.value(2).toString());
+                EXPECT_EQ(registros.join(u'\n'),
+                    c.enviado
+                        ? QStringLiteral("FRONT OFFICE|Cargo de %1 € a la habitación VIS del "
+                                         "documento nuevo de una modificación sin terminar; el "
+                                         "documento 500 está anulado|500")
+                              .arg(importe)
+                        : QString());
+                EXPECT_EQ(cuenta("SELECT COUNT(*) FROM DocumentosAnulados"), 1);
+                auto quedan = notas->scalar(QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVuelo"));
+                ASSERT_TRUE(quedan.ok()) << t(quedan.error());
+                EXPECT_EQ(quedan->toInt(), 0);
+                EXPECT_EQ(
+                    cuenta("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"), 0);
+            }
+        }
+}
+
 // The restaurant's ticket 500 (room 101 20,00, Visa 10,00) and another document of a series of 17
 // characters, the bar's ticket 500 or the restaurant's 501 (room 202 30,00): a terminal killed
 // while it sent the restaurant's 500 reversal to the hotel leaves notes of that document alone.
@@ -656,6 +767,77 @@ TEST_P(ApuntesAnulacion, APostingLeftUnderTheEarlierKeyStaysItsOwnDocuments)
         QStringList { QStringLiteral(
             "¿Consta en el Front Office el cargo de -20,00 € a la habitación 101?") });
     EXPECT_EQ(enlace->apuntes.size(), n + 1);
+    auto quedan = db().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"));
+    ASSERT_TRUE(quedan.ok()) << t(quedan.error());
+    EXPECT_EQ(quedan->toInt(), 0);
+}
+
+// A site brought up to date with the restaurant's 500 reversal half done under the earlier key,
+// its grouped dish posted to department 3 and logged there, of unknown delivery: the bar's 500,
+// which posts nothing to department 3, is cancelled without a question; the restaurant's asks
+// about the dish once and posts it no second time.
+TEST_P(ApuntesAnulacion, AGroupedLineLeftUnderTheEarlierKeyInAnotherDepartmentStaysItsDocuments)
+{
+    const auto pregunta = enlacesTerminal().pregunta;
+    const auto vuelve = qScopeGuard([&] { enlacesTerminal().pregunta = pregunta; });
+    Param.lAgrupaLinea = QStringLiteral("1");
+    Param.lTraspasoFra = QStringLiteral("1");
+    sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 500 WHERE IdDepartamento IN (1, 2); "
+                       "UPDATE Productos SET Agrupar = 1, DptoDest = 3 WHERE IdCategoria = 90 AND "
+                       "IdProducto = 1"));
+    mesa();
+    cobraVentana({ { "4", "30,00", "101", "GARCIA" } });
+    // The bar's table has two waters.
+    mesa(2, QStringLiteral("5"));
+    sql(QStringLiteral("UPDATE TiraAbierta SET Codigo = 2 WHERE Departamento = 2"));
+    cobraVentana({ { "3", "30,00", "202", "LOPEZ" } }, 2, QStringLiteral("5"));
+    enSerieLarga();
+    const ClaveDocumento suyo = cobrado();
+    const ClaveDocumento otro = cobradoEn(db(), 2, QStringLiteral("5"));
+    ASSERT_EQ(suyo.nTiquet, 500);
+    ASSERT_EQ(otro.nTiquet, 500);
+
+    // The restaurant's reversal rolled back after its dish reached the hotel, logged as an
+    // earlier version did.
+    auto antes = std::make_shared<test::EnlaceHotelFalso>();
+    antes->entrega = true;
+    antes->respuestas[1] = hotel::EstadoApunte::Rechazado;
+    hotel::InstalaEnlaceHotel(antes);
+    ResultadoAnulacion r = AnulaDocumento(db(), peticion(suyo));
+    ASSERT_EQ(r.estado, EstadoAnulacion::Fallida) << t(r.aviso.mensaje);
+    ASSERT_EQ(
+        t(antes->apuntes.join(u'\n')), "Linea|3|101|GARCIA||-2|-1|-20,00|20,00|0,00|0,00|501");
+    auto dejado = db().first(
+        QStringLiteral("SELECT Dpto, FilaPago FROM OperacionesCargosFront WHERE Entregado <> 0"));
+    ASSERT_TRUE(dejado.ok() && dejado->has_value());
+    ASSERT_EQ((*dejado)->value(0).toInt(), 3);
+    ASSERT_EQ((*dejado)->value(1).toInt(), -1);
+    sql(QStringLiteral("UPDATE OperacionesCargosFront SET Mesa = '#TSERIEDELRESTAURAN-', "
+                       "Entregado = 2 WHERE Entregado <> 0"));
+    hotel::InstalaEnlaceHotel(enlace);
+
+    QStringList preguntas;
+    enlacesTerminal().pregunta = [&](const QString &m, int, const QString &) {
+        preguntas << m;
+        return -1;
+    };
+    const qsizetype n = enlace->apuntes.size();
+    PeticionAnulacion p = peticion(otro);
+    p.dptoTerminal = 2;
+    r = AnulaDocumento(db(), p);
+    ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+    EXPECT_EQ(preguntas, QStringList {});
+    EXPECT_EQ(enlace->apuntes.size(), n + 1);
+
+    r = AnulaDocumento(db(), peticion(suyo));
+    ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+    // The dish's row logs the line as its posting does, unturned.
+    EXPECT_EQ(preguntas,
+        QStringList { QStringLiteral(
+            "¿Consta en el Front Office el cargo de 20,00 € a la habitación 101?") });
+    EXPECT_EQ(t(enlace->apuntes.mid(n + 1).join(u'\n')),
+        "Cargo|101|GARCIA||2|-10,00|0,00|-10,00|0,00|501|0|2");
     auto quedan = db().scalar(
         QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado <> 0"));
     ASSERT_TRUE(quedan.ok()) << t(quedan.error());

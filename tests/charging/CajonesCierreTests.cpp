@@ -15,6 +15,7 @@
 #include "support/ProcesoHijo.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
+#include "terminal/SesionTerminal.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
@@ -138,13 +139,15 @@ private:
 
 // A child terminal closing table 12 with a machine, killed for good at step KUZ_CAJON_NOTA: 1
 // with the machine asked and not answered, 2 paid and the close not committed, 3 committed,
-// its note being cleared.
+// its note being cleared. KUZ_CAJON_TERMINAL, when set, is its IDKuz.
 TEST(CajonNotaKillHijo, Entrada)
 {
     const int paso = qEnvironmentVariableIntValue("KUZ_CAJON_NOTA");
     if (paso == 0)
         return;
     test::parametrosCobroEfectivo();
+    if (qEnvironmentVariableIsSet("KUZ_CAJON_TERMINAL"))
+        cIDKuz = qEnvironmentVariable("KUZ_CAJON_TERMINAL");
     const auto st = ConexionBD().open(test::conexionDelPadre());
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
     const auto para = [paso](int cual) { test::paraEnPaso(paso, cual); };
@@ -649,6 +652,103 @@ TEST_P(CajonCierre, AKillAtAnyStepOfAMachinesChargeLeavesItsCashOnRecordOnce)
         ASSERT_TRUE(despues.ok()) << despues.error().toStdString();
         EXPECT_TRUE(despues->isEmpty());
     }
+}
+
+// Terminal T2 killed while its machine charged table 12, before its close committed: the table's
+// next charge on this terminal tells that the machine may hold the bill's cash and logs it, once,
+// before a machine is asked again; T2's start later tells and logs nothing more. A note of a
+// terminal that runs is its own operation: the charge goes on and leaves it alone.
+TEST_P(CajonCierre, AnotherTerminalsKilledChargeIsToldByTheTablesNextChargeOnce)
+{
+    const QString propio = cIDKuz;
+    const auto vuelve = qScopeGuard([&] { cIDKuz = propio; });
+    const auto almacen = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    const auto notasQuedan = [&] {
+        auto n = almacen->scalar(QStringLiteral("SELECT COUNT(*) FROM CobrosCajonEnVuelo"));
+        EXPECT_TRUE(n.ok()) << n.error().toStdString();
+        return n.valueOr({}).toInt();
+    };
+    int cobrados = 0;
+    const auto cobra = [&] {
+        data::EntradaCierre e = entradaCobro(db());
+        e.ganchos.cajonCashDro
+            = GanchoCajon([&] { return std::make_unique<CajonInmediato>([&] { ++cobrados; }); });
+        return CierraMesa(db(), e);
+    };
+    const QString aviso = QStringLiteral(
+        "El cajón CashDro puede tener ya el efectivo de la mesa 12 (14,50 €, tique 100): el "
+        "terminal T2 se detuvo mientras lo cobraba. Queda anotado para el cuadre del cajón; "
+        "compruébelo antes de cobrar la mesa de nuevo.");
+    const std::string registro = "CashDro|CashDro: cobro sin confirmar, pedido 14,50, tique 100, "
+                                 "mesa 12: el terminal T2 se detuvo antes de cerrar|100";
+    for (const int paso : { 1, 2 }) {
+        SCOPED_TRACE(paso);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM OperacionesErrores; UPDATE "
+                           "Departamentos SET Tiquet = 100; DELETE FROM TiraAbierta; INSERT INTO "
+                           "TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, "
+                           "Unidades, Importe, NoAplicaDto, Dto, DtoClub, N_Tiquet, Albaran, Edo) "
+                           "VALUES (1, '12', 1, 1, 1, 1, 10.0, 0, 0, 0, 0, 0, 'Abierta'), (1, "
+                           "'12', 2, 1, 1, 1, 4.5, 0, 0, 0, 0, 0, 'Abierta');"));
+        cobrados = 0;
+        test::VariablesHijo v = test::variablesConexion(database().settings());
+        v.emplaceBack(QByteArray("KUZ_CAJON_NOTA"), QByteArray::number(paso));
+        v.emplaceBack(QByteArray("KUZ_CAJON_TERMINAL"), QByteArray("T2"));
+        {
+            test::ProcesoHijo hijo({ QStringLiteral("--gtest_filter=CajonNotaKillHijo.Entrada"),
+                                       QStringLiteral("--gtest_brief=1") },
+                v, m_dir.filePath(QStringLiteral("t2-%1").arg(paso)));
+            ASSERT_TRUE(hijo.iniciado());
+            ASSERT_EQ(hijo.esperaAviso(60000), 'k');
+            hijo.mata();
+        }
+        ASSERT_EQ(notasQuedan(), 1);
+        ASSERT_EQ(mesa(), "abiertas 2, cerradas 0, contador 100");
+
+        cIDKuz = QStringLiteral("1");
+        const ResultadoCierre r = cobra();
+        ASSERT_EQ(r.tipo, ResultadoCierre::Rehusado) << r.error.toStdString();
+        EXPECT_EQ(r.aviso.titulo, kTituloCobroCajon);
+        EXPECT_EQ(r.aviso.mensaje, aviso);
+        EXPECT_EQ(cobrados, 0);
+        EXPECT_EQ(mesa(), "abiertas 2, cerradas 0, contador 100");
+        const ResultadoCierre otra = cobra();
+        ASSERT_EQ(otra.tipo, ResultadoCierre::Cerrado) << otra.error.toStdString();
+        EXPECT_EQ(cobrados, 1);
+        EXPECT_EQ(mesa(), "abiertas 0, cerradas 2, contador 101");
+
+        // T2 starts again.
+        cIDKuz = QStringLiteral("T2");
+        auto arranque = ResuelveCobrosCajon(db());
+        ASSERT_TRUE(arranque.ok()) << arranque.error().toStdString();
+        EXPECT_EQ(*arranque, QStringList());
+        const QStringList registros = errores();
+        ASSERT_EQ(registros.size(), 1) << registros.join(u'\n').toStdString();
+        EXPECT_EQ(registros.first().toStdString(), registro);
+        EXPECT_EQ(notasQuedan(), 0);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CobrosCajonCerrados")), 0);
+    }
+
+    // T2 runs, with a note of table 12 of its own.
+    sql(QStringLiteral("DELETE FROM Tira; DELETE FROM OperacionesErrores; UPDATE Departamentos "
+                       "SET Tiquet = 100; INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                       "Categoria, Codigo, Unidades, Importe, NoAplicaDto, Dto, DtoClub, "
+                       "N_Tiquet, Albaran, Edo) VALUES (1, '12', 1, 1, 1, 1, 14.5, 0, 0, 0, 0, 0, "
+                       "'Abierta')"));
+    terminal::SesionTerminal t2;
+    ASSERT_TRUE(t2.toma(database().settings(), QStringLiteral("T2")).ok());
+    ASSERT_TRUE(
+        almacen
+            ->exec(QStringLiteral("INSERT INTO CobrosCajonEnVuelo (Clave, IDKuz, Dpto, Mesa, "
+                                  "Cajon, Reembolso, Ticket, Anulado, Albaran, Efectivo) VALUES "
+                                  "('viva', 'T2', 1, '12', 'CashDro', 0, 100, 0, 0, 14.5)"))
+            .ok());
+    cIDKuz = QStringLiteral("1");
+    cobrados = 0;
+    const ResultadoCierre r = cobra();
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_EQ(cobrados, 1);
+    EXPECT_EQ(errores(), QStringList());
+    EXPECT_EQ(notasQuedan(), 1);
 }
 
 // A note this terminal could not clear (its log or its clearing failed) is told by the table's

@@ -156,7 +156,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     else if (!avisos->isEmpty())
         return rehusa(AvisoAnulacion(avisos->join(QLatin1Char('\n')), kTituloCobroCajon));
     // An earlier attempt killed midway may have left the hotel holding some of its postings.
-    if (const Status st = ConfirmaReversionSinConfirmar(db, clave); !st.ok())
+    if (const Status st = ConfirmaApuntesDocumento(db, clave); !st.ok())
         return rehusa(AvisoAnulacion(st.error(), hotel::kTituloApunteFront));
 
     platform::Transaction t(db);
@@ -314,6 +314,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     res.documento = r->anulacion;
     if (!abono->isEmpty())
         res.aviso = AvisoAnulacion(*abono, kTituloAbonoAnulado);
+    LiquidaModificacionDeshecha(db, clave, res.aviso);
 
     if (firmada)
         fiscal::ticketbai::EnviaTrasCierre(db, pasoTbai);

@@ -193,7 +193,7 @@ ResultadoAnulacion AnulaSinFiscal(Db &db, const PeticionAnulacion &p)
         res.aviso = a;
         return res;
     }
-    if (const Status st = ConfirmaReversionSinConfirmar(db, p.clave); !st.ok()) {
+    if (const Status st = ConfirmaApuntesDocumento(db, p.clave); !st.ok()) {
         ResultadoAnulacion res;
         res.estado = EstadoAnulacion::Rehusada;
         res.aviso = AvisoAnulacion(st.error(), hotel::kTituloApunteFront);
@@ -213,6 +213,7 @@ ResultadoAnulacion AnulaSinFiscal(Db &db, const PeticionAnulacion &p)
             res.aviso = avisoDb(db, st.error());
         } else {
             TerminaEntregasReversion(db, entregas);
+            LiquidaModificacionDeshecha(db, p.clave, res.aviso);
         }
     }
     if (!res.hecha()) {
@@ -536,7 +537,7 @@ ResultadoModificacion ModificaSinFiscal(
         return termina(EstadoAnulacion::Rehusada,
             AvisoAnulacion(avisos->join(QLatin1Char('\n')), kTituloCobroCajon));
     // A try killed midway may have left the hotel holding the new document's postings too.
-    if (const Status st = ConfirmaModificacionSinConfirmar(db, p.clave); !st.ok())
+    if (const Status st = ConfirmaApuntesDocumento(db, p.clave); !st.ok())
         return termina(
             EstadoAnulacion::Rehusada, AvisoAnulacion(st.error(), hotel::kTituloApunteFront));
 

@@ -3,6 +3,7 @@
 #include "charging/LogTicket.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/Operaciones.h"
 #include "hotel/AlmacenFront.h"
@@ -13,6 +14,7 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <QSet>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -98,6 +100,92 @@ QString mesaReversionAnterior(const data::ClaveDocumento &clave)
         .left(20);
 }
 
+// The departments other than its own that document `clave`'s grouped lines post to, read on
+// `db` (the caller's connection, on whatever thread).
+Result<QSet<int>> destinosAgrupados(Db &db, const data::ClaveDocumento &clave)
+{
+    using R = Result<QSet<int>>;
+    auto filas = db.query(QStringLiteral("SELECT DISTINCT p.Agrupar, p.DptoDest FROM Tira t JOIN "
+                                         "Productos p ON p.IdCategoria = t.Categoria AND "
+                                         "p.IdProducto = t.Codigo WHERE ")
+            + clave.condicion(QStringLiteral("t")),
+        clave.valores());
+    if (!filas.ok())
+        return R::failureOf(filas);
+    QSet<int> destinos;
+    for (const QSqlRecord &f : *filas) {
+        const int d = f.value(1).toInt(); // Null reads as 0, no destination
+        if (data::lectura::flag(f.value(0)) && d != 0 && d != clave.departamento)
+            destinos.insert(d);
+    }
+    return destinos;
+}
+
+// The other documents that the earlier key of `clave` names too.
+Result<std::vector<data::ClaveDocumento>> otrosDeClaveAnterior(
+    Db &db, const data::ClaveDocumento &clave)
+{
+    using R = Result<std::vector<data::ClaveDocumento>>;
+    const QString anterior = mesaReversionAnterior(clave);
+    const bool cortada
+        = anterior.size() < 2 + clave.serie.size() + 1 + QString::number(clave.numero()).size();
+    // Cut, the key may name any number of the series, and a longer series too.
+    QString donde
+        = clave.esAlbaran() ? QStringLiteral("N_Tiquet = 0") : QStringLiteral("N_Tiquet <> 0");
+    QVariantList valores;
+    if (!cortada) {
+        donde += QStringLiteral(" AND COALESCE(SerieTicket, '') = ? AND ")
+            + (clave.esAlbaran() ? QStringLiteral("Albaran = ?") : QStringLiteral("N_Tiquet = ?"));
+        valores << clave.serie << clave.numero();
+    }
+    auto filas = db.query(QStringLiteral("SELECT DISTINCT Departamento, SerieTicket, N_Tiquet, "
+                                         "Albaran FROM Tira WHERE ")
+            + donde,
+        valores);
+    if (!filas.ok())
+        return R::failureOf(filas);
+    std::vector<data::ClaveDocumento> otros;
+    for (const QSqlRecord &f : *filas) {
+        const data::ClaveDocumento otro = data::ClaveDocumento::de(f);
+        if (otro != clave && mesaReversionAnterior(otro) == anterior)
+            otros.push_back(otro);
+    }
+    return otros;
+}
+
+// What an earlier version left under its key of the document's grouped lines posted to another
+// department is this document's when no other document that key names posts to that
+// department (its own, or by its grouped lines); otherwise nobody can tell whose it is, and it
+// stays.
+Status trasladaAgrupadosAnteriores(Db &db, const data::ClaveDocumento &clave)
+{
+    auto destinos = destinosAgrupados(db, clave);
+    if (!destinos.ok())
+        return Status::failureOf(destinos);
+    if (destinos->isEmpty())
+        return {};
+    auto otros = otrosDeClaveAnterior(db, clave);
+    if (!otros.ok())
+        return Status::failureOf(otros);
+    QSet<int> ajenos;
+    for (const data::ClaveDocumento &otro : *otros) {
+        ajenos.insert(otro.departamento);
+        auto suyos = destinosAgrupados(db, otro);
+        if (!suyos.ok())
+            return Status::failureOf(suyos);
+        ajenos.unite(*suyos);
+    }
+    for (const int d : std::as_const(*destinos)) {
+        if (ajenos.contains(d))
+            continue;
+        if (const Status st = hotel::TrasladaApuntesDeMesa(
+                db, d, mesaReversionAnterior(clave), MesaReversion(clave));
+            !st.ok())
+            return st;
+    }
+    return {};
+}
+
 QStringList clavesDe(const EntregasReversion &e)
 {
     QStringList claves;
@@ -127,23 +215,78 @@ Result<ResultadoApunte> ApunteConRegistro(Db &db, EntregasReversion &e, const Ca
     return hecho->resultado;
 }
 
-Status ConfirmaReversionSinConfirmar(Db &db, const data::ClaveDocumento &clave)
+Status ConfirmaApuntesDocumento(Db &db, const data::ClaveDocumento &clave)
 {
     // What an earlier version left under its key of the document is this document's where it
     // is of its department; another department's document of that number keeps its own.
-    if (!db.inTransaction())
+    if (!db.inTransaction()) {
         if (const Status st = hotel::TrasladaApuntesDeMesa(
                 db, clave.departamento, mesaReversionAnterior(clave), MesaReversion(clave));
             !st.ok())
             return st;
-    return hotel::ConfirmaApuntesSinConfirmar(db, MesaReversion(clave));
+        if (const Status st = trasladaAgrupadosAnteriores(db, clave); !st.ok())
+            return st;
+    }
+    if (const Status st = hotel::ConfirmaApuntesSinConfirmar(db, MesaReversion(clave)); !st.ok())
+        return st;
+    // A modification killed midway left its new document's postings too, whatever comes next:
+    // the modification made again, or the document cancelled.
+    return hotel::ConfirmaApuntesSinConfirmar(db, MesaModificacion(clave));
 }
 
-Status ConfirmaModificacionSinConfirmar(Db &db, const data::ClaveDocumento &clave)
+void LiquidaModificacionDeshecha(Db &db, const data::ClaveDocumento &clave, data::AvisoCobro &aviso)
 {
-    if (const Status st = ConfirmaReversionSinConfirmar(db, clave); !st.ok())
-        return st;
-    return hotel::ConfirmaApuntesSinConfirmar(db, MesaModificacion(clave));
+    const QString mesa = MesaModificacion(clave);
+    auto filas = db.query(QStringLiteral("SELECT ID, Hab, Precio, Ticket FROM "
+                                         "OperacionesCargosFront WHERE Entregado = 1 AND Mesa = ? "
+                                         "ORDER BY ID"),
+        { mesa });
+    if (!filas.ok()) {
+        qWarning("Apuntes de la modificación %s sin revisar: %s", qPrintable(mesa),
+            qPrintable(filas.error()));
+        return;
+    }
+    if (filas->isEmpty())
+        return;
+    QStringList avisos;
+    platform::Transaction t(db);
+    bool escritas = t.active();
+    for (const QSqlRecord &f : *filas) {
+        if (!escritas)
+            break;
+        const QString habitacion = f.value("Hab").toString().trimmed();
+        const QString importe = importeDe(f.value("Precio")).toString(2, true);
+        // Another terminal may have settled it meanwhile: the state guards the change.
+        auto quitada = db.exec(QStringLiteral("DELETE FROM OperacionesCargosFront WHERE ID = ? "
+                                              "AND Entregado = 1"),
+            { f.value("ID") });
+        escritas = quitada.ok();
+        if (!escritas || *quitada == 0)
+            continue;
+        escritas = data::registraErrorOperacion(db, QStringLiteral("FRONT OFFICE"),
+            QStringLiteral("Cargo de %1 € a la habitación %2 del documento nuevo de una "
+                           "modificación sin terminar; el documento %3 está anulado")
+                .arg(importe, habitacion, QString::number(clave.numero())),
+            clave.nTiquet, clave.albaran)
+                       .ok();
+        avisos << QStringLiteral("El Front Office tiene el cargo de %1 € a la habitación %2 del "
+                                 "documento nuevo de una modificación de este documento que no "
+                                 "llegó a hacerse: anúlelo en el Front Office. Queda anotado "
+                                 "para el cuadre.")
+                      .arg(importe, habitacion);
+    }
+    if (!escritas || !t.commit().ok()) {
+        // Left as they were, in the posting log.
+        qWarning("Apuntes de la modificación %s sin anotar: %s", qPrintable(mesa),
+            qPrintable(db.lastError().text));
+        return;
+    }
+    if (avisos.isEmpty())
+        return;
+    if (aviso.mensaje.isEmpty())
+        aviso = { avisos.join(u'\n'), hotel::kTituloApunteFront };
+    else
+        aviso.mensaje += u'\n' + avisos.join(u'\n');
 }
 
 void TerminaEntregasReversion(Db &db, const EntregasReversion &e)

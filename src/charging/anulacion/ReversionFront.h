@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/cobro/AvisoCobro.h"
 #include "data/cobro/DesgloseCobro.h"
 #include "data/hotel/ApuntesCobro.h"
 #include "data/tira/ClaveDocumento.h"
@@ -309,12 +310,17 @@ Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f);
 // caller rolls back, then calls RegistraEntregasReversion.
 Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos);
 
-// With no transaction open, before document `clave` is cancelled: its reversal's postings that
-// an attempt killed midway left unsettled are asked about (ConfirmaApuntesSinConfirmar); a
-// failure is the notice that refuses the cancellation.
-Status ConfirmaReversionSinConfirmar(platform::Db &db, const data::ClaveDocumento &clave);
-// The same before document `clave` is modified, for the new document's postings too.
-Status ConfirmaModificacionSinConfirmar(platform::Db &db, const data::ClaveDocumento &clave);
+// With no transaction open, before document `clave` is cancelled or modified, by every path:
+// the postings that an attempt killed midway left unsettled, its reversal's and a
+// modification's new document's, are asked about (ConfirmaApuntesSinConfirmar); a failure is
+// the notice that refuses the operation.
+Status ConfirmaApuntesDocumento(platform::Db &db, const data::ClaveDocumento &clave);
+
+// Once document `clave`'s cancellation committed: the new document's postings that the front
+// office holds from a modification of it killed midway belong to no document any more. Each is
+// logged for the reconciliation and goes, and told: its notice is added to `aviso`.
+void LiquidaModificacionDeshecha(
+    platform::Db &db, const data::ClaveDocumento &clave, data::AvisoCobro &aviso);
 
 // After the caller's commit: the notes of the postings in `e` go.
 void TerminaEntregasReversion(platform::Db &db, const EntregasReversion &e);

@@ -516,9 +516,10 @@ data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
         return out;
     };
 
-    // A cash-machine note this terminal left unsettled (its log or its clearing failed): the
-    // person hears of the money the machine may hold before a machine is asked again.
-    if (auto avisos = ResuelveCobrosCajonPendientes(db); !avisos.ok())
+    // A cash-machine note this terminal left unsettled (its log or its clearing failed), or one
+    // of this table that a terminal killed while charging it left: the person hears of the money
+    // the machine may hold before a machine is asked again.
+    if (auto avisos = ResuelveCobrosCajonDeMesa(db, e.ctx.departamento, e.ctx.mesa); !avisos.ok())
         return termina(falloDb(db, avisos.error(), avisos.code()));
     else if (!avisos->isEmpty())
         return termina(Fin { data::ResultadoCierre::Rehusado,
