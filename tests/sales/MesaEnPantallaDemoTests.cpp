@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QSize>
 #include <QSqlRecord>
@@ -179,6 +180,16 @@ TEST_P(MesaEnPantallaDemo, TheOpenTablesListKeepsEveryColumnWholeBesideItsScroll
     // The Bar's tab shows among Restaurante's tables, as every department's does.
     EXPECT_TRUE(mesas.contains(QStringLiteral("B1"))) << t(mesas.join(u' '));
     EXPECT_TRUE(mesas.contains(QStringLiteral("41"))) << t(mesas.join(u' '));
+    // The list marks the table still on screen, not its first row (another department's).
+    EXPECT_NE(t(mesas.first()), "40");
+    EXPECT_EQ(t(v->cMesa->caption()), "40");
+    const QModelIndexList marcadas = g->selectionModel()->selectedRows();
+    ASSERT_EQ(marcadas.size(), 1);
+    const int marcada = marcadas.first().row();
+    EXPECT_EQ(t(v->Data2->value(marcada, QStringLiteral("Mesa")).toString() + u'/'
+                  + v->Data2->value(marcada, QStringLiteral("Departamento")).toString()),
+        "40/1");
+    EXPECT_EQ(v->Data2->currentRow(), marcada);
     ASSERT_TRUE(g->verticalScrollBar()->isVisible());
     EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("fKUZ-mesas-todas")));
     EXPECT_TRUE(
