@@ -271,6 +271,10 @@ void frmDiv::bAceptar_Click()
         db, *division, v->cTurno->caption(), terminal::lEsAlbaran, terminal::cIDKuz);
     if (r.tipo == data::ResultadoCierre::Cerrado) {
         r.estado.aplica();
+        // The divided table is closed, whether its parts were charged or left open: no table is
+        // on screen, so its boxes are empty and the total reads nothing.
+        v->dejaMesa();
+        v->RefrescaLineas();
     } else {
         // The close logged its own failure; the table stays open as it was.
         aviso(r.aviso.mensaje.isEmpty()
