@@ -1,6 +1,7 @@
 #include "charging/CobroEfectivo.h"
 
 #include "charging/CajonCashlogy.h"
+#include "charging/ChequeoCierre.h"
 #include "charging/GanchoCajon.h"
 #include "charging/cierre/CierreMesa.h"
 #include "charging/cierre/CierreMesaCobro.h"
@@ -177,8 +178,6 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
                 QStringLiteral("Cobro en efectivo")));
     }
 
-    if (terminal::Param.lAbreCajon != QLatin1String("0"))
-        (void)printing::AbreCajonDpto(printing::LlamadorCajon::PantallaVentas, dpto, 0);
     if (!p.sinImpresion && !printing::CompruebaImpresora(dpto)) {
         out.tipo = ResultadoEfectivo::SinImpresora;
         return out;
@@ -298,8 +297,9 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
         break;
     }
 
-    // Committed: from here on nothing reopens the table.
+    // Committed: from here on nothing reopens the table, and the drawer may open.
     r.estado.aplica();
+    (void)AbreCajonCobro(printing::LlamadorCajon::PantallaVentas, dpto, 0, std::nullopt);
     out.tipo = ResultadoEfectivo::Cobrado;
     out.ticket = r.estado.nTiquetActual;
     out.ultimoCobro = charging::TextoUltimoCobro(out.ticket, out.total);

@@ -6,6 +6,7 @@
 #include "charging/cierre/CierreMesa.h"
 #include "charging/cierre/CierreMesaCobro.h"
 #include "charging/frmCob2.h"
+#include "common/Avisos.h"
 #include "data/tira/LineaTira.h"
 #include "dialogs/Avisos.h"
 #include "fiscal/Qr.h"
@@ -80,8 +81,13 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
         break;
     }
 
-    // Committed: from here on nothing reopens the table.
+    // Committed: from here on nothing reopens the table, and the drawer may open.
     r.estado.aplica();
+    if (const Status cajon = charging::AbreCajonCobro(printing::LlamadorCajon::Cobro,
+            e.ctx.departamento, valores.formaPagoCajon, e.ctx.camarero);
+        !cajon.ok())
+        common::MuestraFallo(QStringLiteral("No se ha podido anotar la apertura del cajón."),
+            cajon.error(), QStringLiteral("Error"));
     fiscal::ticketbai::EnviaTrasCierre(terminal::ConexionBD(), tbai);
     cobro.terminaEspera();
     if (verifactu->preparado) {

@@ -274,15 +274,24 @@ TEST_P(MesaEnPantallaDemo, TheLockLeavesNoTableAndANothingTotal)
 }
 
 // Another terminal books a line on table 40 while its charge window is open: Aceptar is refused
-// by the close, which stages the lines, as "Descuadre de Cobro", with nothing charged; the window
-// then shows the new total, and the rows typed for it charge the table.
+// by the close, which stages the lines, as "Descuadre de Cobro", with nothing charged and the
+// drawer shut; the window then shows the new total, and the rows typed for it charge the table
+// and open the drawer, once.
 TEST_P(MesaEnPantallaDemo, ALineBookedWhileTheChargeIsOpenIsRefusedAndShownThenCharged)
 {
     Param.lActivaCajonCashlogy = 0;
+    Param.lAbreCajon = QStringLiteral("1");
     auto otro = secondConnection();
     ASSERT_TRUE(otro);
     QStringList avisos;
     QStringList totales;
+    QStringList cajon; // the drawer's openings logged, after each Aceptar
+    const auto aperturas = [this] {
+        return db()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios WHERE "
+                                   "Operacion = 'APERTURA CAJON'"))
+            ->toString();
+    };
     Modal::script([&](QDialog &d) {
         if (auto *cobro = qobject_cast<charging::frmCob2 *>(&d)) {
             cobro->show();
@@ -297,9 +306,11 @@ TEST_P(MesaEnPantallaDemo, ALineBookedWhileTheChargeIsOpenIsRefusedAndShownThenC
                                        "'Abierta', 'A', 'N', 1, 0, 40)"))
                             .ok());
             toca(cobro->bAceptar);
+            cajon << aperturas();
             totales << cobro->lTotal->caption();
             cobro->desglose.filas[0].importe = cobro->desglose.total;
             toca(cobro->bAceptar);
+            cajon << aperturas();
             return;
         }
         avisos << test::textoDialogo(d);
@@ -308,6 +319,7 @@ TEST_P(MesaEnPantallaDemo, ALineBookedWhileTheChargeIsOpenIsRefusedAndShownThenC
     toca(v->bCobro);
     QCoreApplication::processEvents();
     EXPECT_EQ(t(totales.join(u' ')), "29,99 30,99");
+    EXPECT_EQ(t(cajon.join(u' ')), "0 1");
     EXPECT_EQ(t(avisos.join(u'|')),
         "Descuadre de Cobro: Otro terminal ha añadido una línea a la mesa 40 mientras se "
         "cobraba: la mesa suma ahora 30,99. Vuelva a cobrarla...");
