@@ -58,7 +58,8 @@ ResultadoEfectivo falla(Db &db, ResultadoEfectivo r, const QString &error, const
     (void)data::registraErrorOperacion(db, codigo, error, 0, 0);
     r.tipo = ResultadoEfectivo::Fallido;
     return dice(r,
-        aviso(QStringLiteral("Se ha producido un Error: %1 - \n%2").arg(codigo, error),
+        aviso(QStringLiteral("Se ha producido un Error: %1 - \n%2")
+                  .arg(codigo, common::TextoFallo(error)),
             QStringLiteral("Error en la APlicación")));
 }
 
@@ -187,7 +188,7 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     auto servicio = anadeServicio(db, ctx, *total);
     if (!servicio.ok() && servicio.code() == kMesaDeOtro) {
         out.tipo = ResultadoEfectivo::Fallido;
-        return dice(out, aviso(servicio.error(), QStringLiteral("KUZ")));
+        return dice(out, aviso(common::TextoFallo(servicio.error()), QStringLiteral("KUZ")));
     }
     if (!servicio.ok())
         return falla(db, out, servicio);

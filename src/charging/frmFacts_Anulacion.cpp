@@ -61,7 +61,7 @@ EstadoAnulacion frmFacts::anulaActual()
     }
     // A document cancelled already, or one that cancels another, is refused before the question.
     if (const Status anulable = CompruebaAnulable(terminal::ConexionBD(), *clave); !anulable.ok()) {
-        common::MuestraAviso(anulable.error(), kTituloErrorAnulacion, kFalso);
+        common::MuestraFallo(QString(), anulable.error(), kTituloErrorAnulacion);
         return EstadoAnulacion::Rehusada;
     }
     if (common::PreguntaMensaje(QStringLiteral("¿Desea efectuar el asiento de anulación de esta "

@@ -94,8 +94,8 @@ void frmFacts::bImp_Click()
     }
     const Status st = ReimprimeDocumento(departamento(), fila, *impresora);
     if (!st.ok())
-        common::MuestraAviso(
-            QStringLiteral("No se ha podido reimprimir el documento.\n") + st.error(),
+        common::MuestraAviso(QStringLiteral("No se ha podido reimprimir el documento.\n")
+                + common::TextoFallo(st.error()),
             QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
 }
 

@@ -52,7 +52,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     if (const platform::Status s = hotel::ConfirmaApuntesSinConfirmar(
             terminal::ConexionBD(), e.ctx.departamento, e.ctx.mesa);
         !s.ok()) {
-        common::MuestraAviso(s.error(), hotel::kTituloApunteFront, QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), s.error(), hotel::kTituloApunteFront);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -73,7 +73,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
         fiscal::verifactu::AnotaCierreFallido(r.error);
         common::MuestraAviso(QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado "
                                             "nada y el error queda anotado: %2")
-                                 .arg(e.ctx.mesa.trimmed(), r.error)
+                                 .arg(e.ctx.mesa.trimmed(), common::TextoFallo(r.error))
                 + (r.aviso.mensaje.isEmpty() ? QString() : QLatin1Char('\n') + r.aviso.mensaje),
             QStringLiteral("Error en el cobro"), QStringLiteral("Falso"));
         return;
