@@ -48,7 +48,7 @@ EstadoAnulacion frmFacts::anulaActual()
             terminal::ConexionBD(), clave->departamento, clave->serie, clave->nTiquet);
         if (!puede.ok() || !*puede) {
             Modal::msgBox(puede.ok() ? QStringLiteral("No se puede anular una factura con error")
-                                     : puede.error(),
+                                     : common::TextoFallo(puede.error()),
                 QStringLiteral("KUZ"), QMessageBox::Critical);
             return EstadoAnulacion::Rehusada;
         }

@@ -24,8 +24,7 @@ namespace {
 
 void avisoError(const QString &que, const QString &error)
 {
-    common::MuestraAviso(
-        que + QStringLiteral("\n") + error, QStringLiteral("Error"), QStringLiteral("Falso"));
+    common::MuestraFallo(que, error, QStringLiteral("Error"));
 }
 
 // The department's second printer as the person chose it, made the page printer when it is

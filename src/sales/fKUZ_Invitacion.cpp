@@ -131,8 +131,7 @@ void fKUZ::imprimeNotaInvitacion(int dpto, int camarero)
                       : Status::failureOf(nota);
     }
     if (!s.ok())
-        common::MuestraAviso(
-            s.error(), QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), s.error(), QStringLiteral("Error de impresión"));
 }
 
 void fKUZ::bImprSINO_Click()

@@ -922,8 +922,7 @@ data::CambioServicio fKUZ::anadeServicio(const Importe &total)
     if (!retenida.ok())
         r = Result<data::CambioServicio>::failureOf(retenida);
     if (!r.ok()) {
-        common::MuestraAviso(
-            r.error(), QStringLiteral("Línea de servicio"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), r.error(), QStringLiteral("Línea de servicio"));
         return data::CambioServicio::Ninguno;
     }
     if (*r != data::CambioServicio::Ninguno)

@@ -106,7 +106,7 @@ Result<int> PreparaValoresAnulacion(Db &db, const PeticionAnulacion &p,
 AvisoCobro AvisoReversion(const ReversionEnCurso &r, const Status &st)
 {
     AvisoCobro a;
-    a.mensaje = r.aviso.mensaje.isEmpty() ? st.error() : r.aviso.mensaje;
+    a.mensaje = r.aviso.mensaje.isEmpty() ? common::TextoFallo(st.error()) : r.aviso.mensaje;
     a.titulo = r.aviso.titulo.isEmpty() ? kTituloErrorAnulacion : r.aviso.titulo;
     a.previoMensaje = r.aviso.previoMensaje;
     a.previoTitulo = r.aviso.previoTitulo;

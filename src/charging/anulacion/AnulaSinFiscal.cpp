@@ -40,7 +40,7 @@ namespace {
 AvisoCobro avisoDb(Db &db, const QString &mensaje)
 {
     return db.lastError().kind == DbErrorKind::Busy ? charging::avisoOcupado()
-                                                    : AvisoAnulacion(mensaje);
+                                                    : AvisoAnulacion(common::TextoFallo(mensaje));
 }
 
 // After the roll-back: what reached the hotel, so that trying again does not post it twice.
