@@ -238,9 +238,8 @@ void frmConsulta::avisaFalloCarga(const Status &st)
             QStringLiteral("Mensaje de error"), QStringLiteral("Falso"));
         return;
     }
-    Modal::msgBox(st.code().isEmpty()
-            ? common::TextoFallo(st.error())
-            : common::TextoFallo(st.error()) + QStringLiteral(" - ") + st.code(),
+    Modal::msgBox(common::TextoFallo(st.error())
+            + (st.code().isEmpty() ? QString() : QStringLiteral(" - ") + st.code()),
         kTitulo);
 }
 

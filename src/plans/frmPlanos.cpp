@@ -278,8 +278,8 @@ void frmPlanos::bAceptar_Click()
                 QStringLiteral("El código ") + cCodSala->text() + QStringLiteral(" ya existe..."),
                 QStringLiteral("Error de código"), kFalso);
         else
-            common::MuestraAviso(common::TextoFallo(s.error()),
-                QStringLiteral("Error: ") + db.lastError().code, kFalso);
+            common::MuestraFallo(
+                QString(), s.error(), QStringLiteral("Error: ") + db.lastError().code);
         return;
     }
     m_alta = false;

@@ -1,9 +1,11 @@
 // A statement that fails under the demo restaurant's sales screen, its charge and its floor plan:
 // the notice the waiter reads says it in Spanish, never in the SQL or the driver's words.
 #include "charging/frmCob2.h"
+#include "dialogs/Avisos.h"
 #include "plans/FrmPlaV.h"
 #include "sales/dialogs/frmMotivo.h"
 #include "sales/fKUZ.h"
+#include "sales/transfer/frmTrLin.h"
 
 #include "platform/forms/BoundGrid.h"
 #include "platform/forms/Modal.h"
@@ -90,6 +92,7 @@ TEST_P(FallosSentenciaDemo, AFailedStatementIsToldInSpanishOnEveryPath)
     Param.lPlanningMesas = QStringLiteral("1");
     Param.lDesayunos = QStringLiteral("0");
     Param.lImprimeInvitaProducto = 0;
+    Param.lTrasLin = QStringLiteral("0");
     const struct Caso
     {
         const char *nombre;
@@ -116,6 +119,11 @@ TEST_P(FallosSentenciaDemo, AFailedStatementIsToldInSpanishOnEveryPath)
             [&] { arreglaEscrituraLineas(); }, [&] { toca(v->bInvi); },
             "Invitación de Cargo: No se ha podido modificar la línea: La base de datos no "
             "reconoce la instrucción" },
+        { "Traspaso de una línea a la mesa 41", [&] { rompeEscrituraLineas(); },
+            [&] { arreglaEscrituraLineas(); },
+            [&] { QTest::mouseClick(v->bTraspasoL, Qt::LeftButton); },
+            "No se ha podido traspasar la línea; las dos mesas quedan como estaban.\nLa base de "
+            "datos no reconoce la instrucción" },
         { "Cobrar: los apuntes del hotel sin confirmar", mueve("OperacionesCargosFront", true),
             mueve("OperacionesCargosFront", false), [&] { toca(v->bCobro); },
             "Error de apunte en FRONT: La base de datos no reconoce la instrucción" },
@@ -148,6 +156,17 @@ TEST_P(FallosSentenciaDemo, AFailedStatementIsToldInSpanishOnEveryPath)
                 plano->show();
                 QCoreApplication::processEvents();
                 toca(plano->Command8);
+                return;
+            }
+            if (auto *traspaso = qobject_cast<sales::frmTrLin *>(&d)) {
+                traspaso->show();
+                traspaso->cMesa2->setText(QStringLiteral("41"));
+                toca(traspaso->bAceptar);
+                return;
+            }
+            if (auto *pregunta = qobject_cast<dialogs::frmMsgBox *>(&d);
+                pregunta && test::textoDialogo(d).contains(QStringLiteral("¿Está seguro"))) {
+                toca(pregunta->bAceptar);
                 return;
             }
             if (auto *motivo = qobject_cast<sales::frmMotivo *>(&d)) {
