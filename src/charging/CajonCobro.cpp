@@ -1,6 +1,7 @@
 #include "charging/CajonCobro.h"
 
 #include "charging/PanelCajon.h"
+#include "common/Avisos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Operaciones.h"
 #include "terminal/ConfigFile.h"
@@ -157,7 +158,8 @@ FinCajon ReembolsaCajon(CajonCobro &cajon, const data::DesgloseCobro &desglose, 
     const auto efectivo = EfectivoDesglose(desglose, p.departamento);
     if (!efectivo.ok()) {
         FinCajon f;
-        f.aviso = { efectivo.error(), QStringLiteral("Cajón ") + cajon.nombre() };
+        f.aviso
+            = { common::TextoFallo(efectivo.error()), QStringLiteral("Cajón ") + cajon.nombre() };
         return f;
     }
     if (!efectivo->has_value()) {

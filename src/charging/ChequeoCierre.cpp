@@ -140,18 +140,9 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
         return R::failureOf(pideCliente);
     d.datosCliente = *pideCliente || d.datosCliente;
 
-    // Opened and logged outside the close's transaction: both stay if the close fails.
-    if (terminal::Param.lAbreCajon != QLatin1String("0")) {
-        printing::AbreCajonDpto(printing::LlamadorCajon::Cobro, dpto, codigo0);
-        const auto log = data::RegistraOperacion(terminal::ConexionBD(), ctx.camarero, dpto,
-            QStringLiteral("APERTURA CAJON"), QStringLiteral("0"), 0, 0, 0, 0, QString());
-        if (!log)
-            return R::failureOf(log);
-    }
-
     d.origen = entrada.origenVenta;
     d.segmento = entrada.segmentoVenta;
-    const ValoresCierre valores { d.recibido, d.cambio, d.datosCliente };
+    const ValoresCierre valores { d.recibido, d.cambio, d.datosCliente, codigo0 };
 
     if (terminal::Param.lPideinfoClienteCobro != 0
         && terminal::Param.lPideInfoClienteCreaMesa != 1) {
@@ -167,6 +158,19 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
         return kRechazado;
     }
     return std::optional<ValoresCierre>(valores);
+}
+
+Status AbreCajonCobro(
+    printing::LlamadorCajon llamador, int dpto, int formaPago, std::optional<int> camarero)
+{
+    if (terminal::Param.lAbreCajon == QLatin1String("0"))
+        return {};
+    // The drawer's own notices tell what kept it shut; the opening is logged all the same.
+    (void)printing::AbreCajonDpto(llamador, dpto, formaPago);
+    if (!camarero)
+        return {};
+    return data::RegistraOperacion(terminal::ConexionBD(), *camarero, dpto,
+        QStringLiteral("APERTURA CAJON"), QStringLiteral("0"), 0, 0, 0, 0, QString());
 }
 
 } // namespace kuz::charging

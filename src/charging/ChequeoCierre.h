@@ -1,8 +1,10 @@
 #pragma once
 
 #include "charging/DesgloseCobro.h"
+#include "printing/Cajon.h"
 
 #include <functional>
+#include <optional>
 
 // The checks that decide, before any transaction, whether an accepted charge may be closed.
 // Each refusal shows its notice and ends the checks; the rows stay as typed so that the waiter
@@ -28,14 +30,22 @@ struct ValoresCierre
     Importe recibido;
     Importe cambio;
     bool datosCliente = false;
+    int formaPagoCajon = 0; // the first row's method, which may keep the drawer shut
 };
 
 // Runs the checks in order: zero ticket, tenders, invitations, rooms, cash received, printer, tips
-// marks, room balance and credit, customer box, drawer (opened and logged now: the log row stays
-// whatever the close does later), origin and segment, the row of the tips. Nothing when a
-// check refused the charge (its notice already shown); a failure is a lookup or a write that
-// did not run, for the caller to tell.
+// marks, room balance and credit, customer box, origin and segment, the row of the tips. Nothing
+// when a check refused the charge (its notice already shown); a failure is a lookup that did not
+// run, for the caller to tell. The drawer is not the checks' to open: the close that goes ahead
+// opens it (AbreCajonCobro).
 Result<std::optional<ValoresCierre>> ChequeaCierre(
     DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas, const EntradaCierre &entrada);
+
+// The drawer of a charge, once its close has committed (lAbreCajon): a close refused, because
+// another terminal changed the table meanwhile, or failed leaves it shut, so it never shows cash
+// for a ticket that was not closed. With `camarero` the opening is logged as "APERTURA CAJON"
+// for him; a failed log row is the failure.
+Status AbreCajonCobro(
+    printing::LlamadorCajon llamador, int dpto, int formaPago, std::optional<int> camarero);
 
 } // namespace kuz::charging

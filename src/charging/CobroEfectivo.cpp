@@ -1,6 +1,7 @@
 #include "charging/CobroEfectivo.h"
 
 #include "charging/CajonCashlogy.h"
+#include "charging/ChequeoCierre.h"
 #include "charging/GanchoCajon.h"
 #include "charging/cierre/CierreMesa.h"
 #include "charging/cierre/CierreMesaCobro.h"
@@ -57,7 +58,8 @@ ResultadoEfectivo falla(Db &db, ResultadoEfectivo r, const QString &error, const
     (void)data::registraErrorOperacion(db, codigo, error, 0, 0);
     r.tipo = ResultadoEfectivo::Fallido;
     return dice(r,
-        aviso(QStringLiteral("Se ha producido un Error: %1 - \n%2").arg(codigo, error),
+        aviso(QStringLiteral("Se ha producido un Error: %1 - \n%2")
+                  .arg(codigo, common::TextoFallo(error)),
             QStringLiteral("Error en la APlicación")));
 }
 
@@ -177,8 +179,6 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
                 QStringLiteral("Cobro en efectivo")));
     }
 
-    if (terminal::Param.lAbreCajon != QLatin1String("0"))
-        (void)printing::AbreCajonDpto(printing::LlamadorCajon::PantallaVentas, dpto, 0);
     if (!p.sinImpresion && !printing::CompruebaImpresora(dpto)) {
         out.tipo = ResultadoEfectivo::SinImpresora;
         return out;
@@ -188,7 +188,7 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     auto servicio = anadeServicio(db, ctx, *total);
     if (!servicio.ok() && servicio.code() == kMesaDeOtro) {
         out.tipo = ResultadoEfectivo::Fallido;
-        return dice(out, aviso(servicio.error(), QStringLiteral("KUZ")));
+        return dice(out, aviso(common::TextoFallo(servicio.error()), QStringLiteral("KUZ")));
     }
     if (!servicio.ok())
         return falla(db, out, servicio);
@@ -298,8 +298,9 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
         break;
     }
 
-    // Committed: from here on nothing reopens the table.
+    // Committed: from here on nothing reopens the table, and the drawer may open.
     r.estado.aplica();
+    (void)AbreCajonCobro(printing::LlamadorCajon::PantallaVentas, dpto, 0, std::nullopt);
     out.tipo = ResultadoEfectivo::Cobrado;
     out.ticket = r.estado.nTiquetActual;
     out.ultimoCobro = charging::TextoUltimoCobro(out.ticket, out.total);

@@ -136,8 +136,8 @@ QString CargaServicioSala(Db &db, EstadoSala &sala)
     // database whatever another terminal did in between.
     auto previa = LeeServidosTurno(db, ahora.date(), sala.turno, hab);
     if (!previa.ok()) {
-        common::MuestraAviso(
-            QStringLiteral("No se pudo leer el servicio de la habitación: ") + previa.error(),
+        common::MuestraAviso(QStringLiteral("No se pudo leer el servicio de la habitación: ")
+                + common::TextoFallo(previa.error()),
             kTituloCargo, QStringLiteral("Falso"));
         return estado();
     }
@@ -155,7 +155,8 @@ QString CargaServicioSala(Db &db, EstadoSala &sala)
     c.concepto = sala.servicios;
     const Status grabado = GrabaCargoSala(db, c);
     if (!grabado.ok()) {
-        common::MuestraAviso(QStringLiteral("No se pudo grabar el cargo: ") + grabado.error(),
+        common::MuestraAviso(
+            QStringLiteral("No se pudo grabar el cargo: ") + common::TextoFallo(grabado.error()),
             kTituloCargo, QStringLiteral("Falso"));
         return estado();
     }

@@ -179,7 +179,8 @@ bool FrmPreFac::CargaFormasPago(int tipoPagos)
     }
     const auto filas = terminal::ConexionBD().query(sql, { m_venta.dpto });
     if (!filas.ok()) {
-        avisaFallo(QStringLiteral("No se han podido leer las formas de pago: "), filas.error());
+        avisaFallo(QStringLiteral("No se han podido leer las formas de pago: "),
+            common::TextoFallo(filas.error()));
         return false;
     }
     if (filas->isEmpty()) {
@@ -233,7 +234,8 @@ void FrmPreFac::bAceptar_Click()
     const int dpto = m_venta.dpto;
     const auto tipo = data::TipoFormaPago(m_codFormaPago, dpto);
     if (!tipo.ok()) {
-        avisaFallo(QStringLiteral("No se ha podido leer la forma de pago: "), tipo.error());
+        avisaFallo(QStringLiteral("No se ha podido leer la forma de pago: "),
+            common::TextoFallo(tipo.error()));
         return;
     }
     if (*tipo < 0 || *tipo > data::Descuentos) {
@@ -249,7 +251,8 @@ void FrmPreFac::bAceptar_Click()
         const auto numeros = NumeraPreFactura(
             terminal::ConexionBD(), dpto, m_venta.mesaLinea, *tipo, m_codFormaPago);
         if (!numeros.ok()) {
-            avisaFallo(QStringLiteral("No se ha podido numerar la prefactura: "), numeros.error());
+            avisaFallo(QStringLiteral("No se ha podido numerar la prefactura: "),
+                common::TextoFallo(numeros.error()));
             return;
         }
     }
@@ -266,7 +269,7 @@ bool FrmPreFac::imprime()
     const auto desglosado = data::DptoImprimeTicketDesglosado(dpto);
     if (!laser.ok() || !desglosado.ok()) {
         avisaFallo(QStringLiteral("No se ha podido imprimir la prefactura: "),
-            laser.ok() ? desglosado.error() : laser.error());
+            common::TextoFallo(laser.ok() ? desglosado.error() : laser.error()));
         return false;
     }
     terminal::Param.lLaser = *laser;
@@ -277,7 +280,8 @@ bool FrmPreFac::imprime()
 
     const auto impresora = ImpresoraCuenta(dpto, true, SegundaImpresoraDelCobro());
     if (!impresora.ok()) {
-        avisaFallo(QStringLiteral("No se ha podido imprimir la prefactura: "), impresora.error());
+        avisaFallo(QStringLiteral("No se ha podido imprimir la prefactura: "),
+            common::TextoFallo(impresora.error()));
         return false;
     }
     const int dptoPerfil
@@ -287,7 +291,8 @@ bool FrmPreFac::imprime()
         return false;
     const auto perfil = printing::CargaImpresora(dptoPerfil, *impresora);
     if (!perfil.ok()) {
-        avisaFallo(QStringLiteral("No se ha podido imprimir la prefactura: "), perfil.error());
+        avisaFallo(QStringLiteral("No se ha podido imprimir la prefactura: "),
+            common::TextoFallo(perfil.error()));
         return false;
     }
     auto imprimeEn = [this](const EleccionCuenta &e) {
@@ -311,7 +316,8 @@ bool FrmPreFac::imprime()
             const auto c = data::ReservaCopiaPreticket(
                 terminal::ConexionBD(), m_venta.mesaLinea, m_venta.dptoLinea);
             if (!c.ok()) {
-                avisaFallo(QStringLiteral("No se ha podido imprimir la prefactura: "), c.error());
+                avisaFallo(QStringLiteral("No se ha podido imprimir la prefactura: "),
+                    common::TextoFallo(c.error()));
                 return false;
             }
             if (*c < 0) {
@@ -335,7 +341,8 @@ void FrmPreFac::bEliminar_Click()
     if (m_venta.hayLinea) {
         const Status st = AnulaPreFactura(terminal::ConexionBD(), m_venta.dpto, m_venta.mesaLinea);
         if (!st.ok()) {
-            avisaFallo(QStringLiteral("No se ha podido anular la prefactura: "), st.error());
+            avisaFallo(QStringLiteral("No se ha podido anular la prefactura: "),
+                common::TextoFallo(st.error()));
             return;
         }
     }

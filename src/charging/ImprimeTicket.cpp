@@ -1,6 +1,7 @@
 #include "charging/ImprimeTicket.h"
 
 #include "charging/CobroPreticketAntiguo.h"
+#include "common/Avisos.h"
 #include "common/EstadoVentas.h"
 #include "common/Numeros.h"
 #include "common/Traduce.h"
@@ -490,7 +491,8 @@ void AnotaFalloImpresion(
     QStringList &fallos, const QString &paso, const QString &error, int ticket, int albaran)
 {
     const QString texto = paso + QStringLiteral(": ") + error;
-    fallos << texto;
+    // The person reads it in Spanish; the error log keeps the statement.
+    fallos << paso + QStringLiteral(": ") + common::TextoFallo(error);
     // The log's own failure must not hide the one it reports.
     (void)data::registraErrorOperacion(
         terminal::ConexionBD(), QStringLiteral("IMPRESION"), texto, ticket, albaran);

@@ -1,6 +1,7 @@
 #include "charging/RecuperaDocumento.h"
 
 #include "charging/cierre/CierreMesa.h"
+#include "common/Avisos.h"
 #include "data/tira/LineaTira.h"
 #include "hotel/EnlaceHotel.h"
 #include "hotel/FicheroCargos.h"
@@ -95,7 +96,7 @@ ResultadoRecuperacion CompruebaCargoRecuperable(Db &db, const ClaveDocumento &cl
     auto hay = hotel::CompruebaCargoDBF(
         db, doc->habitacion, texto(clave.departamento), texto(clave.numero()));
     if (!hay.ok()) {
-        Resultado r = rehusado(avisoEnlace(hay.error()));
+        Resultado r = rehusado(avisoEnlace(common::TextoFallo(hay.error())));
         r.error = hay.error();
         return r;
     }
@@ -133,7 +134,7 @@ ResultadoRecuperacion RecuFac(Db &db, const ClaveDocumento &clave, const QString
         auto borrados = hotel::BorraCargoDBF(
             d, doc.habitacion, texto(clave.departamento), texto(clave.numero()));
         if (!borrados.ok()) {
-            Resultado r = rehusado(avisoEnlace(borrados.error()));
+            Resultado r = rehusado(avisoEnlace(common::TextoFallo(borrados.error())));
             r.tipo = Resultado::Fallido;
             r.error = borrados.error();
             return r;

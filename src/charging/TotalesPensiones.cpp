@@ -75,7 +75,7 @@ ContratadosDia ContratadosHoy()
     common::MuestraAviso(
         QStringLiteral("No se pudo leer la planificación del hotel: %1. Los contratados del día "
                        "quedan a 0.")
-            .arg(leido.error()),
+            .arg(common::TextoFallo(leido.error())),
         QStringLiteral("Error Consultando Planning"), QStringLiteral("Falso"));
     return {};
 }

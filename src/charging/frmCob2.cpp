@@ -6,6 +6,7 @@
 #include "charging/ChequeoCierre.h"
 #include "charging/ComprobacionesCobro.h"
 #include "charging/Visor.h"
+#include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "common/Secuencias.h"
 #include "common/Traduce.h"
@@ -71,7 +72,7 @@ bool pulsaCajonConfiguracion()
     auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT Cajon, PtoCajon FROM Configuracion ORDER BY ID LIMIT 1"));
     if (!fila.ok()) {
-        common::MuestraAviso(fila.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraFallo(QString(), fila.error(), QStringLiteral("Error"));
         return false;
     }
     auto columna = [&](int i) {
@@ -87,7 +88,7 @@ bool pulsaCajonConfiguracion()
     }
     const auto bytes = common::DecodificaSecuencia(pulso);
     if (!bytes.ok()) {
-        common::MuestraAviso(bytes.error(), QStringLiteral("Error Configuración"), kFalso);
+        common::MuestraFallo(QString(), bytes.error(), QStringLiteral("Error Configuración"));
         return false;
     }
     const int puerto = PuertoVisor(columna(1));
@@ -848,8 +849,8 @@ void frmCob2::bAceptar_Click()
     const auto chequeo = ChequeaCierre(desglose, contexto, vistas, entrada);
     muestra();
     if (!chequeo.ok()) {
-        common::MuestraAviso(
-            QStringLiteral("No se ha podido comprobar el cobro: ") + chequeo.error(),
+        common::MuestraAviso(QStringLiteral("No se ha podido comprobar el cobro: ")
+                + common::TextoFallo(chequeo.error()),
             QStringLiteral("Error"), QStringLiteral("Falso"));
         return;
     }
@@ -886,7 +887,7 @@ void frmCob2::bCajon_Click()
     const auto log = data::RegistraOperacion(terminal::ConexionBD(), contexto.camarero, dpto,
         QStringLiteral("APERTURA CAJON"), QStringLiteral("0"), 0, 0, 0, 0, QString());
     if (!log.ok())
-        common::MuestraAviso(log.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), log.error(), QStringLiteral("Error"));
 }
 
 void frmCob2::CalculaCambio()
@@ -913,7 +914,7 @@ void frmCob2::aplica(const std::function<Status()> &paso)
     const Status st = paso();
     if (!st.ok()) {
         desglose = antes;
-        common::MuestraAviso(st.error(), kTitulo, QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), st.error(), kTitulo);
     }
 }
 

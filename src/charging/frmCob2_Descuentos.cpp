@@ -2,6 +2,7 @@
 #include "charging/frmCob2.h"
 
 #include "charging/DtoClub.h"
+#include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmNum.h"
@@ -74,7 +75,7 @@ void frmCob2::cDto_Click()
         if (desglose.pctComida > Importe() || desglose.pctBebida > Importe()) {
             const auto socio = importeSocio();
             if (!socio.ok()) {
-                common::MuestraAviso(socio.error(), windowTitle(), kFalso);
+                common::MuestraFallo(QString(), socio.error(), windowTitle());
                 return;
             }
             desglose.dtoClub = *socio;
@@ -115,7 +116,7 @@ void frmCob2::bClub_Click()
     } else if (desglose.pctComida > Importe() || desglose.pctBebida > Importe()) {
         const auto socio = importeSocio();
         if (!socio.ok()) {
-            common::MuestraAviso(socio.error(), windowTitle(), kFalso);
+            common::MuestraFallo(QString(), socio.error(), windowTitle());
             return;
         }
         desglose.dtoClub = *socio;
@@ -143,12 +144,12 @@ void frmCob2::bClubDto_Click()
         }
         const auto comida = BaseComidaMesa(desglose, contexto, *m_lineas);
         if (!comida.ok()) {
-            common::MuestraAviso(comida.error(), windowTitle(), kFalso);
+            common::MuestraFallo(QString(), comida.error(), windowTitle());
             return;
         }
         const Importe club = comida->divide(contexto.comensales);
         if (const Status st = grabaDtoClub(club); !st.ok()) {
-            common::MuestraAviso(st.error(), windowTitle(), kFalso);
+            common::MuestraFallo(QString(), st.error(), windowTitle());
             return;
         }
         lTavon->setChecked(true);
@@ -161,7 +162,7 @@ void frmCob2::bClubDto_Click()
             != QMessageBox::Ok)
             return;
         if (const Status st = grabaDtoClub(Importe()); !st.ok()) {
-            common::MuestraAviso(st.error(), windowTitle(), kFalso);
+            common::MuestraFallo(QString(), st.error(), windowTitle());
             return;
         }
         lTavon->setChecked(false);
@@ -178,7 +179,7 @@ void frmCob2::bDtoMP_Click()
         return;
     const auto comida = BaseComidaMesa(desglose, contexto, *m_lineas);
     if (!comida.ok()) {
-        common::MuestraAviso(comida.error(), windowTitle(), kFalso);
+        common::MuestraFallo(QString(), comida.error(), windowTitle());
         return;
     }
     desglose.dtoClub = *comida; // the cap

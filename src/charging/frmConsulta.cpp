@@ -238,8 +238,9 @@ void frmConsulta::avisaFalloCarga(const Status &st)
             QStringLiteral("Mensaje de error"), QStringLiteral("Falso"));
         return;
     }
-    Modal::msgBox(
-        st.code().isEmpty() ? st.error() : st.error() + QStringLiteral(" - ") + st.code(), kTitulo);
+    Modal::msgBox(common::TextoFallo(st.error())
+            + (st.code().isEmpty() ? QString() : QStringLiteral(" - ") + st.code()),
+        kTitulo);
 }
 
 Status frmConsulta::cargaLista()
@@ -443,7 +444,7 @@ frmConsulta::Lista frmConsulta::busqueda(Filtro filtro, const QString &texto) co
 void frmConsulta::muestraOAvisa(const Lista &lista)
 {
     if (const Status st = muestra(lista); !st.ok())
-        Modal::msgBox(st.error(), kTitulo);
+        Modal::msgBox(common::TextoFallo(st.error()), kTitulo);
 }
 
 void frmConsulta::onActivate()
@@ -539,7 +540,7 @@ void frmConsulta::cBuscaNom_Click()
     teclado.oControl = cBuscaNom;
     Modal::run(teclado);
     if (const Status st = muestra(busqueda(Filtro::Nombre, cBuscaNom->text())); !st.ok())
-        Modal::msgBox(st.error(), kTitulo, QMessageBox::Critical);
+        Modal::msgBox(common::TextoFallo(st.error()), kTitulo, QMessageBox::Critical);
 }
 
 void frmConsulta::SSRibbon1_Click(bool pulsado)

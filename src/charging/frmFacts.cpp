@@ -344,8 +344,8 @@ void frmFacts::lista(const OpcionesEmitidos &o)
     lCambio = false;
     if (!st.ok()) {
         // The list stays as it was; the window keeps browsing.
-        common::MuestraAviso(
-            QStringLiteral("No se ha podido leer la lista de documentos.\n") + st.error(),
+        common::MuestraAviso(QStringLiteral("No se ha podido leer la lista de documentos.\n")
+                + common::TextoFallo(st.error()),
             QStringLiteral("Error"), QStringLiteral("Falso"));
         return;
     }
@@ -527,7 +527,8 @@ void frmFacts::cDto_Click()
         = ActualizaDesglose(m_desglose, contextoDocumento(), lineas, ModoDesglose::Documento);
     if (!st.ok()) {
         m_desglose = antes;
-        common::MuestraAviso(QStringLiteral("No se ha podido calcular el desglose.\n") + st.error(),
+        common::MuestraAviso(QStringLiteral("No se ha podido calcular el desglose.\n")
+                + common::TextoFallo(st.error()),
             QStringLiteral("Error"), QStringLiteral("Falso"));
     }
     cDto->setText(m_desglose.dto.toString(2));
@@ -690,8 +691,8 @@ void frmFacts::cargaFila()
         } else {
             LimpiaDesglose(m_desglose);
             limpiaPanel();
-            common::MuestraAviso(
-                QStringLiteral("No se ha podido leer el documento.\n") + doc.error(),
+            common::MuestraAviso(QStringLiteral("No se ha podido leer el documento.\n")
+                    + common::TextoFallo(doc.error()),
                 QStringLiteral("Error"), QStringLiteral("Falso"));
         }
     }

@@ -48,7 +48,7 @@ EstadoAnulacion frmFacts::anulaActual()
             terminal::ConexionBD(), clave->departamento, clave->serie, clave->nTiquet);
         if (!puede.ok() || !*puede) {
             Modal::msgBox(puede.ok() ? QStringLiteral("No se puede anular una factura con error")
-                                     : puede.error(),
+                                     : common::TextoFallo(puede.error()),
                 QStringLiteral("KUZ"), QMessageBox::Critical);
             return EstadoAnulacion::Rehusada;
         }
@@ -61,7 +61,7 @@ EstadoAnulacion frmFacts::anulaActual()
     }
     // A document cancelled already, or one that cancels another, is refused before the question.
     if (const Status anulable = CompruebaAnulable(terminal::ConexionBD(), *clave); !anulable.ok()) {
-        common::MuestraAviso(anulable.error(), kTituloErrorAnulacion, kFalso);
+        common::MuestraFallo(QString(), anulable.error(), kTituloErrorAnulacion);
         return EstadoAnulacion::Rehusada;
     }
     if (common::PreguntaMensaje(QStringLiteral("¿Desea efectuar el asiento de anulación de esta "

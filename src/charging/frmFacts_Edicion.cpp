@@ -155,7 +155,8 @@ void frmFacts::calcula()
     const Status st = CalculaDesglose(m_desglose, contextoDocumento());
     if (!st.ok()) {
         m_desglose = antes;
-        common::MuestraAviso(QStringLiteral("No se ha podido calcular el desglose.\n") + st.error(),
+        common::MuestraAviso(QStringLiteral("No se ha podido calcular el desglose.\n")
+                + common::TextoFallo(st.error()),
             QStringLiteral("Error"), kFalso);
     }
     nDesglose = qint16(m_desglose.actual);
@@ -171,8 +172,8 @@ void frmFacts::bEdit_Click()
         const auto puede = fiscal::verifactu::PuedeAnularseVerifactu(
             terminal::ConexionBD(), clave->departamento, clave->serie, clave->nTiquet);
         if (!puede.ok()) {
-            common::MuestraAviso(
-                QStringLiteral("No se ha podido leer el envío a Verifactu.\n") + puede.error(),
+            common::MuestraAviso(QStringLiteral("No se ha podido leer el envío a Verifactu.\n")
+                    + common::TextoFallo(puede.error()),
                 QStringLiteral("Error"), kFalso);
             return;
         }
@@ -410,7 +411,7 @@ void frmFacts::lTips_Click(int i)
     auto avisos = MarcaFilaTips(m_desglose, i, departamento());
     if (!avisos.ok()) {
         m_desglose = antes;
-        common::MuestraAviso(avisos.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraFallo(QString(), avisos.error(), QStringLiteral("Error"));
     } else {
         for (const QString &aviso : *avisos)
             common::MuestraAviso(aviso, QStringLiteral("Error"), kFalso);
@@ -431,8 +432,8 @@ void frmFacts::lTavon_Click()
         LineasDocumento lineas(terminal::ConexionBD(), *clave);
         const auto comida = BaseComidaTiquet(m_desglose, lineas);
         if (!comida.ok()) {
-            common::MuestraAviso(
-                QStringLiteral("No se ha podido leer el documento.\n") + comida.error(),
+            common::MuestraAviso(QStringLiteral("No se ha podido leer el documento.\n")
+                    + common::TextoFallo(comida.error()),
                 QStringLiteral("Error"), kFalso);
             return;
         }
@@ -447,8 +448,8 @@ void frmFacts::ModificaComensales(int comensales)
     const Status st = charging::ModificaComensales(terminal::ConexionBD(), claveActual(),
         comensales, departamento(), terminal::nCamareroAutoriza);
     if (!st.ok())
-        common::MuestraAviso(
-            QStringLiteral("No se han podido modificar los comensales.\n") + st.error(),
+        common::MuestraAviso(QStringLiteral("No se han podido modificar los comensales.\n")
+                + common::TextoFallo(st.error()),
             QStringLiteral("Modificar PAXS"), kFalso);
 }
 

@@ -30,7 +30,7 @@ void frmFacts::bAceptar2_Click()
     if (!clave)
         return;
     if (const Status anulable = CompruebaAnulable(terminal::ConexionBD(), *clave); !anulable.ok()) {
-        common::MuestraAviso(anulable.error(), kTituloErrorAnulacion, kFalso);
+        common::MuestraFallo(QString(), anulable.error(), kTituloErrorAnulacion);
         return;
     }
     // Nothing is asked for a modification the tax links refuse.
@@ -57,7 +57,7 @@ void frmFacts::bAceptar_Click()
         return;
     const auto chequeo = ChequeaModificacion(m_desglose, contextoDocumento());
     if (!chequeo.ok()) {
-        common::MuestraAviso(chequeo.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraFallo(QString(), chequeo.error(), QStringLiteral("Error"));
         return;
     }
     if (chequeo->esAlbaran)

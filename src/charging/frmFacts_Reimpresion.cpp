@@ -24,8 +24,7 @@ namespace {
 
 void avisoError(const QString &que, const QString &error)
 {
-    common::MuestraAviso(
-        que + QStringLiteral("\n") + error, QStringLiteral("Error"), QStringLiteral("Falso"));
+    common::MuestraFallo(que, error, QStringLiteral("Error"));
 }
 
 // The department's second printer as the person chose it, made the page printer when it is
@@ -94,8 +93,8 @@ void frmFacts::bImp_Click()
     }
     const Status st = ReimprimeDocumento(departamento(), fila, *impresora);
     if (!st.ok())
-        common::MuestraAviso(
-            QStringLiteral("No se ha podido reimprimir el documento.\n") + st.error(),
+        common::MuestraAviso(QStringLiteral("No se ha podido reimprimir el documento.\n")
+                + common::TextoFallo(st.error()),
             QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "charging/frmCob2.h"
 #include "charging/frmFacts.h"
+#include "common/Avisos.h"
 #include "dialogs/DialogosNombre.h"
 #include "dialogs/frmTeclado.h"
 #include "hotel/AutorizadosInvitacion.h"
@@ -165,8 +166,8 @@ LecturaAutorizados LeeAutorizadosConAviso(
 {
     auto leidas = hotel::LeeAutorizadosInvitacion(terminal::ConexionBD(), almacen);
     if (!leidas.ok()) {
-        Modal::msgBox(
-            leidas.error(), QStringLiteral("Unidad de Red desconectada"), QMessageBox::Critical);
+        Modal::msgBox(common::TextoFallo(leidas.error()),
+            QStringLiteral("Unidad de Red desconectada"), QMessageBox::Critical);
         return LecturaAutorizados::Fallida;
     }
     if (leidas->empty()) {

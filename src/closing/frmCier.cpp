@@ -136,9 +136,13 @@ frmCier::frmCier()
     recordDesignGeometry();
 }
 
-void frmCier::muestraModal()
+void frmCier::muestraModal(const QString &camarero)
 {
-    Modal::run(*Forms::get<frmCier>());
+    auto *f = Forms::get<frmCier>();
+    // The gate asked the waiter and the password already: the listing does not ask again.
+    if (!camarero.isEmpty())
+        f->cCamarero->setCaption(camarero);
+    Modal::run(*f);
     Forms::unload<frmCier>();
 }
 

@@ -21,8 +21,9 @@ class frmCier : public platform::Form
 public:
     frmCier();
 
-    // Opens the form modally from the main menu; it is unloaded once closed.
-    static void muestraModal();
+    // Opens the form modally from the main menu, with `camarero` (who passed the menu's gate, if
+    // anyone) as its waiter; it is unloaded once closed.
+    static void muestraModal(const QString &camarero = QString());
 
     QDateEdit *cFecha;
     QDateEdit *cFechaHasta;

@@ -203,7 +203,8 @@ void FrmPlaV::onActivate()
     auto filas = descripcion.ok() ? LeeFilasPredeterminado(terminal::ConexionBD(), d, *descripcion)
                                   : Result<std::vector<FilaPlano>>::failureOf(descripcion);
     if (!filas.ok()) {
-        anotaAviso(QStringLiteral("No se ha podido leer el plano de mesas: ") + filas.error());
+        anotaAviso(QStringLiteral("No se ha podido leer el plano de mesas: ")
+            + common::TextoFallo(filas.error()));
     } else if (filas->empty()) {
         cSala->setCaption(data::DescripcionDepartamento(d).valueOr(QString()));
         cCodDpto->setText(QString::number(d));
@@ -241,8 +242,8 @@ bool FrmPlaV::dibujaFilas(
     }
     const auto elementos = EstadosPlano(terminal::ConexionBD(), filas, dptoEstados, ampliado);
     if (!elementos.ok()) {
-        anotaAviso(
-            QStringLiteral("No se han podido leer las mesas del plano: ") + elementos.error());
+        anotaAviso(QStringLiteral("No se han podido leer las mesas del plano: ")
+            + common::TextoFallo(elementos.error()));
         return false;
     }
     for (const ElementoPlano &e : *elementos) {
@@ -305,7 +306,8 @@ void FrmPlaV::CargaSalasDpto(int departamento)
     cmbAuto->clear();
     m_dptoListado = departamento;
     if (!salas.ok()) {
-        common::MuestraAviso(QStringLiteral("No se han podido leer los planos: ") + salas.error(),
+        common::MuestraAviso(QStringLiteral("No se han podido leer los planos: ")
+                + common::TextoFallo(salas.error()),
             kTitulo, QStringLiteral("Falso"));
         return;
     }
@@ -394,7 +396,8 @@ void FrmPlaV::MuestraPlano(int departamento, const QString &plano)
 {
     const auto filas = LeeFilasPlano(terminal::ConexionBD(), departamento, plano);
     if (!filas.ok()) {
-        anotaAviso(QStringLiteral("No se ha podido leer el plano de mesas: ") + filas.error());
+        anotaAviso(QStringLiteral("No se ha podido leer el plano de mesas: ")
+            + common::TextoFallo(filas.error()));
         return;
     }
     // The states are always those the sales screen's department sees.
@@ -449,7 +452,7 @@ std::optional<MesaElegida> FrmPlaV::eleccionVentas(int indice)
     const auto mesa = data::NumMesaPlano(d, indice, plano);
     if (!origen.ok() || !mesa.ok()) {
         common::MuestraAviso(QStringLiteral("No se ha podido leer la mesa del plano: ")
-                + (origen.ok() ? mesa.error() : origen.error()),
+                + (common::TextoFallo(origen.ok() ? mesa.error() : origen.error())),
             kTitulo, QStringLiteral("Falso"));
         return std::nullopt;
     }
@@ -480,7 +483,7 @@ std::optional<MesaElegida> FrmPlaV::eleccionTraspaso(int indice)
         return std::nullopt;
     };
     if (!mesa.ok())
-        return falla(mesa.error());
+        return falla(common::TextoFallo(mesa.error()));
     MesaElegida e;
     e.departamento = d;
     e.mesa = *mesa;
@@ -490,7 +493,7 @@ std::optional<MesaElegida> FrmPlaV::eleccionTraspaso(int indice)
             const QString codigo = *mesa + QString::number(n);
             const auto abierta = data::ExisteMesaAbierta(d, codigo);
             if (!abierta.ok())
-                return falla(abierta.error());
+                return falla(common::TextoFallo(abierta.error()));
             if (!*abierta) {
                 e.mesa = codigo;
                 break;

@@ -271,9 +271,9 @@ QString FrmPlan::prefijo()
 {
     const auto p = PrefijoPlano(terminal::ConexionBD(), departamento(), PlanoActual->caption());
     if (!p.ok()) {
-        common::MuestraAviso(
-            QStringLiteral("No se ha podido leer el carácter de la sala: ") + p.error(), kTitulo,
-            QStringLiteral("Falso"));
+        common::MuestraAviso(QStringLiteral("No se ha podido leer el carácter de la sala: ")
+                + common::TextoFallo(p.error()),
+            kTitulo, QStringLiteral("Falso"));
         return {};
     }
     return *p;
@@ -305,7 +305,8 @@ void FrmPlan::onLoad()
     const auto planes = SalasDepartamento(terminal::ConexionBD(), d);
     cmbAuto->clear();
     if (!planes.ok()) {
-        common::MuestraAviso(QStringLiteral("No se han podido leer los planos: ") + planes.error(),
+        common::MuestraAviso(QStringLiteral("No se han podido leer los planos: ")
+                + common::TextoFallo(planes.error()),
             kTitulo, QStringLiteral("Falso"));
         return;
     }
@@ -355,7 +356,8 @@ bool FrmPlan::leePlanes(int d)
     cmbAuto->clear();
     const auto planes = SalasDepartamento(terminal::ConexionBD(), d);
     if (!planes.ok()) {
-        Modal::msgBox(QStringLiteral("No se han podido leer los planos: ") + planes.error(),
+        Modal::msgBox(QStringLiteral("No se han podido leer los planos: ")
+                + common::TextoFallo(planes.error()),
             QStringLiteral("Error"), QMessageBox::Critical);
         return false;
     }
@@ -438,8 +440,8 @@ void FrmPlan::CargaPlanoMesas(int d, const QString &plano)
     const auto filas = LeeFilasPlano(terminal::ConexionBD(), d, plano);
     if (!filas.ok()) {
         // Nothing to save over: a save now would empty the stored plan.
-        common::MuestraAviso(
-            QStringLiteral("No se ha podido leer el plano \"%1\": %2").arg(plano, filas.error()),
+        common::MuestraAviso(QStringLiteral("No se ha podido leer el plano \"%1\": %2")
+                                 .arg(plano, common::TextoFallo(filas.error())),
             kTitulo, QStringLiteral("Falso"));
         return;
     }
@@ -458,7 +460,8 @@ void FrmPlan::CargaPlanoMesas(int d, const QString &plano)
         if (p.ok())
             caracter = *p;
         else
-            avisos << QStringLiteral("No se ha podido leer el carácter de la sala: ") + p.error();
+            avisos << QStringLiteral("No se ha podido leer el carácter de la sala: ")
+                    + common::TextoFallo(p.error());
     }
     int i = 1;
     m_mesaDe.clear();
@@ -530,7 +533,8 @@ void FrmPlan::Command5_Click()
             QStringLiteral("DELETE FROM PlanningMesa WHERE Departamento = ? AND FK_Plano = ?"),
             { departamento(), PlanoActual->caption().trimmed() });
         if (!r.ok()) {
-            common::MuestraAviso(QStringLiteral("No se ha podido borrar el plano: ") + r.error(),
+            common::MuestraAviso(
+                QStringLiteral("No se ha podido borrar el plano: ") + common::TextoFallo(r.error()),
                 QStringLiteral("Borrar Diseño de Mesas"), QStringLiteral("Falso"));
         } else {
             dejaSinPlano();
@@ -660,7 +664,8 @@ void FrmPlan::GrabaINI_Click()
     const Status &r = *guardado;
     if (!r.ok()) {
         // Nothing was stored and the surface is as it was: it can be saved again.
-        Modal::msgBox(r.error(), QStringLiteral("Grabar Plano"), QMessageBox::Critical);
+        Modal::msgBox(
+            common::TextoFallo(r.error()), QStringLiteral("Grabar Plano"), QMessageBox::Critical);
         return;
     }
     // The next save starts from the plan as stored now.
@@ -893,8 +898,8 @@ void FrmPlan::renumera(int indice)
                            "FK_Plano = ? AND NumMesa = ?"),
             { CodigoMesaPlano(caracter, numero), departamento(), PlanoActual->caption(), antes });
         if (!r.ok()) {
-            common::MuestraAviso(
-                QStringLiteral("No se ha podido cambiar el número de la mesa: ") + r.error(),
+            common::MuestraAviso(QStringLiteral("No se ha podido cambiar el número de la mesa: ")
+                    + common::TextoFallo(r.error()),
                 QStringLiteral("Asigna Nº A la Mesa"), QStringLiteral("Falso"));
             return;
         }

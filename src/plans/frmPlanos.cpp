@@ -178,7 +178,7 @@ void frmPlanos::cargaLista()
     Data1->setSource(consultaPlanos(), { cCodDpto->caption().trimmed().toInt() });
     const Status s = Data1->refresh();
     if (!s.ok())
-        common::MuestraAviso(s.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraFallo(QString(), s.error(), QStringLiteral("Error"));
     muestraFila();
 }
 
@@ -278,8 +278,8 @@ void frmPlanos::bAceptar_Click()
                 QStringLiteral("El código ") + cCodSala->text() + QStringLiteral(" ya existe..."),
                 QStringLiteral("Error de código"), kFalso);
         else
-            common::MuestraAviso(
-                s.error(), QStringLiteral("Error: ") + db.lastError().code, kFalso);
+            common::MuestraFallo(
+                QString(), s.error(), QStringLiteral("Error: ") + db.lastError().code);
         return;
     }
     m_alta = false;

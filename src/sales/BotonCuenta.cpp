@@ -1,6 +1,7 @@
 #include "sales/BotonCuenta.h"
 
 #include "charging/CobroPreticketAntiguo.h"
+#include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "common/Traduce.h"
 #include "customers/frmClub.h"
@@ -179,7 +180,7 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         p.venta.codDpto = c.dpto;
         p.trabajo = printing::TrabajoTexto(printing::CodigoPaginaCargada());
         if (const Status st = printing::bill::EscribeLineasFiscalesPreticket(p); !st.ok()) {
-            avisaFallo(st.error());
+            avisaFallo(common::TextoFallo(st.error()));
             return FinCuenta::Fallo;
         }
         return FinCuenta::Impresa;
@@ -190,7 +191,7 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         p.cTurno = c.turno;
         charging::ValoresCobroAntiguo(p);
         if (const Status st = printing::bill::ImprimePreticketAntiguo(p); !st.ok()) {
-            avisaFallo(st.error());
+            avisaFallo(common::TextoFallo(st.error()));
             return FinCuenta::Fallo;
         }
         c.lNif = p.lImprimeNif;
@@ -265,7 +266,7 @@ std::optional<bool> preparaPerfil(ContextoCuenta &c, const QString &impresora)
         = terminal::activo(terminal::Param.lImpDptoAll) ? terminal::Param.nCodDpto : c.dpto;
     const auto perfil = printing::CargaImpresora(dptoPerfil, impresora);
     if (!perfil.ok()) {
-        avisaFallo(perfil.error());
+        avisaFallo(common::TextoFallo(perfil.error()));
         return std::nullopt;
     }
     if (*perfil) {
@@ -289,7 +290,7 @@ FinCuenta imprimeTraspaso(ContextoCuenta &c)
         return FinCuenta::SinCuenta;
     const auto impresora = eligeImpresora(c, false);
     if (!impresora.ok()) {
-        avisaFallo(impresora.error());
+        avisaFallo(common::TextoFallo(impresora.error()));
         return FinCuenta::Fallo;
     }
     // It tells the user itself why not.
@@ -315,7 +316,8 @@ void cierra(ContextoCuenta &c)
         d.comensales = QString::number(c.comensales);
         if (const Status st = printing::ImprimeServiciosSpa(c.dpto, c.mesa, d); !st.ok())
             common::MuestraAviso(
-                QStringLiteral("No se han podido imprimir los tiquets de servicio: ") + st.error(),
+                QStringLiteral("No se han podido imprimir los tiquets de servicio: ")
+                    + common::TextoFallo(st.error()),
                 QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
     }
     c.cDatosCliente = false;
@@ -389,28 +391,28 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
 
     auto laser = data::DptoTieneImpLaser(c.dpto);
     if (!laser.ok()) {
-        avisaFallo(laser.error());
+        avisaFallo(common::TextoFallo(laser.error()));
         return FinCuenta::Fallo;
     }
     terminal::Param.lLaser = *laser;
     if (terminal::activo(terminal::Param.lImpresoraPred)) {
         const auto propio = terminal::LeeParametro(QStringLiteral("lLaser"), terminal::cIDKuz);
         if (!propio.ok()) {
-            avisaFallo(propio.error());
+            avisaFallo(common::TextoFallo(propio.error()));
             return FinCuenta::Fallo;
         }
         terminal::Param.lLaser = *propio;
     }
     const auto desglosado = data::DptoImprimeTicketDesglosado(c.dpto);
     if (!desglosado.ok()) {
-        avisaFallo(desglosado.error());
+        avisaFallo(common::TextoFallo(desglosado.error()));
         return FinCuenta::Fallo;
     }
     if (terminal::activo(terminal::Param.lNif))
         c.lNif = true;
     if (terminal::Param.lActivadoOfertasPromocion != 0) {
         if (const Status st = aplicaOferta(c); !st.ok()) {
-            avisaFallo(st.error());
+            avisaFallo(common::TextoFallo(st.error()));
             return FinCuenta::Fallo;
         }
     }
@@ -420,11 +422,11 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
         const bool segunda = SegundaImpresoraDelCobro();
         const auto impresora = eligeImpresora(c, segunda);
         if (!impresora.ok()) {
-            avisaFallo(impresora.error());
+            avisaFallo(common::TextoFallo(impresora.error()));
             return FinCuenta::Fallo;
         }
         if (const Status st = anadeServicio(c); !st.ok()) {
-            avisaFallo(st.error());
+            avisaFallo(common::TextoFallo(st.error()));
             return FinCuenta::Fallo;
         }
         const auto perfil = preparaPerfil(c, *impresora);
@@ -435,7 +437,7 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
                 const auto n
                     = ReservaCopiaPreticket(terminal::ConexionBD(), c.mesaLinea, c.dptoLinea);
                 if (!n.ok()) {
-                    avisaFallo(n.error());
+                    avisaFallo(common::TextoFallo(n.error()));
                     return FinCuenta::Fallo;
                 }
                 if (*n < 0) {
@@ -476,12 +478,12 @@ void ImprimeFacturaMesa(ContextoCuenta &c, int slot)
         return;
     auto impresora = printing::DevuelveImpresoraDpto(c.dpto, slot);
     if (!impresora.ok()) {
-        avisaFallo(impresora.error());
+        avisaFallo(common::TextoFallo(impresora.error()));
         return;
     }
     auto perfil = printing::CargaImpresora(c.dpto, *impresora);
     if (!perfil.ok()) {
-        avisaFallo(perfil.error());
+        avisaFallo(common::TextoFallo(perfil.error()));
         return;
     }
     if (*perfil && !terminal::lLeeDeTemporal && terminal::activo(terminal::Param.lTavon))
@@ -500,7 +502,7 @@ void AbreCajonVentas(int dpto, int camarero)
 {
     auto bloqueo = data::TieneBloqueoCajonManual(dpto, camarero);
     if (!bloqueo.ok()) {
-        common::MuestraAviso(bloqueo.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), bloqueo.error(), QStringLiteral("Error"));
     } else if (*bloqueo) {
         QString texto = QStringLiteral("Acceso Denegado");
         Modal::msgBox(common::Traduce(texto, terminal::lIdiomaActual), QStringLiteral("KUZ"),
@@ -512,7 +514,7 @@ void AbreCajonVentas(int dpto, int camarero)
     const auto log = data::RegistraOperacion(terminal::ConexionBD(), camarero, dpto,
         QStringLiteral("APERTURA CAJON"), QStringLiteral("0"), 0, 0, 0, 0, QString());
     if (!log.ok())
-        common::MuestraAviso(log.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), log.error(), QStringLiteral("Error"));
 }
 
 } // namespace kuz::sales

@@ -66,7 +66,7 @@ public:
         argumentosBill(p, a);
         charging::ValoresCobroAntiguo(p);
         if (const Status st = printing::bill::ImprimePreticketAntiguo(p); !st.ok())
-            avisaFallo(st.error());
+            avisaFallo(common::TextoFallo(st.error()));
     }
     void ImprimePreTicket(const ArgumentosDivision &a) override
     {
@@ -244,7 +244,7 @@ FinDivision ImprimeDivisionCuenta(const ContextoDivision &c, MaquetasDivision &m
         return FinDivision::SinImprimir;
     const auto laser = data::DptoTieneImpLaser(c.dpto);
     if (!laser.ok()) {
-        avisaFallo(laser.error());
+        avisaFallo(common::TextoFallo(laser.error()));
         return FinDivision::Fallo;
     }
     // Kept for every later reader in the process.
@@ -253,7 +253,7 @@ FinDivision ImprimeDivisionCuenta(const ContextoDivision &c, MaquetasDivision &m
         return FinDivision::SinImprimir;
     const auto impresora = eligeImpresora(c.dpto);
     if (!impresora.ok()) {
-        avisaFallo(impresora.error());
+        avisaFallo(common::TextoFallo(impresora.error()));
         return FinDivision::Fallo;
     }
     const int dptoPerfil
@@ -263,7 +263,7 @@ FinDivision ImprimeDivisionCuenta(const ContextoDivision &c, MaquetasDivision &m
         return FinDivision::SinImprimir;
     const auto perfil = printing::CargaImpresora(dptoPerfil, *impresora);
     if (!perfil.ok()) {
-        avisaFallo(perfil.error());
+        avisaFallo(common::TextoFallo(perfil.error()));
         return FinDivision::Fallo;
     }
     ImprimeDivisionCargada(c, *perfil, maquetas);

@@ -3,6 +3,7 @@
 #include "charging/ConectorCashlogy.h"
 #include "charging/frmDesa.h"
 #include "charging/frmFacts.h"
+#include "common/Avisos.h"
 #include "common/EstadoVentas.h"
 
 #include "data/lookups/Departamentos.h"
@@ -779,7 +780,7 @@ void fKUZ::aplicaMesaPlano(const plans::MesaElegida &eleccion)
         if (!lista.ok()) {
             common::MuestraAviso(
                 QStringLiteral("No se han podido leer las mesas abiertas del departamento: ")
-                    + lista.error(),
+                    + common::TextoFallo(lista.error()),
                 QStringLiteral("Plano de mesas"), QStringLiteral("Falso"));
             terminal::recuperaConexion();
             return;

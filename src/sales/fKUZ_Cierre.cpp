@@ -6,6 +6,7 @@
 #include "charging/cierre/CierreMesa.h"
 #include "charging/cierre/CierreMesaCobro.h"
 #include "charging/frmCob2.h"
+#include "common/Avisos.h"
 #include "data/tira/LineaTira.h"
 #include "dialogs/Avisos.h"
 #include "fiscal/Qr.h"
@@ -51,7 +52,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     if (const platform::Status s = hotel::ConfirmaApuntesSinConfirmar(
             terminal::ConexionBD(), e.ctx.departamento, e.ctx.mesa);
         !s.ok()) {
-        common::MuestraAviso(s.error(), hotel::kTituloApunteFront, QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), s.error(), hotel::kTituloApunteFront);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -72,7 +73,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
         fiscal::verifactu::AnotaCierreFallido(r.error);
         common::MuestraAviso(QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado "
                                             "nada y el error queda anotado: %2")
-                                 .arg(e.ctx.mesa.trimmed(), r.error)
+                                 .arg(e.ctx.mesa.trimmed(), common::TextoFallo(r.error))
                 + (r.aviso.mensaje.isEmpty() ? QString() : QLatin1Char('\n') + r.aviso.mensaje),
             QStringLiteral("Error en el cobro"), QStringLiteral("Falso"));
         return;
@@ -80,8 +81,13 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
         break;
     }
 
-    // Committed: from here on nothing reopens the table.
+    // Committed: from here on nothing reopens the table, and the drawer may open.
     r.estado.aplica();
+    if (const Status cajon = charging::AbreCajonCobro(printing::LlamadorCajon::Cobro,
+            e.ctx.departamento, valores.formaPagoCajon, e.ctx.camarero);
+        !cajon.ok())
+        common::MuestraFallo(QStringLiteral("No se ha podido anotar la apertura del cajón."),
+            cajon.error(), QStringLiteral("Error"));
     fiscal::ticketbai::EnviaTrasCierre(terminal::ConexionBD(), tbai);
     cobro.terminaEspera();
     if (verifactu->preparado) {

@@ -4,6 +4,7 @@
 #include "charging/ConectorCashlogy.h"
 #include "charging/Visor.h"
 #include "charging/frmCob2.h"
+#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/mesas/Mesas.h"
 #include "data/tira/Servicio.h"
@@ -154,7 +155,8 @@ bool fKUZ::servicioAlCobrar()
                                                       : platform::Result<bool>(false);
     if (!porcentaje.ok() || !anade.ok()) {
         // Charging without the service the department asks for would undercharge the table.
-        common::MuestraAviso(porcentaje.ok() ? anade.error() : porcentaje.error(),
+        common::MuestraAviso(
+            common::TextoFallo(porcentaje.ok() ? anade.error() : porcentaje.error()),
             QStringLiteral("Línea de servicio"), QStringLiteral("Falso"));
         return false;
     }

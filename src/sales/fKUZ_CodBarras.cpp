@@ -1,5 +1,6 @@
 #include "sales/fKUZ.h"
 
+#include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
@@ -46,7 +47,8 @@ void fKUZ::InsertaCodigoBarras(const QString &codigo)
     };
     auto producto = data::ProductoCodigoBarras(codigo);
     if (!producto.ok()) {
-        aviso(QStringLiteral("No se ha podido leer el código de barras: ") + producto.error());
+        aviso(QStringLiteral("No se ha podido leer el código de barras: ")
+            + common::TextoFallo(producto.error()));
         return;
     }
     if (!producto->has_value()) {
@@ -87,7 +89,7 @@ void fKUZ::InsertaCodigoBarras(const QString &codigo)
         }
         auto barra = data::SiguienteMesaBarra(terminal::ConexionBD(), dpto);
         if (!barra.ok()) {
-            aviso(barra.error());
+            aviso(common::TextoFallo(barra.error()));
             return;
         }
         lPosicionandoMesa = true;
@@ -97,7 +99,7 @@ void fKUZ::InsertaCodigoBarras(const QString &codigo)
 
     auto precio = data::PrecioProductoDpto(categoria, codigoProducto, dpto, 0);
     if (!precio.ok()) {
-        aviso(precio.error());
+        aviso(common::TextoFallo(precio.error()));
         return;
     }
     data::LineaTira linea;
@@ -132,12 +134,13 @@ void fKUZ::InsertaCodigoBarras(const QString &codigo)
     // took it meanwhile.
     auto numero = data::SiguienteSecuencia(terminal::ConexionBD(), dpto, linea.mesa);
     if (!numero.ok()) {
-        aviso(numero.error());
+        aviso(common::TextoFallo(numero.error()));
         return;
     }
     auto nueva = reservaLinea(linea, *numero, data::ListaReserva::Base);
     if (!nueva.ok()) {
-        aviso(QStringLiteral("No se ha podido reservar el artículo: ") + nueva.error());
+        aviso(QStringLiteral("No se ha podido reservar el artículo: ")
+            + common::TextoFallo(nueva.error()));
         return;
     }
     if (!nueva->has_value())

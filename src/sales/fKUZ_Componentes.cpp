@@ -1,5 +1,6 @@
 #include "sales/fKUZ.h"
 
+#include "common/Avisos.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/Componentes.h"
@@ -55,8 +56,8 @@ bool fKUZ::insertaComponentes(data::ListaComponentes lista, int idCategoria, int
     if (!r.ok()) {
         // Under the hold a failure undoes the step; otherwise the lines booked before it stay.
         // The grid shows what is left at the next reload.
-        Modal::msgBox(
-            QStringLiteral("No se han podido reservar los componentes: %1").arg(r.error()),
+        Modal::msgBox(QStringLiteral("No se han podido reservar los componentes: %1")
+                          .arg(common::TextoFallo(r.error())),
             QStringLiteral("KUZ"), QMessageBox::Critical);
         return false;
     }
@@ -80,7 +81,7 @@ fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint6
     const auto libre
         = propia ? Result<bool>(false) : data::EsDescripcionLibre(idCategoria, idProducto);
     if (!libre.ok()) {
-        falloPlato(libre.error());
+        falloPlato(common::TextoFallo(libre.error()));
         return ReservaPlato::Fallido;
     }
     QString descripcion;
@@ -95,7 +96,7 @@ fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint6
     } else {
         const auto desc = data::DescripcionProducto(idCategoria, idProducto);
         if (!desc.ok()) {
-            falloPlato(desc.error());
+            falloPlato(common::TextoFallo(desc.error()));
             return ReservaPlato::Fallido;
         }
         descripcion = *desc;
@@ -121,7 +122,7 @@ fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint6
         data::idKuzLinea();
         auto r = data::InsertaPlatoTrabajo(terminal::ConexionBD(), t);
         if (!r.ok()) {
-            falloPlato(r.error());
+            falloPlato(common::TextoFallo(r.error()));
             return ReservaPlato::Fallido;
         }
         LeeMesas();
@@ -132,7 +133,7 @@ fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint6
         const auto precio
             = data::PrecioProductoDpto(idCategoria, idProducto, elegido.departamento, 0);
         if (!precio.ok()) {
-            falloPlato(precio.error());
+            falloPlato(common::TextoFallo(precio.error()));
             return ReservaPlato::Fallido;
         }
         importe = *precio;
@@ -160,7 +161,7 @@ fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint6
     if (!retenida.ok())
         r = Result<data::LineaInsertada>::failureOf(retenida);
     if (!r.ok()) {
-        falloPlato(r.error());
+        falloPlato(common::TextoFallo(r.error()));
         return ReservaPlato::Fallido;
     }
     if (r->id == 0)

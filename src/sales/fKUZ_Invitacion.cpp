@@ -1,5 +1,6 @@
 #include "sales/fKUZ.h"
 
+#include "common/Avisos.h"
 #include "data/lookups/Personal.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
@@ -93,7 +94,7 @@ bool fKUZ::cambiaInvitacion(qint64 id, bool invitada, const std::optional<QStrin
             Data1->value(QStringLiteral("Codigo")).toInt(), cCodDpto->caption().trimmed().toInt(),
             0);
         if (!p.ok()) {
-            common::MuestraAviso(p.error(), kTituloInvitacion, QStringLiteral("Falso"));
+            common::MuestraFallo(QString(), p.error(), kTituloInvitacion);
             return false;
         }
         precio = *p;
@@ -130,8 +131,7 @@ void fKUZ::imprimeNotaInvitacion(int dpto, int camarero)
                       : Status::failureOf(nota);
     }
     if (!s.ok())
-        common::MuestraAviso(
-            s.error(), QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), s.error(), QStringLiteral("Error de impresión"));
 }
 
 void fKUZ::bImprSINO_Click()

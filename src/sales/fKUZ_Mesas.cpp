@@ -300,6 +300,20 @@ void fKUZ::listaMesasTodas()
         return;
     }
     Data2->setRows(std::move(*lista));
+    // The new rows start on the first one, another department's table maybe: the list marks the
+    // table on screen (its department's row), or none, and nothing is taken by the move.
+    const QScopedValueRollback<bool> posicionando(lPosicionandoMesa, true);
+    const QString dpto = cCodDpto->caption().trimmed();
+    const QString mesa = cMesa->caption();
+    int fila = -1;
+    for (int i = 0; !mesa.isEmpty() && i < Data2->rowCount(); ++i) {
+        if (Data2->value(i, QStringLiteral("Mesa")).toString() == mesa
+            && Data2->value(i, QStringLiteral("Departamento")).toString().trimmed() == dpto) {
+            fila = i;
+            break;
+        }
+    }
+    Data2->moveTo(fila);
 }
 
 void fKUZ::bNuevaMesa_Click()

@@ -1,5 +1,6 @@
 #include "sales/fKUZ.h"
 
+#include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "data/lookups/Personal.h"
 #include "data/lookups/Precios.h"
@@ -94,7 +95,8 @@ bool fKUZ::escribeLinea(const QString &asignaciones, QVariantList valores, qint6
             + QStringLiteral(" WHERE ID = ? AND Departamento = ? AND Mesa = ?") + condicion,
         valores);
     if (!r.ok()) {
-        common::MuestraAviso(QStringLiteral("No se ha podido modificar la línea: ") + r.error(),
+        common::MuestraAviso(
+            QStringLiteral("No se ha podido modificar la línea: ") + common::TextoFallo(r.error()),
             titulo, QStringLiteral("Falso"));
         return false;
     }
@@ -120,7 +122,7 @@ void fKUZ::dxDBGrid1_DblClick()
     const int dpto = cCodDpto->caption().trimmed().toInt();
     const auto menu = data::EsProductoCombo(categoria, codigo);
     if (!menu.ok()) {
-        common::MuestraAviso(menu.error(), QStringLiteral("KUZ"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), menu.error(), QStringLiteral("KUZ"));
         return;
     }
     if (*menu) {

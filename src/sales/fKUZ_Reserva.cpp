@@ -2,6 +2,7 @@
 // table in use.
 #include "sales/fKUZ.h"
 
+#include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
@@ -54,7 +55,8 @@ template <typename R> bool falla(const R &r)
 {
     if (r.ok())
         return false;
-    Modal::msgBox(QStringLiteral("No se ha podido reservar el artículo: %1").arg(r.error()),
+    Modal::msgBox(QStringLiteral("No se ha podido reservar el artículo: %1")
+                      .arg(common::TextoFallo(r.error())),
         QStringLiteral("KUZ"), QMessageBox::Critical);
     return true;
 }
@@ -920,8 +922,7 @@ data::CambioServicio fKUZ::anadeServicio(const Importe &total)
     if (!retenida.ok())
         r = Result<data::CambioServicio>::failureOf(retenida);
     if (!r.ok()) {
-        common::MuestraAviso(
-            r.error(), QStringLiteral("Línea de servicio"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), r.error(), QStringLiteral("Línea de servicio"));
         return data::CambioServicio::Ninguno;
     }
     if (*r != data::CambioServicio::Ninguno)

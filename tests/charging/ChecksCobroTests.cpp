@@ -626,7 +626,9 @@ TEST_P(ChequeoCierreTest, WithNoHotelInstalledARoomChargeIsRefused)
         "Credito Habitación|Limite de Credito Excedido !!! Elija otra Forma de Pago");
 }
 
-TEST_P(ChequeoCierreTest, TheDrawerLogRowStaysWhenALaterCheckRefuses)
+// The checks open no drawer: one refused after the others passed (the tips' row) leaves it shut
+// and logs nothing; the drawer is the committed close's.
+TEST_P(ChequeoCierreTest, NoCheckOpensTheDrawer)
 {
     Param.lAbreCajon = QStringLiteral("1");
     DesgloseCobro d = desglose({ fila("1", "11,00") }, "1,00");
@@ -644,7 +646,7 @@ TEST_P(ChequeoCierreTest, TheDrawerLogRowStaysWhenALaterCheckRefuses)
                        "AND Camarero = ? AND Departamento = ?"),
         { QStringLiteral("APERTURA CAJON"), 4, 1 });
     ASSERT_TRUE(n.ok()) << n.error().toStdString();
-    EXPECT_EQ(n->toInt(), 1);
+    EXPECT_EQ(n->toInt(), 0);
 }
 
 TEST_P(ChequeoCierreTest, APassingCheckHoldsWhatTheTicketPrintShowsAndTheSaleOrigin)
@@ -699,8 +701,9 @@ TEST_P(ChequeoCierreTest, ALineBookedMeanwhileByAnotherTerminalRefusesTheOldTend
 }
 
 // The change is what was received less the cash rows: a card, a room or an invitation row gives
-// none. Received below the cash rows refuses the accept before anything is written (the drawer
-// and its log row included), so the drawer never ends short of what the ticket says.
+// none. Received below the cash rows refuses the accept before anything is written, so the
+// drawer never ends short of what the ticket says; a passing check opens no drawer either, and
+// hands the close the first row's method, which chooses it.
 TEST_P(ChequeoCierreTest, ChangeCashOnly)
 {
     struct Caso
@@ -757,7 +760,10 @@ TEST_P(ChequeoCierreTest, ChangeCashOnly)
         }
         auto n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios;"));
         ASSERT_TRUE(n.ok()) << n.error().toStdString();
-        EXPECT_EQ(n->toInt(), c.acepta ? 1 : 0);
+        EXPECT_EQ(n->toInt(), 0);
+        if (c.acepta && r->has_value()) {
+            EXPECT_EQ((*r)->formaPagoCajon, c.filas[0].codigo.toInt());
+        }
     }
 }
 

@@ -587,6 +587,36 @@ TEST_P(CobroEfectivoTest, ADuplicateKeyRollsBackOnceLogsAndTells)
     EXPECT_TRUE(test::trabajosEnCola(carpeta.path()).size() <= 1) << "printed once at most";
 }
 
+// The drawer of the one-touch charge opens once the close has committed, once: a close that fails
+// (a key another terminal took at once) leaves it shut.
+TEST_P(CobroEfectivoTest, TheDrawerOpensOnlyForACloseThatCommitted)
+{
+    Param.lAbreCajon = QStringLiteral("1");
+    cCajon = QStringLiteral("27 112 0 25 250"); // the demo's pulse, as start-up reads it
+    GanchosEfectivo g;
+    g.imprime = [](const ContextoImpresion &) { return QStringList(); };
+    // The pulses sent to any printer of the site.
+    const auto pulsos = [this] {
+        int n = 0;
+        for (const QString &impresora :
+            QDir(carpeta.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QByteArray &job : test::trabajosEnCola(carpeta.filePath(impresora)))
+                n += job.contains(QByteArray("\x1b\x70\x00\x19\xfa", 5)) ? 1 : 0;
+        return n;
+    };
+    linea(2, "8", 1, "20,00");
+    EXPECT_EQ(cobra(2, "8", g).tipo, ResultadoEfectivo::Cobrado);
+    EXPECT_EQ(pulsos(), 1);
+
+    sql(QStringLiteral("CREATE UNIQUE INDEX IX_Prueba_TiraMesa ON Tira (Departamento, Mesa, "
+                       "Secuencia);"
+                       "INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, Edo) VALUES "
+                       "(2, '7', 1, 12, 'Cobrado');"));
+    linea(2, "7", 1, "20,00");
+    EXPECT_EQ(cobra(2, "7", g).tipo, ResultadoEfectivo::Duplicado);
+    EXPECT_EQ(pulsos(), 1);
+}
+
 // Cash the machine took in a charge that is then rolled back: one error row names the machine,
 // the ticket, what it took and the change.
 TEST_P(CobroEfectivoTest, CashTakenInAChargeRolledBackIsLoggedOnce)

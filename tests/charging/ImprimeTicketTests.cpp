@@ -844,7 +844,8 @@ TEST_P(ImpresionCobro, APagePrinterDepartmentPrintsThePageTicket)
         EXPECT_TRUE(tickets().isEmpty());
     }
 
-    // The payment methods cannot be read: the page is dropped, the failure logged once.
+    // The payment methods cannot be read: the page is dropped, the failure logged once with its
+    // statement, and told in Spanish.
     dropStatisticsViews();
     sql(QStringLiteral("ALTER TABLE Formas_Pago RENAME TO Formas_Pago_Fuera"));
     const int n = int(pdfs().size());
@@ -853,12 +854,16 @@ TEST_P(ImpresionCobro, APagePrinterDepartmentPrintsThePageTicket)
     lLeeDeTemporal = false;
     sql(QStringLiteral("ALTER TABLE Formas_Pago_Fuera RENAME TO Formas_Pago"));
     ASSERT_EQ(fallo.size(), 1);
-    EXPECT_TRUE(fallo[0].startsWith(QStringLiteral("ImprimeTicketLaser: Tiquet ") + numero + u':'))
-        << fallo[0].toStdString();
-    // One error row, the failure as its column holds it.
+    EXPECT_EQ(fallo[0],
+        QStringLiteral("ImprimeTicketLaser: La base de datos no reconoce la instrucción: puede que "
+                       "le falte una actualización."));
+    // One error row, the failure and its statement as its column holds them.
     const QStringList filas = errores();
     ASSERT_EQ(filas.size(), 1);
-    EXPECT_TRUE(fallo[0].startsWith(filas[0])) << filas[0].toStdString();
+    EXPECT_TRUE(filas[0].startsWith(QStringLiteral("ImprimeTicketLaser: Tiquet ") + numero + u':'))
+        << filas[0].toStdString();
+    EXPECT_TRUE(filas[0].contains(QStringLiteral("Formas_Pago"), Qt::CaseInsensitive))
+        << filas[0].toStdString();
     EXPECT_EQ(pdfs().size(), n);
 }
 

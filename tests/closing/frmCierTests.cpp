@@ -2,10 +2,12 @@
 // staff picker, the notices of Accept and a run that leaves the form open.
 #include "app/main/MenuAreas.h"
 #include "app/main/MenuPrin.h"
+#include "app/main/frmPwd.h"
 #include "app/startup/EnlacesApp.h"
 #include "closing/frmCier.h"
 #include "dialogs/VisorListado.h"
 #include "dialogs/frmCam2.h"
+#include "dialogs/frmNum.h"
 #include "dialogs/frmPrint.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -278,6 +280,67 @@ TEST_P(frmCierTest, TheMainMenuListsEachDepartmentOnThePrinterAndOnTheScreen)
         EXPECT_FALSE(textos[i].contains(QStringLiteral("!"))) << textos[i].toStdString();
         EXPECT_FALSE(textos[i].trimmed().endsWith(QStringLiteral("VB"))) << textos[i].toStdString();
     }
+}
+
+// The menu's gate asks who lists and their password, on the real prompt, picker and keypad: the
+// listing then opens with that waiter in its "Camarero" box, and Accept lists at once, with no
+// second pick and no second password.
+TEST_P(frmCierTest, TheWaiterWhoPassedTheMenusGateIsTheListingsWaiter)
+{
+    cerradas(platform::Clock::today());
+    app::registraVentanasMenu();
+    const bool administrador = terminal::lAdministrador;
+    terminal::lAdministrador = false;
+    QStringList abiertos;
+    QString camarero;
+    QStringList vistas;
+    platform::Modal::script([&](QDialog &d) {
+        abiertos << d.objectName();
+        if (auto *pwd = qobject_cast<app::frmPwd *>(&d)) {
+            pwd->show();
+            QTest::mouseClick(pwd->bCamarero, Qt::LeftButton);
+            if (pwd->isVisible())
+                QTest::mouseClick(pwd->bCerrar2, Qt::LeftButton);
+        } else if (auto *picker = qobject_cast<dialogs::frmCam2 *>(&d)) {
+            picker->show();
+            picker->dxDBGrid1->moveTo(0); // Administrador, password 1111
+            QTest::mouseClick(picker->bAceptar, Qt::LeftButton);
+            if (picker->isVisible())
+                picker->reject();
+        } else if (auto *teclado = qobject_cast<dialogs::frmNum *>(&d)) {
+            for (int i = 0; i < 4; ++i)
+                teclado->pressKey(1);
+            QTest::mouseClick(teclado->bAceptar, Qt::LeftButton);
+        } else if (auto *f = qobject_cast<frmCier *>(&d)) {
+            f->show();
+            camarero = f->cCamarero->caption();
+            QTest::mouseClick(f->bAceptar, Qt::LeftButton);
+            QTest::mouseClick(f->bCancelar, Qt::LeftButton);
+        } else if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
+            vistas << v->cTexto->toPlainText();
+            QTest::mouseClick(v->bCerrar, Qt::LeftButton);
+        } else {
+            avisos << test::textoDialogo(d);
+            d.accept();
+        }
+    });
+    auto *menu = Forms::get<app::MenuPrin>();
+    platform::SideBar *bar = menu->dxSideBar1;
+    for (int b = 0; b < bar->itemCount(app::kGrupoListados); ++b)
+        if (bar->itemCaption(app::kGrupoListados, b) == u"Listado Cierre Pasado")
+            bar->clickItem(app::kGrupoListados, b);
+    Forms::unload<app::MenuPrin>();
+    terminal::lAdministrador = administrador;
+
+    EXPECT_EQ(camarero, QStringLiteral("1"));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    // One pick and one password, at the gate; then the listing and its viewer for each
+    // department.
+    EXPECT_EQ(abiertos.join(u' '),
+        QStringLiteral("frmPwd frmCam2 frmNum frmCier VisorListado VisorListado"));
+    ASSERT_EQ(vistas.size(), 2);
+    EXPECT_TRUE(vistas[0].contains(QStringLiteral("Camarero    : Administrador")))
+        << vistas[0].toStdString();
 }
 
 // With lCierreZAcumuladoTodosDptos, Accept over "Todos" prints one listing of both departments:

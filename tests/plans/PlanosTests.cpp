@@ -213,8 +213,8 @@ TEST_P(Planos, RefusesABadCodeABlankNameAndACodeTheDepartmentHas)
     }
 }
 
-// Any other refusal of the database shows its description under its number and keeps the
-// window as it was.
+// Any other refusal of the database is told in Spanish under its number, with none of the SQL or
+// the driver's words, and keeps the window as it was.
 TEST_P(Planos, AnotherDatabaseFailureShowsItsDescription)
 {
     auto *w = abre();
@@ -226,7 +226,11 @@ TEST_P(Planos, AnotherDatabaseFailureShowsItsDescription)
     const QString codigo = isPostgres() ? QStringLiteral("42P01") : QStringLiteral("1");
     EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("Error: ") + codigo + QStringLiteral(": ")))
         << avisos[0].toStdString();
-    EXPECT_TRUE(avisos[0].contains(QStringLiteral("PlanosDepartamentos"), Qt::CaseInsensitive))
+    EXPECT_EQ(avisos[0].mid(avisos[0].indexOf(QStringLiteral(": "), 7) + 2),
+        QStringLiteral(
+            "La base de datos no reconoce la instrucción: puede que le falte una actualización."))
+        << avisos[0].toStdString();
+    EXPECT_FALSE(avisos[0].contains(QStringLiteral("PlanosDepartamentos"), Qt::CaseInsensitive))
         << avisos[0].toStdString();
     EXPECT_EQ(w->cModo->caption(), QStringLiteral("Alta"));
     EXPECT_EQ(campos(*w), QStringLiteral("2|Patio|"));

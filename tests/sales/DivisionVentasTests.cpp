@@ -80,6 +80,10 @@ protected:
             if (d.objectName() == u"frmCob2") {
                 auto &w = static_cast<charging::frmCob2 &>(d);
                 pasos << QStringLiteral("frmCob2 ") + v->cMesa->caption();
+                if (enCobro) {
+                    enCobro(w);
+                    return;
+                }
                 w.desglose.filas[0].codigo = QStringLiteral("1");
                 w.desglose.filas[0].importe = w.desglose.total;
                 w.bAceptar->press();
@@ -186,6 +190,7 @@ protected:
     QString parteMostrada;
     std::function<void(sales::frmDiv &)> enDivision;
     std::function<void(qsizetype)> trasCobro; // after the n-th part's charge
+    std::function<void(charging::frmCob2 &)> enCobro; // in place of Aceptar on a part's charge
     QStringList pasos;
 };
 
@@ -208,9 +213,54 @@ TEST_P(DivisionCuentaVentas, SplitInThreeChargesEachPartAndClosesTheTable)
         QStringList { "Cobrado" });
     EXPECT_TRUE(mesaDoce().isEmpty());
     EXPECT_TRUE(filasDe(QStringLiteral("SELECT ID FROM Escote")).isEmpty());
-    EXPECT_EQ(v->cMesa->caption(), QStringLiteral("12"));
+    // The divided table is closed: the screen holds no table, and keeps the waiter.
+    EXPECT_EQ(v->cMesa->caption(), QString());
     EXPECT_EQ(v->cCamarero->caption(), QStringLiteral("2"));
     EXPECT_FALSE(lCuentaDividida);
+}
+
+// The parts' charges charged, cancelled with "Cancelar" or closed by the window manager (Alt+F4):
+// the divided table is closed all the same, and the screen then shows no table, no covers, an
+// empty grid and a total of nothing, not the divided table over an empty grid.
+TEST_P(DivisionCuentaVentas, AfterTheSplitTheScreenHoldsNoTable)
+{
+    const std::pair<const char *, std::function<void(charging::frmCob2 &)>> casos[] = {
+        { "Aceptar", {} },
+        { "Cancelar",
+            [](charging::frmCob2 &w) {
+                w.show();
+                QTest::mouseClick(w.bCancelar, Qt::LeftButton);
+            } },
+        { "Alt+F4", [](charging::frmCob2 &w) { w.close(); } },
+    };
+    for (const auto &[nombre, cobro] : casos) {
+        SCOPED_TRACE(nombre);
+        sql(QStringLiteral(
+            "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa LIKE '12%';"
+            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, "
+            "Codigo, Unidades, Importe, Edo, N_Tiquet, Albaran, Dto, DtoClub, NoAplicaDto) VALUES "
+            "(1, '12', 1, 1, 1, 101, 1, 29.70, 'Abierta', 0, 0, 0, 0, 0), "
+            "(1, '12', 2, 1, 1, 102, 1, 0.10, 'Abierta', 0, 0, 0, 0, 0), "
+            "(1, '12', 3, 1, 1, 103, 1, 0.20, 'Abierta', 0, 0, 0, 0, 0);"));
+        enCobro = cobro;
+        divide();
+        EXPECT_EQ(pasos, (QStringList { "frmCob2 121", "frmCob2 122", "frmCob2 123" }));
+        EXPECT_TRUE(mesaDoce().isEmpty());
+        EXPECT_EQ(
+            t(QStringList { v->cMesa->caption(), v->cComensales->caption(), v->lTotal->text() }
+                    .join(u'/')),
+            "//0,00");
+        EXPECT_TRUE(v->Data1->isEmpty() || !v->dxDBGrid1->isVisible());
+        if (enCobro) {
+            // The parts left unpaid are open on their own tables.
+            EXPECT_EQ(filasDe(QStringLiteral("SELECT DISTINCT Mesa FROM TiraAbierta WHERE "
+                                             "Departamento = 1 AND Mesa LIKE '12_' ORDER BY Mesa")),
+                (QStringList { "121", "122", "123" }));
+        }
+    }
+    EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("fKUZ-division-cancelada")));
+    EXPECT_TRUE(test::guardaEnPantalla(
+        *v, QStringLiteral("fKUZ-division-cancelada-1920"), QSize(1920, 1080)));
 }
 
 // With tables held, the split writes its parts' tables free and the divided table held by this

@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QSize>
 #include <QSqlRecord>
@@ -179,6 +180,16 @@ TEST_P(MesaEnPantallaDemo, TheOpenTablesListKeepsEveryColumnWholeBesideItsScroll
     // The Bar's tab shows among Restaurante's tables, as every department's does.
     EXPECT_TRUE(mesas.contains(QStringLiteral("B1"))) << t(mesas.join(u' '));
     EXPECT_TRUE(mesas.contains(QStringLiteral("41"))) << t(mesas.join(u' '));
+    // The list marks the table still on screen, not its first row (another department's).
+    EXPECT_NE(t(mesas.first()), "40");
+    EXPECT_EQ(t(v->cMesa->caption()), "40");
+    const QModelIndexList marcadas = g->selectionModel()->selectedRows();
+    ASSERT_EQ(marcadas.size(), 1);
+    const int marcada = marcadas.first().row();
+    EXPECT_EQ(t(v->Data2->value(marcada, QStringLiteral("Mesa")).toString() + u'/'
+                  + v->Data2->value(marcada, QStringLiteral("Departamento")).toString()),
+        "40/1");
+    EXPECT_EQ(v->Data2->currentRow(), marcada);
     ASSERT_TRUE(g->verticalScrollBar()->isVisible());
     EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("fKUZ-mesas-todas")));
     EXPECT_TRUE(
@@ -263,15 +274,24 @@ TEST_P(MesaEnPantallaDemo, TheLockLeavesNoTableAndANothingTotal)
 }
 
 // Another terminal books a line on table 40 while its charge window is open: Aceptar is refused
-// by the close, which stages the lines, as "Descuadre de Cobro", with nothing charged; the window
-// then shows the new total, and the rows typed for it charge the table.
+// by the close, which stages the lines, as "Descuadre de Cobro", with nothing charged and the
+// drawer shut; the window then shows the new total, and the rows typed for it charge the table
+// and open the drawer, once.
 TEST_P(MesaEnPantallaDemo, ALineBookedWhileTheChargeIsOpenIsRefusedAndShownThenCharged)
 {
     Param.lActivaCajonCashlogy = 0;
+    Param.lAbreCajon = QStringLiteral("1");
     auto otro = secondConnection();
     ASSERT_TRUE(otro);
     QStringList avisos;
     QStringList totales;
+    QStringList cajon; // the drawer's openings logged, after each Aceptar
+    const auto aperturas = [this] {
+        return db()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios WHERE "
+                                   "Operacion = 'APERTURA CAJON'"))
+            ->toString();
+    };
     Modal::script([&](QDialog &d) {
         if (auto *cobro = qobject_cast<charging::frmCob2 *>(&d)) {
             cobro->show();
@@ -286,9 +306,11 @@ TEST_P(MesaEnPantallaDemo, ALineBookedWhileTheChargeIsOpenIsRefusedAndShownThenC
                                        "'Abierta', 'A', 'N', 1, 0, 40)"))
                             .ok());
             toca(cobro->bAceptar);
+            cajon << aperturas();
             totales << cobro->lTotal->caption();
             cobro->desglose.filas[0].importe = cobro->desglose.total;
             toca(cobro->bAceptar);
+            cajon << aperturas();
             return;
         }
         avisos << test::textoDialogo(d);
@@ -297,6 +319,7 @@ TEST_P(MesaEnPantallaDemo, ALineBookedWhileTheChargeIsOpenIsRefusedAndShownThenC
     toca(v->bCobro);
     QCoreApplication::processEvents();
     EXPECT_EQ(t(totales.join(u' ')), "29,99 30,99");
+    EXPECT_EQ(t(cajon.join(u' ')), "0 1");
     EXPECT_EQ(t(avisos.join(u'|')),
         "Descuadre de Cobro: Otro terminal ha añadido una línea a la mesa 40 mientras se "
         "cobraba: la mesa suma ahora 30,99. Vuelva a cobrarla...");

@@ -330,8 +330,9 @@ TEST_P(MesasVentas, OpenTablesList)
                 Param.lTarjetaCamareroVornisk = QStringLiteral("0");
             },
             { .mesa = "7", .dialogos = {} } },
+        // The list of every department marks the table on screen: a new one has no row.
         { "12 tecleado y un toque", "7", "12", [&] { v->dxDBGrid2_Click(); },
-            { .mesa = "12", .panta = "", .lista = kTodas, .fila = "20", .retenidas = "" },
+            { .mesa = "12", .panta = "", .lista = kTodas, .fila = "-", .retenidas = "" },
             [&] { EXPECT_FALSE(v->lPosicionandoMesa); } },
         // A booking by barcode leaves the flag set: the cursor reached 5 quietly.
         { "el toque suelta la mesa que deja", "3", {},
@@ -710,13 +711,13 @@ TEST_P(MesasVentas, Covers)
     auto servicio = db().scalar(QStringLiteral(
         "SELECT Unidades FROM TiraAbierta WHERE Mesa = '7' AND Secuencia = 99 AND Codigo = 1"));
     EXPECT_EQ(servicio.value().toDouble(), 5);
-    // Covers typed on the keypad end on the list of every department, on its first row (with
-    // no service line to reload the department's own list).
+    // Covers typed on the keypad end on the list of every department (with no service line to
+    // reload the department's own list), on the row of the table on screen.
     sql(QStringLiteral("UPDATE Departamentos SET AñadeServicio = 0;"));
     inicio(QStringLiteral("7"), QStringLiteral("6"));
     v->cComensales_Click();
     EXPECT_EQ(t(lista()), "20/Abierta/6 3/Abierta/2 5/Abierta/4 7/Abierta/6 7/Pendiente/6");
-    EXPECT_EQ(t(fila()), "20");
+    EXPECT_EQ(t(fila()), "7");
     EXPECT_EQ(t(v->cCodDpto->caption()), "1");
 }
 

@@ -1477,7 +1477,8 @@ TEST_P(SalesScreenDemo, ARefusedTableBooksNothingAndTheSplitNeverRefusesItself)
         0);
     EXPECT_EQ(
         cuenta("SELECT COUNT(*) FROM Tira WHERE Departamento = 1 AND Mesa IN ('301', '302')"), 2);
-    EXPECT_EQ(v->cMesa->caption(), QStringLiteral("3"));
+    // Table 3 is closed: no table is on screen.
+    EXPECT_EQ(v->cMesa->caption(), QString());
     // Table 20 stays terminal 2's.
     EXPECT_EQ(
         cuenta("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '20' AND BloqueadaPor = '2'"), 1);

@@ -14,6 +14,7 @@ struct AperturaArea
 {
     QWidget *frm = nullptr;   // the main window, for the windows that take their caller
     std::optional<bool> lZ;   // the closing window: Z (true) or X (false)
+    QString camarero;         // the staff code of who passed the item's gate; empty when none
 };
 
 // The area windows of the main menu, by window name. The start-up registers an opener for

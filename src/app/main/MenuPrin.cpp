@@ -670,12 +670,13 @@ void MenuPrin::ejecuta(const ItemMenu &item, const QString &caption)
         return;
     }
 
+    AperturaArea apertura;
     const bool pregunta = item.puerta == Puerta::Siempre
         || (item.puerta == Puerta::SalvoAdministrador && !terminal::lAdministrador);
     if (pregunta) {
         if (item.accion == AccionMenu::Paneles)
             setCursor(Qt::WaitCursor);
-        const bool concedido = PidePermiso(item.area, this);
+        const bool concedido = PidePermiso(item.area, this, &apertura.camarero);
         if (nombre == QLatin1String("Departamentos") && terminal::activo(terminal::Param.lTest))
             Modal::msgBox(
                 concedido ? QStringLiteral("Verdadero") : QStringLiteral("Falso"), titulo());
@@ -685,7 +686,6 @@ void MenuPrin::ejecuta(const ItemMenu &item, const QString &caption)
         }
     }
 
-    AperturaArea apertura;
     apertura.frm = item.conFrm ? this : nullptr;
     apertura.lZ = item.lZ;
     switch (item.accion) {

@@ -102,7 +102,7 @@ void frmPwd::cierra()
     done(QDialog::Rejected);
 }
 
-bool PidePermiso(const char *area, QWidget *llamador)
+bool PidePermiso(const char *area, QWidget *llamador, QString *quien)
 {
     if (area)
         terminal::cOrigenLlamada = QString::fromUtf8(area);
@@ -110,6 +110,8 @@ bool PidePermiso(const char *area, QWidget *llamador)
     auto *prompt = Forms::get<frmPwd>();
     prompt->frm = llamador;
     Modal::run(*prompt);
+    if (quien)
+        *quien = terminal::lPermisoConcedido ? prompt->cCamarero->caption().trimmed() : QString();
     // Each prompt starts with an empty staff box.
     Forms::unload<frmPwd>();
     return terminal::lPermisoConcedido;

@@ -30,7 +30,8 @@ protected:
 };
 
 // The menu's gate: asks the prompt for `area` (nullptr leaves cOrigenLlamada as it was) with
-// `llamador` as its caller. Gives lPermisoConcedido.
-bool PidePermiso(const char *area, QWidget *llamador);
+// `llamador` as its caller. Gives lPermisoConcedido; when granted, `quien` (if given) takes the
+// code of the staff member who passed, so that the window opened need not ask for them again.
+bool PidePermiso(const char *area, QWidget *llamador, QString *quien = nullptr);
 
 } // namespace kuz::app

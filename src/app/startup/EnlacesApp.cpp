@@ -209,9 +209,9 @@ void registraVentanasMenu()
     // The closing dialog: the menu item says whether it is an X or a Z.
     app::registraVentanaArea(QStringLiteral("frmX"),
         [](const app::AperturaArea &a) { closing::abreCierre(a.lZ.value_or(false)); });
-    // The listing of past closings ("Listado Cierre Pasado").
+    // The listing of past closings ("Listado Cierre Pasado"), with the waiter who passed the gate.
     app::registraVentanaArea(QStringLiteral("frmCier"),
-        [](const app::AperturaArea &) { closing::frmCier::muestraModal(); });
+        [](const app::AperturaArea &a) { closing::frmCier::muestraModal(a.camarero); });
     // The floor-plan designer, over the main window.
     app::registraVentanaArea(QStringLiteral("FrmPlan"),
         [](const app::AperturaArea &a) { plans::FrmPlan::muestraModal(a.frm); });

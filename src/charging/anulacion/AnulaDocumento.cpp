@@ -10,6 +10,7 @@
 #include "charging/anulacion/ImprimeAnulacion.h"
 #include "charging/anulacion/PartesDocumento.h"
 #include "charging/cierre/CierreMesa.h"
+#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Numeracion.h"
@@ -105,7 +106,7 @@ Result<int> PreparaValoresAnulacion(Db &db, const PeticionAnulacion &p,
 AvisoCobro AvisoReversion(const ReversionEnCurso &r, const Status &st)
 {
     AvisoCobro a;
-    a.mensaje = r.aviso.mensaje.isEmpty() ? st.error() : r.aviso.mensaje;
+    a.mensaje = r.aviso.mensaje.isEmpty() ? common::TextoFallo(st.error()) : r.aviso.mensaje;
     a.titulo = r.aviso.titulo.isEmpty() ? kTituloErrorAnulacion : r.aviso.titulo;
     a.previoMensaje = r.aviso.previoMensaje;
     a.previoTitulo = r.aviso.previoTitulo;
@@ -152,28 +153,28 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
 
     // Money a machine may hold from an operation of this terminal that was not settled.
     if (auto avisos = ResuelveCobrosCajonPendientes(db); !avisos.ok())
-        return rehusa(AvisoAnulacion(avisos.error()));
+        return rehusa(AvisoAnulacion(common::TextoFallo(avisos.error())));
     else if (!avisos->isEmpty())
         return rehusa(AvisoAnulacion(avisos->join(QLatin1Char('\n')), kTituloCobroCajon));
     // An earlier attempt killed midway may have left the hotel holding some of its postings.
     if (const Status st = ConfirmaApuntesDocumento(db, clave); !st.ok())
-        return rehusa(AvisoAnulacion(st.error(), hotel::kTituloApunteFront));
+        return rehusa(AvisoAnulacion(common::TextoFallo(st.error()), hotel::kTituloApunteFront));
 
     platform::Transaction t(db);
     if (!t.active())
-        return falla(t, AvisoAnulacion(t.error()), true);
+        return falla(t, AvisoAnulacion(common::TextoFallo(t.error())), true);
     // The claim comes first: a second terminal cancelling the same document waits here for the
     // first one's end and is then refused, before it reads anything.
     auto reclamada = ReclamaAnulacion(db, clave, p.camarero);
     if (!reclamada.ok())
-        return falla(t, AvisoAnulacion(reclamada.error()), true);
+        return falla(t, AvisoAnulacion(common::TextoFallo(reclamada.error())), true);
     if (!*reclamada) {
         t.rollback();
         return rehusa(AvisoAnulacion(kDocumentoYaAnulado));
     }
     auto leido = LeeDocumentoReversion(db, clave, dpto);
     if (!leido.ok())
-        return falla(t, AvisoAnulacion(leido.error()), true);
+        return falla(t, AvisoAnulacion(common::TextoFallo(leido.error())), true);
     DocumentoReversion doc = *leido;
     DocumentoReversion *documento = &doc;
     if (documento->lineas.empty()) {
@@ -185,7 +186,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     ValoresAnulacion v;
     auto preparados = PreparaValoresAnulacion(db, p, *documento, true, v);
     if (!preparados.ok())
-        return falla(t, AvisoAnulacion(preparados.error()), true);
+        return falla(t, AvisoAnulacion(common::TextoFallo(preparados.error())), true);
     const int tipoFila0 = *preparados;
 
     r.emplace(ReversionEnCurso { db, clave, v, AjustesReversion::actuales(), *documento, p.panel });
@@ -251,8 +252,8 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
             a.dto = p.panel.dto;
             auto firma = fiscal::ticketbai::FirmaAnulacionTicketBAI(db, a, pasoTbai);
             if (!firma.ok()) {
-                avisoPaso
-                    = AvisoAnulacion(firma.error(), fiscal::ticketbai::kTituloErrorComunicacion);
+                avisoPaso = AvisoAnulacion(
+                    common::TextoFallo(firma.error()), fiscal::ticketbai::kTituloErrorComunicacion);
                 return Status::failure(firma.error());
             }
             firmada = *firma;
@@ -285,13 +286,13 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
         return falla(t, AvisoAnulacion(kAnulacionNoEfectuada + numeroTexto), false);
     auto abono = DevuelveAbonoDocumento(db, clave, ClaveAnulacion(clave, r->anulacion));
     if (!abono.ok())
-        return falla(t, AvisoAnulacion(abono.error()), true);
+        return falla(t, AvisoAnulacion(common::TextoFallo(abono.error())), true);
 
     const QString mesaLog = p.mesaVentas.trimmed().isEmpty() ? QStringLiteral("0") : p.mesaVentas;
     if (const Status st = data::RegistraOperacion(db, p.camarero, p.dptoTerminal,
             QStringLiteral("ANULACION TICKET"), mesaLog, 0, 0, 0, clave.nTiquet, QString());
         !st.ok())
-        return falla(t, AvisoAnulacion(st.error()), true);
+        return falla(t, AvisoAnulacion(common::TextoFallo(st.error())), true);
 
     // The pending Verifactu record goes with the cancellation: a crash before its send leaves it
     // queued.
@@ -303,11 +304,11 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
         auto registro = fiscal::verifactu::GrabaAnulacionVerifactu(
             db, dpto, facturaAnulada, r->anulacion.serie, r->anulacion.numero, v.factorIva);
         if (!registro.ok())
-            return falla(t, AvisoAnulacion(registro.error()), true);
+            return falla(t, AvisoAnulacion(common::TextoFallo(registro.error())), true);
     }
 
     if (const Status st = t.commit(); !st.ok())
-        return falla(t, AvisoAnulacion(st.error()), true);
+        return falla(t, AvisoAnulacion(common::TextoFallo(st.error())), true);
     TerminaCobrosCajon(db, notasCajon);
     TerminaEntregasReversion(db, r->entregas);
     res.estado = EstadoAnulacion::Hecha;

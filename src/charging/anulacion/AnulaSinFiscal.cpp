@@ -9,6 +9,7 @@
 #include "charging/anulacion/ImprimeAnulacion.h"
 #include "charging/anulacion/PartesDocumento.h"
 #include "charging/cierre/CierreMesa.h"
+#include "common/Avisos.h"
 #include "data/cobro/RepartoImporte.h"
 #include "data/hotel/ApuntesCobro.h"
 #include "data/lookups/Departamentos.h"
@@ -39,7 +40,7 @@ namespace {
 AvisoCobro avisoDb(Db &db, const QString &mensaje)
 {
     return db.lastError().kind == DbErrorKind::Busy ? charging::avisoOcupado()
-                                                    : AvisoAnulacion(mensaje);
+                                                    : AvisoAnulacion(common::TextoFallo(mensaje));
 }
 
 // After the roll-back: what reached the hotel, so that trying again does not post it twice.
@@ -532,14 +533,15 @@ ResultadoModificacion ModificaSinFiscal(
         return termina(EstadoAnulacion::Rehusada, a);
     // Money a machine may hold from an operation of this terminal that was not settled.
     if (auto avisos = ResuelveCobrosCajonPendientes(db); !avisos.ok())
-        return termina(EstadoAnulacion::Rehusada, AvisoAnulacion(avisos.error()));
+        return termina(
+            EstadoAnulacion::Rehusada, AvisoAnulacion(common::TextoFallo(avisos.error())));
     else if (!avisos->isEmpty())
         return termina(EstadoAnulacion::Rehusada,
             AvisoAnulacion(avisos->join(QLatin1Char('\n')), kTituloCobroCajon));
     // A try killed midway may have left the hotel holding the new document's postings too.
     if (const Status st = ConfirmaApuntesDocumento(db, p.clave); !st.ok())
-        return termina(
-            EstadoAnulacion::Rehusada, AvisoAnulacion(st.error(), hotel::kTituloApunteFront));
+        return termina(EstadoAnulacion::Rehusada,
+            AvisoAnulacion(common::TextoFallo(st.error()), hotel::kTituloApunteFront));
 
     platform::Transaction t(db);
     if (!t.active())
@@ -656,7 +658,8 @@ ResultadoModificacion ModificaSinFiscal(
     }
     auto valoresFilas = ValoresFilasNuevo(*f, p.panel, totales, tipos, p.desdeEdicion, ivaIncluido);
     if (!valoresFilas.ok())
-        return falla(EstadoAnulacion::Fallida, AvisoAnulacion(valoresFilas.error()));
+        return falla(
+            EstadoAnulacion::Fallida, AvisoAnulacion(common::TextoFallo(valoresFilas.error())));
     for (const ValoresFila &valores : *valoresFilas) {
         if (const Status st = apuntes->fila(valores, ajustes); !st.ok())
             return apuntes->aviso.mensaje.isEmpty()

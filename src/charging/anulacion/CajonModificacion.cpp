@@ -5,6 +5,7 @@
 #include "charging/CajonEnVuelo.h"
 #include "charging/GanchoCajon.h"
 #include "charging/PanelCajon.h"
+#include "common/Avisos.h"
 #include "data/tira/Operaciones.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -41,7 +42,7 @@ CobroModificacion CobraModificacion(platform::Db &db, const std::vector<FabricaC
     const auto efectivo = EfectivoDesglose(panel, p.departamento);
     if (!efectivo.ok()) {
         c.pagado = false;
-        c.aviso = { efectivo.error(), QStringLiteral("Error") };
+        c.aviso = { common::TextoFallo(efectivo.error()), QStringLiteral("Error") };
         return c;
     }
     if (!efectivo->has_value())

@@ -1,6 +1,7 @@
 #include "charging/anulacion/FiscalModificacion.h"
 
 #include "charging/LogTicket.h"
+#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "fiscal/ticketbai/AnulacionTicketBAI.h"
@@ -81,13 +82,13 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
         // It undoes the old ticket as that ticket was: under its own discount, not the edit's.
         auto dto = descuentoDe(db, p.clave);
         if (!dto.ok())
-            return AvisoAnulacion(dto.error());
+            return AvisoAnulacion(common::TextoFallo(dto.error()));
         doc.dto = *dto;
         doc.total = a.total;
         doc.exigeFirma = true;
         auto firmado = fiscal::ticketbai::FirmaDocumentoEnTransaccion(db, doc, e.tbaiAnulacion);
         if (!firmado.ok())
-            return avisoFirma(firmado.error());
+            return avisoFirma(common::TextoFallo(firmado.error()));
         e.firmadoAnulacion = *firmado;
         return {};
     };
@@ -107,7 +108,7 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
         doc.exigeFirma = true;
         auto firmado = fiscal::ticketbai::FirmaDocumentoEnTransaccion(db, doc, e.tbaiNuevo);
         if (!firmado.ok())
-            return avisoFirma(firmado.error());
+            return avisoFirma(common::TextoFallo(firmado.error()));
         e.firmadoNuevo = *firmado;
         return {};
     };
@@ -120,30 +121,30 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
             return {};
         auto iva = data::DevuelveIva(dpto, false);
         if (!iva.ok())
-            return AvisoAnulacion(iva.error());
+            return AvisoAnulacion(common::TextoFallo(iva.error()));
         e.factorIva = *iva;
         if (p.clave.nTiquet > 0 && a.numero > 0 && !a.serie.isEmpty()) {
             auto tipo = tipoPrimerPago(db, p.clave);
             if (!tipo.ok())
-                return AvisoAnulacion(tipo.error());
+                return AvisoAnulacion(common::TextoFallo(tipo.error()));
             if (fiscal::verifactu::EsElegibleVerifactu(p.clave.nTiquet, *tipo)) {
                 e.facturaAnulada = p.clave.serie + QString::number(p.clave.nTiquet);
                 auto r = fiscal::verifactu::GrabaAnulacionVerifactu(
                     db, dpto, e.facturaAnulada, a.serie, a.numero, e.factorIva, true);
                 if (!r.ok())
-                    return AvisoAnulacion(r.error());
+                    return AvisoAnulacion(common::TextoFallo(r.error()));
                 e.anulaVerifactu = true;
             }
         }
         if (!n.esAlbaran()) {
             auto tipo = TipoFilaCero(p.panel, dpto);
             if (!tipo.ok())
-                return AvisoAnulacion(tipo.error());
+                return AvisoAnulacion(common::TextoFallo(tipo.error()));
             if (fiscal::verifactu::EsElegibleVerifactu(n.nTiquet, *tipo)) {
                 auto r = fiscal::verifactu::GrabaRegistroPendienteVerifactu(
                     db, dpto, n.serie, n.nTiquet, p.panel.total, p.panel.tips, e.factorIva);
                 if (!r.ok())
-                    return AvisoAnulacion(r.error());
+                    return AvisoAnulacion(common::TextoFallo(r.error()));
                 e.registraVerifactu = true;
             }
         }
@@ -163,14 +164,14 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
                 p.clave.nTiquet, a.serie, a.numero, e.factorIva, true, e.avisosVerifactu);
             anulada = r.ok() && *r;
             if (!r.ok())
-                avisa(e, r.error());
+                avisa(e, common::TextoFallo(r.error()));
         }
         if (!e.registraVerifactu || !anulada)
             return;
         auto datos = fiscal::verifactu::PreparaEnvioVerifactu(
             db, dpto, n.serie, n.nTiquet, p.panel.total, p.panel.tips, e.factorIva, false, true);
         if (!datos.ok()) {
-            avisa(e, datos.error());
+            avisa(e, common::TextoFallo(datos.error()));
             return;
         }
         fiscal::verifactu::DatosEnvioVerifactu d = *datos;
@@ -182,7 +183,7 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
             db, d, fiscal::verifactu::MarcaLineas { p.clave.nTiquet, false });
         e.avisosVerifactu.insert(e.avisosVerifactu.end(), d.avisos.begin(), d.avisos.end());
         if (!enviada.ok())
-            avisa(e, enviada.error());
+            avisa(e, common::TextoFallo(enviada.error()));
     };
     return f;
 }

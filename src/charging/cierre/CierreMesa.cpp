@@ -5,6 +5,7 @@
 #include "charging/cierre/LineasStaged.h"
 #include "charging/cierre/ValoresTiquet.h"
 
+#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
@@ -442,8 +443,8 @@ void registraEntregados(Db &db, const data::CierreEnCurso &c, data::ResultadoCie
         if (const Status st
             = hotel::RegistraApunteEnVuelo(db, en.clave, en.cargo, c.ctx.mesa, en.fila, entrega);
             !st.ok())
-            nombres
-                << QStringLiteral("%1 (sin registrar: %2)").arg(en.cargo.habitacion, st.error());
+            nombres << QStringLiteral("%1 (sin registrar: %2)")
+                           .arg(en.cargo.habitacion, common::TextoFallo(st.error()));
         else
             nombres << QStringLiteral("%1 %2").arg(
                 en.cargo.habitacion, en.cargo.importe.toString());

@@ -3,6 +3,7 @@
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/ApuntesFront.h"
 #include "charging/cierre/CierreMesa.h"
+#include "common/Avisos.h"
 #include "data/cobro/BasesCobro.h"
 #include "data/cobro/PartesLineas.h"
 #include "data/hotel/ApuntesCobro.h"

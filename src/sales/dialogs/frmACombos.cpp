@@ -1,5 +1,6 @@
 #include "sales/dialogs/frmACombos.h"
 
+#include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
@@ -185,7 +186,7 @@ void frmACombos::onActivate()
     panel::LimpiaPestanas(p, true);
     const Status s = panel::CargaBotonesCombo(p, cCategoría, cCódigo->caption().toInt(), 0);
     if (!s.ok())
-        aviso(s.error());
+        aviso(common::TextoFallo(s.error()));
     refresca();
 }
 
@@ -256,7 +257,7 @@ void frmACombos::cuentaPlatos()
             lineas
                 = data::CuentaPlatosMenu(terminal::ConexionBD(), dpto, mesa, g + 1, int(nID_Menu));
         if (!lista.ok() || !lineas.ok()) {
-            aviso(lista.ok() ? lineas.error() : lista.error());
+            aviso(common::TextoFallo(lista.ok() ? lineas.error() : lista.error()));
             continue;
         }
         nPlatosGrupo[size_t(g)] = *lista + *lineas;
@@ -281,7 +282,7 @@ void frmACombos::refresca()
         s = panel::CargaGruposMenu(controles(), cCategoría, cCódigo->caption().toInt(), &contador);
     }
     if (!s.ok())
-        aviso(s.error());
+        aviso(common::TextoFallo(s.error()));
     marcaPestanas();
 }
 
@@ -318,7 +319,7 @@ void frmACombos::bBotonp_Click(int indice)
     panel::LimpiaBotones(p, true);
     const Status s = panel::CargaBotonesCombo(p, cCategoría, cCódigo->caption().toInt(), indice);
     if (!s.ok())
-        aviso(s.error());
+        aviso(common::TextoFallo(s.error()));
     marcaPestanas();
 }
 
@@ -371,7 +372,7 @@ void frmACombos::AgregaPlatoMenu(int indice)
     const auto atributos = data::TieneAtributos(categoria, codigo);
     const auto suplemento = data::SuplementoMenuProducto(categoria, codigo);
     if (!atributos.ok() || !suplemento.ok()) {
-        aviso(atributos.ok() ? suplemento.error() : atributos.error());
+        aviso(common::TextoFallo(atributos.ok() ? suplemento.error() : atributos.error()));
         return;
     }
     data::PeticionPlatoTrabajo t;
@@ -392,7 +393,8 @@ void frmACombos::AgregaPlatoMenu(int indice)
     v->cDescLibre = QStringLiteral("Null");
     auto r = data::InsertaPlatoTrabajo(terminal::ConexionBD(), t);
     if (!r.ok()) {
-        aviso(QStringLiteral("No se ha podido reservar el plato: ") + r.error());
+        aviso(
+            QStringLiteral("No se ha podido reservar el plato: ") + common::TextoFallo(r.error()));
         return;
     }
     ++nPlatosGrupo[size_t(g)];
@@ -469,7 +471,7 @@ void frmACombos::bAnulaCargoMenu_Click()
     auto r = data::QuitaPlatoTrabajo(
         terminal::ConexionBD(), Data1->value(QStringLiteral("IDMenu")).toLongLong());
     if (!r.ok())
-        aviso(QStringLiteral("No se ha podido anular el plato: ") + r.error());
+        aviso(QStringLiteral("No se ha podido anular el plato: ") + common::TextoFallo(r.error()));
     else if (*r == 0)
         aviso(QStringLiteral("El plato ya está cargado en la mesa: ") + plato);
     else if (!mensaje && orden >= 1 && orden <= kGrupos)
@@ -494,7 +496,8 @@ void frmACombos::bAceptar_Click()
             r = Result<int>::failureOf(retenida);
         // Nothing was booked then: the dishes stay in the list for the next acceptance.
         if (!r.ok())
-            aviso(QStringLiteral("No se han podido cargar los platos del menú: ") + r.error());
+            aviso(QStringLiteral("No se han podido cargar los platos del menú: ")
+                + common::TextoFallo(r.error()));
     }
     accept();
 }

@@ -38,7 +38,7 @@ bool fallo(const Status &s, const QString &titulo)
 {
     if (s.ok())
         return false;
-    common::MuestraAviso(s.error(), titulo, QStringLiteral("Falso"));
+    common::MuestraFallo(QString(), s.error(), titulo);
     return true;
 }
 
@@ -46,7 +46,7 @@ template <typename T> bool fallo(const Result<T> &r, const QString &titulo)
 {
     if (r.ok())
         return false;
-    common::MuestraAviso(r.error(), titulo, QStringLiteral("Falso"));
+    common::MuestraFallo(QString(), r.error(), titulo);
     return true;
 }
 

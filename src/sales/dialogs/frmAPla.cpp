@@ -1,5 +1,6 @@
 #include "sales/dialogs/frmAPla.h"
 
+#include "common/Avisos.h"
 #include "dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
 #include "sales/panel/OpcionesPanel.h"
@@ -48,7 +49,7 @@ bool DialogoPlantillas::llenaLista()
 {
     auto filas = panel::ListaPlantillas(terminal::ConexionBD(), m_tipo);
     if (!filas.ok()) {
-        common::MuestraAviso(filas.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), filas.error(), QStringLiteral("Error"));
         return false;
     }
     std::vector<QVariantList> valores;
@@ -114,7 +115,7 @@ void frmAPla::bAceptar_Click()
         const Status s
             = panel::CargaBotonesPlantilla(p, Data1->value(QStringLiteral("Clave")).toString());
         if (!s.ok())
-            common::MuestraAviso(s.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+            common::MuestraFallo(QString(), s.error(), QStringLiteral("Error"));
     }
     accept();
 }

@@ -1,6 +1,7 @@
 // The options dialog's window: its keys, its five uses and what each activation loads.
 #include "sales/dialogs/frmAtrib.h"
 
+#include "common/Avisos.h"
 #include "dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/LlamadorVentas.h"
@@ -293,7 +294,7 @@ void frmAtrib::marca(int indice)
 bool frmAtrib::fallo(const QString &error)
 {
     const QScopedValueRollback<bool> avisando(m_avisando, true);
-    Modal::msgBox(error, kTitulo, QMessageBox::Critical);
+    Modal::msgBox(common::TextoFallo(error), kTitulo, QMessageBox::Critical);
     return true;
 }
 

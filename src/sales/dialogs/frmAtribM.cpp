@@ -148,7 +148,7 @@ void frmAtribM::onActivate()
     const Status s = panel::CargaBotonesAtributos(
         controles(), cCategoría, cCódigo->caption().trimmed().toInt(), false);
     if (!s.ok())
-        critico(s.error());
+        critico(common::TextoFallo(s.error()));
     for (int i = 0; i < lBoton.count(); ++i) {
         if (!lBoton(i)->text().isEmpty()) {
             marcaTecla(i);
@@ -192,7 +192,7 @@ void frmAtribM::lBoton_Click(int indice)
         return;
     const Status s = v->Data1->refresh();
     if (!s.ok())
-        critico(s.error());
+        critico(common::TextoFallo(s.error()));
     v->cAtributo = cElección->caption();
     if (!Suplemento.isZero())
         v->Suplemento = Suplemento;

@@ -2,6 +2,7 @@
 // single option editor, keys or the whole page emptied, templates, and the save of the page.
 #include "sales/dialogs/frmAtrib.h"
 
+#include "common/Avisos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/EditoresOpciones.h"
 #include "platform/forms/Forms.h"
@@ -66,7 +67,8 @@ bool frmAtrib::guardaConfiguracion()
     if (!guardado)
         return false;
     if (!guardado->ok()) {
-        Modal::msgBox(guardado->error(), QStringLiteral("Error"), QMessageBox::Critical);
+        Modal::msgBox(
+            common::TextoFallo(guardado->error()), QStringLiteral("Error"), QMessageBox::Critical);
         return false;
     }
     EsMaestro = false;

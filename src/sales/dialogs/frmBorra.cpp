@@ -41,8 +41,8 @@ bool permisoDenegado(fKUZ &v, const QString &titulo)
 template <typename R> void avisaFallo(const R &r, const QString &accion)
 {
     (void)data::registraErrorOperacion(terminal::ConexionBD(), r.code(), r.error(), 0, 0);
-    common::MuestraAviso(
-        QStringLiteral("No se ha podido %1; la mesa queda como estaba.\n%2").arg(accion, r.error()),
+    common::MuestraAviso(QStringLiteral("No se ha podido %1; la mesa queda como estaba.\n%2")
+                             .arg(accion, common::TextoFallo(r.error())),
         QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 

@@ -1,5 +1,6 @@
 #include "sales/dialogs/frmBusca.h"
 
+#include "common/Avisos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/PosicionaProducto.h"
 #include "dialogs/frmTeclado.h"
@@ -89,7 +90,8 @@ void frmBusca::empieza()
     // The catalogue is read once; each keystroke then filters it without a statement.
     const Status s = m_catalogo.carga(terminal::ConexionBD());
     if (!s.ok())
-        aviso(QStringLiteral("No se pudo leer la lista de artículos: ") + s.error());
+        aviso(QStringLiteral("No se pudo leer la lista de artículos: ")
+            + common::TextoFallo(s.error()));
     Data1->setRows(m_catalogo.filtra(data::CatalogoBusqueda::Campo::Descripcion, {}, kMaxFilas));
 }
 

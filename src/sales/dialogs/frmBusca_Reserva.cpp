@@ -359,8 +359,8 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
 
     const auto insertada = v.reservaLinea(linea, pos->secuencia, data::ListaReserva::Base);
     if (!insertada.ok()) {
-        common::MuestraAviso(
-            QStringLiteral("No se pudo guardar la línea del artículo: ") + insertada.error(),
+        common::MuestraAviso(QStringLiteral("No se pudo guardar la línea del artículo: ")
+                + common::TextoFallo(insertada.error()),
             kTitulo, QStringLiteral("Falso"));
         return Reserva::Rechazada;
     }

@@ -1,5 +1,6 @@
 #include "sales/dialogs/frmCalen.h"
 
+#include "common/Avisos.h"
 #include "dialogs/Avisos.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
@@ -192,9 +193,9 @@ void frmCalen::bAceptar_Click()
         { *fecha, QTime(*hora, *minutos, 0), nIdLinea });
     if (!r.ok()) {
         // The dialog stays open: the person may try again or close it.
-        common::MuestraAviso(
-            QStringLiteral("No se ha podido guardar la fecha del servicio: ") + r.error(), titulo,
-            QStringLiteral("Falso"));
+        common::MuestraAviso(QStringLiteral("No se ha podido guardar la fecha del servicio: ")
+                + common::TextoFallo(r.error()),
+            titulo, QStringLiteral("Falso"));
         return;
     }
     if (*r == 0)

@@ -436,7 +436,7 @@ void frmCombos::pintaGrupo()
     if (const Status s
         = panel::CargaBotonesCombo(p, idCategoria(), idProducto(), grupoActual(), true);
         !s.ok())
-        aviso(s.error());
+        aviso(common::TextoFallo(s.error()));
     // The group an edit shows is the one its save writes: its change begins as it is read.
     if (m_modoGrupo)
         m_guarda->empiezaCambio();
@@ -557,7 +557,7 @@ void frmCombos::bAceptarGrupo_Click()
     if (!guardado)
         return;
     if (!guardado->ok()) {
-        aviso(guardado->error());
+        aviso(common::TextoFallo(guardado->error()));
         return;
     }
     lEditGrupo = lAltaGrupo = false;
@@ -595,7 +595,7 @@ void frmCombos::pintaPestanas()
     const auto p = controles();
     panel::LimpiaPestanas(p, true);
     if (const Status s = panel::CargaGruposMenu(p, idCategoria(), idProducto()); !s.ok())
-        aviso(s.error());
+        aviso(common::TextoFallo(s.error()));
 }
 
 void frmCombos::bBotonp_Click(int k)
@@ -627,7 +627,7 @@ void frmCombos::bBajaGrupo_Click()
     if (const Status s
         = panel::BorraGrupoCombo(terminal::ConexionBD(), idCategoria(), idProducto(), g);
         !s.ok()) {
-        aviso(s.error());
+        aviso(common::TextoFallo(s.error()));
         return;
     }
     panel::LimpiaBotones(controles(), true);
@@ -680,7 +680,7 @@ void frmCombos::Command2_Click()
         if (!guardado)
             return;
         if (!guardado->ok()) {
-            aviso(guardado->error());
+            aviso(common::TextoFallo(guardado->error()));
             return;
         }
         Command1_Click();

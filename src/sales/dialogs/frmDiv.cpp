@@ -158,7 +158,8 @@ void frmDiv::bCuenta_Click()
         return;
     auto cobro = charging::CobroDeMesa(terminal::ConexionBD(), entrada(*v));
     if (!cobro.ok()) {
-        aviso(QStringLiteral("No se ha podido leer el total de la mesa: ") + cobro.error());
+        aviso(QStringLiteral("No se ha podido leer el total de la mesa: ")
+            + common::TextoFallo(cobro.error()));
         return;
     }
     lTotal->setCaption(data::textoTotal(cobro->cobro));
@@ -212,7 +213,7 @@ void frmDiv::bAceptar_Click()
     Db &db = terminal::ConexionBD();
     auto articulo = charging::LeeArticuloEscote(db);
     if (!articulo.ok()) {
-        aviso(articulo.error());
+        aviso(common::TextoFallo(articulo.error()));
         return;
     }
     if (!*articulo) {
@@ -234,8 +235,8 @@ void frmDiv::bAceptar_Click()
     auto division = charging::IniciaDivision(db, e);
     if (!division.ok()) {
         (void)data::registraErrorOperacion(db, division.code(), division.error(), 0, 0);
-        aviso(
-            QStringLiteral("No se ha podido dividir la mesa %1: %2").arg(e.mesa, division.error()));
+        aviso(QStringLiteral("No se ha podido dividir la mesa %1: %2")
+                  .arg(e.mesa, common::TextoFallo(division.error())));
         return;
     }
     terminal::lLeeDeTemporal = false;
@@ -271,11 +272,15 @@ void frmDiv::bAceptar_Click()
         db, *division, v->cTurno->caption(), terminal::lEsAlbaran, terminal::cIDKuz);
     if (r.tipo == data::ResultadoCierre::Cerrado) {
         r.estado.aplica();
+        // The divided table is closed, whether its parts were charged or left open: no table is
+        // on screen, so its boxes are empty and the total reads nothing.
+        v->dejaMesa();
+        v->RefrescaLineas();
     } else {
         // The close logged its own failure; the table stays open as it was.
-        aviso(r.aviso.mensaje.isEmpty()
-                ? QStringLiteral("No se ha podido cerrar la mesa %1: %2").arg(e.mesa, r.error)
-                : r.aviso.mensaje);
+        aviso(r.aviso.mensaje.isEmpty() ? QStringLiteral("No se ha podido cerrar la mesa %1: %2")
+                                              .arg(e.mesa, common::TextoFallo(r.error))
+                                        : r.aviso.mensaje);
     }
     v->LeeMesas();
     accept();
@@ -299,7 +304,8 @@ void frmDiv::bImprimir_Click()
         // The tickets print the parts the split would charge.
         auto cobro = charging::CobroDeMesa(terminal::ConexionBD(), entrada(*v));
         if (!cobro.ok()) {
-            aviso(QStringLiteral("No se ha podido leer el total de la mesa: ") + cobro.error());
+            aviso(QStringLiteral("No se ha podido leer el total de la mesa: ")
+                + common::TextoFallo(cobro.error()));
             return;
         }
         c.cobro = cobro->cobro;
@@ -329,7 +335,7 @@ void frmDiv::Command2_Click()
                 return r.ok() ? Status() : Status::failureOf(r);
             });
         if (!retenida.ok())
-            aviso(retenida.error());
+            aviso(common::TextoFallo(retenida.error()));
     }
     accept();
 }

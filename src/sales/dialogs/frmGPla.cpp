@@ -1,5 +1,6 @@
 #include "sales/dialogs/frmGPla.h"
 
+#include "common/Avisos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmTeclado.h"
 #include "platform/forms/Forms.h"
@@ -104,7 +105,7 @@ void frmGPla::bAceptar_Click()
     const TipoPlantilla t = tipo();
     auto existe = panel::ExistePlantilla(terminal::ConexionBD(), t, nombre);
     if (!existe.ok()) {
-        common::MuestraAviso(existe.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), existe.error(), QStringLiteral("Error"));
         return;
     }
     bool sustituye = false;
@@ -136,7 +137,7 @@ void frmGPla::bAceptar_Click()
         s = panel::GuardaPlantilla(terminal::ConexionBD(), p, true);
     }
     if (!s.ok()) {
-        common::MuestraAviso(s.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), s.error(), QStringLiteral("Error"));
         return;
     }
     if (t == TipoPlantilla::Combinados || p.maestra)
@@ -155,7 +156,7 @@ void frmGPla::bEliminar_Click()
         return;
     const Status s = panel::BorraPlantilla(terminal::ConexionBD(), tipo(), nombre);
     if (!s.ok())
-        common::MuestraAviso(s.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), s.error(), QStringLiteral("Error"));
     llenaLista();
 }
 

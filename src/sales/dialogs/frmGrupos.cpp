@@ -115,14 +115,14 @@ void frmGrupos::bAceptar_Click()
         if (!guardado)
             return;
         if (!guardado->ok()) {
-            common::MuestraAviso(guardado->error(), titulo, QStringLiteral("Falso"));
+            common::MuestraFallo(QString(), guardado->error(), titulo);
             return;
         }
         setControlValue(oControl, nombre);
     } else {
         const auto grupo = panel::CreaGrupoMenu(db, idCategoria, idProducto, nombre, *orden);
         if (!grupo.ok()) {
-            common::MuestraAviso(grupo.error(), titulo, QStringLiteral("Falso"));
+            common::MuestraFallo(QString(), grupo.error(), titulo);
             reject();
             return;
         }

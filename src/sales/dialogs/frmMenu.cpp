@@ -2,6 +2,7 @@
 // products on the keys. The saves and the template keys are in frmMenu_Guarda.cpp.
 #include "sales/dialogs/frmMenu.h"
 
+#include "common/Avisos.h"
 #include "data/catalogo/AyudasCategoria.h"
 #include "data/lookups/Lectura.h"
 #include "data/ventas/Arranque.h"
@@ -253,7 +254,7 @@ void frmMenu::primeraActivacion()
     lPrimeraActivacion = false;
     auto primera = data::CargaPrimeraCategoria(terminal::ConexionBD());
     if (!primera.ok()) {
-        common::MuestraAviso(primera.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraFallo(QString(), primera.error(), QStringLiteral("Error"));
         reject();
         return;
     }
@@ -283,7 +284,7 @@ void frmMenu::primeraActivacion()
         break;
     }
     if (!leido.ok())
-        common::MuestraAviso(leido.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraFallo(QString(), leido.error(), QStringLiteral("Error"));
     else
         m_vigilada->leida();
     setWindowTitle(kTitulo + QStringLiteral("    (") + cCódigoC->caption() + QStringLiteral(" - ")
@@ -298,7 +299,7 @@ void frmMenu::leeLista(bool soloVisibles, const char *orden)
     Data1->setSource(sql, { cCodCategoría->caption().trimmed().toInt() });
     const Status leida = Data1->refresh();
     if (!leida.ok())
-        common::MuestraAviso(leida.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraFallo(QString(), leida.error(), QStringLiteral("Error"));
     dxDBGrid2->setColumnCaption(0, QStringLiteral("Código"));
 }
 

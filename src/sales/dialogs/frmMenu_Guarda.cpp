@@ -1,6 +1,7 @@
 // The menu composition editor's save, its page as the template dialogs see it, and its opener.
 #include "sales/dialogs/frmMenu.h"
 
+#include "common/Avisos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/EditoresOpciones.h"
 #include "platform/forms/Forms.h"
@@ -95,7 +96,7 @@ void frmMenu::bAceptar_Click()
     if (!guardado)
         return;
     if (!guardado->ok()) {
-        common::MuestraAviso(guardado->error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo(QString(), guardado->error(), QStringLiteral("Error"));
         return;
     }
     accept();

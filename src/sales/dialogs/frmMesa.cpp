@@ -286,7 +286,8 @@ void frmMesa::bClub_Click()
     if (p > 0) {
         const auto b = BaseComidaMesa();
         if (!b.ok()) {
-            avisa(QStringLiteral("No se ha podido calcular el descuento de socio: ") + b.error());
+            avisa(QStringLiteral("No se ha podido calcular el descuento de socio: ")
+                + common::TextoFallo(b.error()));
             return;
         }
         comida = *b;
@@ -294,7 +295,8 @@ void frmMesa::bClub_Click()
     if (q > 0) {
         const auto b = BaseBebidaMesa();
         if (!b.ok()) {
-            avisa(QStringLiteral("No se ha podido calcular el descuento de socio: ") + b.error());
+            avisa(QStringLiteral("No se ha podido calcular el descuento de socio: ")
+                + common::TextoFallo(b.error()));
             return;
         }
         bebida = *b;
@@ -396,7 +398,8 @@ void frmMesa::bAceptar_Click()
                 + QStringLiteral(" WHERE Departamento = ? AND Mesa = ?"),
             valores);
         if (!r.ok()) {
-            avisa(QStringLiteral("No se han podido grabar los datos de la mesa: ") + r.error());
+            avisa(QStringLiteral("No se han podido grabar los datos de la mesa: ")
+                + common::TextoFallo(r.error()));
             return;
         }
     }

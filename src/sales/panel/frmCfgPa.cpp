@@ -424,7 +424,7 @@ void frmCfgPa::onActivate()
             common::MuestraAviso(QString::fromUtf8(data::kAvisoSinCategorias),
                 QString::fromUtf8(data::kTituloSinCategorias), kFalso);
         else
-            common::MuestraAviso(primera.error(), QStringLiteral("Error"), kFalso);
+            common::MuestraFallo(QString(), primera.error(), QStringLiteral("Error"));
         m_descargar = true;
         reject();
         return;
@@ -450,14 +450,14 @@ void frmCfgPa::cCodDpto_Change()
         { departamento() });
     const Status leida = dcPaneles->refresh();
     if (!leida.ok())
-        common::MuestraAviso(leida.error(), QStringLiteral("Paneles"), kFalso);
+        common::MuestraFallo(QString(), leida.error(), QStringLiteral("Paneles"));
 }
 
 void frmCfgPa::refrescaPaneles(std::optional<int> codigo)
 {
     const Status leida = dcPaneles->refresh();
     if (!leida.ok()) {
-        common::MuestraAviso(leida.error(), QStringLiteral("Paneles"), kFalso);
+        common::MuestraFallo(QString(), leida.error(), QStringLiteral("Paneles"));
         return;
     }
     if (codigo && !dcPaneles->findFirst([c = *codigo](const QSqlRecord &r) {
@@ -490,7 +490,7 @@ void frmCfgPa::cargaPaginaActual(bool habilitado)
         s = panel::CargaBotonesPestana(db, controles(), departamento(), codigo, habilitado);
     }
     if (!s.ok())
-        common::MuestraAviso(s.error(), QStringLiteral("Paneles"), kFalso);
+        common::MuestraFallo(QString(), s.error(), QStringLiteral("Paneles"));
     // What a save keeps of another terminal's is told from the page as it was loaded.
     if (m_pagina)
         m_pagina->empiezaCambio();
@@ -672,7 +672,7 @@ void frmCfgPa::bEliminar_Click()
         return;
     const Status s = panel::EliminaPanel(terminal::ConexionBD(), departamento(), codigo.toInt());
     if (!s.ok()) {
-        common::MuestraAviso(s.error(), QStringLiteral("Eliminar Panel"), kFalso);
+        common::MuestraFallo(QString(), s.error(), QStringLiteral("Eliminar Panel"));
         return;
     }
     cCódigo->setCaption(QString());
@@ -696,7 +696,7 @@ void frmCfgPa::bOkOrden_Click()
     const Status s = panel::OrdenaPanel(
         terminal::ConexionBD(), departamento(), cCódigo->caption().toInt(), orden);
     if (!s.ok()) {
-        common::MuestraAviso(s.error(), QStringLiteral("Orden Panel"), kFalso);
+        common::MuestraFallo(QString(), s.error(), QStringLiteral("Orden Panel"));
         return;
     }
     if (dcPaneles->refresh().ok())
@@ -865,7 +865,7 @@ void frmCfgPa::leeProductos(bool visibles, const QString &orden)
         { ok ? familia : 0 });
     const Status leida = Data1->refresh();
     if (!leida.ok())
-        common::MuestraAviso(leida.error(), QStringLiteral("Productos"), kFalso);
+        common::MuestraFallo(QString(), leida.error(), QStringLiteral("Productos"));
 }
 
 void frmCfgPa::cCodCategoría_Change()

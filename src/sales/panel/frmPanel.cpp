@@ -243,7 +243,7 @@ void frmPanel::bAceptar_Click()
     const Status s = panel::guardaCabeceraPanel(terminal::ConexionBD(), c);
     if (!s) {
         if (s.code() == QLatin1String(panel::kSinSubPanelLibre)) {
-            common::MuestraAviso(s.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+            common::MuestraFallo(QString(), s.error(), QStringLiteral("Error"));
             return;
         }
         // A code already taken is told as every card tells it; any other failure in Spanish.

@@ -191,7 +191,7 @@ void frmSubP::cargaLista()
 {
     Data1->setSource(panel::consultaSubPestanas(), { departamento() });
     if (const Status s = Data1->refresh(); !s.ok())
-        common::MuestraAviso(s.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraFallo(QString(), s.error(), QStringLiteral("Error"));
     // Another department's card never stays over an empty list.
     if (Data1->isEmpty()) {
         for (QLineEdit *caja : { cCódigo, cCodSub, cDescripción, nOrdenPanel })
@@ -284,9 +284,9 @@ void frmSubP::bAceptar_Click()
         if (fallo.isUniqueViolation())
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
         else if (s.code() == QLatin1String(panel::kSubPanelRepetido))
-            common::MuestraAviso(s.error(), QStringLiteral("Error de código"), kFalso);
+            common::MuestraFallo(QString(), s.error(), QStringLiteral("Error de código"));
         else
-            common::MuestraAviso(s.error(), QStringLiteral("Error: ") + s.code(), kFalso);
+            common::MuestraFallo(QString(), s.error(), QStringLiteral("Error: ") + s.code());
         return;
     }
     // The saved row, found again by what it now holds, becomes the current one.

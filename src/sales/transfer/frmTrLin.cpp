@@ -1,5 +1,6 @@
 #include "sales/transfer/frmTrLin.h"
 
+#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/mesas/ConsultasMesa.h"
 #include "data/mesas/Mesas.h"
@@ -296,7 +297,7 @@ void frmTrLin::bAceptar_Click()
     if (!r.ok()) {
         avisa(QStringLiteral("No se ha podido traspasar la línea; las dos mesas quedan como "
                              "estaban.\n")
-            + r.error());
+            + common::TextoFallo(r.error()));
         v->LeeMesas();
         return;
     }

@@ -214,8 +214,8 @@ void frmTrasp::bAceptar_Click()
     }
     if (r.tipo == ResultadoTraspasoMesa::Fallo) {
         (void)data::registraErrorOperacion(db, r.codigoError, r.error, 0, 0);
-        common::MuestraAviso(
-            QStringLiteral("No se ha podido traspasar la mesa %1: %2").arg(p.origen.mesa, r.error),
+        common::MuestraAviso(QStringLiteral("No se ha podido traspasar la mesa %1: %2")
+                                 .arg(p.origen.mesa, common::TextoFallo(r.error)),
             kTitulo, QStringLiteral("Falso"));
         return;
     }

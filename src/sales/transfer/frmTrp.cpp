@@ -256,7 +256,7 @@ void frmTrp::onLoad()
             nMesa->setText(*barra);
         else
             avisaError(QStringLiteral("No se ha podido leer la siguiente mesa de barra: ")
-                + barra.error());
+                + common::TextoFallo(barra.error()));
     }
     if (terminal::activo(terminal::Param.lAjustarPantalla))
         ajusta();
@@ -294,8 +294,8 @@ void frmTrp::ActualizaMesas()
     Data2->setSource(kLineas, { departamento(), nMesa->text() });
     for (RecordSet *r : { Data1, Data2 }) {
         if (const Status st = r->refresh(); !st.ok()) {
-            avisaError(
-                QStringLiteral("No se han podido leer las líneas de la mesa: ") + st.error());
+            avisaError(QStringLiteral("No se han podido leer las líneas de la mesa: ")
+                + common::TextoFallo(st.error()));
             return;
         }
     }
@@ -412,7 +412,8 @@ void frmTrp::TraspasaUnidades(SentidoTraspaso sentido)
         p.camarero = v->cCamarero->caption().trimmed().toInt();
     const auto r = sales::TraspasaUnidades(terminal::ConexionBD(), p);
     if (!r.ok()) {
-        avisaError(QStringLiteral("No se ha podido traspasar la línea: ") + r.error());
+        avisaError(
+            QStringLiteral("No se ha podido traspasar la línea: ") + common::TextoFallo(r.error()));
     } else if (r->fin == FinTraspaso::Aviso) {
         common::MuestraAviso(r->mensaje, r->titulo, QStringLiteral("Falso"));
         return;

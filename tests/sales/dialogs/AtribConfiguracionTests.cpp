@@ -350,8 +350,8 @@ TEST_P(AtribConfiguracion, AFailedSaveLeavesTheStoredPageAndTheWindowOpen)
     }
 }
 
-// A page that cannot be read says so once: closing the error box activates the window again,
-// which must not read and fail again without end.
+// A page that cannot be read says so once, in Spanish and without the driver's words: closing
+// the error box activates the window again, which must not read and fail again without end.
 TEST_P(AtribConfiguracion, AnUnreadablePageShowsItsErrorOnce)
 {
     sql(QStringLiteral("ALTER TABLE Atributos RENAME TO AtributosAparte"));
@@ -360,11 +360,16 @@ TEST_P(AtribConfiguracion, AnUnreadablePageShowsItsErrorOnce)
     sql(QStringLiteral("ALTER TABLE AtributosAparte RENAME TO Atributos"));
     EXPECT_EQ(std::count_if(vistos.begin(), vistos.end(),
                   [](const QString &v) {
-                      return v.contains(QStringLiteral("no such table"))
-                          || v.contains(QStringLiteral("does not exist"));
+                      return v.contains(
+                          QStringLiteral("La base de datos no reconoce la instrucción"));
                   }),
         1)
         << vistos.join(u'\n').toStdString();
+    for (const QString &v : vistos) {
+        EXPECT_FALSE(v.contains(QStringLiteral("no such table"))
+            || v.contains(QStringLiteral("does not exist")) || v.contains(QStringLiteral("SELECT")))
+            << v.toStdString();
+    }
     EXPECT_FALSE(abiertaAlFinal);
 }
 
