@@ -248,6 +248,27 @@ TEST_P(InformeFormasTest, NoFigureOfAFormsRowIsCut)
             EXPECT_TRUE(l.contains(fila)) << b->toStdString();
         }
     }
+
+    // With lZelt the cash row, card tips deducted, keeps a wide amount whole too (its label
+    // gives way last), and the other forms keep their documents.
+    t.totalFormaPago[0][0] = t.totalFormaPago[3][0] = eur("1234567.89");
+    datos.tipsTarjeta = { eur("0.10"), Importe(), Importe() };
+    datos.tiquetsFormaPago[1] = 2006;
+    Param.lZelt = QStringLiteral("1");
+    for (const bool z : { false, true }) {
+        SCOPED_TRACE(z ? "Z con lZelt" : "X con lZelt");
+        PeticionCierre p;
+        p.z = z;
+        const auto b = cuerpoInforme(p, datos, t, d);
+        ASSERT_TRUE(b.ok()) << b.error().toStdString();
+        const QList<QByteArray> l = b->split('\n');
+        EXPECT_TRUE(l.contains("Efec-Tips Tar 1234567,79      0,00      0,00 1234567,79\r"))
+            << b->toStdString();
+        EXPECT_TRUE(l.contains("Visa           0,10      0,00      0,00 1234567,89 2.006"
+            + QByteArray(1, '\0') + '\r'))
+            << b->toStdString();
+    }
+    Param.lZelt = QStringLiteral("0");
 }
 
 // Every text a job prints goes through the printer's code page, as the dish names always did:
