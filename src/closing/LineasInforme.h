@@ -109,12 +109,12 @@ inline QString filaEfectivoTips(const QString &desc,
 }
 
 // "Total Abonos" with the credit notes of each shift and their sum; the morning's field is 5
-// wide (53).
+// wide (53), a wider figure taking its room from the blanks.
 inline QString filaAbonos(const std::array<platform::Importe, 3> &ab)
 {
-    return izq(QStringLiteral("Total Abonos"), 13) + QStringLiteral("   ") + der(dinero(ab[0]), 5)
-        + u' ' + der(dinero(ab[1]), 9) + u' ' + der(dinero(ab[2]), 9) + QStringLiteral("   ")
-        + der(dinero(ab[0] + ab[1] + ab[2]), 9);
+    return filaAjustada(QStringLiteral("Total Abonos"), 13,
+        { { 3, dinero(ab[0]), 5 }, { 1, dinero(ab[1]), 9 }, { 1, dinero(ab[2]), 9 },
+            { 3, dinero(ab[0] + ab[1] + ab[2]), 9 } });
 }
 
 // "hh-hh" of the hour lines.

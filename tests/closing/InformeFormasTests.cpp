@@ -509,7 +509,7 @@ TEST_P(InformeFormasTest, TheBodyEndsWithCreditNotesCountsHoursAndTips)
         r15(15, char(0xC4));
     // Tips: 7 (1.50 on Visa, Mañana), 9 (2 on Habitación, Noche), 10 (0.50 cash, Tarde); 13's
     // shift text is not exact.
-    const QList<QByteArray> cabeza = { "Total Abonos    -45,5     -3,00      0,00      -48,50",
+    const QList<QByteArray> cabeza = { "Total Abonos    -45,50     -3,00      0,00     -48,50",
         simple, "Mesas Abiertas Pendientes:       12", simple,
         "Lineas  Anuladas:                 0", "Mesas   Anuladas:                 2",
         "Tickets Anulados:                 0", "Tickets Modificados:              0", simple };
