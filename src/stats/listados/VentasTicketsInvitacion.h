@@ -45,6 +45,10 @@ struct CifrasInvitacion
     platform::Importe coste;
 };
 CifrasInvitacion cifras(const LineaInvitacion &linea, double f);
+// Every line's figures at its department's VAT figure, the amounts their shares of the net of
+// them all (NetoLineas), so that the dishes add up to the families and the totals.
+platform::Result<std::vector<CifrasInvitacion>> cifrasNetas(
+    const std::vector<LineaInvitacion> &lineas);
 
 // The statement's columns and its order (the benchmark's floor reads them).
 extern const QString kSentencia;
