@@ -110,6 +110,12 @@ TEST_P(DescuentosSegmento, EachDocumentsLineAndTheTotals)
             kCinco + R("22", 11) + R("14/03/2026", 11) + R("99,00", 8) + R("10 %", 14)
                 + R("9,90", 11) + R("Socio", 18),
             kCinco + "Totales:" + R("99,00", 28) + R("9,90", 22) },
+        // Paid 0,30 less 50 % is 0,15 charged, not the net less its discount back to a gross.
+        { "D 50 of 0,30 at F 1.10: what was charged", 1,
+            [](DescuentosSegmento &t) { t.linea(1, 25, 0, "0.30", "0", "50", "0", 1); },
+            kCinco + R("25", 11) + R("14/03/2026", 11) + R("0,15", 8) + R("50 %", 14)
+                + R("0,08", 11) + R("Socio", 18),
+            kCinco + "Totales:" + R("0,15", 28) + R("0,08", 22) },
         { "only a club 2,00", 1,
             [](DescuentosSegmento &t) { t.linea(1, 23, 0, "30", "0", "0", "2", 2); },
             kCinco + R("23", 11) + R("14/03/2026", 11) + R("30,00", 8) + R("0 %", 14)

@@ -9,6 +9,7 @@
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listados/ListadoDescuentos.h"
 
 #include <functional>
 #include <vector>
@@ -140,13 +141,9 @@ void recorre(const Lectura &l, ContextoListado &contexto,
         linea.fecha = doc.fecha;
         linea.d = doc.d;
         if (doc.d != 0) {
-            if (l.f > 1) {
-                const Importe n = doc.t.divide(l.f, 2);
-                doc.a = n.porcentaje(doc.d, 2);
-                doc.t = (n - doc.a).multiplica(l.f, 2);
-            } else {
-                doc.a = doc.t.porcentaje(doc.d, 2);
-            }
+            const DocumentoDescontado descontado = ConDescuentoDocumento(doc.t, doc.d, l.f);
+            doc.t = descontado.t;
+            doc.a = descontado.a;
         }
         linea.t = doc.t;
         if (doc.d == 0 && !doc.c.isZero()) {
