@@ -32,7 +32,6 @@ CifrasInvitacion cifras(const LineaInvitacion &l, double f)
 {
     CifrasInvitacion c;
     c.unidades = Importe::fromDouble(l.unidades).valueOr(Importe());
-    c.importe = f > 1 ? l.miTotal.divide(f, 2) : l.miTotal;
     // The listing's cost has no currency of its own: the line's euros.
     c.coste = CosteLinea(l.precioCoste, l.unidades, QStringLiteral("EUR"), f);
     return c;

@@ -37,7 +37,8 @@ struct LineaInvitacion
     std::optional<platform::Importe> precioCoste;
 };
 
-// What a line adds to its dish at VAT figure `f`: units, amount and cost.
+// What a line adds to its dish at VAT figure `f`: units and cost (its amount is its share of
+// the net of all the lines, from cifrasNetas).
 struct CifrasInvitacion
 {
     platform::Importe unidades;
