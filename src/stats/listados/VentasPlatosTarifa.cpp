@@ -38,9 +38,9 @@ Result<std::vector<LineaTarifa>> lee(const SeleccionEstadistica &sel, ContextoLi
     const Status st = contexto.db().visit(
         seleccion->sentenciaVentas(
             QStringLiteral("Familia, Descripcion, Departamento, Moneda, MiPrecio, MiPrecio1, "
-                           "MiPrecio2, Unidades, MiTotal, COUNT(*)"),
+                           "MiPrecio2, Unidades, MiTotal, COUNT(*), Dto"),
             QStringLiteral("GROUP BY Familia, Descripcion, Departamento, Moneda, MiPrecio, "
-                           "MiPrecio1, MiPrecio2, Unidades, MiTotal")),
+                           "MiPrecio1, MiPrecio2, Unidades, MiTotal, Dto")),
         seleccion->valoresVentas(), [&](const platform::RowView &r) {
             LineaTarifa l;
             l.familia = r.value(0).toString().trimmed();
@@ -52,6 +52,7 @@ Result<std::vector<LineaTarifa>> lee(const SeleccionEstadistica &sel, ContextoLi
             l.unidades = r.value(7).toDouble();
             l.miTotal = importe(r.value(8));
             l.lineas = r.value(9).toLongLong();
+            l.dto = r.value(10).toDouble();
             lineas.push_back(std::move(l));
             return fallo.ok();
         });
@@ -91,9 +92,11 @@ std::array<Importe, 3> BrutosTarifa(const LineaTarifa &linea)
         std::begin(linea.precios), std::end(linea.precios), [](Importe p) { return p.isZero(); });
     if (sinPrecios)
         b[0] = linea.miTotal;
-    for (size_t k = 0; k < 3; ++k)
+    for (size_t k = 0; k < 3; ++k) {
         if (!linea.precios[k].isZero())
             b[k] += linea.precios[k].multiplica(linea.unidades);
+        b[k] = ConDescuento(b[k], linea.dto);
+    }
     return b;
 }
 

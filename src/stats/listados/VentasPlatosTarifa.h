@@ -28,10 +28,12 @@ struct LineaTarifa
     platform::Importe miTotal;
     QString moneda;
     qint64 lineas = 1;
+    double dto = 0; // the ticket's discount, per cent
 };
 
 // What one line was charged at price 1, 2 and 3, in its own currency (one of its lines): its
-// units at each price it has; a line with no price, its amount at price 1.
+// units at each price it has, less the ticket's discount; a line with no price, its amount at
+// price 1.
 std::array<platform::Importe, 3> BrutosTarifa(const LineaTarifa &linea);
 
 // What one line adds to its dish, in column order: units and amount at price 1, at price 2,
