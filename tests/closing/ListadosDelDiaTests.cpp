@@ -192,6 +192,7 @@ TEST_P(ListadosDelDiaTest, TheListingsOfInvitationsTariffsAndCustomersTotalWhatT
         { "ventasPlatosTarifa", false, stats::NetoDeBruto(tarjeta, f), 0 },
         { "ventasPlatosTarifa", false, stats::NetoDeBruto(descontado, f), 2 },
         { "ListadosDescuentos", false, descontado, 0 },
+        { "ListadoDescuentoSegmentos", false, descontado, 0 },
         { "ListVentasClientes", false, tarjeta, 0 },
         { "ListVentasClientes", true, tarjeta, 3 },
     };

@@ -1,7 +1,6 @@
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 
 #include "data/lookups/Catalogo.h"
-#include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
@@ -9,7 +8,6 @@
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
-#include "stats/listados/ListadoDescuentos.h"
 
 #include <functional>
 #include <vector>
@@ -60,7 +58,6 @@ struct Documento
 struct Lectura
 {
     std::vector<FilaSegmento> filas;
-    double f = 0; // the first row's department VAT factor
 };
 
 Result<Lectura> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
@@ -112,12 +109,6 @@ Result<Lectura> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
         return Result<Lectura>::failureOf(st);
     if (!fallo.ok())
         return Result<Lectura>::failureOf(fallo);
-    if (!l.filas.empty()) {
-        auto iva = data::DevuelveIva(l.filas.front().departamento, false);
-        if (!iva.ok())
-            return Result<Lectura>::failureOf(iva);
-        l.f = *iva;
-    }
     return l;
 }
 
@@ -140,11 +131,8 @@ void recorre(const Lectura &l, ContextoListado &contexto,
         linea.numero = esAlbaran ? pendAlbaran : pendTiquet;
         linea.fecha = doc.fecha;
         linea.d = doc.d;
-        if (doc.d != 0) {
-            const DocumentoDescontado descontado = ConDescuentoDocumento(doc.t, doc.d, l.f);
-            doc.t = descontado.t;
-            doc.a = descontado.a;
-        }
+        // What the document's slots were paid is already less its discount: it is never taken
+        // off a second time.
         linea.t = doc.t;
         if (doc.d == 0 && !doc.c.isZero()) {
             linea.cierre = LineaSegmento::Cierre::Club;
