@@ -96,26 +96,25 @@ inline QString filaTurnos(const QString &etiqueta, const std::array<QString, 4> 
 }
 
 // The cash row with the card tips of each shift deducted (55); with `anchoEtiqueta` its label
-// is cut to that width.
+// is cut to that width. A wide figure takes its room from the blanks, as in every forms row.
 inline QString filaEfectivoTips(const QString &desc,
     const std::array<platform::Importe, 4> &importe, const std::array<platform::Importe, 3> &tips,
     int anchoEtiqueta = 0)
 {
     const platform::Importe total = tips[0] + tips[1] + tips[2];
     const QString etiqueta = desc.left(4) + QStringLiteral("-Tips Tarj");
-    return (anchoEtiqueta > 0 ? izq(etiqueta, anchoEtiqueta) : etiqueta) + QStringLiteral("  ")
-        + der(dinero(importe[0] - tips[0]), 7) + u' ' + der(dinero(importe[1] - tips[1]), 9) + u' '
-        + der(dinero(importe[2] - tips[2]), 9) + QStringLiteral("  ")
-        + der(dinero(importe[3] - total), 10);
+    return filaAjustada(etiqueta, anchoEtiqueta > 0 ? anchoEtiqueta : int(etiqueta.size()),
+        { { 2, dinero(importe[0] - tips[0]), 7 }, { 1, dinero(importe[1] - tips[1]), 9 },
+            { 1, dinero(importe[2] - tips[2]), 9 }, { 2, dinero(importe[3] - total), 10 } });
 }
 
 // "Total Abonos" with the credit notes of each shift and their sum; the morning's field is 5
-// wide (53).
+// wide (53), a wider figure taking its room from the blanks.
 inline QString filaAbonos(const std::array<platform::Importe, 3> &ab)
 {
-    return izq(QStringLiteral("Total Abonos"), 13) + QStringLiteral("   ") + der(dinero(ab[0]), 5)
-        + u' ' + der(dinero(ab[1]), 9) + u' ' + der(dinero(ab[2]), 9) + QStringLiteral("   ")
-        + der(dinero(ab[0] + ab[1] + ab[2]), 9);
+    return filaAjustada(QStringLiteral("Total Abonos"), 13,
+        { { 3, dinero(ab[0]), 5 }, { 1, dinero(ab[1]), 9 }, { 1, dinero(ab[2]), 9 },
+            { 3, dinero(ab[0] + ab[1] + ab[2]), 9 } });
 }
 
 // "hh-hh" of the hour lines.

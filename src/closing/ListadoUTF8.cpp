@@ -163,16 +163,13 @@ QString textoListado(const DatosListado &d, const TotalesCierre &t, const DatosD
         const size_t k = size_t(s);
         const QString desc = dpto.descripcion(t.codigoFormaPago[k]);
         auto importe = [&](int turno) { return t.totalFormaPago[size_t(turno)][k]; };
+        const std::array<Importe, 4> importes = { importe(0), importe(1), importe(2), importe(3) };
         if (zelt && desc == u"Efectivo") {
-            x.linea(comoTexto(oem.oem(izq(desc.left(4) + QStringLiteral("-Tips Tarj"), 12)
-                + QStringLiteral("  ") + der(dinero(importe(0) - tips[0]), 7) + u' '
-                + der(dinero(importe(1) - tips[1]), 9) + u' ' + der(dinero(importe(2) - tips[2]), 9)
-                + QStringLiteral("  ") + der(dinero(importe(3) - totalTips), 10))));
+            x.linea(comoTexto(oem.oem(filaEfectivoTips(desc, importes, tips, 12))));
             continue;
         }
-        const QString fila = izq(desc, 9) + QStringLiteral("   ") + der(dinero(importe(0)), 9)
-            + u' ' + der(dinero(importe(1)), 9) + u' ' + der(dinero(importe(2)), 9)
-            + QStringLiteral("   ") + der(dinero(importe(3)), 9);
+        const QString fila = filaTurnos(desc,
+            { dinero(importes[0]), dinero(importes[1]), dinero(importes[2]), dinero(importes[3]) });
         x.linea(comoTexto(oem.oem(fila)) + (zelt ? QStringLiteral(" ") : QString()));
     }
     x.regla(kSimple);
@@ -190,10 +187,7 @@ QString textoListado(const DatosListado &d, const TotalesCierre &t, const DatosD
         x.fila(common::Traduce(texto, terminal::Param.lIdiomaActual),
             [&](int k) { return dinero((*valores)[size_t(k)]); });
     }
-    const auto &ab = d.abonos;
-    x.linea(izq(QStringLiteral("Total Abonos"), 13) + QStringLiteral("   ") + der(dinero(ab[0]), 5)
-        + u' ' + der(dinero(ab[1]), 9) + u' ' + der(dinero(ab[2]), 9) + QStringLiteral("   ")
-        + der(dinero(ab[0] + ab[1] + ab[2]), 9));
+    x.linea(filaAbonos(d.abonos));
     if (d.pagina)
         return x.texto();
 

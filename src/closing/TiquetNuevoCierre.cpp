@@ -137,10 +137,7 @@ Status dibujaTiquetNuevoCierre(DispositivoPagina &hoja, const FormaTiquetNuevo &
     h.columnas(QStringLiteral("Otros    "), importes(t.otros), xs);
     h.regla(kReglaCorta);
 
-    const auto &ab = d.abonos;
-    h.linea(izq(QStringLiteral("Total Abonos"), 13) + QStringLiteral("   ") + der(dinero(ab[0]), 5)
-        + u' ' + der(dinero(ab[1]), 9) + u' ' + der(dinero(ab[2]), 9) + QStringLiteral("   ")
-        + der(dinero(ab[0] + ab[1] + ab[2]), 9));
+    h.linea(filaAbonos(d.abonos));
     if (f.pie) {
         h.regla(kReglaCorta);
         h.regla(kRegla);

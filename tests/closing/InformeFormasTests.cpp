@@ -248,6 +248,27 @@ TEST_P(InformeFormasTest, NoFigureOfAFormsRowIsCut)
             EXPECT_TRUE(l.contains(fila)) << b->toStdString();
         }
     }
+
+    // With lZelt the cash row, card tips deducted, keeps a wide amount whole too (its label
+    // gives way last), and the other forms keep their documents.
+    t.totalFormaPago[0][0] = t.totalFormaPago[3][0] = eur("1234567.89");
+    datos.tipsTarjeta = { eur("0.10"), Importe(), Importe() };
+    datos.tiquetsFormaPago[1] = 2006;
+    Param.lZelt = QStringLiteral("1");
+    for (const bool z : { false, true }) {
+        SCOPED_TRACE(z ? "Z con lZelt" : "X con lZelt");
+        PeticionCierre p;
+        p.z = z;
+        const auto b = cuerpoInforme(p, datos, t, d);
+        ASSERT_TRUE(b.ok()) << b.error().toStdString();
+        const QList<QByteArray> l = b->split('\n');
+        EXPECT_TRUE(l.contains("Efec-Tips Tar 1234567,79      0,00      0,00 1234567,79\r"))
+            << b->toStdString();
+        EXPECT_TRUE(l.contains("Visa           0,10      0,00      0,00 1234567,89 2.006"
+            + QByteArray(1, '\0') + '\r'))
+            << b->toStdString();
+    }
+    Param.lZelt = QStringLiteral("0");
 }
 
 // Every text a job prints goes through the printer's code page, as the dish names always did:
@@ -488,7 +509,7 @@ TEST_P(InformeFormasTest, TheBodyEndsWithCreditNotesCountsHoursAndTips)
         r15(15, char(0xC4));
     // Tips: 7 (1.50 on Visa, Mañana), 9 (2 on Habitación, Noche), 10 (0.50 cash, Tarde); 13's
     // shift text is not exact.
-    const QList<QByteArray> cabeza = { "Total Abonos    -45,5     -3,00      0,00      -48,50",
+    const QList<QByteArray> cabeza = { "Total Abonos    -45,50     -3,00      0,00     -48,50",
         simple, "Mesas Abiertas Pendientes:       12", simple,
         "Lineas  Anuladas:                 0", "Mesas   Anuladas:                 2",
         "Tickets Anulados:                 0", "Tickets Modificados:              0", simple };

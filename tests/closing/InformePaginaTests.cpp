@@ -258,8 +258,8 @@ TEST_P(InformePaginaTest, TheReportGoesToTheChosenPrinter)
 
 // The new-format ticket: an X opens with its title, a Z with the rule; the forms cut to 12 at
 // the narrow columns with their counts, the invitation out of "Totales  ", the credit notes of
-// the closed day as one text (the morning cut to 5), the open tables between their rules, the
-// hours at 0 to 5 cm and the tips.
+// the closed day as one text (the morning whole, past its 5), the open tables between their rules,
+// the hours at 0 to 5 cm and the tips.
 TEST_P(InformePaginaTest, TheNewFormatTicketPlacesItsNarrowColumns)
 {
     DatosListado l;
@@ -301,7 +301,7 @@ TEST_P(InformePaginaTest, TheNewFormatTicketPlacesItsNarrowColumns)
               "0:Comida    | 2:0,00 | 3.3:0,00 | 4.4:0,00 | 5.4:0,00",
               "0:Bebida    | 2:0,00 | 3.3:0,00 | 4.4:0,00 | 5.4:0,00",
               "0:Otros     | 2:0,00 | 3.3:0,00 | 4.4:0,00 | 5.4:0,00", "--",
-              "0:Total Abonos    987,6     -3,00      0,00      984,65", "--", "--",
+              "0:Total Abonos    987,65     -3,00      0,00     984,65", "--", "--",
               "0:Mesas Abiertas Pendientes:  | 6:2", "--",
               "0:00-01: | 1:0 | 2:08-09: | 3:0 | 4:16-17: | 5:0",
               "0:01-02: | 1:0 | 2:09-10: | 3:2 | 4:17-18: | 5:0" };

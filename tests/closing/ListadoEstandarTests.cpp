@@ -237,7 +237,7 @@ TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
             },
             { "Comida          10,00      0,00      0,00       10,00" },
             { "Food            10,00      0,00      0,00       10,00" } },
-        { "fields cut to their width",
+        { "wide figures kept whole, out of the blanks",
             [&] {
                 Param.lZelt = QStringLiteral("1");
                 t.totalFormaPago[0][0] = eur("10001.10");
@@ -249,11 +249,11 @@ TEST_P(ListadoEstandarTest, TheOptionsChangeTheirLinesOnly)
                 "Invitació        0,00      7,00      0,00        7,00<0>",
                 "Totales          0,10      0,20     20,50       20,80",
                 "Total Abonos     0,00    -12,30      0,00      -12,30" },
-            { "Efec-Tips Ta  10000,1     -0,30     -2,00     9997,80<0>",
+            { "Efec-Tips Ta  10000,10     -0,30     -2,00    9997,80<0>",
                 "Visa Oro         0,00      0,00     20,50       20,50<0> ",
                 "Invitació        0,00      7,00      0,00        7,00<0> ",
                 "Totales      10000,10     -0,30     18,50    10018,30",
-                "Total Abonos    -45,5    -12,30      0,00      -57,80" } },
+                "Total Abonos    -45,50    -12,30      0,00     -57,80" } },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

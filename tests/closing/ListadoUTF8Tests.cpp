@@ -70,7 +70,7 @@ KUZ_INSTANTIATE_DB_TEST(ListadoUTF8Test);
 
 // The whole listing: header without X or Z line, each rule followed by an empty line, the OEM
 // rows with their printer bytes and NUL, the invitation left out of "Totales  ", the morning
-// credit notes cut to 5, the hours and the tips.
+// credit notes whole (their field of 5 widened out of the blanks), the hours and the tips.
 TEST_P(ListadoUTF8Test, TheListingFollowsItsLayoutLineByLine)
 {
     const QString simple(56, QChar(0xC4)), doble(56, QChar(0xCD)), r15(15, QChar(0xC4));
@@ -91,7 +91,7 @@ TEST_P(ListadoUTF8Test, TheListingFollowsItsLayoutLineByLine)
         u("Comida           0,00      0,00      0,00        0,00"),
         u("Bebida           0,00      0,00      0,00        0,00"),
         u("Otros            0,00      0,00      0,00        0,00"),
-        u("Total Abonos    987,6     -3,00      0,00      984,65"), {}, simple, {} };
+        u("Total Abonos    987,65     -3,00      0,00     984,65"), {}, simple, {} };
     for (int i = 0; i < 8; ++i) {
         auto campo = [&](int h) {
             return QStringLiteral("%1-%2")
@@ -131,7 +131,7 @@ TEST_P(ListadoUTF8Test, ZeltAndThePagePrinterChangeTheRows)
 
     datos.pagina = true;
     const QStringList p = lineas();
-    EXPECT_EQ(p[p.size() - 2], u("Total Abonos    987,6     -3,00      0,00      984,65"));
+    EXPECT_EQ(p[p.size() - 2], u("Total Abonos    987,65     -3,00      0,00     984,65"));
     EXPECT_EQ(p.back(), QString());
 }
 

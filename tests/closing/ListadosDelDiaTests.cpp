@@ -114,7 +114,7 @@ TEST_P(ListadosDelDiaTest, EveryListingOfTheDayTotalsWhatTheXTotals)
         { "VentasplatosFamilia", true, false, 5 },
         { "ListaVentasxFamiliaExcelTurno", true, false, 5 },
         { "VentasPlatosTurno", true, false, 5 },
-        { "ListVentasTotal", true, false, 5 },
+        { "ListVentasTotal", true, true, 5 },
         { "VentasProductoMasVendido", false, false, 0 },
         { "VentasProductoMasVendido", true, false, 3 },
         { "VentasProductosVendidoFamilia", false, false, 0 },
@@ -140,6 +140,71 @@ TEST_P(ListadosDelDiaTest, EveryListingOfTheDayTotalsWhatTheXTotals)
         if (c.comida >= 0) {
             EXPECT_EQ(t.at(c.comida) + t.at(c.comida + 1), t.at(c.total));
         }
+    }
+}
+
+// A day of invitations (three tickets of a water of 1,85: 1,68 each net alone, 5,05 together),
+// charged as invitations at tariff "M", of a customer's ticket by Visa and of a ticket at half
+// price by Mastercard, all in euros: the listings of invitations, of invitation charges, of the
+// all-inclusive tariff and of the prices total the net of what the X's "Invitación" row totals,
+// each price the net of its form's row; the customer's listing and the discounts' (with VAT)
+// what their form's row totals.
+TEST_P(ListadosDelDiaTest, TheListingsOfInvitationsTariffsAndCustomersTotalWhatTheXTotals)
+{
+    for (int n = 11; n <= 13; ++n)
+        tiquet(1, n, { { kAgua, 1, "1.85" } }, { { 5, "1.85" } });
+    tiquet(1, 14, { { kPlato, 3, "21.50" }, { kAgua, 1, "0.10" }, { kAgua, 1, "0.20" } },
+        { { 2, "64.80" } });
+    // 0,10 + 0,20 at half price, tariff "T", by Mastercard.
+    tiquet(1, 15, { { kAgua, 1, "0.10" }, { kAgua, 1, "0.20" } }, { { 3, "0.15" } }, {}, 50);
+    sql(QStringLiteral(
+        "INSERT INTO Clientes (Idcliente, Nombre) VALUES (7, 'Eventos del Norte'); "
+        "UPDATE Tira SET Moneda = 'EUR'; UPDATE Tira SET TipoCargo = 'I', Tarifa = 'M', "
+        "Nom0 = 'Ana' WHERE N_Tiquet BETWEEN 11 AND 13; UPDATE Tira SET Fk_IdCliente = 7 "
+        "WHERE N_Tiquet = 14; UPDATE Tira SET Tarifa = 'T' WHERE N_Tiquet = 15"));
+    const auto x = cierre(1);
+    const double f = data::DevuelveIva(1, false).valueOr(0);
+    // A form's row: the three shifts, the day and its documents.
+    const auto importe = [&](const char *fila) {
+        const auto f = x.find(QString::fromUtf8(fila));
+        return f == x.end() || f->second.size() < 4
+            ? Importe()
+            : *Importe::fromText(QString(f->second[3]).replace(u',', u'.'));
+    };
+    const Importe invitado = importe("Invitació");
+    EXPECT_EQ(invitado, test::eur("5.55"));
+    const Importe tarjeta = importe("Visa");
+    EXPECT_EQ(tarjeta, test::eur("64.80"));
+    const Importe descontado = importe("Mastercar");
+    EXPECT_EQ(descontado, test::eur("0.15"));
+    cierre(1, true);
+
+    const struct
+    {
+        const char *item;
+        bool libro;
+        Importe esperado;
+        int total; // the total's place among the figures (its column in a workbook)
+        int comida = -1; // food and drink after it, where the listing splits them
+    } casos[] = {
+        { "VentasTicketsInvitacion", false, stats::NetoDeBruto(invitado, f), 0 },
+        { "VentasInvitacionPersonal", false, stats::NetoDeBruto(invitado, f), 2 },
+        { "VentasInvitacionPersonal", false, stats::NetoDeBruto(invitado, f), 0 },
+        { "ListCargosInvitados", false, stats::NetoDeBruto(invitado, f), 0 },
+        { "VentasAllInclusive", false, stats::NetoDeBruto(invitado, f), 0 },
+        { "ventasPlatosTarifa", false, stats::NetoDeBruto(invitado, f), 1 },
+        { "ventasPlatosTarifa", false, stats::NetoDeBruto(tarjeta, f), 0 },
+        { "ventasPlatosTarifa", false, stats::NetoDeBruto(descontado, f), 2 },
+        { "ListadosDescuentos", false, descontado, 0 },
+        { "ListadoDescuentoSegmentos", false, descontado, 0 },
+        { "ListVentasClientes", false, tarjeta, 0 },
+        { "ListVentasClientes", true, tarjeta, 3 },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.item) + (c.libro ? " en libro" : " en texto"));
+        const std::map<int, Importe> t = totales(c.item, c.libro);
+        ASSERT_TRUE(t.count(c.total)) << t.size();
+        EXPECT_EQ(t.at(c.total), c.esperado);
     }
 }
 

@@ -105,11 +105,17 @@ TEST_P(DescuentosSegmento, EachDocumentsLineAndTheTotals)
             kCinco + R("21", 11) + R("14/03/2026", 11) + R("0,00", 8) + R("10 %", 14)
                 + R("10,00", 11) + R("Grupo", 18),
             kCinco + "Totales:" + R("0,00", 28) + R("0,00", 22) },
-        { "D 10 at F 1.10", 1,
-            [](DescuentosSegmento &t) { t.linea(1, 22, 0, "110", "0", "10", "0", 1); },
+        { "D 10 at F 1.10: paid 99,00, not taken off again", 1,
+            [](DescuentosSegmento &t) { t.linea(1, 22, 0, "99", "0", "10", "0", 1); },
             kCinco + R("22", 11) + R("14/03/2026", 11) + R("99,00", 8) + R("10 %", 14)
                 + R("9,90", 11) + R("Socio", 18),
             kCinco + "Totales:" + R("99,00", 28) + R("9,90", 22) },
+        // 0,30 at half price was paid 0,15: the payment is already less the discount.
+        { "D 50 paid 0,15 at F 1.10: what was paid", 1,
+            [](DescuentosSegmento &t) { t.linea(1, 25, 0, "0.15", "0", "50", "0", 1); },
+            kCinco + R("25", 11) + R("14/03/2026", 11) + R("0,15", 8) + R("50 %", 14)
+                + R("0,08", 11) + R("Socio", 18),
+            kCinco + "Totales:" + R("0,15", 28) + R("0,08", 22) },
         { "only a club 2,00", 1,
             [](DescuentosSegmento &t) { t.linea(1, 23, 0, "30", "0", "0", "2", 2); },
             kCinco + R("23", 11) + R("14/03/2026", 11) + R("30,00", 8) + R("0 %", 14)
@@ -174,7 +180,7 @@ TEST_P(DescuentosSegmento, OneNumberInTwoDepartmentsIsTwoDocuments)
 TEST_P(DescuentosSegmento, AsAWorkbookTheSameLinesAndNoText)
 {
     linea(1, 40, 0, "20", "0", "0", "3.5", 1); // only a club discount, segment "Socio"
-    linea(1, 318, 0, "55", "0", "20", "0", 2); // D 20 of 55,00 at F 1.10
+    linea(1, 318, 0, "44", "0", "20", "0", 2); // D 20 of 55,00 at F 1.10, paid 44,00
     const SeleccionEstadistica sel = seleccion(1, "<< Excel >>");
     prueba::ContextoGrabado c(sel, &db());
     const QStringList antes = QDir::temp().entryList({ QStringLiteral("KUZ*.tmp") });

@@ -105,6 +105,16 @@ TEST_P(ListadoDescuentos, EachDocumentsLineByItsPercentageClubDiscountAndVat)
             kCinco + L("9", 11) + L("14/03/2026", 11) + R("99,00", 11) + R("10 %", 11)
                 + QByteArray(19, ' ') + L("9,90", 11),
             kCinco + "Totales:" + R("99,00", 28) + R("9,90", 35) },
+        // 0,30 less 50 % was charged 0,15: never the net less its discount taken back to a
+        // gross (0,27 - 0,14 = 0,13, times 1,10 = 0,14).
+        { "D 50 of 0,10 + 0,20 at F 1.10: what was charged", 1,
+            [](ListadoDescuentos &t) {
+                t.linea(1, 13, 0, "1", "0.10", "50", "0", 0);
+                t.linea(1, 13, 0, "1", "0.20", "50", "0", 0);
+            },
+            kCinco + L("13", 11) + L("14/03/2026", 11) + R("0,15", 11) + R("50 %", 11)
+                + QByteArray(19, ' ') + L("0,08", 11),
+            kCinco + "Totales:" + R("0,15", 28) + R("0,08", 35) },
         { "D 100 at F 1.10", 1,
             [](ListadoDescuentos &t) { t.linea(1, 10, 0, "1", "55", "100", "0", 0); },
             kCinco + L("10", 11) + L("14/03/2026", 11) + R("0,00", 11) + R("100 %", 11)

@@ -236,6 +236,43 @@ TEST_P(OrigenSegmentoListado, AmountsWithoutVatAndPerCover)
     }
 }
 
+// Three tickets of 1,85 of food are 1,68 each net alone and 5,05 together: the rows' amounts
+// are their shares of the net of them all (the cent left to the first), so they add up to it;
+// a ticket's food and drink are what was charged, less its discount (20,00 of food less 10 %
+// is 16,36 net, as paid, not 18,18).
+TEST_P(OrigenSegmentoListado, TheTicketsAddUpToTheNetOfThemAll)
+{
+    const struct
+    {
+        const char *caso;
+        std::vector<Linea> lineas;
+        QStringList celdas; // J and K of each row
+    } casos[] = {
+        { "three tickets of 1,85",
+            { { .tiquet = 1, .imp0 = "1.85", .codigo = 1, .importe = "1.85" },
+                { .tiquet = 2, .imp0 = "1.85", .codigo = 1, .importe = "1.85" },
+                { .tiquet = 3, .imp0 = "1.85", .codigo = 1, .importe = "1.85" } },
+            { "10 1.69", "11 1.69", "10 1.68", "11 1.68", "10 1.68", "11 1.68" } },
+        { "a discount of 10 %",
+            { { .tiquet = 4, .dto = "10", .imp0 = "18", .codigo = 1, .importe = "20" } },
+            { "10 16.36", "11 16.36" } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(QStringLiteral("DELETE FROM TiraZ;"));
+        for (const Linea &l : c.lineas)
+            linea(l);
+        const QStringList w = libro(seleccion());
+        QStringList celdas;
+        for (int f = 4; f < 4 + int(c.lineas.size()); ++f)
+            for (const QString &celda : fila(w, f))
+                if (celda.startsWith(QStringLiteral("10 "))
+                    || celda.startsWith(QStringLiteral("11 ")))
+                    celdas << celda;
+        EXPECT_EQ(celdas, c.celdas) << w.join(u'\n').toStdString();
+    }
+}
+
 // Two departments: the first row's department names and divides every row.
 TEST_P(OrigenSegmentoListado, TheFirstDepartmentServesEveryRow)
 {

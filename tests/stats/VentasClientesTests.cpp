@@ -74,7 +74,7 @@ protected:
 public:
     // A closed ticket of `lineas` lines of a customer, its net slots as given.
     void tiquet(int dpto, int numero, QVariant cliente, QList<std::pair<int, QString>> pagos,
-        QDate dia = QDate(2026, 3, 14), int lineas = 1)
+        QDate dia = QDate(2026, 3, 14), int lineas = 1, QList<QString> pagosIva = {})
     {
         for (int n = 0; n < lineas; ++n)
             historia->cerrada({ .departamento = dpto,
@@ -82,7 +82,8 @@ public:
                 .fecha = dia,
                 .nTiquet = numero,
                 .pagos = pagos,
-                .cliente = cliente });
+                .cliente = cliente,
+                .pagosIva = pagosIva });
     }
 
     static SeleccionEstadistica seleccion(const char *destino, const char *dptoFin = "1")
@@ -118,8 +119,9 @@ public:
     QTemporaryDir cola;
 };
 
-// The five slots net of VAT, times the figure when it is a factor or 1 plus it when a rate,
-// rounded to cents half away from zero; a department without a row counts no VAT.
+// The five slots as charged, with their VAT as stored; a slot stored without it (an older
+// record) net of VAT, times the figure when it is a factor or 1 plus it when a rate, rounded to
+// cents half away from zero; a department without a row counts no VAT.
 TEST_P(VentasClientesTest, AmountWithVatOfTheFiveSlots)
 {
     const QList<std::pair<int, QString>> cinco = { { 1, QStringLiteral("50.00") },
@@ -131,8 +133,15 @@ TEST_P(VentasClientesTest, AmountWithVatOfTheFiveSlots)
         int dpto;
         QList<std::pair<int, QString>> pagos;
         const char *importe;
+        QList<QString> pagosIva = {};
     } casos[] = {
         { "a factor, 1.10, over all five slots", 1, cinco, "110,00" },
+        // Charged 1,26: the stored amount, never its net times the factor (1,27).
+        { "the slot as charged, where stored", 1, { { 1, QStringLiteral("1.15") } }, "1,26",
+            { QStringLiteral("1.26") } },
+        { "a slot stored without its VAT beside one with it", 1,
+            { { 1, QStringLiteral("1.15") }, { 2, QStringLiteral("10.00") } }, "12,26",
+            { QStringLiteral("1.26") } },
         { "a rate, 0.10", 2, cinco, "110,00" },
         { "no department row", 3, cinco, "100,00" },
         // 1.15 x 1.1 is 1.265 exactly, a hair under it as a double.
@@ -144,7 +153,7 @@ TEST_P(VentasClientesTest, AmountWithVatOfTheFiveSlots)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         sql(QStringLiteral("DELETE FROM TiraZ;"));
-        tiquet(c.dpto, 5, 7, c.pagos);
+        tiquet(c.dpto, 5, 7, c.pagos, QDate(2026, 3, 14), 1, c.pagosIva);
         const QStringList l = leidos(seleccion("<< Por Pantalla >>", "3"));
         ASSERT_EQ(l.size(), 1);
         EXPECT_EQ(l[0].section(u'|', 3, 3), QString::fromLatin1(c.importe));

@@ -169,6 +169,17 @@ TEST_P(VentasFechaFormaPagoTest, TheFactorAndEveryColumnTotalled)
     EXPECT_TRUE(ls.contains(totales)) << QByteArray(ls.join('\n')).toStdString();
 }
 
+// A slot stored with its VAT is listed as charged (1,26), never its net times the factor
+// (1,15 x 1,10 = 1,27); beside it, a document stored without it still counts its net so.
+TEST_P(VentasFechaFormaPagoTest, TheSlotAsChargedWhereStored)
+{
+    documento(1, 2, 1, 1, "1.15", 2);
+    sql(QStringLiteral("UPDATE TiraZ SET Imp0Iva = 1.26 WHERE N_Tiquet = 1;"));
+    documento(1, 2, 2, 1, "10.00");
+    const QList<QByteArray> ls = lineas(seleccion("<< Por Pantalla >>"));
+    EXPECT_TRUE(ls.contains("02/03/2026      12,26 ")) << QByteArray(ls.join('\n')).toStdString();
+}
+
 // Nothing in the period: the notice, nothing shown or printed; a box that is no number, or an
 // end before the start: its notice.
 TEST_P(VentasFechaFormaPagoTest, NoRowsAndBadBoxes)

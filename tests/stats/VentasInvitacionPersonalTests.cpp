@@ -291,7 +291,7 @@ TEST_P(VentasInvitacionPersonalTest, PagesAsTheGoldenFiles)
     EXPECT_EQ(
         l[saltos[0] + 1], ListadoTexto::fit(QStringLiteral("Pág. 2"), QStringLiteral("D"), 80));
     // Page 3 opens with Ana's totals, page 4 with the closing block.
-    EXPECT_EQ(l[saltos[1] + 12], totalPersonal("Ana", "960,00", "792,96", "0,00"));
+    EXPECT_EQ(l[saltos[1] + 12], totalPersonal("Ana", "960,00", "793,39", "0,00"));
     EXPECT_EQ(l[saltos[2] + 12], totalPersonal("Bea", "83,60", "0,00", "76,00"));
     EXPECT_EQ(l.back(), QByteArray("     Nota: Importes sin I.V.A."));
 }

@@ -69,6 +69,9 @@ TEST(VentasPlatosTarifaCifras, WhatALineAddsAtEachPrice)
             cifras({ "3", "0.30", "0", "0", "0", "0" }) },
         { "a return", { {}, {}, 1, -2, { {}, imp("1.10"), {} }, imp("-2.20"), "EUR" }, 1.10,
             cifras({ "0", "0", "-2", "-2.00", "0", "0" }) },
+        { "half price: as charged, 0,15",
+            { {}, {}, 1, 2, { imp("0.15"), {}, {} }, imp("0.30"), "EUR", 1, 50 }, 1.10,
+            cifras({ "2", "0.14", "0", "0", "0", "0" }) },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);

@@ -237,7 +237,7 @@ TEST_P(VentasTicketsInvitacionTest, PagesAsTheGoldenFiles)
     ASSERT_EQ(saltos.size(), 3) << texto(l);
     EXPECT_EQ(saltos[0], 60);
     EXPECT_EQ(l[saltos[1] + 11], sp(5) + QByteArray(80, '-'));
-    EXPECT_EQ(l[saltos[1] + 12], plato("Familia: Carnes", "96", "792,96", "8,26"));
+    EXPECT_EQ(l[saltos[1] + 12], plato("Familia: Carnes", "96", "793,39", "8,26"));
     EXPECT_EQ(l[saltos[2] + 11], plato("Postre 38", "1", "3,00", "3,00"));
     EXPECT_EQ(l.back(), QByteArray("     Nota: Importes sin I.V.A."));
 }

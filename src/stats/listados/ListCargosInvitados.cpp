@@ -7,6 +7,7 @@
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoFamiliaArticulo.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/VentasTmp.h"
 
 #include <algorithm>
@@ -88,16 +89,32 @@ Status ListaLineas(ContextoListado &contexto, const CondicionSql &condicion, con
     }
     // Each line's department gives its VAT figure, asked of the database once per department.
     data::lectura::LecturasRepetidas departamentos({ QStringLiteral("Departamentos") });
-    ListadoTexto &texto = contexto.texto(titulo, true);
-    ListadoFamiliaArticulo cuerpo(texto, formato);
     const int total = int(lineas->size());
-    contexto.progreso(total, 1);
+    std::vector<double> figuras(lineas->size());
+    // The euro rows' amounts are their shares of the net of them all (NetoLineas), so that they
+    // add up to the families and the totals.
+    NetoLineas netos;
     for (int i = 0; i < total; ++i) {
         const LineaCargo &l = (*lineas)[size_t(i)];
         const auto f = data::DevuelveIva(l.departamento, false);
         if (!f.ok())
             return Status::failureOf(f);
-        cuerpo.fila({ l.familia, l.descripcion }, cifras(l, *f), l.lineas, l.desc);
+        figuras[size_t(i)] = *f;
+        if (l.moneda == QLatin1String("EUR"))
+            netos.anade(size_t(i), l.miTotal * l.lineas, *f);
+    }
+    std::vector<Importe> importes = netos.netos();
+    importes.resize(lineas->size());
+    ListadoTexto &texto = contexto.texto(titulo, true);
+    ListadoFamiliaArticulo cuerpo(texto, formato);
+    contexto.progreso(total, 1);
+    for (int i = 0; i < total; ++i) {
+        const LineaCargo &l = (*lineas)[size_t(i)];
+        const double f = figuras[size_t(i)];
+        ListadoFamiliaArticulo::Cifras c = cifras(l, f);
+        // The amount is the row's lines together.
+        c[1] = l.moneda == QLatin1String("EUR") ? importes[size_t(i)] : c[1] * l.lineas;
+        cuerpo.fila({ l.familia, l.descripcion }, c, l.lineas, l.desc, 1);
         contexto.progreso(total, i + 1);
     }
     cuerpo.cierra();

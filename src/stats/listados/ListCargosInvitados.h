@@ -51,7 +51,8 @@ platform::Result<std::vector<LineaCargo>> LeeLineas(
     ContextoListado &contexto, const CondicionSql &condicion);
 
 // The listing `titulo` of the lines `condicion` keeps, by family and dish in `formato`, each
-// line adding `cifras` at its department's VAT figure; the notice when none.
+// line adding `cifras` at its department's VAT figure, but for the amount (figure 1) of a euro
+// line: the lines' amounts are taken net once over them all (NetoLineas); the notice when none.
 platform::Status ListaLineas(ContextoListado &contexto, const CondicionSql &condicion,
     const QString &titulo, const FormatoFamiliaArticulo &formato,
     const std::function<ListadoFamiliaArticulo::Cifras(const LineaCargo &, double f)> &cifras);

@@ -24,7 +24,8 @@ namespace {
 const QString kColumnas = QStringLiteral(
     "Clientes.Idcliente, Clientes.Nombre, TiraZ.Departamento, TiraZ.N_Tiquet, TiraZ.FechaHotel, "
     "TiraZ.Fp0, TiraZ.Fp1, TiraZ.Fp2, TiraZ.Fp3, TiraZ.Fp4, TiraZ.Imp0, TiraZ.Imp1, TiraZ.Imp2, "
-    "TiraZ.Imp3, TiraZ.Imp4, Formas_Pago.Descripcion");
+    "TiraZ.Imp3, TiraZ.Imp4, Formas_Pago.Descripcion, TiraZ.Imp0Iva, TiraZ.Imp1Iva, "
+    "TiraZ.Imp2Iva, TiraZ.Imp3Iva, TiraZ.Imp4Iva");
 
 } // namespace
 
@@ -56,11 +57,18 @@ Result<std::vector<TiquetCliente>> lee(const SeleccionEstadistica &sel, Contexto
     Status fallo;
     const Status st = contexto.db().visit(
         sentencia(*condicion), condicion->valores, [&](const platform::RowView &r) {
+            // Each slot as charged, stored with its VAT; only a slot written without it (an
+            // older record) is taken from its net, below.
+            Importe bruto;
             Importe neto;
-            for (int k = 0; k < 5; ++k)
-                neto += ImporteLeido(r.value(10 + k), fallo);
+            for (int k = 0; k < 5; ++k) {
+                if (r.isNull(16 + k))
+                    neto += ImporteLeido(r.value(10 + k), fallo);
+                else
+                    bruto += ImporteLeido(r.value(16 + k), fallo);
+            }
             tiquets.push_back({ r.value(0).toInt(), r.value(1).toString(), r.value(2).toInt(),
-                platform::Db::toDate(r.value(4)), neto, r.value(15).toString() });
+                platform::Db::toDate(r.value(4)), neto, r.value(15).toString(), bruto });
             return fallo.ok();
         });
     if (!st.ok())
@@ -73,7 +81,7 @@ Result<std::vector<TiquetCliente>> lee(const SeleccionEstadistica &sel, Contexto
         const auto iva = data::DevuelveIva(t.departamento, false);
         if (!iva.ok())
             return R::failureOf(iva);
-        t.importe = t.importe.multiplica(multiplicador(*iva), 2);
+        t.importe = t.importe.multiplica(multiplicador(*iva), 2) + t.bruto;
     }
     return tiquets;
 }

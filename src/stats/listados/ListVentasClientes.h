@@ -22,16 +22,18 @@ platform::Status ListVentasClientes(const SeleccionEstadistica &sel, ContextoLis
 
 namespace ventas_clientes_interno {
 
-// One ticket of a customer: the five slots net of VAT, times the department's VAT multiplier,
-// rounded to cents.
+// One ticket of a customer: the five slots as charged, with VAT as stored; the slots stored
+// without it (older records) net of VAT, times the department's VAT multiplier, rounded to
+// cents.
 struct TiquetCliente
 {
     int cliente = 0;
     QString nombre;
     int departamento = 0;
     QDate fecha;
-    platform::Importe importe;
+    platform::Importe importe; // read: the slots stored without VAT, net
     QString pago; // the first slot's method
+    platform::Importe bruto; // read: the slots stored with VAT
 };
 
 // The statement over `condicion` (on TiraZ's department and business date).

@@ -73,7 +73,7 @@ struct Venta
 Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &contexto)
 {
     if (sel.destino.tipo == DestinoListado::Tipo::Libro)
-        return VentasPlatosFamiliaExcel(sel, contexto);
+        return VentasPlatosFamiliaExcelConIva(sel, contexto, true);
     auto seleccion = SeleccionVentas::de(sel, ListadoVentas::Total);
     if (!seleccion.ok())
         return Status::failureOf(seleccion);
@@ -137,10 +137,8 @@ Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &context
     tmp.reserva(tmp.filas().size() + ventas.size());
     for (Venta &venta : ventas) {
         FilaVentasTmp &fila = venta.fila;
-        // What was charged, not a gross rebuilt from a rounded net.
-        fila.total = ConDescuento(venta.miTotal, fila.dto);
-        fila.media
-            = fila.unidades >= 1 ? fila.total.divide(fila.unidades, 2) : fila.total.redondea(2);
+        // The amount as charged, less its discount: rounded once, over the rows.
+        fila.bruto = ConDescuento(venta.miTotal, fila.dto);
         tmp.anade(std::move(fila));
     }
     ventas.clear();
@@ -148,11 +146,11 @@ Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &context
     FormatoFamiliaArticulo formato = FormatoPlatos(CampoFamiliaArticulo::Forma::Cuenta);
     formato.media = FormatoFamiliaArticulo::Media::UnaUnidadAlMenos;
     formato.nota = QStringLiteral("Importes con I.V.A.");
-    return ListaFamiliaArticulo(contexto, QStringLiteral("VENTAS POR PLATOS TOTAL (Familias)"),
-        formato, tmp, [v](const FilaVentasTmp &f) {
+    // Listed with VAT: the rows' amounts are their shares of the sum of them all, to the cent.
+    return ListaFamiliaArticuloNeto(contexto, QStringLiteral("VENTAS POR PLATOS TOTAL (Familias)"),
+        formato, tmp, 1, [v](const FilaVentasTmp &f) {
             const Importe coste = f.coste.multiplica(f.unidades);
-            return std::pair { v > 1 ? f.total.redondea(2) : f.total,
-                v > 1 ? coste.divide(v, 2) : coste.redondea(2) };
+            return std::pair { f.bruto, v > 1 ? coste.divide(v, 2) : coste.redondea(2) };
         });
 }
 

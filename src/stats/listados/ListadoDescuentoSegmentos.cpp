@@ -1,7 +1,6 @@
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 
 #include "data/lookups/Catalogo.h"
-#include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
@@ -59,7 +58,6 @@ struct Documento
 struct Lectura
 {
     std::vector<FilaSegmento> filas;
-    double f = 0; // the first row's department VAT factor
 };
 
 Result<Lectura> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
@@ -111,12 +109,6 @@ Result<Lectura> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
         return Result<Lectura>::failureOf(st);
     if (!fallo.ok())
         return Result<Lectura>::failureOf(fallo);
-    if (!l.filas.empty()) {
-        auto iva = data::DevuelveIva(l.filas.front().departamento, false);
-        if (!iva.ok())
-            return Result<Lectura>::failureOf(iva);
-        l.f = *iva;
-    }
     return l;
 }
 
@@ -139,15 +131,8 @@ void recorre(const Lectura &l, ContextoListado &contexto,
         linea.numero = esAlbaran ? pendAlbaran : pendTiquet;
         linea.fecha = doc.fecha;
         linea.d = doc.d;
-        if (doc.d != 0) {
-            if (l.f > 1) {
-                const Importe n = doc.t.divide(l.f, 2);
-                doc.a = n.porcentaje(doc.d, 2);
-                doc.t = (n - doc.a).multiplica(l.f, 2);
-            } else {
-                doc.a = doc.t.porcentaje(doc.d, 2);
-            }
-        }
+        // What the document's slots were paid is already less its discount: it is never taken
+        // off a second time.
         linea.t = doc.t;
         if (doc.d == 0 && !doc.c.isZero()) {
             linea.cierre = LineaSegmento::Cierre::Club;

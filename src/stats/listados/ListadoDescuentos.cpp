@@ -8,6 +8,7 @@
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 
 #include <vector>
 
@@ -131,16 +132,9 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
         if (!conD && !doc.c.isZero())
             linea += campo(r(doc.c), "D", 11);
         if (conD) {
-            if (f > 1 && doc.d != 100) {
-                const Importe n = doc.t.divide(f, 2);
-                doc.a = n.porcentaje(doc.d, 2);
-                doc.t = (n - doc.a).multiplica(f, 2);
-            } else if (f > 1) {
-                doc.a = doc.t.divide(f, 2);
-                doc.t = Importe();
-            } else {
-                doc.a = doc.t.porcentaje(doc.d, 2);
-            }
+            const DocumentoDescontado descontado = ConDescuentoDocumento(doc.t, doc.d, f);
+            doc.t = descontado.t;
+            doc.a = descontado.a;
         }
         linea += campo(r(doc.t), "D", 11);
         linea += campo(ListadoTexto::porcentaje(doc.d), "D", 11);
@@ -220,6 +214,15 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
     t.regla(5, 70);
     t.nota();
     return t.entrega();
+}
+
+DocumentoDescontado ConDescuentoDocumento(Importe t, double d, double f)
+{
+    if (f <= 1)
+        return { t, t.porcentaje(d, 2) };
+    if (d == 100)
+        return { Importe(), t.divide(f, 2) };
+    return { ConDescuento(t, d).redondea(2), t.divide(f, 2).porcentaje(d, 2) };
 }
 
 } // namespace kuz::stats

@@ -8,6 +8,7 @@
 #include "platform/db/ReadTransaction.h"
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listado/NetoLineas.h"
 
 #include <QVariant>
 
@@ -190,7 +191,6 @@ Status ListadoOrigenSegmentoVenta(const SeleccionEstadistica &sel, ContextoLista
     const auto nombre = data::DescripcionDepartamento(primero);
     if (!nombre.ok())
         return Status::failureOf(nombre);
-    const auto sinIva = [f](Importe a) { return f > 1 ? a.divide(f, 2) : a.redondea(2); };
     const auto porCubierto = [](Importe a, int cubiertos) {
         return cubiertos == 0 ? Importe() : a.divide(cubiertos, 2);
     };
@@ -212,15 +212,29 @@ Status ListadoOrigenSegmentoVenta(const SeleccionEstadistica &sel, ContextoLista
         libro->anchoColumna(c + 1, kColumnas[c].ancho);
 
     const int total = int(l->tiquets.size());
+    // The tickets' payments, and their food and drink less the discount, are rows of the net
+    // of them all (NetoLineas): each figure rounded once over the run.
+    NetoLineas pagados;
+    NetoLineas partes;
+    for (size_t i = 0; i < l->tiquets.size(); ++i) {
+        const TiquetOrigen &t = l->tiquets[i];
+        pagados.anade(i, t.pagado, f);
+        partes.anade(2 * i, ConDescuento(t.comida, t.dto), f);
+        partes.anade(2 * i + 1, ConDescuento(t.bebida, t.dto), f);
+    }
+    std::vector<Importe> netos = pagados.netos();
+    netos.resize(l->tiquets.size());
+    std::vector<Importe> netosPartes = partes.netos();
+    netosPartes.resize(2 * l->tiquets.size());
     contexto.progreso(total, 1);
     int fila = kFilaTitulos;
     int cubiertos = 0;
     for (int i = 0; i < total; ++i) {
         const TiquetOrigen &t = l->tiquets[size_t(i)];
         ++fila;
-        const Importe tot = sinIva(t.pagado);
-        const Importe comida = sinIva(t.comida);
-        const Importe bebida = sinIva(t.bebida);
+        const Importe tot = netos[size_t(i)];
+        const Importe comida = netosPartes[2 * size_t(i)];
+        const Importe bebida = netosPartes[2 * size_t(i) + 1];
         libro->fecha(fila, 1, t.fecha);
         libro->texto(fila, 2, t.hora.toString(QStringLiteral("hh:mm")));
         valor(*libro, fila, 3, t.mesa);

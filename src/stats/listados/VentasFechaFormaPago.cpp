@@ -41,18 +41,28 @@ Status VentasFechaFormaPago(const SeleccionEstadistica &sel, ContextoListado &co
     if (!condicion.ok())
         return Status::failureOf(condicion);
 
-    // The amounts by date and by the method's description, pivoted here.
-    std::map<QDate, std::map<QString, Importe>> dias;
+    // The amounts by date and by the method's description, pivoted here: what the documents
+    // that stored their slot with VAT were charged, and the nets of those that did not.
+    struct Importes
+    {
+        Importe neto;
+        Importe bruto;
+    };
+    std::map<QDate, std::map<QString, Importes>> dias;
     std::vector<QString> formas;
     Status fallo;
     const Status st = contexto.db().visit(
-        QStringLiteral("SELECT f.FechaHotel, fp.Descripcion, SUM(f.Imp0) FROM FactDia f "
+        QStringLiteral("SELECT f.FechaHotel, fp.Descripcion, "
+                       "SUM(CASE WHEN f.Imp0Iva IS NULL THEN f.Imp0 ELSE 0 END), "
+                       "SUM(COALESCE(f.Imp0Iva, 0)) FROM FactDia f "
                        "JOIN Formas_Pago fp ON fp.IdCodFormaPago = f.Fp0 "
                        "AND fp.IdDepartamento = f.Departamento")
             + condicion->donde() + QStringLiteral(" GROUP BY f.FechaHotel, fp.Descripcion"),
         condicion->valores, [&](const platform::RowView &r) {
             const QString forma = r.isNull(1) ? QString() : r.value(1).toString();
-            dias[r.value(0).toDate()][forma] += ImporteLeido(r.value(2), fallo);
+            Importes &i = dias[r.value(0).toDate()][forma];
+            i.neto += ImporteLeido(r.value(2), fallo);
+            i.bruto += ImporteLeido(r.value(3), fallo);
             if (std::find(formas.begin(), formas.end(), forma) == formas.end())
                 formas.push_back(forma);
             return fallo.ok();
@@ -92,8 +102,9 @@ Status VentasFechaFormaPago(const SeleccionEstadistica &sel, ContextoListado &co
         QByteArray linea = celda(ListadoTexto::fecha(dia)) + ' ';
         for (size_t k = 0; k < formas.size(); ++k) {
             const auto it = importes.find(formas[k]);
-            const Importe importe
-                = it == importes.end() ? Importe() : it->second.multiplica(factor, 2);
+            const Importe importe = it == importes.end()
+                ? Importe()
+                : it->second.neto.multiplica(factor, 2) + it->second.bruto;
             linea += celda(ListadoTexto::importe(importe)) + ' ';
             totales[k] += importe;
         }

@@ -9,6 +9,7 @@
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/VentasTmp.h"
 
 #include <algorithm>
@@ -194,13 +195,27 @@ Status VentasInvitacionPersonal(const SeleccionEstadistica &sel, ContextoListado
         t.linea(regla);
         t.linea();
     };
-    t.cabecera();
+    // Each ticket's food and drink are rows of the net of them all, and its slot (net as
+    // stored) a row of their sum, each rounded once (NetoLineas): the tickets add up to their
+    // person and to the totals.
+    NetoLineas netos;
+    NetoLineas invitaciones;
     for (int i = 0; i < total; ++i) {
         const TiquetInvitacion &k = (*tiquets)[size_t(i)];
         const auto iva = data::DevuelveIva(k.departamento, false);
         if (!iva.ok())
             return Status::failureOf(iva);
-        const double f = *iva;
+        netos.anade(2 * size_t(i), k.comida, *iva);
+        netos.anade(2 * size_t(i) + 1, k.bebida, *iva);
+        invitaciones.anade(size_t(i), k.imp0, 1);
+    }
+    std::vector<Importe> partes = netos.netos();
+    partes.resize(2 * tiquets->size());
+    std::vector<Importe> importes = invitaciones.netos();
+    importes.resize(tiquets->size());
+    t.cabecera();
+    for (int i = 0; i < total; ++i) {
+        const TiquetInvitacion &k = (*tiquets)[size_t(i)];
         t.bloque(ListadoTexto::kLimiteDetalle);
         // A ticket without a name stays in the block before it.
         if (k.nom0 && k.nom0->trimmed() != persona.trimmed()) {
@@ -209,18 +224,19 @@ Status VentasInvitacionPersonal(const SeleccionEstadistica &sel, ContextoListado
             dePersona = {};
             persona = *k.nom0;
         }
-        const Importe comida = f > 1 ? k.comida.divide(f, 2) : k.comida;
-        const Importe bebida = f > 1 ? k.bebida.divide(f, 2) : k.bebida;
+        const Importe comida = partes[2 * size_t(i)];
+        const Importe bebida = partes[2 * size_t(i) + 1];
         const auto forma = data::DevuelveTipoInvitacion(k.departamento, k.fp0);
         if (!forma.ok())
             return Status::failureOf(forma);
         const std::optional<qint64> doc = documento(k);
         t.linea(QByteArray(5, ' ') + campo(persona.trimmed(), "I", 24) + campo(*forma, "D", 11)
-            + campo(ListadoTexto::fecha(k.fechaHotel), "D", 15) + campo(importe(k.imp0), "C", 10)
+            + campo(ListadoTexto::fecha(k.fechaHotel), "D", 15)
+            + campo(importe(importes[size_t(i)]), "C", 10)
             + (doc ? campo(QString::number(*doc), "C", 8) : QByteArray())
             + campo(importe(comida), "D", 8) + campo(importe(bebida), "D", 8));
         for (Sumas *s : { &dePersona, &deListado }) {
-            s->invitacion += k.imp0;
+            s->invitacion += importes[size_t(i)];
             s->comida += comida;
             s->bebida += bebida;
         }

@@ -171,9 +171,10 @@ const LineaLibro &primera(const std::vector<LineaLibro> &lineas)
     return *std::min_element(lineas.begin(), lineas.end(), antes);
 }
 
-// The first stage: a work row per line, its unit price net of `f1` and of its combined part.
-void llena(const std::vector<LineaLibro> &lineas, double f1, bool textoLibre, VentasTmp &tmp,
-    ContextoListado &contexto)
+// The first stage: a work row per line, its unit price net of `f1` and of its combined part;
+// with `conIva` the amounts stay as charged.
+void llena(const std::vector<LineaLibro> &lineas, double f1, bool textoLibre, bool conIva,
+    VentasTmp &tmp, ContextoListado &contexto)
 {
     const int total = int(lineas.size());
     contexto.progreso(total, 1);
@@ -193,7 +194,7 @@ void llena(const std::vector<LineaLibro> &lineas, double f1, bool textoLibre, Ve
         f.media = l.unidades > 0 ? f.total.divide(l.unidades, 2) : f.total.redondea(2);
         // The amount the sheet shows: the rows' lines net once over them all.
         f.bruto = l.importe - l.combinado;
-        f.fNeto = f1 > 1 ? f1 : 1;
+        f.fNeto = f1 > 1 && !conIva ? f1 : 1;
         f.coste
             = l.precioCoste && *l.precioCoste > Importe() ? l.precioCoste->redondea(2) : Importe();
         f.dto = l.dto;
@@ -223,10 +224,12 @@ QString lineaCondicion(const SeleccionEstadistica &sel)
 }
 
 // The second stage: the work rows in family, article and units order, onto the sheet.
-Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, LibroListado &libro,
-    ContextoListado &contexto)
+Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, bool conIva,
+    LibroListado &libro, ContextoListado &contexto)
 {
     LibroFamiliaArticulo hoja(libro);
+    if (conIva)
+        hoja.nota(QStringLiteral("Nota: Importes con I.V.A."));
     hoja.encabeza({ platform::Clock::today(), kTitulo,
         QStringLiteral("Dpto  Del: ") + sel.txtDptoIni + QStringLiteral(" al: ") + sel.txtDptoFin,
         lineaCondicion(sel), 8 });
@@ -235,7 +238,8 @@ Status escribe(const SeleccionEstadistica &sel, VentasTmp &tmp, double f2, Libro
 
 } // namespace
 
-Status VentasPlatosFamiliaExcel(const SeleccionEstadistica &sel, ContextoListado &contexto)
+Status VentasPlatosFamiliaExcelConIva(
+    const SeleccionEstadistica &sel, ContextoListado &contexto, bool conIva)
 {
     // The sheet's VAT figure is the first department box's, whichever departments are listed.
     const std::optional<int> dpto = DepartamentoDelIva(sel);
@@ -265,9 +269,9 @@ Status VentasPlatosFamiliaExcel(const SeleccionEstadistica &sel, ContextoListado
             st = Status::failureOf(f2);
         else {
             VentasTmp &tmp = l.combinados;
-            llena(l.lineas, *f1, propia.cParam4, tmp, contexto);
+            llena(l.lineas, *f1, propia.cParam4, conIva, tmp, contexto);
             if (LibroListado *libro = contexto.libro(kTitulo))
-                st = escribe(propia, tmp, *f2, *libro, contexto);
+                st = escribe(propia, tmp, *f2, conIva, *libro, contexto);
         }
     }
     // Every run ends with the room filter off.
@@ -278,6 +282,11 @@ Status VentasPlatosFamiliaExcel(const SeleccionEstadistica &sel, ContextoListado
         contexto.devuelve(fin);
     }
     return st;
+}
+
+Status VentasPlatosFamiliaExcel(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    return VentasPlatosFamiliaExcelConIva(sel, contexto, false);
 }
 
 } // namespace kuz::stats

@@ -15,9 +15,12 @@ struct SeleccionEstadistica;
 // ratio; a subtotal per family, the totals and the note. The total sales and the dish sales by
 // family listings hand "<< Excel >>" over to it. A start hour typed as a whole hour goes back
 // to the window completed ("9" becomes "9:00"); the room filter is unticked and emptied at the
-// end of every run that passed its checks.
+// end of every run that passed its checks. With `conIva` (the total sales listing, which lists
+// with VAT) the amounts are as charged and the note says so.
 platform::Status VentasPlatosFamiliaExcel(
     const SeleccionEstadistica &sel, ContextoListado &contexto);
+platform::Status VentasPlatosFamiliaExcelConIva(
+    const SeleccionEstadistica &sel, ContextoListado &contexto, bool conIva);
 
 namespace platos_familia_libro_interno {
 // The workbook's two statements over a selection and their values (the benchmark's floor

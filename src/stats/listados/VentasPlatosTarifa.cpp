@@ -8,10 +8,12 @@
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/ListadoFamiliaArticulo.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kuz::stats {
 
@@ -36,9 +38,9 @@ Result<std::vector<LineaTarifa>> lee(const SeleccionEstadistica &sel, ContextoLi
     const Status st = contexto.db().visit(
         seleccion->sentenciaVentas(
             QStringLiteral("Familia, Descripcion, Departamento, Moneda, MiPrecio, MiPrecio1, "
-                           "MiPrecio2, Unidades, MiTotal, COUNT(*)"),
+                           "MiPrecio2, Unidades, MiTotal, COUNT(*), Dto"),
             QStringLiteral("GROUP BY Familia, Descripcion, Departamento, Moneda, MiPrecio, "
-                           "MiPrecio1, MiPrecio2, Unidades, MiTotal")),
+                           "MiPrecio1, MiPrecio2, Unidades, MiTotal, Dto")),
         seleccion->valoresVentas(), [&](const platform::RowView &r) {
             LineaTarifa l;
             l.familia = r.value(0).toString().trimmed();
@@ -50,6 +52,7 @@ Result<std::vector<LineaTarifa>> lee(const SeleccionEstadistica &sel, ContextoLi
             l.unidades = r.value(7).toDouble();
             l.miTotal = importe(r.value(8));
             l.lineas = r.value(9).toLongLong();
+            l.dto = r.value(10).toDouble();
             lineas.push_back(std::move(l));
             return fallo.ok();
         });
@@ -82,27 +85,38 @@ FormatoFamiliaArticulo formato()
 
 } // namespace
 
+std::array<Importe, 3> BrutosTarifa(const LineaTarifa &linea)
+{
+    std::array<Importe, 3> b {};
+    const bool sinPrecios = std::all_of(
+        std::begin(linea.precios), std::end(linea.precios), [](Importe p) { return p.isZero(); });
+    if (sinPrecios)
+        b[0] = linea.miTotal;
+    for (size_t k = 0; k < 3; ++k) {
+        if (!linea.precios[k].isZero())
+            b[k] += linea.precios[k].multiplica(linea.unidades);
+        b[k] = ConDescuento(b[k], linea.dto);
+    }
+    return b;
+}
+
 std::vector<Importe> CifrasTarifa(const LineaTarifa &linea, double f)
 {
     std::vector<Importe> c(6);
     const auto neto = [&](Importe x) {
         if (linea.moneda == QLatin1String("PTA"))
             return x.divide(kPesetasEuro, 2);
-        return f > 1 ? x.divide(f, 2) : x.redondea(2);
+        return NetoDeBruto(x, f);
     };
     const bool conImporte
         = linea.moneda == QLatin1String("EUR") || linea.moneda == QLatin1String("PTA");
-    const bool sinPrecios = std::all_of(
-        std::begin(linea.precios), std::end(linea.precios), [](Importe p) { return p.isZero(); });
-    if (conImporte && sinPrecios && !linea.miTotal.isZero())
-        c[1] += neto(linea.miTotal);
     const auto unidades = qint64(common::RedondeaPar(linea.unidades));
-    for (int k = 0; k < 3; ++k) {
-        if (linea.precios[k].isZero())
-            continue;
-        c[size_t(2 * k)] = Importe::fromUnits(unidades * Importe::kEscala);
-        if (conImporte)
-            c[size_t(2 * k + 1)] += neto(linea.precios[k].multiplica(linea.unidades));
+    const std::array<Importe, 3> brutos = BrutosTarifa(linea);
+    for (size_t k = 0; k < 3; ++k) {
+        if (!linea.precios[k].isZero())
+            c[2 * k] = Importe::fromUnits(unidades * Importe::kEscala);
+        if (conImporte && !brutos[k].isZero())
+            c[2 * k + 1] = neto(brutos[k]);
     }
     for (Importe &x : c)
         x = x * linea.lineas;
@@ -120,16 +134,37 @@ Status VentasPlatosTarifa(const SeleccionEstadistica &sel, ContextoListado &cont
     }
     // Each line's department gives its VAT figure, asked of the database once per department.
     data::lectura::LecturasRepetidas departamentos({ QStringLiteral("Departamentos") });
-    ListadoTexto &texto = contexto.texto(kTitulo, true);
-    ListadoFamiliaArticulo cuerpo(texto, formato());
     const int total = int(lineas->size());
-    contexto.progreso(total, 1);
+    std::vector<std::vector<Importe>> cifras(lineas->size());
+    // Each price's euro amounts are the rows' shares of the net of them all (NetoLineas), so
+    // that the dishes add up to the families and the totals.
+    std::array<NetoLineas, 3> netos;
+    std::vector<size_t> euros;
     for (int i = 0; i < total; ++i) {
         const LineaTarifa &l = (*lineas)[size_t(i)];
         const auto f = data::DevuelveIva(l.departamento, false);
         if (!f.ok())
             return Status::failureOf(f);
-        cuerpo.fila({ l.familia, l.descripcion }, CifrasTarifa(l, *f));
+        cifras[size_t(i)] = CifrasTarifa(l, *f);
+        if (l.moneda != QLatin1String("EUR"))
+            continue;
+        euros.push_back(size_t(i));
+        const std::array<Importe, 3> brutos = BrutosTarifa(l);
+        for (size_t k = 0; k < 3; ++k)
+            netos[k].anade(size_t(i), brutos[k] * l.lineas, *f);
+    }
+    for (size_t k = 0; k < 3; ++k) {
+        std::vector<Importe> importes = netos[k].netos();
+        importes.resize(lineas->size());
+        for (const size_t i : euros)
+            cifras[i][2 * k + 1] = importes[i];
+    }
+    ListadoTexto &texto = contexto.texto(kTitulo, true);
+    ListadoFamiliaArticulo cuerpo(texto, formato());
+    contexto.progreso(total, 1);
+    for (int i = 0; i < total; ++i) {
+        const LineaTarifa &l = (*lineas)[size_t(i)];
+        cuerpo.fila({ l.familia, l.descripcion }, cifras[size_t(i)]);
         contexto.progreso(total, i + 1);
     }
     cuerpo.cierra();

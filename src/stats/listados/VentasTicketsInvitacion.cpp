@@ -10,6 +10,7 @@
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/LibroFamiliaArticulo.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/VentasTmp.h"
 
 #include <algorithm>
@@ -31,9 +32,26 @@ CifrasInvitacion cifras(const LineaInvitacion &l, double f)
 {
     CifrasInvitacion c;
     c.unidades = Importe::fromDouble(l.unidades).valueOr(Importe());
-    c.importe = f > 1 ? l.miTotal.divide(f, 2) : l.miTotal;
     // The listing's cost has no currency of its own: the line's euros.
     c.coste = CosteLinea(l.precioCoste, l.unidades, QStringLiteral("EUR"), f);
+    return c;
+}
+
+Result<std::vector<CifrasInvitacion>> cifrasNetas(const std::vector<LineaInvitacion> &lineas)
+{
+    using R = Result<std::vector<CifrasInvitacion>>;
+    std::vector<CifrasInvitacion> c(lineas.size());
+    NetoLineas netos;
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        const auto f = data::DevuelveIva(lineas[i].departamento, false);
+        if (!f.ok())
+            return R::failureOf(f);
+        c[i] = cifras(lineas[i], *f);
+        netos.anade(i, lineas[i].miTotal, *f);
+    }
+    const std::vector<Importe> importes = netos.netos();
+    for (size_t i = 0; i < importes.size(); ++i)
+        c[i].importe = importes[i];
     return c;
 }
 
@@ -115,14 +133,14 @@ Status libro(const SeleccionEstadistica &sel, ContextoListado &contexto,
         6 };
     cabecera.columnaMarca = LibroFamiliaArticulo::kColumnasSinTotales;
     hoja.encabeza(cabecera);
+    const auto netas = cifrasNetas(lineas);
+    if (!netas.ok())
+        return Status::failureOf(netas);
     const int total = int(lineas.size());
     contexto.progreso(total, 1);
     for (int i = 0; i < total; ++i) {
         const LineaInvitacion &x = lineas[size_t(i)];
-        const auto f = data::DevuelveIva(x.departamento, false);
-        if (!f.ok())
-            return Status::failureOf(f);
-        const CifrasInvitacion c = cifras(x, *f);
+        const CifrasInvitacion &c = (*netas)[size_t(i)];
         AporteLibro a;
         a.unidades = x.unidades;
         a.importe = c.importe;
@@ -164,14 +182,14 @@ Status VentasTicketsInvitacion(const SeleccionEstadistica &sel, ContextoListado 
 
     ListadoTexto &texto = contexto.texto(kTitulo, true);
     ListadoFamiliaArticulo cuerpo(texto, formato());
+    const auto netas = cifrasNetas(*lineas);
+    if (!netas.ok())
+        return Status::failureOf(netas);
     const int total = int(lineas->size());
     contexto.progreso(total, 1);
     for (int i = 0; i < total; ++i) {
         const LineaInvitacion &l = (*lineas)[size_t(i)];
-        const auto f = data::DevuelveIva(l.departamento, false);
-        if (!f.ok())
-            return Status::failureOf(f);
-        const CifrasInvitacion c = cifras(l, *f);
+        const CifrasInvitacion &c = (*netas)[size_t(i)];
         cuerpo.fila({ l.familia, l.descripcion }, { c.unidades, c.importe, c.coste });
         contexto.progreso(total, i + 1);
     }

@@ -37,7 +37,8 @@ struct LineaInvitacion
     std::optional<platform::Importe> precioCoste;
 };
 
-// What a line adds to its dish at VAT figure `f`: units, amount and cost.
+// What a line adds to its dish at VAT figure `f`: units and cost (its amount is its share of
+// the net of all the lines, from cifrasNetas).
 struct CifrasInvitacion
 {
     platform::Importe unidades;
@@ -45,6 +46,10 @@ struct CifrasInvitacion
     platform::Importe coste;
 };
 CifrasInvitacion cifras(const LineaInvitacion &linea, double f);
+// Every line's figures at its department's VAT figure, the amounts their shares of the net of
+// them all (NetoLineas), so that the dishes add up to the families and the totals.
+platform::Result<std::vector<CifrasInvitacion>> cifrasNetas(
+    const std::vector<LineaInvitacion> &lineas);
 
 // The statement's columns and its order (the benchmark's floor reads them).
 extern const QString kSentencia;
