@@ -139,6 +139,18 @@ CampoFicha VentanaMantenimiento::campo(QWidget *caja, const QString &columna, co
     return { columna, rotulo, [caja] { return estadoCaja(caja); } };
 }
 
+CampoFicha VentanaMantenimiento::campo(QWidget *caja, const QString &columna, const Label *rotulo)
+{
+    CampoFicha c = campo(caja, columna, rotulo->caption());
+    c.rotuloActual = [rotulo] {
+        QString texto = rotulo->caption().trimmed();
+        if (texto.endsWith(u':'))
+            texto.chop(1);
+        return texto.trimmed();
+    };
+    return c;
+}
+
 FilaCargada VentanaMantenimiento::filaActual(RecordSet *lista)
 {
     return { [lista] {
@@ -358,8 +370,8 @@ Status VentanaMantenimiento::comparaFila(Db &db, Vigilada &v, QStringList &ambos
                 c.comoSeMuestra ? c.comoSeMuestra(ahora) : ahora, v.cargada.value(c.columna)))
             continue;
         if (c.estado() != v.estados[i]) {
-            if (!ambos.contains(c.rotulo))
-                ambos << c.rotulo;
+            if (const QString nombre = c.nombre(); !ambos.contains(nombre))
+                ambos << nombre;
         } else {
             v.ajenos.emplace_back(c.columna, ahora);
         }

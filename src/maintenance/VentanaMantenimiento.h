@@ -51,6 +51,11 @@ struct CampoFicha
     // The stored value as the card's row shows it, where the row does not hold it as stored
     // (a secret shown hidden); none compares them as they are.
     std::function<QVariant(const QVariant &)> comoSeMuestra = {};
+    // The name as the window captions the box when the refusal is told, where the caption
+    // changes with the site (a tariff's name); none names it by `rotulo`.
+    std::function<QString()> rotuloActual = {};
+
+    QString nombre() const { return rotuloActual ? rotuloActual() : rotulo; }
 };
 
 // The row a card was filled from: how to read it, and the list that holds it, when one does, so
@@ -159,6 +164,9 @@ public:
     // What the card shows in `caja`, as a field's state.
     static QVariant estadoCaja(const QWidget *caja);
     static CampoFicha campo(QWidget *caja, const QString &columna, const QString &rotulo);
+    // The same, named by the caption of `rotulo` as it reads when the refusal is told (without
+    // its closing colon).
+    static CampoFicha campo(QWidget *caja, const QString &columna, const platform::Label *rotulo);
     // The row `lista` stands on, as the card was filled from it (empty with none). Entering
     // Modificación reads it again from the guarded table first, and the list tells the window
     // (rowMoved) while it still browses, so that the card shows the row as it is now.

@@ -327,7 +327,7 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "Producto = 111",
             "UPDATE Tarifas_Escandallo SET Precio_Chupito = 7 WHERE Categoria = 1 AND "
             "Producto = 111",
-            "Chupito",
+            "Tarifa Chupito",
             "SELECT MAX(Precio_Chupito), MIN(Precio_Copa) FROM Tarifas_Escandallo WHERE "
             "Categoria = 1 AND Producto = 111",
             "UPDATE Tarifas_Escandallo SET Precio_Chupito = 1, Precio_Copa = 2 WHERE "
@@ -344,8 +344,7 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
         { "frmProd",
             "UPDATE Productos SET Descripcion = 'Tosta T1' WHERE IdCategoria = 1 AND "
             "IdProducto = 111",
-            "UPDATE Productos SET Precio = 7 WHERE IdCategoria = 1 AND IdProducto = 111",
-            "Tar. Normal",
+            "UPDATE Productos SET Precio = 7 WHERE IdCategoria = 1 AND IdProducto = 111", "Normal",
             "SELECT Descripcion, Precio FROM Productos WHERE IdCategoria = 1 AND IdProducto = 111",
             "UPDATE Productos SET Descripcion = 'Tosta', Precio = 5 WHERE IdCategoria = 1 AND "
             "IdProducto = 111",
@@ -516,6 +515,49 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             Forms::unloadAll();
             ASSERT_TRUE(b->exec(QString::fromUtf8(c.restablece)).ok());
         }
+    }
+}
+
+// The refusal names the product card's box as the card captions it, the tariffs by the names the
+// site gives them, not by their column or a fixed title.
+TEST_P(CambiosAjenos, TheRefusalNamesTheProductsBoxAsTheCardCaptionsIt)
+{
+    sql(QStringLiteral("UPDATE Configuracion SET TextoTarifa0 = 'Normal', TextoTarifa1 = "
+                       "'Terraza'"));
+    struct Caso
+    {
+        std::function<void(frmProd &)> edita;
+        const char *otro;
+        const char *rotulo;
+    };
+    const Caso casos[] = {
+        { [](frmProd &w) { w.cImporte[0]->setText(QStringLiteral("9")); },
+            "UPDATE Productos SET Precio = 7 WHERE IdProducto = 111", "Normal" },
+        { [](frmProd &w) { w.cImporte[1]->setText(QStringLiteral("9")); },
+            "UPDATE Productos SET Precio1 = 7 WHERE IdProducto = 111", "Terraza" },
+        { [](frmProd &w) { w.cCoste->setText(QStringLiteral("2")); },
+            "UPDATE Productos SET PrecioCoste = 3 WHERE IdProducto = 111", "Coste" },
+        { [](frmProd &w) { w.txtSuplementoMenu->setText(QStringLiteral("2")); },
+            "UPDATE Productos SET SuplementoMenu = 3 WHERE IdProducto = 111", "Supl.Menú" },
+        { [](frmProd &w) { w.txtPrecioVasoM->setText(QStringLiteral("4")); },
+            "UPDATE Tarifas_Escandallo SET Precio_Copa = 6 WHERE Producto = 111", "Tarifa Copa" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const Pasos &p = pasos("frmProd");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.rotulo);
+        avisos.clear();
+        p.modifica();
+        c.edita(*Forms::get<frmProd>());
+        ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+        p.acepta();
+        ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+        EXPECT_TRUE(avisos.value(0).contains(
+            QStringLiteral("Otro terminal ha cambiado «%1» mientras se editaba")
+                .arg(QString::fromUtf8(c.rotulo))))
+            << avisos.value(0).toStdString();
+        Forms::unloadAll();
     }
 }
 
