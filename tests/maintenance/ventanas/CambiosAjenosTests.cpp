@@ -19,6 +19,7 @@
 #include "plans/frmPlanos.h"
 #include "platform/core/Importe.h"
 #include "sales/panel/frmCfgPa.h"
+#include "sales/panel/frmPanel.h"
 #include "sales/panel/frmSubP.h"
 #include "support/Dialogos.h"
 
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -151,6 +153,7 @@ private:
     frmOfertas *m_ofertas = nullptr;
     frmIni *m_ini = nullptr;
     frmPrn *m_prn = nullptr;
+    std::unique_ptr<sales::frmPanel> m_panel;
 };
 KUZ_INSTANTIATE_DB_TEST(CambiosAjenos);
 
@@ -266,6 +269,34 @@ void CambiosAjenos::definePasos()
         },
         [] { Forms::get<frmCPre>()->cImporte(0)->setText(QStringLiteral("9")); },
         [] { Forms::get<frmCPre>()->bAceptar->press(); },
+    };
+    // The wine tab's sub-panel "Tintos" in the panel header editor, its order typed.
+    m_pasos["frmPanel"] = {
+        [this] {
+            m_panel = std::make_unique<sales::frmPanel>();
+            m_panel->cModo->setCaption(QString::fromLatin1(sales::frmPanel::kModificar));
+            m_panel->seleccion.departamento = QStringLiteral("1");
+            m_panel->seleccion.codigo = QStringLiteral("61");
+            m_panel->show();
+            m_panel->activate();
+        },
+        [this] { m_panel->nOrdenPanel->setText(QStringLiteral("5")); },
+        [this] { m_panel->bAceptar->press(); },
+        [this] { m_panel->bCancelar->press(); },
+    };
+    // The starters panel's order, typed in the panel list's box and confirmed with its key.
+    m_pasos["frmCfgPa, Orden"] = {
+        [] {
+            terminal::Param.lActivaImagenesKUZ = QStringLiteral("0");
+            auto *w = Forms::get<sales::frmCfgPa>();
+            w->show();
+            w->activate();
+            w->dcPaneles->findFirst([](const QSqlRecord &r) {
+                return r.value(QStringLiteral("IdCodigoPestana")).toInt() == 1;
+            });
+        },
+        [] { Forms::get<sales::frmCfgPa>()->cOrdenPanel->setText(QStringLiteral("5")); },
+        [] { Forms::get<sales::frmCfgPa>()->bOkOrden->press(); },
     };
     m_pasos["frmSubP"] = ficha<sales::frmSubP>(
         "IdCodigoPestana", 61, [](auto &w) { w.nOrdenPanel->setText(QStringLiteral("5")); });
@@ -462,6 +493,26 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "UPDATE SubPestanas SET Descripcion = 'Tintos', Orden = 1 WHERE IdDepartamento = 1 "
             "AND IdCodigoPestana = 61",
             { "Tintos B", "5.0000" }, { "Tintos", "7.0000" } },
+        { "frmPanel",
+            "UPDATE Pestanas SET Descripcion = 'Tintos B', Etiqueta = 'Tintos B' WHERE "
+            "IdDepartamento = 1 AND IdCodigoPestana = 61",
+            "UPDATE Pestanas SET Orden = 7 WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
+            "Orden",
+            "SELECT Descripcion, Etiqueta, Orden FROM Pestanas WHERE IdDepartamento = 1 AND "
+            "IdCodigoPestana = 61",
+            "UPDATE Pestanas SET Descripcion = 'Tintos', Etiqueta = 'Vinos tintos', Orden = 1 "
+            "WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
+            { "Tintos B", "Tintos B", "5.0000" }, { "Tintos", "Vinos tintos", "7.0000" } },
+        { "frmCfgPa, Orden",
+            "UPDATE Pestanas SET Descripcion = 'Entrantes B' WHERE IdDepartamento = 1 AND "
+            "IdCodigoPestana = 1",
+            "UPDATE Pestanas SET Orden = 7 WHERE IdDepartamento = 1 AND IdCodigoPestana = 1",
+            "Orden Panel",
+            "SELECT Descripcion, Orden FROM Pestanas WHERE IdDepartamento = 1 AND "
+            "IdCodigoPestana = 1",
+            "UPDATE Pestanas SET Descripcion = 'Entrantes', Orden = 1 WHERE IdDepartamento = 1 "
+            "AND IdCodigoPestana = 1",
+            { "Entrantes B", "5.0000" }, { "Entrantes", "7.0000" } },
         // The page's keys, each one a row: the other terminal changes key 2, or key 1 too.
         { "frmCfgPa",
             "UPDATE Botones SET IdProducto = 103 WHERE IdDepartamento = 1 AND IdCodigoPestana = "
@@ -608,6 +659,10 @@ TEST_P(CambiosAjenos, ModifyingAgainAfterTheRefusalFillsTheCardFromTheRowAndSave
         { "frmSubP",
             "UPDATE SubPestanas SET Orden = 7 WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
             "SELECT Orden FROM SubPestanas WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
+            "5.0000" },
+        { "frmPanel",
+            "UPDATE Pestanas SET Orden = 7 WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
+            "SELECT Orden FROM Pestanas WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
             "5.0000" },
     };
     auto b = secondConnection();
