@@ -663,9 +663,10 @@ void FrmPlan::GrabaINI_Click()
         Modal::msgBox(r.error(), QStringLiteral("Grabar Plano"), QMessageBox::Critical);
         return;
     }
-    // The next save starts from the plan as stored now.
-    if (m_guarda)
-        m_guarda->empiezaCambio();
+    // The surface shows the plan as stored now, another terminal's tables the save kept
+    // included, and the next save starts from it.
+    Picture1->limpia();
+    CargaPlanoMesas(p.departamento, p.plano);
     GrabaINI->setEnabled(false);
 }
 

@@ -742,8 +742,8 @@ TEST_P(DisenoPlano, DeletingATable)
 
 // Another terminal saves the plan while it is drawn here, where table T7 is removed. A table it
 // moved or added that this surface left alone stays as it left it, each row under its own stored
-// number; its move of the table removed here refuses the save, naming the table, and nothing is
-// written.
+// number, and the surface then shows it; its move of the table removed here refuses the save,
+// naming the table, and nothing is written.
 TEST_P(DisenoPlano, ASaveKeepsTheOtherTerminalsTablesAndRefusesATableBothChanged)
 {
     struct Caso
@@ -752,18 +752,22 @@ TEST_P(DisenoPlano, ASaveKeepsTheOtherTerminalsTablesAndRefusesATableBothChanged
         const char *otro;
         const char *aviso;
         const char *plano; // Mesa|NumMesa|PosX
+        // What the surface then shows, number|PosX: after a save the plan as stored, the
+        // other terminal's tables too; after a refusal the surface as it was drawn.
+        const char *superficie;
     };
     const Caso casos[] = {
         { "another table moved",
             "UPDATE PlanningMesa SET PosX = 7000 WHERE FK_Plano = 'Terraza' AND Mesa = 5", nullptr,
-            "1|T12|1000 4||5000 5|T20|7000" },
+            "1|T12|1000 4||5000 5|T20|7000", "12|1000 20|7000 |5000" },
         { "a table added",
             "INSERT INTO PlanningMesa (Departamento, FK_Plano, Mesa, NumMesa, Imagen, PosX, PosY) "
             "VALUES (1, 'Terraza', 9, 'T30', 3, 6000, 3000)",
-            nullptr, "1|T12|1000 4||5000 5|T20|1000 9|T30|6000" },
+            nullptr, "1|T12|1000 4||5000 5|T20|1000 9|T30|6000", "12|1000 20|1000 30|6000 |5000" },
         { "the table removed here, moved there",
             "UPDATE PlanningMesa SET PosX = 7000 WHERE FK_Plano = 'Terraza' AND Mesa = 2",
-            "Otro terminal ha cambiado «Mesa 7»", "1|T12|1000 2|T7|7000 4||5000 5|T20|1000" },
+            "Otro terminal ha cambiado «Mesa 7»", "1|T12|1000 2|T7|7000 4||5000 5|T20|1000",
+            "12|1000 20|1000 |5000" },
     };
     auto b = secondConnection();
     ASSERT_TRUE(b);
@@ -795,6 +799,13 @@ TEST_P(DisenoPlano, ASaveKeepsTheOtherTerminalsTablesAndRefusesATableBothChanged
             EXPECT_TRUE(avisos.isEmpty()) << t(dialogos);
         }
         EXPECT_EQ(plano(), c.plano);
+        QStringList superficie;
+        for (const int i : v->Picture1->indices())
+            superficie << (v->Picture1->esDecoracion(i) ? QString()
+                                                        : v->Picture1->nMesa(i)->caption())
+                    + u'|' + QString::number(qRound(v->Picture1->posicionImagen(i).x()));
+        superficie.sort();
+        EXPECT_EQ(t(superficie.join(u' ')), c.superficie);
         Forms::unload<FrmPlan>();
         sql(QStringLiteral(
             "DELETE FROM PlanningMesa WHERE FK_Plano = 'Terraza' AND Mesa IN (2, 9);"
