@@ -176,6 +176,9 @@ const Veredicto kVeredictos[] = {
         kMiddleware },
     { "maintenance/frmVerifactu_Propiedades.cpp", "copiarHash", P, nullptr, nullptr, kMiddleware },
     { "maintenance/frmVerifactu_Propiedades.cpp", "eliminar", P, nullptr, nullptr, kBaja },
+    { "maintenance/frmVerifactu_Propiedades.cpp", "grabaNueva", P, nullptr, nullptr,
+        "a new property, stored under the table's lock; one of a CIF another terminal stored "
+        "since the card opened is refused as a code taken" },
     { "maintenance/frmVerifactu_Propiedades.cpp", "guardar", V,
         "maintenance/frmVerifactu_Propiedades.cpp", "guardar", nullptr },
     { "plans/FrmPlan.cpp", "Command5_Click", P, nullptr, nullptr, kBaja },
