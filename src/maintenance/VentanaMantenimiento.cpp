@@ -340,6 +340,17 @@ std::optional<Status> VentanaMantenimiento::guardaCambio(
     return std::nullopt;
 }
 
+namespace {
+
+// The condition on a guarded row's key; none for a table of one row without a key.
+QString dondeClaves(const QStringList &donde)
+{
+    return donde.isEmpty() ? QString()
+                           : QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
 Status VentanaMantenimiento::comparaFila(Db &db, Vigilada &v, QStringList &ambos)
 {
     QStringList columnas;
@@ -354,8 +365,7 @@ Status VentanaMantenimiento::comparaFila(Db &db, Vigilada &v, QStringList &ambos
     // The row locked as it is read (SQLite's writer already holds the whole database): another
     // terminal's save waits for this one to end, and then finds its change.
     const auto fila = db.first(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "))
-            + QStringLiteral(" FROM ") + v.tabla + QStringLiteral(" WHERE ")
-            + donde.join(QStringLiteral(" AND "))
+            + QStringLiteral(" FROM ") + v.tabla + dondeClaves(donde)
             + (db.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
         clave);
     if (!fila.ok())
@@ -397,8 +407,7 @@ Status VentanaMantenimiento::escribeAjenos(Db &db, Vigilada &v)
         valores << (guardada.isEmpty() ? v.cargada.value(v.claves[i]) : guardada[i]);
     }
     const auto r = db.exec(QStringLiteral("UPDATE ") + v.tabla + QStringLiteral(" SET ")
-            + columnas.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-            + donde.join(QStringLiteral(" AND ")),
+            + columnas.join(QStringLiteral(", ")) + dondeClaves(donde),
         valores);
     if (!r.ok())
         return Status::failure(r.error(), QStringLiteral("Error: ") + r.code());

@@ -142,12 +142,12 @@ public:
     void habilitaFilas(bool hayFilas);
 
     // The record's guard against another terminal's edit. `tabla` and its key `claves` name the
-    // row, `filaCargada` gives the row the card was filled from, `campos` what the save writes.
-    // From the start of a change, a save over a row another terminal changed meanwhile keeps
-    // the other's value in every column this card left untouched, and is refused, naming the
-    // field, where both changed the same column. Where the card may change the key itself (a
-    // sub-panel's number), `claveGuardada` gives it as the save leaves it, in the order of
-    // `claves`, so that the other's values go back into the row saved.
+    // row (no key: a table of one row), `filaCargada` gives the row the card was filled from,
+    // `campos` what the save writes. From the start of a change, a save over a row another terminal
+    // changed meanwhile keeps the other's value in every column this card left untouched, and is
+    // refused, naming the field, where both changed the same column. Where the card may change the
+    // key itself (a sub-panel's number), `claveGuardada` gives it as the save leaves it, in the
+    // order of `claves`, so that the other's values go back into the row saved.
     void vigilaCambios(const QString &tabla, const QStringList &claves, FilaCargada filaCargada,
         std::vector<CampoFicha> campos, std::function<QVariantList()> claveGuardada = {});
     // One more table the same save writes (the calendar beside its department), guarded alike

@@ -158,12 +158,10 @@ const Veredicto kVeredictos[] = {
         kOrden },
     { "maintenance/ComandosParametros.cpp", "CopiaTarifas", P, nullptr, nullptr, kOrden },
     { "maintenance/ComandosParametros.cpp", "IncrementaPrecios", P, nullptr, nullptr, kOrden },
-    { "maintenance/frmPara2_Graba.cpp", "graba", P, nullptr, nullptr,
-        "writes only the settings changed here, where the row still holds the value loaded; "
-        "another terminal's value is kept and shown (escribeCambios)" },
-    { "maintenance/frmPara2_Graba.cpp", "grabaContadores", P, nullptr, nullptr,
-        "a counter written only where it still holds the number loaded; another terminal's is "
-        "kept and told" },
+    { "maintenance/frmPara2_Graba.cpp", "graba", V, "maintenance/frmPara2_Graba.cpp",
+        "escribeEditados", nullptr },
+    { "maintenance/frmPara2_Graba.cpp", "grabaContadores", V, "maintenance/frmPara2_Graba.cpp",
+        "grabaContadores", nullptr },
     { "maintenance/frmPrn.cpp", "bAceptar_Click", V, "maintenance/frmPrn.cpp", "bAceptar_Click",
         nullptr },
     { "maintenance/frmPrn.cpp", "bEliminar_Click", P, nullptr, nullptr, kBaja },
@@ -222,8 +220,8 @@ const Veredicto kVeredictos[] = {
     { "terminal/ConfigFile.cpp", "grabaLinea", P, nullptr, nullptr,
         "a line of the terminal's settings file, imported at start" },
     { "terminal/ParametrosKuz.cpp", "GrabaParametro", P, nullptr, nullptr,
-        "this terminal's own setting, written by its own process (frmPara2 keeps another's, "
-        "above)" },
+        "this terminal's own setting, written by its own process (frmPara2's save of it goes "
+        "through the guard, above)" },
     { "terminal/ParametrosKuz.cpp", "creaClaves", P, nullptr, nullptr,
         "the keys a terminal lacks, added at start" },
     { "terminal/ParametrosKuz.cpp", "copiaParametrosModelo", P, nullptr, nullptr,
