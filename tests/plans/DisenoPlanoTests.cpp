@@ -817,6 +817,63 @@ TEST_P(DisenoPlano, ASaveKeepsTheOtherTerminalsTablesAndRefusesATableBothChanged
     }
 }
 
+// A table's number is stored at once under the guard: another terminal's change of another
+// table, or of this table's place, stays beside it; its new number for this same table refuses
+// the one typed here, naming the table, and the row and the label keep what they held.
+TEST_P(DisenoPlano, ATableRenumberedHereAndByAnotherTerminalKeepsTheOthersNumber)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *otro;
+        const char *aviso;
+        const char *numeros; // NumMesa of the stored tables, then table 1's PosX
+        const char *rotulo; // table 1's label afterwards
+    };
+    const Caso casos[] = {
+        { "another table renumbered",
+            "UPDATE PlanningMesa SET NumMesa = 'T30' WHERE FK_Plano = 'Terraza' AND Mesa = 5",
+            nullptr, "T15 T7 T30 1000", "15" },
+        { "this table moved",
+            "UPDATE PlanningMesa SET PosX = 7000 WHERE FK_Plano = 'Terraza' AND Mesa = 1", nullptr,
+            "T15 T7 T20 7000", "15" },
+        { "this table renumbered",
+            "UPDATE PlanningMesa SET NumMesa = 'T40' WHERE FK_Plano = 'Terraza' AND Mesa = 1",
+            "Otro terminal ha cambiado «Mesa 12»", "T40 T7 T20 1000", "12" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmPlan *v = abre();
+        restaura(v, 1, QStringLiteral("Terraza"));
+        v->AMesaC->click();
+        ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+        dialogos.clear();
+        tecleos = { "15" };
+        QTest::mouseClick(v->Picture1->Image1(1), Qt::LeftButton);
+        const QStringList avisos = dialogos.filter(u"Otro terminal");
+        if (c.aviso) {
+            ASSERT_EQ(avisos.size(), 1) << t(dialogos);
+            EXPECT_TRUE(avisos[0].contains(QString::fromUtf8(c.aviso))) << t(avisos[0]);
+        } else {
+            EXPECT_TRUE(avisos.isEmpty()) << t(dialogos);
+        }
+        EXPECT_EQ(
+            t(filas({ "SELECT NumMesa FROM PlanningMesa WHERE FK_Plano = 'Terraza' AND "
+                      "NumMesa <> '' ORDER BY Mesa",
+                        "SELECT PosX FROM PlanningMesa WHERE FK_Plano = 'Terraza' AND Mesa = 1" })
+                    .join(u' ')),
+            c.numeros);
+        EXPECT_EQ(t(v->Picture1->nMesa(1)->caption()), c.rotulo);
+        Forms::unload<FrmPlan>();
+        sql(QStringLiteral("UPDATE PlanningMesa SET NumMesa = 'T12', PosX = 1000 WHERE FK_Plano = "
+                           "'Terraza' AND Mesa = 1;"
+                           "UPDATE PlanningMesa SET NumMesa = 'T20' WHERE FK_Plano = 'Terraza' "
+                           "AND Mesa = 5"));
+    }
+}
+
 // Numbering a table: its own number, an empty one, another table's or one with letters is
 // refused and changes nothing; a new number is stored at once with the plan's prefix; a
 // cancelled keypad tries the number typed before; a table not yet stored changes only its
