@@ -765,15 +765,19 @@ void VentanaMantenimiento::limitaAColumnas(
     }
 }
 
+void VentanaMantenimiento::avisaCodigoRepetido(const QString &codigo)
+{
+    common::MuestraAviso(QStringLiteral("El código ") + codigo + QStringLiteral(" ya existe..."),
+        QStringLiteral("Error de código"), QStringLiteral("Falso"));
+}
+
 void VentanaMantenimiento::avisaFalloSentencia(const DbError &error, const QString &codigo)
 {
     if (error.kind == DbErrorKind::Busy)
         common::MuestraAviso(
             DbError::userText(DbErrorKind::Busy), QStringLiteral("Error"), QStringLiteral("Falso"));
     else if (error.isUniqueViolation())
-        common::MuestraAviso(
-            QStringLiteral("El código ") + codigo + QStringLiteral(" ya existe..."),
-            QStringLiteral("Error de código"), QStringLiteral("Falso"));
+        avisaCodigoRepetido(codigo);
     else {
         // The person reads it in Spanish; the driver's own words stay in the log.
         qWarning("%s", qPrintable(error.describe()));

@@ -214,6 +214,8 @@ public:
     // A save or delete the database refused: a key already taken names the card's code,
     // anything else shows the driver's description under "Error: " and its number.
     static void avisaFalloSentencia(const platform::DbError &error, const QString &codigo);
+    // "El código N ya existe...": a new record whose code another record already has.
+    static void avisaCodigoRepetido(const QString &codigo);
     // A save refused because another terminal deleted its record meanwhile: told, and true;
     // false for any other outcome, which the window tells its own way.
     static bool avisaRegistroEliminado(const platform::Status &guardado);

@@ -167,12 +167,11 @@ private:
     void cargaPropiedades();
     // The password box's sealed form; false (told) when it cannot be sealed.
     bool sellaPassword(QString &sellada);
-    // A new property: whether another terminal stored one of `cif` since "Nuevo"; the refusal
-    // of it; and the row of the property the middleware made as `valores` (name, date,
-    // certificate, sealed password, company, id), stored under the lock unless another terminal
-    // stored the CIF meanwhile (then taken back at the middleware and told; false).
+    // A new property: whether another terminal stored one of `cif` since "Nuevo", and the row of
+    // the property the middleware made as `valores` (name, date, certificate, sealed password,
+    // company, id), stored under the lock unless another terminal stored the CIF meanwhile (then
+    // taken back at the middleware and told; false).
     platform::Result<bool> nuevaDeOtroTerminal(platform::Db &db, const QString &cif);
-    static void yaExiste(const QString &cif);
     bool grabaNueva(
         platform::Db &db, const QString &token, const QString &cif, const QVariantList &valores);
     void muestraQr(const QString &url);

@@ -491,12 +491,6 @@ Result<bool> frmVerifactu::nuevaDeOtroTerminal(Db &db, const QString &cif)
     return r->toInt() > 0;
 }
 
-void frmVerifactu::yaExiste(const QString &cif)
-{
-    common::MuestraAviso(QStringLiteral("El código ") + cif + QStringLiteral(" ya existe..."),
-        QStringLiteral("Error de código"), QStringLiteral("Falso"));
-}
-
 bool frmVerifactu::grabaNueva(
     Db &db, const QString &token, const QString &cif, const QVariantList &valores)
 {
@@ -543,7 +537,7 @@ bool frmVerifactu::grabaNueva(
         != QString::number(id))
         qWarning("VERI*FACTU: la Property %d creada para %s queda en el middleware", id,
             qPrintable(cif));
-    yaExiste(cif);
+    VentanaMantenimiento::avisaCodigoRepetido(cif);
     return false;
 }
 
@@ -571,7 +565,7 @@ void frmVerifactu::guardar()
             if (completo) {
                 if (const auto ajena = nuevaDeOtroTerminal(db, cif); !aviso(ajena) || *ajena) {
                     if (ajena.ok())
-                        yaExiste(cif);
+                        VentanaMantenimiento::avisaCodigoRepetido(cif);
                     return;
                 }
             }
