@@ -34,6 +34,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -1081,41 +1082,58 @@ TEST_P(frmVerifactuTest, AnEditedPropertyKeepsAnotherTerminalsChange)
     }
 }
 
-// A new property of a CIF another terminal stored since "Nuevo" is refused as a code taken,
-// before anything reaches the middleware: the other's row stays alone and the card keeps what
-// was typed. A CIF on file before "Nuevo" keeps its row, as a new property of it always has.
+// A new property of a CIF another terminal stored since "Nuevo" is refused as a code taken:
+// found before the middleware is asked, nothing is sent; found once it answered, under the lock
+// of the write, the property it just made is taken back there. Either way the other's row stays
+// alone and the card keeps what was typed. A CIF on file before "Nuevo" keeps its row, as a new
+// property of it always has.
 TEST_P(frmVerifactuTest, ANewPropertyOfACifAnotherTerminalJustStoredIsRefused)
 {
     auto b = secondConnection();
     ASSERT_TRUE(b);
-    propiedad(40, "B1", "Primero");
-    mw->responde("/properties/create", S::answer(201, R"({"id":77})"));
-    frmVerifactu *v = abrePropiedades();
-    dialogos.clear();
-    v->bNuevo->press();
-    v->txtNombre->setText(QStringLiteral("Hotel Luna"));
-    v->txtCIF->setText(QStringLiteral("B3"));
-    const int sol = v->cmbCompany->findText(QStringLiteral("Grupo Sol"));
-    v->cmbCompany->setCurrentIndex(sol);
-    emit v->cmbCompany->activated(sol);
-    ASSERT_TRUE(b->exec(QStringLiteral("INSERT INTO VerifactuInit (InitDone, PropertyID, "
-                                       "PropertyCIF, PropertyName, CompanyID) VALUES (0, 55, "
-                                       "'B3', 'Hotel Luna Otro', 12)"))
-                    .ok());
-    dialogos.clear();
-    v->bGuardar->press();
-    EXPECT_EQ(dialogos, QStringList { "Error de código: El código B3 ya existe..." })
-        << dialogos.join(u'|').toStdString();
-    EXPECT_TRUE(peticiones("/properties/create").isEmpty());
-    EXPECT_TRUE(v->fraPropiedad->isVisible());
-    EXPECT_EQ(v->txtNombre->text(), QStringLiteral("Hotel Luna"));
-    const auto filas = b->query(QStringLiteral("SELECT PropertyID, PropertyName FROM "
-                                               "VerifactuInit WHERE PropertyCIF = 'B3'"));
-    ASSERT_TRUE(filas.ok());
-    ASSERT_EQ(filas->size(), 1);
-    EXPECT_EQ((*filas)[0].value(0).toInt(), 55);
-    EXPECT_EQ((*filas)[0].value(1).toString(), QStringLiteral("Hotel Luna Otro"));
-    Forms::unload<frmVerifactu>();
+    const auto otroGuarda = [&b] {
+        ASSERT_TRUE(b->exec(QStringLiteral("INSERT INTO VerifactuInit (InitDone, PropertyID, "
+                                           "PropertyCIF, PropertyName, CompanyID) VALUES (0, 55, "
+                                           "'B3', 'Hotel Luna Otro', 12)"))
+                        .ok());
+    };
+    for (const bool mientrasResponde : { false, true }) {
+        SCOPED_TRACE(mientrasResponde ? "while the middleware answers" : "before Aceptar");
+        sql(QStringLiteral("DELETE FROM VerifactuInit;"));
+        propiedad(40, "B1", "Primero");
+        mw = std::make_unique<M>();
+        Param.lURL_Verifactu = Param.lURL_Private_Verifactu = mw->url();
+        S::Reply alta = S::answer(201, R"({"id":77})");
+        alta.delayMs = mientrasResponde ? 1500 : 0;
+        mw->responde("/properties/create", alta);
+        mw->responde("/properties/delete-by-id/77", S::answer(201, "{}"));
+        frmVerifactu *v = abrePropiedades();
+        v->bNuevo->press();
+        v->txtNombre->setText(QStringLiteral("Hotel Luna"));
+        v->txtCIF->setText(QStringLiteral("B3"));
+        const int sol = v->cmbCompany->findText(QStringLiteral("Grupo Sol"));
+        v->cmbCompany->setCurrentIndex(sol);
+        emit v->cmbCompany->activated(sol);
+        if (mientrasResponde)
+            QTimer::singleShot(300, v, otroGuarda);
+        else
+            otroGuarda();
+        dialogos.clear();
+        v->bGuardar->press();
+        EXPECT_EQ(dialogos, QStringList { "Error de código: El código B3 ya existe..." })
+            << dialogos.join(u'|').toStdString();
+        EXPECT_EQ(peticiones("/properties/create").size(), mientrasResponde ? 1 : 0);
+        EXPECT_EQ(peticiones("/properties/delete-by-id/77").size(), mientrasResponde ? 1 : 0);
+        EXPECT_TRUE(v->fraPropiedad->isVisible());
+        EXPECT_EQ(v->txtNombre->text(), QStringLiteral("Hotel Luna"));
+        const auto filas = b->query(QStringLiteral("SELECT PropertyID, PropertyName FROM "
+                                                   "VerifactuInit WHERE PropertyCIF = 'B3'"));
+        ASSERT_TRUE(filas.ok());
+        ASSERT_EQ(filas->size(), 1);
+        EXPECT_EQ((*filas)[0].value(0).toInt(), 55);
+        EXPECT_EQ((*filas)[0].value(1).toString(), QStringLiteral("Hotel Luna Otro"));
+        Forms::unload<frmVerifactu>();
+    }
 }
 
 } // namespace
