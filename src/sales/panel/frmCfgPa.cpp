@@ -705,8 +705,12 @@ void frmCfgPa::bOkOrden_Click()
         return panel::OrdenaPanel(
             terminal::ConexionBD(), departamento(), cCódigo->caption().toInt(), orden);
     });
-    if (!guardado)
+    if (!guardado) {
+        // Refused: the box shows the order as stored now, so that the next one is a save.
+        if (dcPaneles->refresh().ok())
+            dcPaneles->moveTo(fila);
         return;
+    }
     if (const Status &s = *guardado; !s.ok()) {
         common::MuestraAviso(s.error(), QStringLiteral("Orden Panel"), kFalso);
         return;

@@ -297,6 +297,8 @@ void CambiosAjenos::definePasos()
         },
         [] { Forms::get<sales::frmCfgPa>()->cOrdenPanel->setText(QStringLiteral("5")); },
         [] { Forms::get<sales::frmCfgPa>()->bOkOrden->press(); },
+        // The list has no change to leave: the refusal shows the order as stored.
+        [] { EXPECT_EQ(Forms::get<sales::frmCfgPa>()->cOrdenPanel->text(), QStringLiteral("7")); },
     };
     m_pasos["frmSubP"] = ficha<sales::frmSubP>(
         "IdCodigoPestana", 61, [](auto &w) { w.nOrdenPanel->setText(QStringLiteral("5")); });
@@ -663,6 +665,10 @@ TEST_P(CambiosAjenos, ModifyingAgainAfterTheRefusalFillsTheCardFromTheRowAndSave
         { "frmPanel",
             "UPDATE Pestanas SET Orden = 7 WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
             "SELECT Orden FROM Pestanas WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
+            "5.0000" },
+        { "frmCfgPa, Orden",
+            "UPDATE Pestanas SET Orden = 7 WHERE IdDepartamento = 1 AND IdCodigoPestana = 1",
+            "SELECT Orden FROM Pestanas WHERE IdDepartamento = 1 AND IdCodigoPestana = 1",
             "5.0000" },
     };
     auto b = secondConnection();
