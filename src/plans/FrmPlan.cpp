@@ -929,8 +929,21 @@ void FrmPlan::renumera(int indice)
             return *r == 0 ? Status::failure(QStringLiteral("Otro terminal ha borrado la mesa."))
                            : Status();
         });
-        if (!guardado)
+        if (!guardado) {
+            // Refused: the table shows the number as stored now, so that the next one is saved.
+            const auto ahora = terminal::ConexionBD().scalar(
+                QStringLiteral("SELECT NumMesa FROM PlanningMesa WHERE Departamento = ? AND "
+                               "FK_Plano = ? AND Mesa = ?"),
+                { m_dptoCargado, m_planoCargado, mesa });
+            if (ahora.ok() && ahora->isValid() && !ahora->isNull()) {
+                const QString mostrado = NumeroMesaPlano(caracter, ahora->toString());
+                Picture1->ponNumero(indice, mostrado);
+                m_numeroCargado[mesa] = mostrado;
+                if (m_guarda)
+                    m_guarda->empiezaCambio();
+            }
             return;
+        }
         if (!guardado->ok()) {
             common::MuestraAviso(QStringLiteral("No se ha podido cambiar el número de la mesa: ")
                     + guardado->error(),

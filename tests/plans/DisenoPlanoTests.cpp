@@ -819,7 +819,8 @@ TEST_P(DisenoPlano, ASaveKeepsTheOtherTerminalsTablesAndRefusesATableBothChanged
 
 // A table's number is stored at once under the guard: another terminal's change of another
 // table, or of this table's place, stays beside it; its new number for this same table refuses
-// the one typed here, naming the table, and the row and the label keep what they held.
+// the one typed here, naming the table, with nothing written, and the label then shows the stored
+// number, so that the number typed again is stored.
 TEST_P(DisenoPlano, ATableRenumberedHereAndByAnotherTerminalKeepsTheOthersNumber)
 {
     struct Caso
@@ -839,7 +840,7 @@ TEST_P(DisenoPlano, ATableRenumberedHereAndByAnotherTerminalKeepsTheOthersNumber
             "T15 T7 T20 7000", "15" },
         { "this table renumbered",
             "UPDATE PlanningMesa SET NumMesa = 'T40' WHERE FK_Plano = 'Terraza' AND Mesa = 1",
-            "Otro terminal ha cambiado «Mesa 12»", "T40 T7 T20 1000", "12" },
+            "Otro terminal ha cambiado «Mesa 12»", "T40 T7 T20 1000", "40" },
     };
     auto b = secondConnection();
     ASSERT_TRUE(b);
@@ -866,6 +867,16 @@ TEST_P(DisenoPlano, ATableRenumberedHereAndByAnotherTerminalKeepsTheOthersNumber
                     .join(u' ')),
             c.numeros);
         EXPECT_EQ(t(v->Picture1->nMesa(1)->caption()), c.rotulo);
+        if (c.aviso) {
+            dialogos.clear();
+            tecleos = { "15" };
+            QTest::mouseClick(v->Picture1->Image1(1), Qt::LeftButton);
+            EXPECT_TRUE(dialogos.filter(u"Otro terminal").isEmpty()) << t(dialogos);
+            EXPECT_EQ(t(filas({ "SELECT NumMesa FROM PlanningMesa WHERE FK_Plano = 'Terraza' "
+                                "AND Mesa = 1" })
+                              .join(u' ')),
+                "T15");
+        }
         Forms::unload<FrmPlan>();
         sql(QStringLiteral("UPDATE PlanningMesa SET NumMesa = 'T12', PosX = 1000 WHERE FK_Plano = "
                            "'Terraza' AND Mesa = 1;"
