@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kPrimeraFila = 5;
 constexpr int kColumnas = 14; // A to N
-constexpr int kLargoDescripcion = 100; // Productos.Descripcion
 
 // An error that ends the run: its number (the title of the closing box) and its text.
 struct ErrorRun
@@ -80,13 +79,14 @@ const char *const kLetras = "ABCDEFGHIJKLMN";
 
 // Rewrites one article; false, after its reason in a message box, when the row could not be
 // written.
+// `largoDescripcion` is the column's declared length (0: none).
 bool ActualizaProductoExcel(int familia, int articulo, const QString &descripcion,
-    const QStringList &numeros, const QStringList &rotulos)
+    const QStringList &numeros, const QStringList &rotulos, int largoDescripcion)
 {
     QString motivo;
     QVariantList valores { descripcion };
-    if (descripcion.size() > kLargoDescripcion)
-        motivo = QStringLiteral("La descripción tiene más de %1 caracteres").arg(kLargoDescripcion);
+    if (largoDescripcion > 0 && descripcion.size() > largoDescripcion)
+        motivo = QStringLiteral("La descripción tiene más de %1 caracteres").arg(largoDescripcion);
     for (int i = 0; i < numeros.size() && motivo.isEmpty(); ++i) {
         const auto n = numero(numeros[i]);
         if (!n) {
@@ -158,6 +158,11 @@ bool ActualizaProductosExcel(
         return termina({ 75, QStringLiteral("No se puede crear ") + log.fileName() });
 
     const QStringList rotulos = data::RotulosTarifas(terminal::ConexionBD());
+    // The description holds what its column holds on this site's database, as the card's box.
+    const auto largos = terminal::ConexionBD().textLengths(QStringLiteral("Productos"));
+    if (!largos.ok())
+        return termina({ 3265, largos.error() });
+    const int largoDescripcion = largos->value(QStringLiteral("descripcion"), 0);
     const int maximo = hoja->ultimaFilaColumnaA();
     int valor = 0;
     avanza(valor, maximo);
@@ -174,8 +179,8 @@ bool ActualizaProductosExcel(
             for (int c = 3; c < kColumnas; ++c)
                 numeros << hoja->texto(fila, c);
             QString linea;
-            if (ActualizaProductoExcel(
-                    *familia, *articulo, hoja->texto(fila, 2), numeros, rotulos)) {
+            if (ActualizaProductoExcel(*familia, *articulo, hoja->texto(fila, 2), numeros, rotulos,
+                    largoDescripcion)) {
                 QStringList valores { QString::number(*familia), QString::number(*articulo) };
                 for (int c = 2; c < kColumnas; ++c)
                     valores << hoja->texto(fila, c);

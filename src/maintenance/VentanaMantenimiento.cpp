@@ -139,6 +139,18 @@ CampoFicha VentanaMantenimiento::campo(QWidget *caja, const QString &columna, co
     return { columna, rotulo, [caja] { return estadoCaja(caja); } };
 }
 
+CampoFicha VentanaMantenimiento::campo(QWidget *caja, const QString &columna, const Label *rotulo)
+{
+    CampoFicha c = campo(caja, columna, rotulo->caption());
+    c.rotuloActual = [rotulo] {
+        QString texto = rotulo->caption().trimmed();
+        if (texto.endsWith(u':'))
+            texto.chop(1);
+        return texto.trimmed();
+    };
+    return c;
+}
+
 FilaCargada VentanaMantenimiento::filaActual(RecordSet *lista)
 {
     return { [lista] {
@@ -328,6 +340,17 @@ std::optional<Status> VentanaMantenimiento::guardaCambio(
     return std::nullopt;
 }
 
+namespace {
+
+// The condition on a guarded row's key; none for a table of one row without a key.
+QString dondeClaves(const QStringList &donde)
+{
+    return donde.isEmpty() ? QString()
+                           : QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
 Status VentanaMantenimiento::comparaFila(Db &db, Vigilada &v, QStringList &ambos)
 {
     QStringList columnas;
@@ -342,8 +365,7 @@ Status VentanaMantenimiento::comparaFila(Db &db, Vigilada &v, QStringList &ambos
     // The row locked as it is read (SQLite's writer already holds the whole database): another
     // terminal's save waits for this one to end, and then finds its change.
     const auto fila = db.first(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "))
-            + QStringLiteral(" FROM ") + v.tabla + QStringLiteral(" WHERE ")
-            + donde.join(QStringLiteral(" AND "))
+            + QStringLiteral(" FROM ") + v.tabla + dondeClaves(donde)
             + (db.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
         clave);
     if (!fila.ok())
@@ -358,8 +380,8 @@ Status VentanaMantenimiento::comparaFila(Db &db, Vigilada &v, QStringList &ambos
                 c.comoSeMuestra ? c.comoSeMuestra(ahora) : ahora, v.cargada.value(c.columna)))
             continue;
         if (c.estado() != v.estados[i]) {
-            if (!ambos.contains(c.rotulo))
-                ambos << c.rotulo;
+            if (const QString nombre = c.nombre(); !ambos.contains(nombre))
+                ambos << nombre;
         } else {
             v.ajenos.emplace_back(c.columna, ahora);
         }
@@ -385,8 +407,7 @@ Status VentanaMantenimiento::escribeAjenos(Db &db, Vigilada &v)
         valores << (guardada.isEmpty() ? v.cargada.value(v.claves[i]) : guardada[i]);
     }
     const auto r = db.exec(QStringLiteral("UPDATE ") + v.tabla + QStringLiteral(" SET ")
-            + columnas.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-            + donde.join(QStringLiteral(" AND ")),
+            + columnas.join(QStringLiteral(", ")) + dondeClaves(donde),
         valores);
     if (!r.ok())
         return Status::failure(r.error(), QStringLiteral("Error: ") + r.code());
@@ -744,15 +765,19 @@ void VentanaMantenimiento::limitaAColumnas(
     }
 }
 
+void VentanaMantenimiento::avisaCodigoRepetido(const QString &codigo)
+{
+    common::MuestraAviso(QStringLiteral("El código ") + codigo + QStringLiteral(" ya existe..."),
+        QStringLiteral("Error de código"), QStringLiteral("Falso"));
+}
+
 void VentanaMantenimiento::avisaFalloSentencia(const DbError &error, const QString &codigo)
 {
     if (error.kind == DbErrorKind::Busy)
         common::MuestraAviso(
             DbError::userText(DbErrorKind::Busy), QStringLiteral("Error"), QStringLiteral("Falso"));
     else if (error.isUniqueViolation())
-        common::MuestraAviso(
-            QStringLiteral("El código ") + codigo + QStringLiteral(" ya existe..."),
-            QStringLiteral("Error de código"), QStringLiteral("Falso"));
+        avisaCodigoRepetido(codigo);
     else {
         // The person reads it in Spanish; the driver's own words stay in the log.
         qWarning("%s", qPrintable(error.describe()));

@@ -51,6 +51,11 @@ struct CampoFicha
     // The stored value as the card's row shows it, where the row does not hold it as stored
     // (a secret shown hidden); none compares them as they are.
     std::function<QVariant(const QVariant &)> comoSeMuestra = {};
+    // The name as the window captions the box when the refusal is told, where the caption
+    // changes with the site (a tariff's name); none names it by `rotulo`.
+    std::function<QString()> rotuloActual = {};
+
+    QString nombre() const { return rotuloActual ? rotuloActual() : rotulo; }
 };
 
 // The row a card was filled from: how to read it, and the list that holds it, when one does, so
@@ -137,12 +142,12 @@ public:
     void habilitaFilas(bool hayFilas);
 
     // The record's guard against another terminal's edit. `tabla` and its key `claves` name the
-    // row, `filaCargada` gives the row the card was filled from, `campos` what the save writes.
-    // From the start of a change, a save over a row another terminal changed meanwhile keeps
-    // the other's value in every column this card left untouched, and is refused, naming the
-    // field, where both changed the same column. Where the card may change the key itself (a
-    // sub-panel's number), `claveGuardada` gives it as the save leaves it, in the order of
-    // `claves`, so that the other's values go back into the row saved.
+    // row (no key: a table of one row), `filaCargada` gives the row the card was filled from,
+    // `campos` what the save writes. From the start of a change, a save over a row another terminal
+    // changed meanwhile keeps the other's value in every column this card left untouched, and is
+    // refused, naming the field, where both changed the same column. Where the card may change the
+    // key itself (a sub-panel's number), `claveGuardada` gives it as the save leaves it, in the
+    // order of `claves`, so that the other's values go back into the row saved.
     void vigilaCambios(const QString &tabla, const QStringList &claves, FilaCargada filaCargada,
         std::vector<CampoFicha> campos, std::function<QVariantList()> claveGuardada = {});
     // One more table the same save writes (the calendar beside its department), guarded alike
@@ -159,6 +164,9 @@ public:
     // What the card shows in `caja`, as a field's state.
     static QVariant estadoCaja(const QWidget *caja);
     static CampoFicha campo(QWidget *caja, const QString &columna, const QString &rotulo);
+    // The same, named by the caption of `rotulo` as it reads when the refusal is told (without
+    // its closing colon).
+    static CampoFicha campo(QWidget *caja, const QString &columna, const platform::Label *rotulo);
     // The row `lista` stands on, as the card was filled from it (empty with none). Entering
     // Modificación reads it again from the guarded table first, and the list tells the window
     // (rowMoved) while it still browses, so that the card shows the row as it is now.
@@ -206,6 +214,8 @@ public:
     // A save or delete the database refused: a key already taken names the card's code,
     // anything else shows the driver's description under "Error: " and its number.
     static void avisaFalloSentencia(const platform::DbError &error, const QString &codigo);
+    // "El código N ya existe...": a new record whose code another record already has.
+    static void avisaCodigoRepetido(const QString &codigo);
     // A save refused because another terminal deleted its record meanwhile: told, and true;
     // false for any other outcome, which the window tells its own way.
     static bool avisaRegistroEliminado(const platform::Status &guardado);

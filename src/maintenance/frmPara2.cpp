@@ -129,6 +129,7 @@ frmPara2::frmPara2()
     connect(bCancelar, &TouchButton::activated, this, &QDialog::reject);
     conectaComandos();
     limitaCajas();
+    vigila();
     pintaModoOffline(0);
 }
 

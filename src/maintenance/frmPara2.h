@@ -25,6 +25,8 @@ class ServicioTicketBAI;
 
 namespace kuz::maintenance {
 
+class VentanaMantenimiento;
+
 // The parameters dialog: editor of the configuration row, of the TicketBAI row and of this
 // terminal's TicketBAI switch, with the maintenance commands on its tabs.
 class frmPara2 : public platform::Form
@@ -153,7 +155,10 @@ private:
     void cargaConfiguracion(const QSqlRecord &fila);
     void cargaTicketBai(const QSqlRecord &fila);
     bool compruebaContadores();
-    platform::Status grabaContadores(QList<QPair<QString, QString>> &avisos);
+    platform::Status grabaContadores();
+    // The configuration and TicketBAI rows, guarded against another terminal's save from the
+    // dialog's load to its Aceptar.
+    void vigila();
 
     void conectaComandos();
     void bGeneraTodo_Click();
@@ -178,6 +183,7 @@ private:
     QString m_ultimoFichero;
     // The rows and counters as shown when the dialog opened: the write compares against them.
     std::optional<QSqlRecord> m_configuracion, m_ticketBai;
+    VentanaMantenimiento *m_guarda = nullptr;
     QVariant m_idConfiguracion;
     QVariant m_tiquetCargado, m_albaranCargado;
     QString m_tiquetMostrado, m_albaranMostrado;

@@ -16,6 +16,7 @@
 
 #include <limits>
 #include <optional>
+#include <tuple>
 
 namespace kuz::maintenance {
 
@@ -336,6 +337,8 @@ void frmPara2::carga()
     sigueFrontSQL();
     pintaModoOffline(0);
     ProgressBar2->setValue(0);
+    if (m_guarda)
+        m_guarda->empiezaCambio();
 }
 
 namespace {
@@ -365,20 +368,20 @@ void muestraConfiguracion(const Ajuste &a, QWidget *caja, const QVariant &v)
         const auto i = Importe::fromVariant(v);
         ponCaja(caja, i.ok() ? common::ImporteLlano(*i) : QString());
         break;
-        }
-        case Clase::Numero:
+    }
+    case Clase::Numero:
+        ponCaja(caja, textoEntero(v));
+        break;
+    case Clase::Entero:
+        ponCaja(caja, v.isNull() ? QStringLiteral("3") : textoEntero(v));
+        break;
+    case Clase::EnteroCero:
+        if (!v.isNull())
             ponCaja(caja, textoEntero(v));
-            break;
-        case Clase::Entero:
-            ponCaja(caja, v.isNull() ? QStringLiteral("3") : textoEntero(v));
-            break;
-        case Clase::EnteroCero:
-            if (!v.isNull())
-                ponCaja(caja, textoEntero(v));
-            break;
-        default:
-            ponCaja(caja, v.isNull() ? QString() : v.toString());
-        }
+        break;
+    default:
+        ponCaja(caja, v.isNull() ? QString() : v.toString());
+    }
 }
 
 void muestraTicketBai(const Ajuste &a, QWidget *caja, const QVariant &v)
@@ -449,43 +452,16 @@ void frmPara2::bAceptar_Click()
 
 namespace {
 
-// The row a store is written over, read again inside the writing transaction and locked on
-// PostgreSQL (SQLite's transaction already holds the database's write lock).
-platform::Result<std::optional<QSqlRecord>> leeParaEscribir(
-    Db &db, const QString &select, const QVariantList &clave = {})
-{
-    return db.first(
-        db.engine() == Engine::PostgreSQL ? select + QStringLiteral(" FOR UPDATE") : select, clave);
-}
-
-// What another terminal stored meanwhile over a setting: kept, and shown.
-struct Conservado
-{
-    const Cambio *cambio;
-    QVariant valor;
-    bool editado; // here too: the person is told
-};
-
-// Writes the settings whose box gives something else than the value loaded, and only where the
-// row still holds that value: a setting another terminal changed meanwhile keeps its value, and
-// the box then shows it.
-platform::Status escribeCambios(Db &db, const QString &update, const QString &donde,
-    const QVariantList &clave, const QSqlRecord &cargada, const QSqlRecord &actual,
-    const std::vector<Cambio> &cambios, std::vector<Conservado> &conservados)
+// Writes the settings whose box gives something else than the value loaded; the guard has
+// checked the row and puts back what another terminal stored in the rest.
+platform::Status escribeEditados(Db &db, const QString &update, const QString &donde,
+    const QVariantList &clave, const QSqlRecord &cargada, const std::vector<Cambio> &cambios)
 {
     QStringList columnas;
     QVariantList valores;
     for (const Cambio &c : cambios) {
         const QString columna = QString::fromUtf8(c.ajuste->columna);
-        const QVariant antes = cargada.value(columna);
-        const QVariant ahora = actual.value(columna);
-        const bool editado = !mismoValor(*c.ajuste, c.valor, antes);
-        if (!mismoValor(*c.ajuste, ahora, antes)) {
-            if (!mismoValor(*c.ajuste, ahora, c.valor))
-                conservados.push_back({ &c, ahora, editado });
-            continue;
-        }
-        if (!editado)
+        if (mismoValor(*c.ajuste, c.valor, cargada.value(columna)))
             continue;
         columnas << columna + QStringLiteral(" = ?");
         valores << c.valor;
@@ -496,6 +472,15 @@ platform::Status escribeCambios(Db &db, const QString &update, const QString &do
     if (!r.ok())
         return platform::Status::failure(r.error(), r.code());
     return {};
+}
+
+// A setting's name in the guard's notice: its caption without the closing colon.
+QString nombreAjuste(const Ajuste &a)
+{
+    QString nombre = QString::fromUtf8(a.rotulo).trimmed();
+    if (nombre.endsWith(u':'))
+        nombre.chop(1);
+    return nombre.trimmed();
 }
 
 // Every box of a store as it would be written, in the store's order; false after the refusal of
@@ -579,88 +564,50 @@ bool frmPara2::graba()
         config.push_back({ a, caja, QVariant(*n) });
     }
 
-    // Then the three stores in one transaction: a refusal or a failure leaves all as they were.
+    // Then the three stores in one transaction under the guard: another terminal's change of a
+    // setting left alone here stays, one of a setting changed here too refuses the whole save
+    // (told, nothing written), and a failure leaves all as they were.
     Db &db = terminal::ConexionBD();
-    std::vector<Conservado> conservados;
     QList<QPair<QString, QString>> avisos;
     bool ticketBaiEscrito = false;
-    {
-        Transaction t(db);
-        if (!t.active()) {
-            avisaFallo(t.error(), db.lastError().code);
-            return false;
-        }
-        const auto falla = [&](const QString &error, const QString &codigo) {
-            t.rollback();
-            avisaFallo(error, codigo);
-            return false;
-        };
+    const bool activado = cActivadoTBAI->isChecked();
+    const auto guardado = m_guarda->guardaCambio([&]() -> Status {
         if (m_ticketBai) {
-            const auto fila
-                = leeParaEscribir(db, QStringLiteral("SELECT * FROM TicketBai LIMIT 1"));
-            if (!fila.ok())
-                return falla(fila.error(), fila.code());
-            if (fila->has_value()) {
-                const QString parametro = QStringLiteral("lActivadoConexionTicketBAI");
-                if (const auto r = terminal::LeeParametro(parametro, terminal::cIDKuz); !r.ok())
-                    return falla(r.error(), r.code());
-                if (const Status st = terminal::GrabaParametro(parametro, terminal::cIDKuz,
-                        cActivadoTBAI->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-                    !st.ok())
-                    return falla(st.error(), st.code());
-                if (const Status st = escribeCambios(db, QStringLiteral("UPDATE TicketBai SET "),
-                        QString(), {}, *m_ticketBai, **fila, tbai, conservados);
-                    !st.ok())
-                    return falla(st.error(), st.code());
-                ticketBaiEscrito = true;
-            }
+            const QString parametro = QStringLiteral("lActivadoConexionTicketBAI");
+            if (const auto r = terminal::LeeParametro(parametro, terminal::cIDKuz); !r.ok())
+                return Status::failureOf(r);
+            if (const Status st = terminal::GrabaParametro(parametro, terminal::cIDKuz,
+                    activado ? QStringLiteral("1") : QStringLiteral("0"));
+                !st.ok())
+                return st;
+            if (const Status st = escribeEditados(
+                    db, QStringLiteral("UPDATE TicketBai SET "), QString(), {}, *m_ticketBai, tbai);
+                !st.ok())
+                return st;
+            ticketBaiEscrito = true;
         }
         if (m_configuracion) {
-            const auto fila = leeParaEscribir(db,
-                QStringLiteral("SELECT * FROM Configuracion WHERE ID = ?"), { m_idConfiguracion });
-            if (!fila.ok())
-                return falla(fila.error(), fila.code());
-            if (fila->has_value()) {
-                if (const Status st
-                    = escribeCambios(db, QStringLiteral("UPDATE Configuracion SET "),
-                        QStringLiteral(" WHERE ID = ?"), { m_idConfiguracion }, *m_configuracion,
-                        **fila, config, conservados);
-                    !st.ok())
-                    return falla(st.error(), st.code());
-                if (const Status st = grabaContadores(avisos); !st.ok())
-                    return falla(st.error(), st.code());
-            }
+            if (const Status st = escribeEditados(db, QStringLiteral("UPDATE Configuracion SET "),
+                    QStringLiteral(" WHERE ID = ?"), { m_idConfiguracion }, *m_configuracion,
+                    config);
+                !st.ok())
+                return st;
+            return grabaContadores();
         }
-        if (const Status st = t.commit(); !st.ok()) {
-            avisaFallo(st.error(), st.code());
-            return false;
-        }
+        return {};
+    });
+    if (!guardado)
+        return false;
+    if (!guardado->ok()) {
+        avisaFallo(guardado->error(), guardado->code());
+        return false;
     }
-
-    // After the commit: the boxes show what another terminal kept, and the process takes the
-    // stores as they now stand.
-    for (const Conservado &c : conservados) {
-        const Ajuste &a = *c.cambio->ajuste;
-        if (&a == &kFamiliaEscote || &a == &kArticuloEscote)
-            ponCaja(c.cambio->caja, textoEntero(c.valor));
-        else if (std::any_of(std::begin(kTicketBai), std::end(kTicketBai),
-                     [&a](const Ajuste &b) { return &a == &b; }))
-            muestraTicketBai(a, c.cambio->caja, c.valor);
-        else
-            muestraConfiguracion(a, c.cambio->caja, c.valor);
-        if (!c.editado)
-            continue;
-        QString nombre = QString::fromUtf8(a.rotulo).trimmed();
-        if (nombre.endsWith(u':'))
-            nombre.chop(1);
-        avisos.append({ QStringLiteral("Otro terminal ha cambiado «%1» mientras se editaba: se "
-                                       "conserva su valor.")
-                            .arg(nombre.trimmed()),
-            nombre.trimmed() });
-    }
+    // The boxes, and from them the process, take the stores as they now stand: another
+    // terminal's values the save kept included.
+    carga();
     bool recargado = true;
     if (ticketBaiEscrito) {
-        terminal::Param.lActivadoConexionTicketBAI = cActivadoTBAI->isChecked() ? 1 : 0;
+        terminal::Param.lActivadoConexionTicketBAI = activado ? 1 : 0;
         const auto texto = [this](const char *nombre) {
             return textoCaja(findChild<QWidget *>(QString::fromUtf8(nombre))).trimmed();
         };
@@ -703,45 +650,58 @@ bool frmPara2::graba()
 }
 
 // The single-counter numbers move while terminals sell: each is written only when its box was
-// edited, and only over the number the dialog showed, so a number taken meanwhile is never
-// handed out again.
-Status frmPara2::grabaContadores(QList<QPair<QString, QString>> &avisos)
+// edited; the guard has refused the save where another terminal moved it meanwhile, so a number
+// taken is never handed out again.
+Status frmPara2::grabaContadores()
 {
     Db &db = terminal::ConexionBD();
-    struct Contador
-    {
-        TextField *caja;
-        const char *columna;
-        const QVariant &cargado;
-        const QString &mostrado;
-        const char *rotulo;
+    const std::pair<TextField *, const char *> contadores[] = {
+        { txtTicket, "Tiquet" },
+        { txtAlbaran, "Albaran" },
     };
-    const Contador contadores[] = {
-        { txtTicket, "Tiquet", m_tiquetCargado, m_tiquetMostrado, "Nº Ticket" },
-        { txtAlbaran, "Albaran", m_albaranCargado, m_albaranMostrado, "Nº Albaran" },
-    };
-    for (const Contador &c : contadores) {
-        if (c.caja->text() == c.mostrado || c.caja->text().isEmpty())
+    for (const auto &[caja, columna] : contadores) {
+        const QString &mostrado = caja == txtTicket ? m_tiquetMostrado : m_albaranMostrado;
+        if (caja->text() == mostrado || caja->text().isEmpty())
             continue;
-        const QString columna = QString::fromUtf8(c.columna);
-        QVariantList valores { *entero(c.caja->text()), m_idConfiguracion };
-        QString sentencia = QStringLiteral("UPDATE Configuracion SET %1 = ? WHERE ID = ? AND %1 ");
-        if (c.cargado.isNull()) {
-            sentencia += QStringLiteral("IS NULL");
-        } else {
-            sentencia += QStringLiteral("= ?");
-            valores << c.cargado.toLongLong();
-        }
-        const auto r = db.exec(sentencia.arg(columna), valores);
+        const auto r = db.exec(QStringLiteral("UPDATE Configuracion SET %1 = ? WHERE ID = ?")
+                                   .arg(QLatin1String(columna)),
+            { *entero(caja->text()), m_idConfiguracion });
         if (!r.ok())
             return Status::failure(r.error(), r.code());
-        if (*r == 0)
-            avisos.append({ QStringLiteral("Otro terminal ha cambiado el %1 mientras se "
-                                           "editaba: se conserva el suyo.")
-                                .arg(QString::fromUtf8(c.rotulo)),
-                QString::fromUtf8(c.rotulo) });
     }
     return {};
+}
+
+void frmPara2::vigila()
+{
+    m_guarda = new VentanaMantenimiento(this, nullptr);
+    const auto campos = [this](const auto &ajustes) {
+        std::vector<CampoFicha> c;
+        for (const Ajuste &a : ajustes)
+            c.push_back(
+                VentanaMantenimiento::campo(findChild<QWidget *>(QString::fromUtf8(a.control)),
+                    QString::fromUtf8(a.columna), nombreAjuste(a)));
+        return c;
+    };
+    std::vector<CampoFicha> configuracion = campos(kConfiguracion);
+    for (const Ajuste *a : { &kFamiliaEscote, &kArticuloEscote })
+        configuracion.push_back(
+            VentanaMantenimiento::campo(findChild<QWidget *>(QString::fromUtf8(a->control)),
+                QString::fromUtf8(a->columna), nombreAjuste(*a)));
+    // An emptied counter box is no edit of the counter.
+    for (const auto &[caja, columna, rotulo] : { std::tuple { txtTicket, "Tiquet", "Nº Ticket" },
+             std::tuple { txtAlbaran, "Albaran", "Nº Albaran" } }) {
+        const QString *mostrado = caja == txtTicket ? &m_tiquetMostrado : &m_albaranMostrado;
+        configuracion.push_back({ QString::fromUtf8(columna), QString::fromUtf8(rotulo),
+            [caja, mostrado] { return caja->text().isEmpty() ? *mostrado : caja->text(); } });
+    }
+    m_guarda->vigilaCambios(
+        QStringLiteral("Configuracion"), { QStringLiteral("ID") },
+        [this] { return m_configuracion.value_or(QSqlRecord()); }, std::move(configuracion));
+    // TicketBAI's one row has no key.
+    m_guarda->vigilaTambien(
+        QStringLiteral("TicketBai"), {}, [this] { return m_ticketBai.value_or(QSqlRecord()); },
+        campos(kTicketBai));
 }
 
 } // namespace kuz::maintenance

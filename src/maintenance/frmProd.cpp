@@ -134,17 +134,26 @@ void frmProd::vigilaCambios()
     pon(txtIdioma[2], "DescripcioFrances", QStringLiteral("Francés"));
     pon(txtIdioma[3], "DescripcioAleman", QStringLiteral("Alemán"));
     pon(txtCodigoBarras, "CodigoBarras", QStringLiteral("Código de Barras"));
+    // Named as the card captions them: the tariffs by the site's names for them.
+    const auto conRotulo = [&campos](QWidget *caja, const char *columna, const Label *rotulo) {
+        campos.push_back(VentanaMantenimiento::campo(caja, QString::fromUtf8(columna), rotulo));
+    };
     for (size_t i = 0; i < 12; ++i)
-        pon(cImporte[i], kColumnasPrecio[i], QString::fromUtf8(kTitulosPrecio[i]));
-    const std::pair<TextField *, const char *> importes[] = { { cCoste, "PrecioCoste" },
-        { cCoste_Chupito, "Coste_Chupito" }, { cCoste_Copa, "Coste_Copa" },
-        { cCoste_Botella, "Coste_Botella" }, { cImporteCombi, "ImporteCombinado" },
-        { cImporteCombiFijo, "ImporteCombinadoFijo" }, { txtSuplementoMenu, "SuplementoMenu" },
-        { cPrecioKG, "PrecioKG" }, { txtPor_Comida, "Por_Comida" }, { txtPor_Bebida, "Por_Bebida" },
-        { txtPor_Otros, "Por_Otros" }, { cOrdenCocina, "OrdenPlatoCocina" },
-        { txtMaxPlatos, "LimitePlatos" } };
-    for (const auto &[caja, columna] : importes)
-        pon(caja, columna, QString::fromUtf8(columna));
+        conRotulo(cImporte[i], kColumnasPrecio[i], lImporte[i]);
+    conRotulo(cCoste, "PrecioCoste", lCoste);
+    conRotulo(cImporteCombi, "ImporteCombinado", lImporte[12]);
+    conRotulo(cImporteCombiFijo, "ImporteCombinadoFijo", lImporte[14]);
+    conRotulo(txtSuplementoMenu, "SuplementoMenu", lSuplemento);
+    conRotulo(cPrecioKG, "PrecioKG", lPrecioKG);
+    conRotulo(cOrdenCocina, "OrdenPlatoCocina", LOrdenCocina);
+    const std::pair<TextField *, const char *> importes[] = { { cCoste_Chupito, "Coste_Chupito" },
+        { cCoste_Copa, "Coste_Copa" }, { cCoste_Botella, "Coste_Botella" },
+        { txtPor_Comida, "Por_Comida" }, { txtPor_Bebida, "Por_Bebida" },
+        { txtPor_Otros, "Por_Otros" }, { txtMaxPlatos, "LimitePlatos" } };
+    const char *const rotulosImportes[] = { "Coste Chupito", "Coste Copa", "Coste Botella",
+        "Comida", "Bebida", "Otros", "Máx. Platos Menú" };
+    for (size_t i = 0; i < std::size(importes); ++i)
+        pon(importes[i].first, importes[i].second, QString::fromUtf8(rotulosImportes[i]));
     const std::pair<QCheckBox *, const char *> marcas[] = { { cTarifaFija, "Tarifafija" },
         { bDescLibre, "DescLibre" }, { bTraspaso, "Unidad_Compra" }, { cNoImprimir, "NoImprimir" },
         { cAgrupa, "Agrupar" }, { bPrecioLibre, "PrecioLibre" },
@@ -198,18 +207,18 @@ void frmProd::vigilaCambios()
                     cCodDptoIni->caption().trimmed().toInt() });
             return fila.ok() && fila->has_value() ? **fila : QSqlRecord();
         },
-        { VentanaMantenimiento::campo(
-              txtPrecioChupitoM, QStringLiteral("Precio_Chupito"), QStringLiteral("Chupito")),
+        { VentanaMantenimiento::campo(txtPrecioChupitoM, QStringLiteral("Precio_Chupito"),
+              QStringLiteral("Tarifa Chupito")),
             VentanaMantenimiento::campo(
-                txtPrecioCombiM, QStringLiteral("Precio_Combinado"), QStringLiteral("Combinado")),
+                txtPrecioCombiM, QStringLiteral("Precio_Combinado"), lImporte[13]),
             VentanaMantenimiento::campo(
-                txtPrecioVasoM, QStringLiteral("Precio_Copa"), QStringLiteral("Copa")),
+                txtPrecioVasoM, QStringLiteral("Precio_Copa"), QStringLiteral("Tarifa Copa")),
+            VentanaMantenimiento::campo(txtPrecioBotellaM, QStringLiteral("Precio_Botella"),
+                QStringLiteral("Tarifa Botella")),
             VentanaMantenimiento::campo(
-                txtPrecioBotellaM, QStringLiteral("Precio_Botella"), QStringLiteral("Botella")),
-            VentanaMantenimiento::campo(cImporteCombi, QStringLiteral("Precio_CombinadoEspecial"),
-                QStringLiteral("Combinado Especial")),
-            VentanaMantenimiento::campo(cSumaRef, QStringLiteral("SumaPrecioRefrescoCombinado"),
-                QStringLiteral("Suma Refresco")) });
+                cImporteCombi, QStringLiteral("Precio_CombinadoEspecial"), lImporte[12]),
+            VentanaMantenimiento::campo(
+                cSumaRef, QStringLiteral("SumaPrecioRefrescoCombinado"), cSumaRef->text()) });
     // The card's save writes the shown department's tariffs too, from the panel's boxes as the
     // panel loaded them.
     m_ficha->vigilaTambien(*m_tarifas);

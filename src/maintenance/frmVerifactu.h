@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fiscal/verifactu/ApiVerifactu.h"
+#include "platform/core/Result.h"
 #include "platform/forms/BoundGrid.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -166,6 +167,13 @@ private:
     void cargaPropiedades();
     // The password box's sealed form; false (told) when it cannot be sealed.
     bool sellaPassword(QString &sellada);
+    // A new property: whether another terminal stored one of `cif` since "Nuevo", and the row of
+    // the property the middleware made as `valores` (name, date, certificate, sealed password,
+    // company, id), stored under the lock unless another terminal stored the CIF meanwhile (then
+    // taken back at the middleware and told; false).
+    platform::Result<bool> nuevaDeOtroTerminal(platform::Db &db, const QString &cif);
+    bool grabaNueva(
+        platform::Db &db, const QString &token, const QString &cif, const QVariantList &valores);
     void muestraQr(const QString &url);
     // A failed database step is told, never swallowed.
     template <typename R> bool aviso(const R &r)
@@ -178,6 +186,9 @@ private:
 
     Lista m_lista = Lista::Ninguna;
     bool m_edicion = false;
+    // The highest row of VerifactuInit when "Nuevo" opened the card: a row of the same CIF past
+    // it is another terminal's new property.
+    QVariant m_ultimaAlAbrir;
     // The change of a property's row, guarded against another terminal's save of it.
     VentanaMantenimiento *m_guardaPropiedad = nullptr;
     bool m_esperando = false;

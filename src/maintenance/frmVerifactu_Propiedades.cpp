@@ -420,6 +420,9 @@ void frmVerifactu::crearProperty()
 void frmVerifactu::nuevo()
 {
     m_edicion = false;
+    const auto ultima
+        = terminal::ConexionBD().scalar(QStringLiteral("SELECT MAX(ID) FROM VerifactuInit"));
+    m_ultimaAlAbrir = ultima.ok() ? *ultima : QVariant();
     m_guardaPropiedad->ponModo(ModoMantenimiento::Consulta);
     dtpActivar->setDate(Clock::now().date());
     for (QWidget *w : std::initializer_list<QWidget *> { txtCertificado, txtPassword, bExaminar })
@@ -478,6 +481,66 @@ bool frmVerifactu::sellaPassword(QString &sellada)
     return true;
 }
 
+Result<bool> frmVerifactu::nuevaDeOtroTerminal(Db &db, const QString &cif)
+{
+    auto r = db.scalar(QStringLiteral("SELECT COUNT(*) FROM VerifactuInit WHERE PropertyCIF = ? "
+                                      "AND ID > ?"),
+        { cif, m_ultimaAlAbrir.isNull() ? QVariant(0) : m_ultimaAlAbrir });
+    if (!r.ok())
+        return Result<bool>::failureOf(r);
+    return r->toInt() > 0;
+}
+
+bool frmVerifactu::grabaNueva(
+    Db &db, const QString &token, const QString &cif, const QVariantList &valores)
+{
+    QString refusal;
+    {
+        // One writer at a time over the CIF: SQLite's write lock, a table lock on PostgreSQL.
+        Transaction t(db);
+        if (!t.active())
+            return aviso(Status::failure(t.error()));
+        if (db.engine() == Engine::PostgreSQL) {
+            if (!aviso(db.exec(
+                    QStringLiteral("LOCK TABLE VerifactuInit IN SHARE ROW EXCLUSIVE MODE"))))
+                return false;
+        }
+        const auto ajena = nuevaDeOtroTerminal(db, cif);
+        if (!aviso(ajena))
+            return false;
+        if (!*ajena) {
+            auto existe = vf::ExistePropertyCIF(db, cif);
+            if (!aviso(existe))
+                return false;
+            // A CIF already on file keeps its row, which takes the middleware's new id.
+            const auto hecho = *existe
+                ? db.exec(QStringLiteral("UPDATE VerifactuInit SET PropertyName = ?, "
+                                         "InitDate = ?, PropertyCertificate = ?, "
+                                         "PasswordEncrypted = ?, CompanyID = ?, "
+                                         "PropertyID = ? WHERE PropertyCIF = ?"),
+                    valores + QVariantList { cif })
+                : db.exec(QStringLiteral("INSERT INTO VerifactuInit (PropertyName, "
+                                         "InitDate, PropertyCertificate, "
+                                         "PasswordEncrypted, CompanyID, PropertyID, "
+                                         "PropertyCIF, InitDone, ModoTest) VALUES "
+                                         "(?, ?, ?, ?, ?, ?, ?, 0, 1)"),
+                    valores + QVariantList { cif });
+            if (!aviso(hecho))
+                return false;
+            return aviso(t.commit());
+        }
+    }
+    // Another terminal stored the CIF while the middleware answered: the property just made
+    // there is taken back, so that the refused save leaves nothing behind.
+    const qint32 id = valores.value(5).toInt();
+    if (vf::DeleteProperty(token, terminal::Param.lURL_Private_Verifactu, id)
+        != QString::number(id))
+        qWarning("VERI*FACTU: la Property %d creada para %s queda en el middleware", id,
+            qPrintable(cif));
+    VentanaMantenimiento::avisaCodigoRepetido(cif);
+    return false;
+}
+
 void frmVerifactu::guardar()
 {
     Db &db = terminal::ConexionBD();
@@ -498,6 +561,14 @@ void frmVerifactu::guardar()
                 fallo(QStringLiteral("El ID de la Company no es válido: ") + companyId);
                 return;
             }
+            // Refused before anything reaches the middleware, and again under the lock.
+            if (completo) {
+                if (const auto ajena = nuevaDeOtroTerminal(db, cif); !aviso(ajena) || *ajena) {
+                    if (ajena.ok())
+                        VentanaMantenimiento::avisaCodigoRepetido(cif);
+                    return;
+                }
+            }
             const QString t = completo ? token() : QString();
             if (completo && t.isEmpty())
                 return;
@@ -511,31 +582,43 @@ void frmVerifactu::guardar()
                     t, terminal::Param.lURL_Private_Verifactu, vf::BuildPropertyJson(p));
                 if (entero(id) == 0) {
                     fallo(QStringLiteral("No se ha podido crear la Property. Revise log errores"));
-                } else {
-                    auto existe = vf::ExistePropertyCIF(db, cif);
-                    if (!aviso(existe))
-                        return;
-                    const QVariantList valores { nombre, dtpActivar->date(), txtCertificado->text(),
-                        sellada, enteroONulo(companyId), entero(id) };
-                    // A CIF already on file keeps its row, which takes the middleware's new id.
-                    aviso(*existe
-                            ? db.exec(QStringLiteral("UPDATE VerifactuInit SET PropertyName = ?, "
-                                                     "InitDate = ?, PropertyCertificate = ?, "
-                                                     "PasswordEncrypted = ?, CompanyID = ?, "
-                                                     "PropertyID = ? WHERE PropertyCIF = ?"),
-                                valores + QVariantList { cif })
-                            : db.exec(QStringLiteral("INSERT INTO VerifactuInit (PropertyName, "
-                                                     "InitDate, PropertyCertificate, "
-                                                     "PasswordEncrypted, CompanyID, PropertyID, "
-                                                     "PropertyCIF, InitDone, ModoTest) VALUES "
-                                                     "(?, ?, ?, ?, ?, ?, ?, 0, 1)"),
-                                valores + QVariantList { cif }));
+                } else if (!grabaNueva(db, t, cif,
+                               { nombre, dtpActivar->date(), txtCertificado->text(), sellada,
+                                   enteroONulo(companyId), entero(id) })) {
+                    return;
                 }
             }
         } else {
             const qint32 propertyId = entero(txtIdProperty->text());
             const QString ruta = txtCertificado->text();
             const QString clave = txtPassword->text();
+            const int fila = rsPropiedades->currentRow();
+            const QVariant actual
+                = fila >= 0 ? rsPropiedades->value(fila, QStringLiteral("PropertyID")) : QVariant();
+            if (actual.isValid() && !actual.isNull()) {
+                // Under the guard: another terminal's change of a box left alone here stays,
+                // one of a box changed here too refuses the save, named.
+                const auto guardado = m_guardaPropiedad->guardaCambio([&] {
+                    const auto hecho = db.exec(
+                        QStringLiteral("UPDATE VerifactuInit SET PropertyName = ?, "
+                                       "PropertyCIF = ?, InitDate = ?, PropertyCertificate = ?, "
+                                       "PasswordEncrypted = ?, CompanyID = ? WHERE PropertyID = ?"),
+                        { nombre, cif, dtpActivar->date(), ruta, sellada, enteroONulo(companyId),
+                            actual.toInt() });
+                    return hecho.ok() ? Status() : Status::failureOf(hecho);
+                });
+                // A refused or failed save sends no certificate: the middleware would hold one
+                // the row does not name.
+                if (!guardado)
+                    return;
+                if (!guardado->ok()) {
+                    if (!VentanaMantenimiento::avisaRegistroEliminado(*guardado))
+                        fallo(guardado->error());
+                    return;
+                }
+            }
+            // The certificate goes once the row is stored; accepted or refused there, the row
+            // stands.
             if (propertyId > 0 && !ruta.isEmpty() && !clave.isEmpty()) {
                 const QString t = token();
                 if (t.isEmpty())
@@ -557,26 +640,6 @@ void frmVerifactu::guardar()
                     fallo(mensaje);
                     lblEstadoCertificado->setText(QStringLiteral("Error al subir certificado"));
                 }
-            }
-            const int fila = rsPropiedades->currentRow();
-            const QVariant actual
-                = fila >= 0 ? rsPropiedades->value(fila, QStringLiteral("PropertyID")) : QVariant();
-            if (actual.isValid() && !actual.isNull()) {
-                // Under the guard: another terminal's change of a box left alone here stays,
-                // one of a box changed here too refuses the save, named.
-                const auto guardado = m_guardaPropiedad->guardaCambio([&] {
-                    const auto hecho = db.exec(
-                        QStringLiteral("UPDATE VerifactuInit SET PropertyName = ?, "
-                                       "PropertyCIF = ?, InitDate = ?, PropertyCertificate = ?, "
-                                       "PasswordEncrypted = ?, CompanyID = ? WHERE PropertyID = ?"),
-                        { nombre, cif, dtpActivar->date(), ruta, sellada, enteroONulo(companyId),
-                            actual.toInt() });
-                    return hecho.ok() ? Status() : Status::failureOf(hecho);
-                });
-                if (!guardado)
-                    return;
-                if (!guardado->ok() && !VentanaMantenimiento::avisaRegistroEliminado(*guardado))
-                    fallo(guardado->error());
             }
         }
     }

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSqlField>
 
 #include <array>
 
@@ -668,9 +669,10 @@ void FrmPlan::GrabaINI_Click()
             common::TextoFallo(r.error()), QStringLiteral("Grabar Plano"), QMessageBox::Critical);
         return;
     }
-    // The next save starts from the plan as stored now.
-    if (m_guarda)
-        m_guarda->empiezaCambio();
+    // The surface shows the plan as stored now, another terminal's tables the save kept
+    // included, and the next save starts from it.
+    Picture1->limpia();
+    CargaPlanoMesas(p.departamento, p.plano);
     GrabaINI->setEnabled(false);
 }
 
@@ -891,22 +893,73 @@ void FrmPlan::renumera(int indice)
     }
     const QString caracter = prefijo();
     const QString antes = CodigoMesaPlano(caracter, Picture1->nMesa(indice)->caption());
-    // An empty code is a decoration's row, never this table's.
-    if (!antes.isEmpty()) {
-        const auto r = terminal::ConexionBD().exec(
-            QStringLiteral("UPDATE PlanningMesa SET NumMesa = ? WHERE Departamento = ? AND "
-                           "FK_Plano = ? AND NumMesa = ?"),
-            { CodigoMesaPlano(caracter, numero), departamento(), PlanoActual->caption(), antes });
-        if (!r.ok()) {
+    const int mesa = mesaDe(indice);
+    // Only a stored row has a number to change; an empty code is a decoration's row.
+    const bool guardada = !antes.isEmpty() && m_mesaDe.count(indice) && m_numeroCargado.count(mesa)
+        && !m_planoCargado.isEmpty();
+    if (guardada) {
+        // Under the guard, as the plan's save: another terminal's new number for this table
+        // refuses this one, named, with nothing written.
+        if (!m_guardaNumero) {
+            m_guardaNumero = new maintenance::VentanaMantenimiento(this, nullptr);
+            m_guardaNumero->vigilaCambios(QStringLiteral("PlanningMesa"),
+                { QStringLiteral("Departamento"), QStringLiteral("FK_Plano"),
+                    QStringLiteral("Mesa") },
+                [this] { return m_filaNumero; },
+                { { QStringLiteral("NumMesa"), QString(), [this] { return m_numeroNuevo; }, {},
+                    [this] {
+                        return QStringLiteral("Mesa %1").arg(
+                            m_filaNumero.value(QStringLiteral("Rotulo")).toString());
+                    } } });
+        }
+        m_filaNumero = QSqlRecord();
+        const std::pair<const char *, QVariant> campos[]
+            = { { "Departamento", m_dptoCargado }, { "FK_Plano", m_planoCargado }, { "Mesa", mesa },
+                  { "NumMesa", antes }, { "Rotulo", Picture1->nMesa(indice)->caption() } };
+        for (const auto &[nombre, valor] : campos) {
+            QSqlField f(QString::fromLatin1(nombre), valor.metaType());
+            f.setValue(valor);
+            m_filaNumero.append(f);
+        }
+        m_numeroNuevo = antes;
+        m_guardaNumero->empiezaCambio();
+        m_numeroNuevo = CodigoMesaPlano(caracter, numero);
+        const auto guardado = m_guardaNumero->guardaCambio([&] {
+            const auto r = terminal::ConexionBD().exec(
+                QStringLiteral("UPDATE PlanningMesa SET NumMesa = ? WHERE Departamento = ? AND "
+                               "FK_Plano = ? AND Mesa = ?"),
+                { m_numeroNuevo, m_dptoCargado, m_planoCargado, mesa });
+            if (!r.ok())
+                return Status::failureOf(r);
+            return *r == 0 ? Status::failure(QStringLiteral("Otro terminal ha borrado la mesa."))
+                           : Status();
+        });
+        if (!guardado) {
+            // Refused: the table shows the number as stored now, so that the next one is saved.
+            const auto ahora = terminal::ConexionBD().scalar(
+                QStringLiteral("SELECT NumMesa FROM PlanningMesa WHERE Departamento = ? AND "
+                               "FK_Plano = ? AND Mesa = ?"),
+                { m_dptoCargado, m_planoCargado, mesa });
+            if (ahora.ok() && ahora->isValid() && !ahora->isNull()) {
+                const QString mostrado = NumeroMesaPlano(caracter, ahora->toString());
+                Picture1->ponNumero(indice, mostrado);
+                m_numeroCargado[mesa] = mostrado;
+                if (m_guarda)
+                    m_guarda->empiezaCambio();
+            }
+            return;
+        }
+        if (!guardado->ok()) {
             common::MuestraAviso(QStringLiteral("No se ha podido cambiar el número de la mesa: ")
-                    + common::TextoFallo(r.error()),
+                    + common::TextoFallo(guardado->error()),
                 QStringLiteral("Asigna Nº A la Mesa"), QStringLiteral("Falso"));
             return;
         }
+        m_numeroCargado[mesa] = numero;
     }
     Picture1->ponNumero(indice, numero);
     // The number is stored at once: the plan's change goes on from the row as it now stands.
-    if (m_guarda && !antes.isEmpty())
+    if (m_guarda && guardada)
         m_guarda->empiezaCambio();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSqlRecord>
+
 #include "plans/GrabaPlanoMesas.h"
 #include "plans/SuperficiePlano.h"
 #include "platform/forms/Controls.h"
@@ -127,6 +129,10 @@ private:
     int m_dptoCargado = 0;
     QString m_planoCargado;
     maintenance::VentanaMantenimiento *m_guarda = nullptr;
+    // A table's number, stored at once: its row as this surface knows it, guarded alike.
+    maintenance::VentanaMantenimiento *m_guardaNumero = nullptr;
+    QSqlRecord m_filaNumero;
+    QString m_numeroNuevo;
 };
 
 } // namespace kuz::plans

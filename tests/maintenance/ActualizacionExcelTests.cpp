@@ -198,6 +198,39 @@ protected:
             .join(u' ');
     }
 
+    // A site whose product description is declared `largo` long: SQLite's declared type rewritten
+    // in its schema, PostgreSQL's column altered once the views over it are gone (none is read
+    // here).
+    void declaraLargoDescripcion(int largo)
+    {
+        if (GetParam() == platform::Engine::SQLite) {
+            auto version = db().scalar(QStringLiteral("PRAGMA schema_version"));
+            auto antes = db().textLengths(QStringLiteral("Productos"));
+            ASSERT_TRUE(version.ok() && antes.ok());
+            sql(QStringLiteral("PRAGMA writable_schema = ON;"
+                               "UPDATE sqlite_master SET sql = replace(sql, ' Descripcion "
+                               "VARCHAR(%3)', ' Descripcion VARCHAR(%1)') WHERE name = 'Productos';"
+                               "PRAGMA schema_version = %2;"
+                               "PRAGMA writable_schema = OFF")
+                    .arg(largo)
+                    .arg(version->toInt() + 1)
+                    .arg(antes->value(QStringLiteral("descripcion"))));
+        } else {
+            auto vistas = db().query(QStringLiteral(
+                "SELECT DISTINCT v.relname FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid "
+                "JOIN pg_class v ON v.oid = r.ev_class WHERE d.refobjid = 'productos'::regclass "
+                "AND v.relname <> 'productos'"));
+            ASSERT_TRUE(vistas.ok()) << vistas.error().toStdString();
+            for (const QSqlRecord &v : *vistas)
+                sql(QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(v.value(0).toString()));
+            sql(QStringLiteral("ALTER TABLE Productos ALTER COLUMN Descripcion TYPE VARCHAR(%1)")
+                    .arg(largo));
+        }
+        auto largos = db().textLengths(QStringLiteral("Productos"));
+        ASSERT_TRUE(largos.ok());
+        ASSERT_EQ(largos->value(QStringLiteral("descripcion")), largo);
+    }
+
     QTemporaryDir m_dir;
     QString m_programa;
     QStringList m_dialogos;
@@ -271,6 +304,33 @@ TEST_P(ActualizacionExcel, APriceOrCostOutsideTheCardsLimitsIsToldAndItsRowLeftA
         m_dialogos[2].contains(u"Familia 1, artículo 4: «Precio Coste» ha de estar entre 0 y"))
         << m_dialogos[2].toStdString();
     EXPECT_TRUE(m_dialogos[3].endsWith(QStringLiteral("Proceso Terminado")));
+}
+
+// The description's limit is its column's on the site's database, not a fixed one: on a site
+// whose column takes 60 or 120, a description of that length is stored and one a character longer
+// is told and its row left alone, on SQLite too, which would store it whole.
+TEST_P(ActualizacionExcel, TheDescriptionHoldsWhatItsColumnHoldsOnTheSite)
+{
+    // Narrower first: widening keeps the rows the first pass wrote.
+    for (const int largoColumna : { 60, 120 }) {
+        SCOPED_TRACE(largoColumna);
+        declaraLargoDescripcion(largoColumna);
+        if (HasFatalFailure())
+            return;
+        m_dialogos.clear();
+        const QByteArray cabe(largoColumna, 'a');
+        const QByteArray largo(largoColumna + 1, 'b');
+        EXPECT_TRUE(ActualizaProductosExcel(
+            libro({ { 1.0, 1.0, cabe.constData(), 1.0 }, { 1.0, 2.0, largo.constData(), 7.0 } })));
+        EXPECT_EQ(filas({ "SELECT Descripcion, Precio FROM Productos WHERE IdCategoria = 1 AND "
+                          "IdProducto IN (1, 2) ORDER BY IdProducto" }),
+            (QStringList {
+                QString::fromLatin1(cabe) + QStringLiteral("|1"), QStringLiteral("Vino|2") }));
+        ASSERT_EQ(m_dialogos.size(), 2) << m_dialogos.join(u'\n').toStdString();
+        EXPECT_TRUE(m_dialogos[0].endsWith(
+            QStringLiteral("La descripción tiene más de %1 caracteres").arg(largoColumna)))
+            << m_dialogos[0].toStdString();
+    }
 }
 
 TEST_P(ActualizacionExcel, AnEmptySheetUpdatesNothing)

@@ -396,13 +396,15 @@ TEST_P(FrmPara2, ARefusedBoxLeavesEveryStoreAsItWas)
         ASSERT_EQ(m_guion.vistos.size(), 1);
         EXPECT_TRUE(m_guion.vistos[0].startsWith(u"Error: ")) << s(m_guion.vistos[0]);
         EXPECT_TRUE(m_guion.vistos[0].contains(QString::fromUtf8(c.aviso))) << s(m_guion.vistos[0]);
-        EXPECT_EQ(s(columna(QStringLiteral("Configuracion"), QStringLiteral("Direccion"))), "antes");
-        EXPECT_EQ(s(columna(QStringLiteral("Configuracion"), QStringLiteral("FamiliaEscote"))), "9");
+        EXPECT_EQ(
+            s(columna(QStringLiteral("Configuracion"), QStringLiteral("Direccion"))), "antes");
+        EXPECT_EQ(
+            s(columna(QStringLiteral("Configuracion"), QStringLiteral("FamiliaEscote"))), "9");
         EXPECT_EQ(s(columna(QStringLiteral("Configuracion"), QStringLiteral("Tiquet"))), "61");
         EXPECT_EQ(s(columna(QStringLiteral("Configuracion"), QStringLiteral("Albaran"))), "81");
         EXPECT_EQ(s(columna(QStringLiteral("TicketBai"), QStringLiteral("RAZON"))), "antes");
-        EXPECT_EQ(s(parametro(QStringLiteral("1"), QStringLiteral("lActivadoConexionTicketBAI"))),
-            "0");
+        EXPECT_EQ(
+            s(parametro(QStringLiteral("1"), QStringLiteral("lActivadoConexionTicketBAI"))), "0");
         EXPECT_EQ(cTBAIRazon, razonAntes);
     }
     // Just above the highest number issued, the counters are taken.
@@ -444,9 +446,10 @@ TEST_P(FrmPara2, AFailedWriteLeavesNothingWritten)
 }
 
 // Another terminal changes settings while the dialog is open: the hotel offline switch turns the
-// hotel link off, and someone stores another address and signing server. Accepting writes only
-// what was edited here: the settings left alone keep the other terminal's values, and an edit of
-// a setting the other terminal changed meanwhile keeps theirs and says so.
+// hotel link off, and someone stores another address and signing server. Accepting keeps the
+// other terminal's values in the settings left alone here; an edit of a setting the other
+// terminal changed meanwhile refuses the whole save with the guard's notice, nothing written and
+// the dialog open. Opened again, the dialog shows the stored values and its edits are saved.
 TEST_P(FrmPara2, SettingsAnotherTerminalChangedMeanwhileKeepTheirValues)
 {
     sql(QStringLiteral("UPDATE Configuracion SET ActivaConexionFrontSQL = 1, Direccion = 'antes', "
@@ -455,29 +458,46 @@ TEST_P(FrmPara2, SettingsAnotherTerminalChangedMeanwhileKeepTheirValues)
     frmPara2 *w = abre();
     auto otro = secondConnection();
     ASSERT_TRUE(otro);
-    for (const char *sentencia : { "UPDATE Configuracion SET ActivaConexionFrontSQL = 0",
-             "UPDATE Configuracion SET Direccion = 'otra'",
-             "UPDATE TicketBai SET SERVIDOR = 'tbai-2'" }) {
-        auto r = otro->exec(QString::fromLatin1(sentencia));
-        ASSERT_TRUE(r.ok()) << s(r.error());
-    }
+    const auto cambiaOtro = [&](std::initializer_list<const char *> sentencias) {
+        for (const char *sentencia : sentencias) {
+            auto r = otro->exec(QString::fromLatin1(sentencia));
+            ASSERT_TRUE(r.ok()) << s(r.error());
+        }
+    };
+    cambiaOtro({ "UPDATE Configuracion SET ActivaConexionFrontSQL = 0",
+        "UPDATE Configuracion SET Direccion = 'otra'",
+        "UPDATE TicketBai SET SERVIDOR = 'tbai-2'" });
     pon(w, "txtDirección", QStringLiteral("mía"));
     pon(w, "txtNIF", QStringLiteral("B2"));
     pon(w, "TBAIRazon", QStringLiteral("después"));
     m_guion.vistos.clear();
     w->bAceptar->press();
-    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_NE(w->result(), QDialog::Accepted);
     EXPECT_EQ(filas({ "SELECT ActivaConexionFrontSQL, Direccion, NIF FROM Configuracion",
                   "SELECT SERVIDOR, RAZON FROM TicketBai" }),
-        QStringList({ "0|otra|B2", "tbai-2|después" }));
+        QStringList({ "0|otra|A1", "tbai-2|antes" }));
     ASSERT_EQ(m_guion.vistos.size(), 1) << s(m_guion.vistos.join(u'\n'));
     EXPECT_EQ(s(m_guion.vistos[0]),
-        "Dirección: Otro terminal ha cambiado «Dirección» mientras se editaba: se conserva su "
-        "valor.");
-    // The process and the box hold what is stored.
-    EXPECT_EQ(s(cDireccion), "otra");
-    EXPECT_EQ(s(cTBAIServidor), "tbai-2");
+        "Ficha cambiada en otro terminal: Otro terminal ha cambiado «Dirección» mientras se "
+        "editaba: no se ha guardado nada. Cancele y vuelva a modificar la ficha.");
+    EXPECT_EQ(s(texto(w, "txtDirección")), "mía") << "what was typed stays";
+
+    w = abre();
     EXPECT_EQ(s(texto(w, "txtDirección")), "otra");
+    cambiaOtro({ "UPDATE TicketBai SET SERVIDOR = 'tbai-3'" });
+    pon(w, "txtNIF", QStringLiteral("B2"));
+    pon(w, "TBAIRazon", QStringLiteral("después"));
+    m_guion.vistos.clear();
+    w->bAceptar->press();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_TRUE(m_guion.vistos.isEmpty()) << s(m_guion.vistos.join(u'\n'));
+    EXPECT_EQ(filas({ "SELECT ActivaConexionFrontSQL, Direccion, NIF FROM Configuracion",
+                  "SELECT SERVIDOR, RAZON FROM TicketBai" }),
+        QStringList({ "0|otra|B2", "tbai-3|después" }));
+    // The process and the boxes hold what is stored.
+    EXPECT_EQ(s(cDireccion), "otra");
+    EXPECT_EQ(s(cTBAIServidor), "tbai-3");
+    EXPECT_EQ(s(texto(w, "TBAIServer")), "tbai-3");
 }
 
 // A terminal killed in the middle of an Aceptar leaves every store whole: the next start reads
@@ -504,8 +524,8 @@ TEST_P(FrmPara2, AKilledAcceptLeavesEveryStoreWhole)
     test::VariablesHijo v { { QByteArray("KUZ_PARA2_HIJO"), QByteArray("1") } };
     v << test::variablesConexion(ajustes);
     {
-        test::ProcesoHijo hijo(
-            { QStringLiteral("--gtest_filter=FrmPara2KillHijo.Entrada"), QStringLiteral("--gtest_brief=1") },
+        test::ProcesoHijo hijo({ QStringLiteral("--gtest_filter=FrmPara2KillHijo.Entrada"),
+                                   QStringLiteral("--gtest_brief=1") },
             v);
         ASSERT_TRUE(hijo.iniciado());
         ASSERT_EQ(hijo.esperaAviso(30000), 'r');
@@ -537,7 +557,7 @@ TEST_P(FrmPara2, AKilledAcceptLeavesEveryStoreWhole)
 
 // The single-counter numbers: another terminal takes three numbers while the dialog is open;
 // accepting without touching the box keeps them, and an edit over a number that moved is
-// refused with a notice; an edit over the number shown is written.
+// refused with the guard's notice, nothing written; an edit over the number shown is written.
 TEST_P(FrmPara2, CountersMovedByAnotherTerminalAreNeverRewound)
 {
     sql(QStringLiteral("UPDATE Configuracion SET Tiquet = 500, Albaran = 70"));
@@ -564,7 +584,9 @@ TEST_P(FrmPara2, CountersMovedByAnotherTerminalAreNeverRewound)
     w->bAceptar->press();
     EXPECT_EQ(s(columna(QStringLiteral("Configuracion"), QStringLiteral("Tiquet"))), "504");
     ASSERT_EQ(m_guion.vistos.size(), 1);
-    EXPECT_TRUE(m_guion.vistos[0].startsWith(u"Nº Ticket: Otro terminal")) << s(m_guion.vistos[0]);
+    EXPECT_TRUE(m_guion.vistos[0].startsWith(
+        u"Ficha cambiada en otro terminal: Otro terminal ha cambiado «Nº Ticket»"))
+        << s(m_guion.vistos[0]);
 
     w = abre();
     w->txtTicket->setText(QStringLiteral("600"));

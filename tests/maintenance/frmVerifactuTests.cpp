@@ -34,6 +34,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -1005,6 +1006,8 @@ TEST_P(frmVerifactuTest, AnEditedPropertyKeepsAnotherTerminalsChange)
         bool editando;
         const char *aviso;
         const char *fila; // PropertyName|PropertyCIF of property 41 afterwards
+        // A certificate and its password are given too: sent only when the save stands.
+        bool certificado = true;
     };
     const Caso casos[] = {
         { "before Editar", "UPDATE VerifactuInit SET PropertyCIF = 'B9' WHERE PropertyID = 41",
@@ -1017,7 +1020,7 @@ TEST_P(frmVerifactuTest, AnEditedPropertyKeepsAnotherTerminalsChange)
         // The password the card never shows: another terminal's stays.
         { "the password",
             "UPDATE VerifactuInit SET PasswordEncrypted = 'sellada' WHERE PropertyID = 41", true,
-            nullptr, "Nuevo nombre|B2|sellada" },
+            nullptr, "Nuevo nombre|B2|sellada", false },
     };
     auto b = secondConnection();
     ASSERT_TRUE(b);
@@ -1033,11 +1036,15 @@ TEST_P(frmVerifactuTest, AnEditedPropertyKeepsAnotherTerminalsChange)
             f += QStringLiteral("|sellada");
         return f;
     };
+    const QString ruta = certificado();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM VerifactuInit;"));
         propiedad(40, "B1", "Primero");
         propiedad(41, "B2", "Antiguo");
+        mw = std::make_unique<M>();
+        Param.lURL_Verifactu = Param.lURL_Private_Verifactu = mw->url();
+        mw->responde("/properties/41/replace-certificate", S::answer(200, "{}"));
         frmVerifactu *v = abrePropiedades();
         eligeFila(v, "B2");
         if (!c.editando) {
@@ -1049,6 +1056,10 @@ TEST_P(frmVerifactuTest, AnEditedPropertyKeepsAnotherTerminalsChange)
             EXPECT_EQ(v->txtCIF->text(), QStringLiteral("B9")) << "as stored now";
         }
         v->txtNombre->setText(QStringLiteral("Nuevo nombre"));
+        if (c.certificado) {
+            v->txtCertificado->setText(ruta);
+            v->txtPassword->setText(QStringLiteral("clave"));
+        }
         if (c.editando) {
             ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
         }
@@ -1064,6 +1075,63 @@ TEST_P(frmVerifactuTest, AnEditedPropertyKeepsAnotherTerminalsChange)
         }
         EXPECT_EQ(fila(41), QString::fromUtf8(c.fila));
         EXPECT_EQ(fila(40), QStringLiteral("Primero|B1"));
+        // The certificate goes only with a save that stands.
+        EXPECT_EQ(peticiones("/properties/41/replace-certificate").size(),
+            c.certificado && !c.aviso ? 1 : 0);
+        Forms::unload<frmVerifactu>();
+    }
+}
+
+// A new property of a CIF another terminal stored since "Nuevo" is refused as a code taken:
+// found before the middleware is asked, nothing is sent; found once it answered, under the lock
+// of the write, the property it just made is taken back there. Either way the other's row stays
+// alone and the card keeps what was typed. A CIF on file before "Nuevo" keeps its row, as a new
+// property of it always has.
+TEST_P(frmVerifactuTest, ANewPropertyOfACifAnotherTerminalJustStoredIsRefused)
+{
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const auto otroGuarda = [&b] {
+        ASSERT_TRUE(b->exec(QStringLiteral("INSERT INTO VerifactuInit (InitDone, PropertyID, "
+                                           "PropertyCIF, PropertyName, CompanyID) VALUES (0, 55, "
+                                           "'B3', 'Hotel Luna Otro', 12)"))
+                        .ok());
+    };
+    for (const bool mientrasResponde : { false, true }) {
+        SCOPED_TRACE(mientrasResponde ? "while the middleware answers" : "before Aceptar");
+        sql(QStringLiteral("DELETE FROM VerifactuInit;"));
+        propiedad(40, "B1", "Primero");
+        mw = std::make_unique<M>();
+        Param.lURL_Verifactu = Param.lURL_Private_Verifactu = mw->url();
+        S::Reply alta = S::answer(201, R"({"id":77})");
+        alta.delayMs = mientrasResponde ? 1500 : 0;
+        mw->responde("/properties/create", alta);
+        mw->responde("/properties/delete-by-id/77", S::answer(201, "{}"));
+        frmVerifactu *v = abrePropiedades();
+        v->bNuevo->press();
+        v->txtNombre->setText(QStringLiteral("Hotel Luna"));
+        v->txtCIF->setText(QStringLiteral("B3"));
+        const int sol = v->cmbCompany->findText(QStringLiteral("Grupo Sol"));
+        v->cmbCompany->setCurrentIndex(sol);
+        emit v->cmbCompany->activated(sol);
+        if (mientrasResponde)
+            QTimer::singleShot(300, v, otroGuarda);
+        else
+            otroGuarda();
+        dialogos.clear();
+        v->bGuardar->press();
+        EXPECT_EQ(dialogos, QStringList { "Error de código: El código B3 ya existe..." })
+            << dialogos.join(u'|').toStdString();
+        EXPECT_EQ(peticiones("/properties/create").size(), mientrasResponde ? 1 : 0);
+        EXPECT_EQ(peticiones("/properties/delete-by-id/77").size(), mientrasResponde ? 1 : 0);
+        EXPECT_TRUE(v->fraPropiedad->isVisible());
+        EXPECT_EQ(v->txtNombre->text(), QStringLiteral("Hotel Luna"));
+        const auto filas = b->query(QStringLiteral("SELECT PropertyID, PropertyName FROM "
+                                                   "VerifactuInit WHERE PropertyCIF = 'B3'"));
+        ASSERT_TRUE(filas.ok());
+        ASSERT_EQ(filas->size(), 1);
+        EXPECT_EQ((*filas)[0].value(0).toInt(), 55);
+        EXPECT_EQ((*filas)[0].value(1).toString(), QStringLiteral("Hotel Luna Otro"));
         Forms::unload<frmVerifactu>();
     }
 }

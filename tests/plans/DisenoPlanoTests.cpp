@@ -742,8 +742,8 @@ TEST_P(DisenoPlano, DeletingATable)
 
 // Another terminal saves the plan while it is drawn here, where table T7 is removed. A table it
 // moved or added that this surface left alone stays as it left it, each row under its own stored
-// number; its move of the table removed here refuses the save, naming the table, and nothing is
-// written.
+// number, and the surface then shows it; its move of the table removed here refuses the save,
+// naming the table, and nothing is written.
 TEST_P(DisenoPlano, ASaveKeepsTheOtherTerminalsTablesAndRefusesATableBothChanged)
 {
     struct Caso
@@ -752,18 +752,22 @@ TEST_P(DisenoPlano, ASaveKeepsTheOtherTerminalsTablesAndRefusesATableBothChanged
         const char *otro;
         const char *aviso;
         const char *plano; // Mesa|NumMesa|PosX
+        // What the surface then shows, number|PosX: after a save the plan as stored, the
+        // other terminal's tables too; after a refusal the surface as it was drawn.
+        const char *superficie;
     };
     const Caso casos[] = {
         { "another table moved",
             "UPDATE PlanningMesa SET PosX = 7000 WHERE FK_Plano = 'Terraza' AND Mesa = 5", nullptr,
-            "1|T12|1000 4||5000 5|T20|7000" },
+            "1|T12|1000 4||5000 5|T20|7000", "12|1000 20|7000 |5000" },
         { "a table added",
             "INSERT INTO PlanningMesa (Departamento, FK_Plano, Mesa, NumMesa, Imagen, PosX, PosY) "
             "VALUES (1, 'Terraza', 9, 'T30', 3, 6000, 3000)",
-            nullptr, "1|T12|1000 4||5000 5|T20|1000 9|T30|6000" },
+            nullptr, "1|T12|1000 4||5000 5|T20|1000 9|T30|6000", "12|1000 20|1000 30|6000 |5000" },
         { "the table removed here, moved there",
             "UPDATE PlanningMesa SET PosX = 7000 WHERE FK_Plano = 'Terraza' AND Mesa = 2",
-            "Otro terminal ha cambiado «Mesa 7»", "1|T12|1000 2|T7|7000 4||5000 5|T20|1000" },
+            "Otro terminal ha cambiado «Mesa 7»", "1|T12|1000 2|T7|7000 4||5000 5|T20|1000",
+            "12|1000 20|1000 |5000" },
     };
     auto b = secondConnection();
     ASSERT_TRUE(b);
@@ -795,6 +799,13 @@ TEST_P(DisenoPlano, ASaveKeepsTheOtherTerminalsTablesAndRefusesATableBothChanged
             EXPECT_TRUE(avisos.isEmpty()) << t(dialogos);
         }
         EXPECT_EQ(plano(), c.plano);
+        QStringList superficie;
+        for (const int i : v->Picture1->indices())
+            superficie << (v->Picture1->esDecoracion(i) ? QString()
+                                                        : v->Picture1->nMesa(i)->caption())
+                    + u'|' + QString::number(qRound(v->Picture1->posicionImagen(i).x()));
+        superficie.sort();
+        EXPECT_EQ(t(superficie.join(u' ')), c.superficie);
         Forms::unload<FrmPlan>();
         sql(QStringLiteral(
             "DELETE FROM PlanningMesa WHERE FK_Plano = 'Terraza' AND Mesa IN (2, 9);"
@@ -803,6 +814,74 @@ TEST_P(DisenoPlano, ASaveKeepsTheOtherTerminalsTablesAndRefusesATableBothChanged
             "PosY, NMesaPosX, NMesaPosY, CocinaPosX, CocinaPosY, Fondo, Descripcion, "
             "Predeterminado) VALUES (1, 'Terraza', 2, 'T7', 7, 3000, 1000, 3110, 1470, 3590, "
             "1100, '/otro/a.bmp', 'Restaurante', 0)"));
+    }
+}
+
+// A table's number is stored at once under the guard: another terminal's change of another
+// table, or of this table's place, stays beside it; its new number for this same table refuses
+// the one typed here, naming the table, with nothing written, and the label then shows the stored
+// number, so that the number typed again is stored.
+TEST_P(DisenoPlano, ATableRenumberedHereAndByAnotherTerminalKeepsTheOthersNumber)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *otro;
+        const char *aviso;
+        const char *numeros; // NumMesa of the stored tables, then table 1's PosX
+        const char *rotulo; // table 1's label afterwards
+    };
+    const Caso casos[] = {
+        { "another table renumbered",
+            "UPDATE PlanningMesa SET NumMesa = 'T30' WHERE FK_Plano = 'Terraza' AND Mesa = 5",
+            nullptr, "T15 T7 T30 1000", "15" },
+        { "this table moved",
+            "UPDATE PlanningMesa SET PosX = 7000 WHERE FK_Plano = 'Terraza' AND Mesa = 1", nullptr,
+            "T15 T7 T20 7000", "15" },
+        { "this table renumbered",
+            "UPDATE PlanningMesa SET NumMesa = 'T40' WHERE FK_Plano = 'Terraza' AND Mesa = 1",
+            "Otro terminal ha cambiado «Mesa 12»", "T40 T7 T20 1000", "40" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmPlan *v = abre();
+        restaura(v, 1, QStringLiteral("Terraza"));
+        v->AMesaC->click();
+        ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+        dialogos.clear();
+        tecleos = { "15" };
+        QTest::mouseClick(v->Picture1->Image1(1), Qt::LeftButton);
+        const QStringList avisos = dialogos.filter(u"Otro terminal");
+        if (c.aviso) {
+            ASSERT_EQ(avisos.size(), 1) << t(dialogos);
+            EXPECT_TRUE(avisos[0].contains(QString::fromUtf8(c.aviso))) << t(avisos[0]);
+        } else {
+            EXPECT_TRUE(avisos.isEmpty()) << t(dialogos);
+        }
+        EXPECT_EQ(
+            t(filas({ "SELECT NumMesa FROM PlanningMesa WHERE FK_Plano = 'Terraza' AND "
+                      "NumMesa <> '' ORDER BY Mesa",
+                        "SELECT PosX FROM PlanningMesa WHERE FK_Plano = 'Terraza' AND Mesa = 1" })
+                    .join(u' ')),
+            c.numeros);
+        EXPECT_EQ(t(v->Picture1->nMesa(1)->caption()), c.rotulo);
+        if (c.aviso) {
+            dialogos.clear();
+            tecleos = { "15" };
+            QTest::mouseClick(v->Picture1->Image1(1), Qt::LeftButton);
+            EXPECT_TRUE(dialogos.filter(u"Otro terminal").isEmpty()) << t(dialogos);
+            EXPECT_EQ(t(filas({ "SELECT NumMesa FROM PlanningMesa WHERE FK_Plano = 'Terraza' "
+                                "AND Mesa = 1" })
+                              .join(u' ')),
+                "T15");
+        }
+        Forms::unload<FrmPlan>();
+        sql(QStringLiteral("UPDATE PlanningMesa SET NumMesa = 'T12', PosX = 1000 WHERE FK_Plano = "
+                           "'Terraza' AND Mesa = 1;"
+                           "UPDATE PlanningMesa SET NumMesa = 'T20' WHERE FK_Plano = 'Terraza' "
+                           "AND Mesa = 5"));
     }
 }
 

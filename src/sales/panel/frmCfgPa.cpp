@@ -316,6 +316,12 @@ frmCfgPa::frmCfgPa()
     connect(bBuscar, &TouchButton::activated, this, [this] { bBuscar_Click(); });
 
     vigilaPagina();
+    m_orden = new maintenance::VentanaMantenimiento(this, nullptr);
+    m_orden->vigilaCambios(QStringLiteral("Pestanas"),
+        { QStringLiteral("IdDepartamento"), QStringLiteral("IdCodigoPestana") },
+        maintenance::VentanaMantenimiento::filaActual(dcPaneles),
+        { maintenance::VentanaMantenimiento::campo(
+            cOrdenPanel, QStringLiteral("Orden"), QStringLiteral("Orden Panel")) });
     modoConsulta();
     centreOnScreen();
 }
@@ -525,6 +531,8 @@ void frmCfgPa::muestraFila()
     cCódigo->setCaption(QString::number(codigo));
     cDesc->setCaption(dcPaneles->value(QStringLiteral("Descripcion")).toString());
     cOrdenPanel->setText(dcPaneles->value(QStringLiteral("Orden")).toString());
+    if (m_orden)
+        m_orden->empiezaCambio();
     const bool subPanel = data::lectura::flag(dcPaneles->value(QStringLiteral("EsGrupo")));
     sSubPanel->setChecked(subPanel);
     if (subPanel) {
@@ -693,9 +701,17 @@ void frmCfgPa::bOkOrden_Click()
         return;
     }
     const int fila = dcPaneles->currentRow();
-    const Status s = panel::OrdenaPanel(
-        terminal::ConexionBD(), departamento(), cCódigo->caption().toInt(), orden);
-    if (!s.ok()) {
+    const auto guardado = m_orden->guardaCambio([&] {
+        return panel::OrdenaPanel(
+            terminal::ConexionBD(), departamento(), cCódigo->caption().toInt(), orden);
+    });
+    if (!guardado) {
+        // Refused: the box shows the order as stored now, so that the next one is a save.
+        if (dcPaneles->refresh().ok())
+            dcPaneles->moveTo(fila);
+        return;
+    }
+    if (const Status &s = *guardado; !s.ok()) {
         common::MuestraFallo(QString(), s.error(), QStringLiteral("Orden Panel"));
         return;
     }

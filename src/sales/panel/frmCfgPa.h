@@ -160,6 +160,8 @@ private:
     bool m_editando = false;
     bool m_descargar = false;
     maintenance::VentanaMantenimiento *m_pagina = nullptr;
+    // The selected panel's order as its box was filled, against another terminal's save.
+    maintenance::VentanaMantenimiento *m_orden = nullptr;
     // The first button code of the page being guarded.
     int m_primero = 0;
 };

@@ -141,6 +141,27 @@ frmPanel::frmPanel()
     m_numerico = numerico;
     m_teclado = teclado;
 
+    // A change keeps what another terminal saved meanwhile in every field left alone here, and
+    // refuses one both changed; the label the sales screen shows follows the description.
+    using maintenance::VentanaMantenimiento;
+    m_guarda = new VentanaMantenimiento(this, nullptr);
+    m_guarda->vigilaCambios(QStringLiteral("Pestanas"),
+        { QStringLiteral("IdDepartamento"), QStringLiteral("IdCodigoPestana") },
+        [this] { return m_fila; },
+        { VentanaMantenimiento::campo(cDescripción, QStringLiteral("Descripcion"), Label2),
+            { QStringLiteral("Etiqueta"), QStringLiteral("Descripción"),
+                [this] {
+                    return panel::etiquetaPanel(panel::descripcionPanel(cDescripción->text()));
+                } },
+            VentanaMantenimiento::campo(nOrdenPanel, QStringLiteral("Orden"), Label4),
+            { QStringLiteral("cFondo"), QStringLiteral("Modelo"),
+                [this] { return dialogs::leeMuestra(bBoton, lBoton).fondo; } },
+            { QStringLiteral("cTexto"), QStringLiteral("Modelo"),
+                [this] { return dialogs::leeMuestra(bBoton, lBoton).texto; } },
+            VentanaMantenimiento::campo(
+                EsGrupo, QStringLiteral("EsGrupo"), QStringLiteral("Es SubPanel")),
+            VentanaMantenimiento::campo(nPanelPadre, QStringLiteral("Grupo"), Label5) });
+
     centreOnScreen();
 }
 
@@ -174,6 +195,24 @@ void frmPanel::onActivate()
     cCódigo->setText(seleccion.codigo);
     cCódigo->setEnabled(false);
     bNum->setVisible(false);
+    // The card starts from the panel as it is stored now, not as the list showed it: another
+    // terminal's save meanwhile shows, and is what the guard compares with.
+    const auto fila = terminal::ConexionBD().first(
+        QStringLiteral("SELECT * FROM Pestanas WHERE IdDepartamento = ? AND IdCodigoPestana = ?"),
+        { seleccion.departamento.trimmed().toInt(), seleccion.codigo.trimmed().toInt() });
+    m_fila = fila.ok() && fila->has_value() ? **fila : QSqlRecord();
+    if (!m_fila.isEmpty()) {
+        const auto texto = [this](const char *columna) {
+            const QVariant v = m_fila.value(QString::fromLatin1(columna));
+            return v.isNull() ? QString() : v.toString();
+        };
+        seleccion.descripcion = texto("Descripcion");
+        seleccion.orden = texto("Orden");
+        seleccion.fondo = m_fila.value(QStringLiteral("cFondo")).toInt();
+        seleccion.texto = m_fila.value(QStringLiteral("cTexto")).toInt();
+        seleccion.subPanel = m_fila.value(QStringLiteral("EsGrupo")).toInt() != 0;
+        seleccion.padre = texto("Grupo");
+    }
     cDescripción->setText(seleccion.descripcion);
     nOrdenPanel->setText(seleccion.orden);
     dialogs::pintaMuestra(
@@ -182,6 +221,7 @@ void frmPanel::onActivate()
         EsGrupo->setChecked(true);
         nPanelPadre->setText(seleccion.padre);
     }
+    m_guarda->empiezaCambio();
 }
 
 bool frmPanel::eventFilter(QObject *watched, QEvent *event)
@@ -240,7 +280,12 @@ void frmPanel::bAceptar_Click()
     c.padre = nPanelPadre->text();
     c.descripcionAnterior = seleccion.descripcion;
 
-    const Status s = panel::guardaCabeceraPanel(terminal::ConexionBD(), c);
+    // A change goes through the guard; a new panel has no other terminal's edit to keep.
+    const auto guardado = m_guarda->guardaCambio(
+        [&] { return panel::guardaCabeceraPanel(terminal::ConexionBD(), c); });
+    if (!guardado)
+        return;
+    const Status &s = *guardado;
     if (!s) {
         if (s.code() == QLatin1String(panel::kSinSubPanelLibre)) {
             common::MuestraFallo(QString(), s.error(), QStringLiteral("Error"));

@@ -6,8 +6,13 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QSqlRecord>
 
 #include <functional>
+
+namespace kuz::maintenance {
+class VentanaMantenimiento;
+}
 
 namespace kuz::sales {
 
@@ -77,6 +82,9 @@ protected:
 private:
     void codigo_Click();
     bool m_primeraVez = true;
+    // A change: the panel's row as the card was filled from it, and its guard.
+    QSqlRecord m_fila;
+    maintenance::VentanaMantenimiento *m_guarda = nullptr;
     std::function<void(QWidget *)> m_numerico;
     std::function<void()> m_teclado;
 };

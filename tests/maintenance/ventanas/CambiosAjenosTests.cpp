@@ -19,6 +19,7 @@
 #include "plans/frmPlanos.h"
 #include "platform/core/Importe.h"
 #include "sales/panel/frmCfgPa.h"
+#include "sales/panel/frmPanel.h"
 #include "sales/panel/frmSubP.h"
 #include "support/Dialogos.h"
 
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -151,6 +153,7 @@ private:
     frmOfertas *m_ofertas = nullptr;
     frmIni *m_ini = nullptr;
     frmPrn *m_prn = nullptr;
+    std::unique_ptr<sales::frmPanel> m_panel;
 };
 KUZ_INSTANTIATE_DB_TEST(CambiosAjenos);
 
@@ -267,6 +270,36 @@ void CambiosAjenos::definePasos()
         [] { Forms::get<frmCPre>()->cImporte(0)->setText(QStringLiteral("9")); },
         [] { Forms::get<frmCPre>()->bAceptar->press(); },
     };
+    // The wine tab's sub-panel "Tintos" in the panel header editor, its order typed.
+    m_pasos["frmPanel"] = {
+        [this] {
+            m_panel = std::make_unique<sales::frmPanel>();
+            m_panel->cModo->setCaption(QString::fromLatin1(sales::frmPanel::kModificar));
+            m_panel->seleccion.departamento = QStringLiteral("1");
+            m_panel->seleccion.codigo = QStringLiteral("61");
+            m_panel->show();
+            m_panel->activate();
+        },
+        [this] { m_panel->nOrdenPanel->setText(QStringLiteral("5")); },
+        [this] { m_panel->bAceptar->press(); },
+        [this] { m_panel->bCancelar->press(); },
+    };
+    // The starters panel's order, typed in the panel list's box and confirmed with its key.
+    m_pasos["frmCfgPa, Orden"] = {
+        [] {
+            terminal::Param.lActivaImagenesKUZ = QStringLiteral("0");
+            auto *w = Forms::get<sales::frmCfgPa>();
+            w->show();
+            w->activate();
+            w->dcPaneles->findFirst([](const QSqlRecord &r) {
+                return r.value(QStringLiteral("IdCodigoPestana")).toInt() == 1;
+            });
+        },
+        [] { Forms::get<sales::frmCfgPa>()->cOrdenPanel->setText(QStringLiteral("5")); },
+        [] { Forms::get<sales::frmCfgPa>()->bOkOrden->press(); },
+        // The list has no change to leave: the refusal shows the order as stored.
+        [] { EXPECT_EQ(Forms::get<sales::frmCfgPa>()->cOrdenPanel->text(), QStringLiteral("7")); },
+    };
     m_pasos["frmSubP"] = ficha<sales::frmSubP>(
         "IdCodigoPestana", 61, [](auto &w) { w.nOrdenPanel->setText(QStringLiteral("5")); });
     // The starters panel's page: key 1 replaced by product 111 of family 1 (the question of
@@ -327,7 +360,7 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "Producto = 111",
             "UPDATE Tarifas_Escandallo SET Precio_Chupito = 7 WHERE Categoria = 1 AND "
             "Producto = 111",
-            "Chupito",
+            "Tarifa Chupito",
             "SELECT MAX(Precio_Chupito), MIN(Precio_Copa) FROM Tarifas_Escandallo WHERE "
             "Categoria = 1 AND Producto = 111",
             "UPDATE Tarifas_Escandallo SET Precio_Chupito = 1, Precio_Copa = 2 WHERE "
@@ -344,8 +377,7 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
         { "frmProd",
             "UPDATE Productos SET Descripcion = 'Tosta T1' WHERE IdCategoria = 1 AND "
             "IdProducto = 111",
-            "UPDATE Productos SET Precio = 7 WHERE IdCategoria = 1 AND IdProducto = 111",
-            "Tar. Normal",
+            "UPDATE Productos SET Precio = 7 WHERE IdCategoria = 1 AND IdProducto = 111", "Normal",
             "SELECT Descripcion, Precio FROM Productos WHERE IdCategoria = 1 AND IdProducto = 111",
             "UPDATE Productos SET Descripcion = 'Tosta', Precio = 5 WHERE IdCategoria = 1 AND "
             "IdProducto = 111",
@@ -463,6 +495,26 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
             "UPDATE SubPestanas SET Descripcion = 'Tintos', Orden = 1 WHERE IdDepartamento = 1 "
             "AND IdCodigoPestana = 61",
             { "Tintos B", "5.0000" }, { "Tintos", "7.0000" } },
+        { "frmPanel",
+            "UPDATE Pestanas SET Descripcion = 'Tintos B', Etiqueta = 'Tintos B' WHERE "
+            "IdDepartamento = 1 AND IdCodigoPestana = 61",
+            "UPDATE Pestanas SET Orden = 7 WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
+            "Orden",
+            "SELECT Descripcion, Etiqueta, Orden FROM Pestanas WHERE IdDepartamento = 1 AND "
+            "IdCodigoPestana = 61",
+            "UPDATE Pestanas SET Descripcion = 'Tintos', Etiqueta = 'Vinos tintos', Orden = 1 "
+            "WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
+            { "Tintos B", "Tintos B", "5.0000" }, { "Tintos", "Vinos tintos", "7.0000" } },
+        { "frmCfgPa, Orden",
+            "UPDATE Pestanas SET Descripcion = 'Entrantes B' WHERE IdDepartamento = 1 AND "
+            "IdCodigoPestana = 1",
+            "UPDATE Pestanas SET Orden = 7 WHERE IdDepartamento = 1 AND IdCodigoPestana = 1",
+            "Orden Panel",
+            "SELECT Descripcion, Orden FROM Pestanas WHERE IdDepartamento = 1 AND "
+            "IdCodigoPestana = 1",
+            "UPDATE Pestanas SET Descripcion = 'Entrantes', Orden = 1 WHERE IdDepartamento = 1 "
+            "AND IdCodigoPestana = 1",
+            { "Entrantes B", "5.0000" }, { "Entrantes", "7.0000" } },
         // The page's keys, each one a row: the other terminal changes key 2, or key 1 too.
         { "frmCfgPa",
             "UPDATE Botones SET IdProducto = 103 WHERE IdDepartamento = 1 AND IdCodigoPestana = "
@@ -519,6 +571,49 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
     }
 }
 
+// The refusal names the product card's box as the card captions it, the tariffs by the names the
+// site gives them, not by their column or a fixed title.
+TEST_P(CambiosAjenos, TheRefusalNamesTheProductsBoxAsTheCardCaptionsIt)
+{
+    sql(QStringLiteral("UPDATE Configuracion SET TextoTarifa0 = 'Normal', TextoTarifa1 = "
+                       "'Terraza'"));
+    struct Caso
+    {
+        std::function<void(frmProd &)> edita;
+        const char *otro;
+        const char *rotulo;
+    };
+    const Caso casos[] = {
+        { [](frmProd &w) { w.cImporte[0]->setText(QStringLiteral("9")); },
+            "UPDATE Productos SET Precio = 7 WHERE IdProducto = 111", "Normal" },
+        { [](frmProd &w) { w.cImporte[1]->setText(QStringLiteral("9")); },
+            "UPDATE Productos SET Precio1 = 7 WHERE IdProducto = 111", "Terraza" },
+        { [](frmProd &w) { w.cCoste->setText(QStringLiteral("2")); },
+            "UPDATE Productos SET PrecioCoste = 3 WHERE IdProducto = 111", "Coste" },
+        { [](frmProd &w) { w.txtSuplementoMenu->setText(QStringLiteral("2")); },
+            "UPDATE Productos SET SuplementoMenu = 3 WHERE IdProducto = 111", "Supl.Menú" },
+        { [](frmProd &w) { w.txtPrecioVasoM->setText(QStringLiteral("4")); },
+            "UPDATE Tarifas_Escandallo SET Precio_Copa = 6 WHERE Producto = 111", "Tarifa Copa" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    const Pasos &p = pasos("frmProd");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.rotulo);
+        avisos.clear();
+        p.modifica();
+        c.edita(*Forms::get<frmProd>());
+        ASSERT_TRUE(b->exec(QString::fromUtf8(c.otro)).ok());
+        p.acepta();
+        ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+        EXPECT_TRUE(avisos.value(0).contains(
+            QStringLiteral("Otro terminal ha cambiado «%1» mientras se editaba")
+                .arg(QString::fromUtf8(c.rotulo))))
+            << avisos.value(0).toStdString();
+        Forms::unloadAll();
+    }
+}
+
 // The refusal's advice leads to a save: after another terminal saved the field edited here,
 // Cancelar and Modificar again fill the card from the row as it is now (not as the list read
 // it), and the same change then saves with no notice.
@@ -566,6 +661,14 @@ TEST_P(CambiosAjenos, ModifyingAgainAfterTheRefusalFillsTheCardFromTheRowAndSave
         { "frmSubP",
             "UPDATE SubPestanas SET Orden = 7 WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
             "SELECT Orden FROM SubPestanas WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
+            "5.0000" },
+        { "frmPanel",
+            "UPDATE Pestanas SET Orden = 7 WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
+            "SELECT Orden FROM Pestanas WHERE IdDepartamento = 1 AND IdCodigoPestana = 61",
+            "5.0000" },
+        { "frmCfgPa, Orden",
+            "UPDATE Pestanas SET Orden = 7 WHERE IdDepartamento = 1 AND IdCodigoPestana = 1",
+            "SELECT Orden FROM Pestanas WHERE IdDepartamento = 1 AND IdCodigoPestana = 1",
             "5.0000" },
     };
     auto b = secondConnection();
