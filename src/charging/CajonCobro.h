@@ -43,6 +43,12 @@ struct PeticionCajon
     // for a document of another department changed from this till; 0: `departamento`.
     int caja = 0;
     int codigoCaja() const { return caja != 0 ? caja : departamento; }
+    // The whole key of the document a cancellation refunds or a modification charges anew (the
+    // key of its hotel postings' notes), and a modification's document, its own number: the
+    // next cancellation or modification of that document settles a note a stopped terminal
+    // left. Empty and 0 for a table's charge.
+    QString documento;
+    int modificado = 0;
 };
 
 // How a machine's sale ended.

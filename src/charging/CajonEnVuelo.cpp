@@ -28,7 +28,11 @@ namespace {
 const QString kTablaSQLite = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS CobrosCajonEnVuelo (Clave VARCHAR(40) NOT NULL PRIMARY KEY, "
     "IDKuz VARCHAR(50), Dpto INTEGER, Mesa VARCHAR(20), Cajon VARCHAR(20), Reembolso SMALLINT, "
-    "Ticket INTEGER, Anulado INTEGER, Albaran INTEGER, Efectivo NUMERIC(19,4), Fecha TIMESTAMP)");
+    "Ticket INTEGER, Anulado INTEGER, Albaran INTEGER, Efectivo NUMERIC(19,4), Fecha TIMESTAMP, "
+    "Documento VARCHAR(60), Modificado INTEGER)");
+// A file made before the notes named their document has its table without those columns.
+const char *const kColumnasDocumento[][2]
+    = { { "Documento", "VARCHAR(60)" }, { "Modificado", "INTEGER" } };
 
 // The notes this process wrote and has not cleared yet: a close needs to look for leftovers
 // only while there are some (a terminal's start settles those of a process that died).
@@ -78,6 +82,16 @@ Result<Db *> notas(Db &db)
         return n;
     if (auto r = (*n)->exec(kTablaSQLite); !r.ok())
         return Result<Db *>::failureOf(r);
+    for (const auto &[columna, tipo] : kColumnasDocumento) {
+        const QString nombre = QString::fromLatin1(columna);
+        if ((*n)->exec(QStringLiteral("SELECT %1 FROM CobrosCajonEnVuelo LIMIT 0").arg(nombre))
+                .ok())
+            continue;
+        if (auto r = (*n)->exec(QStringLiteral("ALTER TABLE CobrosCajonEnVuelo ADD COLUMN %1 %2")
+                                    .arg(nombre, QString::fromLatin1(tipo)));
+            !r.ok())
+            return Result<Db *>::failureOf(r);
+    }
     return n;
 }
 
@@ -116,10 +130,12 @@ Result<QString> AnotaCobroCajon(Db &db, const QString &cajon, const PeticionCajo
     const QString clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
     auto r = (*n)->exec(QStringLiteral("INSERT INTO CobrosCajonEnVuelo (Clave, IDKuz, Dpto, Mesa, "
                                        "Cajon, Reembolso, Ticket, Anulado, Albaran, Efectivo, "
-                                       "Fecha) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                       "Fecha, Documento, Modificado) VALUES (?, ?, ?, ?, ?, ?, "
+                                       "?, ?, ?, ?, ?, ?, ?)"),
         { clave, terminal::cIDKuz, p.departamento, p.mesa, cajon,
             p.tipo == PeticionCajon::Reembolso ? 1 : 0, p.ticket, p.anulado, p.albaran,
-            p.efectivo.toVariant(), platform::Clock::now() });
+            p.efectivo.toVariant(), platform::Clock::now(),
+            p.documento.isEmpty() ? QVariant() : QVariant(p.documento), p.modificado });
     if (!r.ok())
         return Result<QString>::failure(
             QStringLiteral("No se ha podido anotar el cobro del cajón %1 antes de pedirlo: %2")
@@ -234,8 +250,8 @@ void RegistraConNotasCajon(Db &db, const std::vector<data::NotaCajon> &notasCajo
 namespace {
 
 const QString kColumnasNota = QStringLiteral(
-    "SELECT Clave, IDKuz, Mesa, Cajon, Reembolso, Ticket, Anulado, Albaran, Efectivo FROM "
-    "CobrosCajonEnVuelo WHERE ");
+    "SELECT Clave, IDKuz, Mesa, Cajon, Reembolso, Ticket, Anulado, Albaran, Efectivo, Modificado "
+    "FROM CobrosCajonEnVuelo WHERE ");
 
 // One note of an operation that died between its note and its end, left by this terminal or by
 // `otro`, which no longer runs: logged for the machine's reconciliation with its key in one
@@ -258,6 +274,7 @@ Result<std::optional<QString>> liquidaNota(Db &db, Db &notasDb, const QSqlRecord
     const QString efectivo
         = Importe::fromVariant(f.value("Efectivo")).valueOr(Importe()).toString(2, true);
     const QString tabla = f.value("Mesa").toString().trimmed();
+    const int modificado = f.value("Modificado").toInt();
     const QString detenido = otro.isEmpty() ? QStringLiteral("el terminal se detuvo")
                                             : QStringLiteral("el terminal %1 se detuvo").arg(otro);
     {
@@ -292,6 +309,10 @@ Result<std::optional<QString>> liquidaNota(Db &db, Db &notasDb, const QSqlRecord
             ? QStringLiteral("%1: abono sin confirmar, pedido %2, abono %3 del tique %4: %5 antes "
                              "de cerrar")
                   .arg(nota.cajon, efectivo, numero, anulado, detenido)
+            : modificado != 0
+            ? QStringLiteral("%1: cobro sin confirmar, pedido %2, tique %3 de la modificación del "
+                             "tique %4: %5 antes de cerrar")
+                  .arg(nota.cajon, efectivo, numero, QString::number(modificado), detenido)
             : QStringLiteral("%1: cobro sin confirmar, pedido %2, tique %3, mesa %4: %5 antes de "
                              "cerrar")
                   .arg(nota.cajon, efectivo, numero, tabla, detenido);
@@ -311,6 +332,12 @@ Result<std::optional<QString>> liquidaNota(Db &db, Db &notasDb, const QSqlRecord
                            "del tique %4: %5 mientras lo devolvía.")
                 .arg(nota.cajon, numero, efectivo, anulado, detenido)
             + cierre.arg(QStringLiteral("anular el tique")));
+    if (modificado != 0)
+        return std::optional<QString>(
+            QStringLiteral("El cajón %1 puede tener ya el efectivo del tique %2 (%3 €) de la "
+                           "modificación del tique %4: %5 mientras lo cobraba.")
+                .arg(nota.cajon, numero, efectivo, QString::number(modificado), detenido)
+            + cierre.arg(QStringLiteral("modificar el tique")));
     if (tabla.isEmpty())
         return std::optional<QString>(
             QStringLiteral("El cajón %1 puede tener ya el efectivo del tique %2 (%3 €): %4 "
@@ -363,16 +390,34 @@ Result<QStringList> ResuelveCobrosCajon(Db &db, std::optional<std::pair<int, QSt
                 : liquidaNotas(db, QStringLiteral("IDKuz = ?"), { terminal::cIDKuz }, false);
 }
 
-Result<QStringList> ResuelveCobrosCajonDeMesa(Db &db, int dpto, const QString &mesa)
+namespace {
+
+// What ResuelveCobrosCajonPendientes settles, then the notes `donde` picks of the other terminals
+// that no longer run.
+Result<QStringList> resuelveConOtros(Db &db, const QString &donde, QVariantList valores)
 {
     auto propios = ResuelveCobrosCajonPendientes(db);
     if (!propios.ok())
         return propios;
-    auto otros = liquidaNotas(db, QStringLiteral("Dpto = ? AND Mesa = ? AND IDKuz <> ?"),
-        { dpto, mesa, terminal::cIDKuz }, true);
+    valores << terminal::cIDKuz;
+    auto otros = liquidaNotas(db, donde + QStringLiteral(" AND IDKuz <> ?"), valores, true);
     if (!otros.ok())
         return otros;
     return *propios + *otros;
+}
+
+} // namespace
+
+Result<QStringList> ResuelveCobrosCajonDeMesa(Db &db, int dpto, const QString &mesa)
+{
+    // A cancellation's or a modification's note is its document's, whatever table it was made at.
+    return resuelveConOtros(
+        db, QStringLiteral("Dpto = ? AND Mesa = ? AND Documento IS NULL"), { dpto, mesa });
+}
+
+Result<QStringList> ResuelveCobrosCajonDeDocumento(Db &db, const QString &documento)
+{
+    return resuelveConOtros(db, QStringLiteral("Documento = ?"), { documento });
 }
 
 Result<QStringList> ResuelveCobrosCajonPendientes(Db &db)

@@ -73,6 +73,12 @@ platform::Result<QStringList> ResuelveCobrosCajon(
 platform::Result<QStringList> ResuelveCobrosCajonDeMesa(
     platform::Db &db, int dpto, const QString &mesa);
 
+// Before a cancellation or a modification of the document of whole key `documento`
+// (PeticionCajon::documento), with no transaction open: the same for the notes of that
+// document's refunds and sales, whichever of the two left them.
+platform::Result<QStringList> ResuelveCobrosCajonDeDocumento(
+    platform::Db &db, const QString &documento);
+
 // The title of those notices.
 inline const QString kTituloCobroCajon = QStringLiteral("Cobro con cajón sin cerrar");
 

@@ -808,6 +808,41 @@ TEST_P(CajonCierre, AMachinesNoteEndsWithTheCloseWhateverItsEnd)
     EXPECT_TRUE(despues->isEmpty());
 }
 
+// A notes' file an earlier version made beside an SQLite database, its table without the
+// columns of a note's document: the next note takes them and names its document, which a
+// cancellation's or a modification's settling looks it up by.
+TEST_P(CajonCierre, ANotesFileOfAnEarlierVersionTakesTheDocumentsColumns)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "PostgreSQL keeps the notes in the database, whose schema files add them";
+    const auto almacen = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    ASSERT_TRUE(almacen->exec(QStringLiteral("DROP TABLE IF EXISTS CobrosCajonEnVuelo")).ok());
+    ASSERT_TRUE(
+        almacen
+            ->exec(QStringLiteral(
+                "CREATE TABLE CobrosCajonEnVuelo (Clave VARCHAR(40) NOT NULL PRIMARY KEY, IDKuz "
+                "VARCHAR(50), Dpto INTEGER, Mesa VARCHAR(20), Cajon VARCHAR(20), Reembolso "
+                "SMALLINT, Ticket INTEGER, Anulado INTEGER, Albaran INTEGER, Efectivo "
+                "NUMERIC(19,4), Fecha TIMESTAMP)"))
+            .ok());
+    PeticionCajon p;
+    p.tipo = PeticionCajon::Reembolso;
+    p.efectivo = eur("11,00");
+    p.ticket = 20;
+    p.anulado = 3;
+    p.departamento = 2;
+    p.documento = QStringLiteral("#T2/FS1-3");
+    const auto clave = AnotaCobroCajon(db(), QStringLiteral("Cashlogy"), p);
+    ASSERT_TRUE(clave.ok()) << clave.error().toStdString();
+    auto f = almacen->first(
+        QStringLiteral("SELECT Documento, Modificado FROM CobrosCajonEnVuelo WHERE Clave = ?"),
+        { *clave });
+    ASSERT_TRUE(f.ok() && f->has_value());
+    EXPECT_EQ((*f)->value(0).toString(), p.documento);
+    EXPECT_EQ((*f)->value(1).toInt(), 0);
+    BorraCobroCajon(db(), *clave);
+}
+
 KUZ_INSTANTIATE_DB_TEST(CajonCierre);
 
 } // namespace

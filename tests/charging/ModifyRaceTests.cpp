@@ -3,14 +3,18 @@
 // One document modified on two terminals, a modification beside a close of its department, a
 // modification waiting on a silent cash machine while a close comes, and a credit note of the
 // same number as the modified ticket.
+#include "charging/CajonEnVuelo.h"
 #include "charging/CobroFixture.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/ModificacionFixture.h"
+#include "charging/anulacion/AnulaDocumento.h"
 #include "charging/anulacion/AnulaSinFiscal.h"
 #include "charging/anulacion/DocumentosAnulados.h"
+#include "charging/anulacion/ReversionFront.h"
 #include "charging/cierre/CierreMesa.h"
 #include "support/CashlogyFicherosFalso.h"
 #include "support/CierreEfectivo.h"
+#include "support/EnlaceEnFichero.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/Importes.h"
 #include "support/ProcesoHijo.h"
@@ -43,9 +47,9 @@ using test::eur;
 // ---- The children's part ----
 
 // Modifies document 3 of series KUZ_MODIFICA_SERIE (FS1 when unset) of department 2 into one row
-// of 11,00 of method KUZ_MODIFICA, telling the parent just before (once it has loaded it). With KUZ_CAJON_PETICION the
-// Cashlogy files machine is on (its request and copy folders, its wait bounded to
-// KUZ_CAJON_ESPERA seconds), and no one but the parent answers it.
+// of 11,00 of method KUZ_MODIFICA, telling the parent just before (once it has loaded it). With
+// KUZ_CAJON_PETICION the Cashlogy files machine is on (its request and copy folders, its wait
+// bounded to KUZ_CAJON_ESPERA seconds), and no one but the parent answers it.
 void modifica()
 {
     test::parametrosModificacion();
@@ -75,6 +79,37 @@ void modifica()
     }
     const ResultadoModificacion r = ModificaSinFiscal(ConexionBD(), p);
     test::resultadoHijo(r.hecha() ? QStringLiteral("hecha") : r.aviso.mensaje);
+    hotel::ReiniciaEnlaceHotel();
+    ReiniciaMaquetas();
+}
+
+// Cancels document 3 of series FS1 of department 2, its cash refunded by the Cashlogy files
+// machine of KUZ_CAJON_PETICION as modifica() has it, telling the parent just before.
+void anula()
+{
+    test::parametrosModificacion();
+    Param.lCreaFicheroLog = 0;
+    Param.lActivadoConexionVeriFactu = 0;
+    Param.lActivadoConexionTicketBAI = 0;
+    Param.lActivaCajonCashlogy = 1;
+    Param.lActivaCajonCashDro = 0;
+    cRutaPeticionCashlogy = qEnvironmentVariable("KUZ_CAJON_PETICION");
+    cRutaGuardadoCashlogy = qEnvironmentVariable("KUZ_CAJON_COPIA");
+    test::writeIni(
+        QByteArray("[Orbanza]\r\nEsperaCajonSegundos=") + qgetenv("KUZ_CAJON_ESPERA") + "\r\n");
+    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
+    InstalaMaqueta(Maqueta::TicketFinal, [](const LlamadaMaqueta &) { return Status(); });
+    ASSERT_TRUE(ConexionBD().open(test::conexionDelPadre()).ok());
+    PeticionAnulacion p;
+    p.clave = ClaveDocumento { 2, QStringLiteral("FS1"), 3, 0 };
+    p.motivo = QStringLiteral("Cliente");
+    p.camarero = 40;
+    p.dptoTerminal = 2;
+    ASSERT_TRUE(CargaDocumento(ConexionBD(), p.clave, eur("11,00"), p.panel).ok());
+    test::avisaPadre('r');
+    const ResultadoAnulacion r = AnulaDocumento(ConexionBD(), p);
+    test::resultadoHijo(
+        r.estado == EstadoAnulacion::Hecha ? QStringLiteral("hecha") : r.aviso.mensaje);
     hotel::ReiniciaEnlaceHotel();
     ReiniciaMaquetas();
 }
@@ -114,6 +149,8 @@ TEST(ModifyRaceHijo, Entrada)
         cIDKuz = QStringLiteral("T") + id;
     if (!qEnvironmentVariableIsEmpty("KUZ_MODIFICA"))
         modifica();
+    else if (!qEnvironmentVariableIsEmpty("KUZ_ANULA"))
+        anula();
     else if (!qEnvironmentVariableIsEmpty("KUZ_CIERRA"))
         cierra();
     else
@@ -184,6 +221,13 @@ protected:
             v.emplaceBack(QByteArray("KUZ_SUELTA"), suelta().toUtf8());
         return hijo(v);
     }
+    // The cancellation of document FS1 3, its refund through the Cashlogy files machine.
+    test::ProcesoHijo &anulacion(int segundos = 60)
+    {
+        return hijo({ { "KUZ_ANULA", "1" }, { "KUZ_CAJON_PETICION", m_peticion.path().toUtf8() },
+            { "KUZ_CAJON_COPIA", m_copia.path().toUtf8() },
+            { "KUZ_CAJON_ESPERA", QByteArray::number(segundos) } });
+    }
     // The close of `mesa` of `dpto`, held after its number until `soltar()` when `retenido`,
     // marking its lines posted when `marca`.
     test::ProcesoHijo &cierre(
@@ -199,11 +243,13 @@ protected:
     }
     // Each child's end and what it handed back, in the order they were started.
     QStringList resultados() { return m_hijos.resultados(); }
-    // The machine has the request of ticket `n`: the modification waits on it, inside its
-    // transaction.
-    bool pedidoAlCajon(int n)
+    // The machine has the request of ticket `n` (of credit `n` with `tipo` 'A'): the modification
+    // or the cancellation waits on it, inside its transaction.
+    bool pedidoAlCajon(int n, char tipo = 'C')
     {
-        return test::esperaFichero(QDir(m_copia.path()).filePath(QStringLiteral("C%1.azk").arg(n)));
+        return test::esperaFichero(
+            QDir(m_copia.path())
+                .filePath(QStringLiteral("%1%2.azk").arg(QLatin1Char(tipo)).arg(n)));
     }
     // The connector's answer: ticket `n` paid.
     void pagaCajon(int n)
@@ -446,6 +492,117 @@ TEST_P(ModifyRace, CreditNotesBesideTheTicketsOfTheirNumbers)
                             "ORDER BY N_Tiquet, COALESCE(SerieTicket, ''), ID" })),
         lista({ "3|FR1|0", "3|FR1|0", "3|FS1|1", "20||1", "21|FR1|0", "21|FR1|0", "22|FR1|0",
             "22|FR1|0", "23||1", "24||1", "24||1", "24||1" }));
+}
+
+// A terminal killed while its machine refunded the cancellation of ticket FS1 3, or charged its
+// modification, leaves that document a note: the document's next cancellation or modification,
+// here on another terminal, tells that the machine may have moved the cash and logs it once,
+// changing nothing; the try after it is made, and the killed terminal's start tells nothing more.
+// The note is that document's own: the other department's FS1 3 and the table the modification
+// was made at are not held back by it.
+TEST_P(ModifyRace, AKilledTerminalsMachineNoteIsToldByTheDocumentsNextCancellationOrModification)
+{
+    const QString propio = cIDKuz;
+    const auto vuelve = qScopeGuard([&] { cIDKuz = propio; });
+    const auto almacen = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    const auto cuenta = [](Db &d, const char *consulta) {
+        auto n = d.scalar(QString::fromLatin1(consulta));
+        EXPECT_TRUE(n.ok()) << n.error().toStdString();
+        return n.valueOr({}).toInt();
+    };
+    const QString abono = QStringLiteral(
+        "El cajón Cashlogy puede haber devuelto ya el efectivo del abono 20 (11,00 €) del tique "
+        "3: el terminal T%1 se detuvo mientras lo devolvía. Queda anotado para el cuadre del "
+        "cajón; compruébelo antes de anular el tique de nuevo.");
+    const QString venta = QStringLiteral(
+        "El cajón Cashlogy puede tener ya el efectivo del tique 21 (11,00 €) de la modificación "
+        "del tique 3: el terminal T%1 se detuvo mientras lo cobraba. Queda anotado para el "
+        "cuadre del cajón; compruébelo antes de modificar el tique de nuevo.");
+    const QString registroAbono = QStringLiteral(
+        "Cashlogy: abono sin confirmar, pedido 11,00, abono 20 del tique 3: el terminal T%1 se "
+        "detuvo antes de cerrar");
+    const QString registroVenta = QStringLiteral(
+        "Cashlogy: cobro sin confirmar, pedido 11,00, tique 21 de la modificación del tique 3: el "
+        "terminal T%1 se detuvo antes de cerrar");
+    struct Caso
+    {
+        const char *nombre;
+        bool
+            matadaAnula; // the killed terminal's operation: the cancellation, else the modification
+        bool siguienteAnula; // the next one's
+    };
+    const Caso casos[] = {
+        { "refund, then a cancellation", true, true },
+        { "refund, then a modification", true, false },
+        { "modification's sale, then a cancellation", false, true },
+        { "modification's sale, then a modification", false, false },
+    };
+    const auto siguiente = [&](bool anula) {
+        cIDKuz = QStringLiteral("1");
+        if (anula) {
+            const ResultadoAnulacion r = AnulaDocumento(db(), peticion());
+            return std::pair(r.estado, r.aviso);
+        }
+        PeticionAnulacion p = peticion();
+        p.desdeEdicion = true;
+        p.panel.filas[0] = test::fila("1", "11,00");
+        const ResultadoModificacion r = ModificaSinFiscal(db(), p);
+        return std::pair(r.estado, r.aviso);
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "DocumentosAnulados; DELETE FROM Operaciones_Usuarios; DELETE FROM "
+                           "OperacionesErrores; UPDATE Departamentos SET Tiquet = 20 WHERE "
+                           "IdDepartamento = 2"));
+        for (const QString &f : QDir(m_copia.path()).entryList(QDir::Files))
+            QFile::remove(QDir(m_copia.path()).filePath(f));
+        Param.lActivaCajonCashlogy = 0;
+        documento("1");
+        {
+            test::ProcesoHijo &k = c.matadaAnula ? anulacion() : modificacion("1");
+            ASSERT_EQ(k.esperaAviso(30000), 'r');
+            ASSERT_TRUE(c.matadaAnula ? pedidoAlCajon(20, 'A') : pedidoAlCajon(21));
+            k.mata();
+            m_hijos.termina();
+        }
+        const QString t = QString::number(m_terminales);
+        ASSERT_EQ(cuenta(*almacen, "SELECT COUNT(*) FROM CobrosCajonEnVuelo"), 1);
+        // Not the other department's document of the same series and number, nor the table.
+        cIDKuz = QStringLiteral("1");
+        auto otro = ResuelveCobrosCajonDeDocumento(
+            db(), MesaReversion(ClaveDocumento { 1, QStringLiteral("FS1"), 3, 0 }));
+        ASSERT_TRUE(otro.ok()) << otro.error().toStdString();
+        EXPECT_EQ(*otro, QStringList());
+        auto mesa = ResuelveCobrosCajonDeMesa(db(), 2, QString());
+        ASSERT_TRUE(mesa.ok()) << mesa.error().toStdString();
+        EXPECT_EQ(*mesa, QStringList());
+        EXPECT_EQ(cuenta(*almacen, "SELECT COUNT(*) FROM CobrosCajonEnVuelo"), 1);
+
+        const QStringList antes = estado();
+        const auto [estadoRehusada, aviso] = siguiente(c.siguienteAnula);
+        EXPECT_EQ(estadoRehusada, EstadoAnulacion::Rehusada);
+        EXPECT_EQ(aviso.titulo, kTituloCobroCajon);
+        EXPECT_EQ(aviso.mensaje, (c.matadaAnula ? abono : venta).arg(t));
+        EXPECT_EQ(estado(), antes);
+        const QString registro = (c.matadaAnula ? registroAbono : registroVenta).arg(t);
+        EXPECT_EQ(
+            lista(filas({ "SELECT Descripcion FROM OperacionesErrores" })), registro.toStdString());
+
+        const auto [estadoHecha, avisoHecha] = siguiente(c.siguienteAnula);
+        EXPECT_EQ(estadoHecha, EstadoAnulacion::Hecha) << avisoHecha.mensaje.toStdString();
+        EXPECT_EQ(cuenta(db(), "SELECT COUNT(*) FROM DocumentosAnulados"), 1);
+
+        // The killed terminal starts again.
+        cIDKuz = QStringLiteral("T") + t;
+        auto arranque = ResuelveCobrosCajon(db());
+        ASSERT_TRUE(arranque.ok()) << arranque.error().toStdString();
+        EXPECT_EQ(*arranque, QStringList());
+        EXPECT_EQ(
+            lista(filas({ "SELECT Descripcion FROM OperacionesErrores" })), registro.toStdString());
+        EXPECT_EQ(cuenta(*almacen, "SELECT COUNT(*) FROM CobrosCajonEnVuelo"), 0);
+        EXPECT_EQ(cuenta(db(), "SELECT COUNT(*) FROM CobrosCajonCerrados"), 0);
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(ModifyRace);

@@ -151,8 +151,9 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
         return res;
     };
 
-    // Money a machine may hold from an operation of this terminal that was not settled.
-    if (auto avisos = ResuelveCobrosCajonPendientes(db); !avisos.ok())
+    // Money a machine may hold from an operation of this terminal that was not settled, or from
+    // a refund or a sale of this document that a stopped terminal left.
+    if (auto avisos = ResuelveCobrosCajonDeDocumento(db, MesaReversion(clave)); !avisos.ok())
         return rehusa(AvisoAnulacion(common::TextoFallo(avisos.error())));
     else if (!avisos->isEmpty())
         return rehusa(AvisoAnulacion(avisos->join(QLatin1Char('\n')), kTituloCobroCajon));
@@ -266,6 +267,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
             peticionCajon.departamento = dpto;
             peticionCajon.camarero = p.camarero;
             peticionCajon.mesa = p.mesaVentas;
+            peticionCajon.documento = MesaReversion(clave);
             reembolso = ReembolsaCajon(*cajon, p.panel, peticionCajon, p.panelCajon,
                 [&](const std::function<FinCajon()> &espera) {
                     return PideAlCajon(db, *cajon, peticionCajon, espera, notasCajon, false);

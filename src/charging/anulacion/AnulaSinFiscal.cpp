@@ -531,8 +531,9 @@ ResultadoModificacion ModificaSinFiscal(
         return termina(EstadoAnulacion::Rehusada, a);
     if (const AvisoCobro a = RehusaSinFiscal(p); !a.mensaje.isEmpty())
         return termina(EstadoAnulacion::Rehusada, a);
-    // Money a machine may hold from an operation of this terminal that was not settled.
-    if (auto avisos = ResuelveCobrosCajonPendientes(db); !avisos.ok())
+    // Money a machine may hold from an operation of this terminal that was not settled, or from
+    // a refund or a sale of this document that a stopped terminal left.
+    if (auto avisos = ResuelveCobrosCajonDeDocumento(db, MesaReversion(p.clave)); !avisos.ok())
         return termina(
             EstadoAnulacion::Rehusada, AvisoAnulacion(common::TextoFallo(avisos.error())));
     else if (!avisos->isEmpty())
@@ -691,6 +692,8 @@ ResultadoModificacion ModificaSinFiscal(
     venta.caja = p.dptoTerminal;
     venta.camarero = p.camarero;
     venta.mesa = p.mesaVentas.trimmed();
+    venta.documento = MesaReversion(p.clave);
+    venta.modificado = p.clave.numero();
     cobro = CobraModificacion(db, CajonesModificacion(), p.panel, venta, p.panelCajon);
     if (!cobro.pagado)
         return falla(EstadoAnulacion::Fallida, cobro.aviso);

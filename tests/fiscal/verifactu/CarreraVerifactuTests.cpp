@@ -79,7 +79,8 @@ ResultadoCierre cierra(Db &db, const QString &mesa, DatosEnvioVerifactu &envio)
     return r;
 }
 
-// The children: close a table; "muerte" stops between the commit and the send, "cierre" sends.
+// The children: close a table; "muerte" stops between the commit and the send, "cierre" sends,
+// "cadena" stops after its preparation (the chain's start sent) and before its commit.
 TEST(VerifactuHijo, Entrada)
 {
     const QByteArray papel = qgetenv("KUZ_VF_PAPEL");
@@ -87,6 +88,18 @@ TEST(VerifactuHijo, Entrada)
         return;
     parametros(qEnvironmentVariable("KUZ_VF_URL"));
     ASSERT_TRUE(ConexionBD().open(test::conexionDelPadre()).ok());
+    if (papel == "cadena") {
+        data::EntradaCierre e = entrada(ConexionBD(), qEnvironmentVariable("KUZ_VF_MESA"));
+        e.ganchos.verifactu = GanchoVerifactu(std::make_shared<DatosEnvioVerifactu>());
+        e.ganchos.apuntesFront = [](CierreEnCurso &) {
+            test::avisaPadre('k');
+            for (;;)
+                ::pause();
+            return RespuestaGancho::sigue();
+        };
+        (void)CierraMesa(ConexionBD(), e);
+        return;
+    }
     DatosEnvioVerifactu envio;
     test::avisaPadre('r');
     const ResultadoCierre r = cierra(ConexionBD(), qEnvironmentVariable("KUZ_VF_MESA"), envio);
@@ -253,6 +266,55 @@ TEST_P(CarreraVerifactu, ARefusalAfterThePreparationTakesItsRecordBack)
     EXPECT_EQ(entero(QStringLiteral("SELECT InitDone FROM VerifactuInit")), 0);
     EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Departamentos")), 100);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'A'")), 3);
+}
+
+// Killed after the chain's start-up call and before its commit, the close leaves the chain
+// unmarked, and the next close sends the start-up again, the same request: the call takes no
+// number and makes no record of its own (the middleware chains the records it is given, each to
+// the one before), so the site keeps one chain, its first record the ticket that committed, each
+// number in it once.
+TEST_P(CarreraVerifactu, AKillAfterTheChainsStartLeavesOneChain)
+{
+    sql(QStringLiteral("UPDATE VerifactuInit SET InitDone = 0"));
+    {
+        auto h = hijo("cadena", "A");
+        ASSERT_EQ(h->esperaAviso(60000), 'k');
+        EXPECT_EQ(mw->peticiones("/invoices/init-invoice-block-chain").size(), 1);
+        h->mata();
+    }
+    EXPECT_EQ(entero(QStringLiteral("SELECT InitDone FROM VerifactuInit")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Departamentos")), 100);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'A'")), 3);
+
+    for (const char *mesa : { "A", "B" }) {
+        DatosEnvioVerifactu envio;
+        const ResultadoCierre r = cierra(db(), QString::fromLatin1(mesa), envio);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EnviaCierreVerifactu(db(), envio);
+    }
+    // The killed close's number is the next one's: the start-up asked again is the same request.
+    const auto arranques = mw->peticiones("/invoices/init-invoice-block-chain");
+    ASSERT_EQ(arranques.size(), 2);
+    EXPECT_TRUE(arranques[0].body.contains(R"("InvoiceId":"FS100")"))
+        << arranques[0].body.toStdString();
+    EXPECT_EQ(arranques[1].body, arranques[0].body);
+    EXPECT_EQ(entero(QStringLiteral("SELECT InitDone FROM VerifactuInit")), 1);
+    const auto altas = mw->peticiones("/invoices/invoice-entry");
+    ASSERT_EQ(altas.size(), 2);
+    EXPECT_TRUE(altas[0].body.contains(R"("InvoiceId":"FS100")")) << altas[0].body.toStdString();
+    EXPECT_TRUE(altas[1].body.contains(R"("InvoiceId":"FS101")")) << altas[1].body.toStdString();
+    const QList<QByteArray> registros = mw->registros();
+    ASSERT_EQ(registros.size(), 2);
+    EXPECT_TRUE(registros[0].contains("<sf:PrimerRegistro>S</sf:PrimerRegistro>"))
+        << registros[0].toStdString();
+    EXPECT_FALSE(registros[1].contains("PrimerRegistro")) << registros[1].toStdString();
+    EXPECT_TRUE(registros[1].contains("<sf:NumSerieFactura>FS100</sf:NumSerieFactura>"))
+        << registros[1].toStdString();
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS WHERE EstadoEnvio = "
+                                    "'Correcto'")),
+        2);
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty());
 }
 
 KUZ_INSTANTIATE_DB_TEST(CarreraVerifactu);
