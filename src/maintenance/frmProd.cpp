@@ -246,6 +246,9 @@ void frmProd::construyeLista()
     dxDBGrid2->addColumn(m_titulos[0], QStringLiteral("IdProducto"), 62, Qt::AlignCenter);
     dxDBGrid2->addColumn(m_titulos[1], QStringLiteral("Descripcion"), 160);
     dxDBGrid2->horizontalHeader()->setStretchLastSection(true);
+    // "Código" and its sort mark read whole, centred in a narrow column: the description column
+    // gives the room a wider face or a fitted font asks for.
+    dxDBGrid2->keepColumnsWhole(1, { 0 });
     dxDBGrid2->horizontalHeader()->setSectionsClickable(true);
     dxDBGrid2->verticalHeader()->setDefaultSectionSize(30);
     connect(dxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -778,6 +781,7 @@ void frmProd::onActivate()
     for (int c = 0; c < 2; ++c)
         dxDBGrid2->setColumnCaption(
             c, m_titulos[size_t(c)] + (c == 0 ? QStringLiteral(" ▲") : QString()));
+    dxDBGrid2->refitHeadings();
     ActualizaBotonesLista();
     lPrimeraActivacion = false;
 }
@@ -859,6 +863,7 @@ void frmProd::OrdenaPorColumna(int columna)
                         : marca == 1 ? QStringLiteral(" ▼")
                                      : QString()));
     }
+    dxDBGrid2->refitHeadings();
 }
 
 void frmProd::ActualizaBotonesLista()
