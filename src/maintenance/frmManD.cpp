@@ -363,20 +363,22 @@ void frmManD::construyeGenerales(QWidget *p)
     cMonedaDestino->setEditable(true);
     placeTwips(cMonedaDestino, 5500, 1200, 1200, 360);
 
+    // The counters' captions take the room " Fra.Abono/Rectificati" needs, also in a font larger
+    // than the design's; the counter boxes give it.
     auto *factura = marco(*this, p, "Configuración Factura", 120, 1980, 5100, 1680);
     rotulo(*this, factura, QStringLiteral("Label6"), QStringLiteral(" Fra.Simplificada"), 120, 300,
-        2100);
-    cContador = caja(*this, factura, QStringLiteral("cContador"), 2220, 300, 900);
-    rotulo(*this, factura, QStringLiteral("Label39"), QStringLiteral(" Serie"), 3200, 300, 700);
-    cSerieFS = caja(*this, factura, QStringLiteral("cSerieFS"), 3900, 300, 1000);
+        2520);
+    cContador = caja(*this, factura, QStringLiteral("cContador"), 2640, 300, 720);
+    rotulo(*this, factura, QStringLiteral("Label39"), QStringLiteral(" Serie"), 3420, 300, 700);
+    cSerieFS = caja(*this, factura, QStringLiteral("cSerieFS"), 4120, 300, 860);
     rotulo(*this, factura, QStringLiteral("Label40"), QStringLiteral(" Fra.Abono/Rectificati"), 120,
-        720, 2100);
-    cContadorAbono = caja(*this, factura, QStringLiteral("cContadorAbono"), 2220, 720, 900);
-    rotulo(*this, factura, QStringLiteral("Label41"), QStringLiteral(" Serie"), 3200, 720, 700);
-    cSerieFR = caja(*this, factura, QStringLiteral("cSerieFR"), 3900, 720, 1000);
+        720, 2520);
+    cContadorAbono = caja(*this, factura, QStringLiteral("cContadorAbono"), 2640, 720, 720);
+    rotulo(*this, factura, QStringLiteral("Label41"), QStringLiteral(" Serie"), 3420, 720, 700);
+    cSerieFR = caja(*this, factura, QStringLiteral("cSerieFR"), 4120, 720, 860);
     rotulo(*this, factura, QStringLiteral("Label12"), QStringLiteral("Número de  Albaran:"), 120,
-        1140, 2100);
-    cPreFac = caja(*this, factura, QStringLiteral("cPreFac"), 2220, 1140, 900);
+        1140, 2520);
+    cPreFac = caja(*this, factura, QStringLiteral("cPreFac"), 2640, 1140, 720);
 
     auto *front = marco(*this, p, "Códigos de Front Office", 5340, 1980, 4920, 1680);
     const std::array<std::pair<const char *, const char *>, 4> frentes = { {

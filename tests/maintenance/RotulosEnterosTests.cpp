@@ -1,6 +1,7 @@
 // The back office's captions on the demo site, the window opened as the menu opens it at each
 // display size on a terminal whose font is two points larger than the tests' own: the product
-// list's headings read whole.
+// list's headings and the department card's counters read whole.
+#include "maintenance/frmManD.h"
 #include "maintenance/frmProd.h"
 
 #include "dialogs/frmTurno.h"
@@ -31,6 +32,7 @@
 using namespace kuz;
 using namespace kuz::terminal;
 using namespace kuz::platform;
+using kuz::maintenance::frmManD;
 using kuz::maintenance::frmProd;
 
 namespace rotulos_enteros_tests {
@@ -126,6 +128,32 @@ TEST_P(RotulosEnteros, TheProductListsHeadingsReadWhole)
                     .toStdString());
             EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u' ').toStdString();
             EXPECT_TRUE(test::guardaEnPantalla(w, QStringLiteral("frmProd-lista-") + tam, t));
+        });
+    }
+}
+
+// The counters of "Configuración Factura", the credit note's " Fra.Abono/Rectificati" among
+// them, beside their boxes.
+TEST_P(RotulosEnteros, TheDepartmentCardsCounterCaptionsReadWhole)
+{
+    for (const QSize &t : kPantallas) {
+        const QString tam = QStringLiteral("%1x%2").arg(t.width()).arg(t.height());
+        SCOPED_TRACE(tam.toStdString());
+        abre<frmManD>(t, [&](frmManD &w) {
+            QStringList cortados;
+            for (const char *nombre : { "Label6", "Label39", "Label40", "Label41", "Label12" }) {
+                const auto *l = w.findChild<QLabel *>(QLatin1String(nombre));
+                ASSERT_TRUE(l) << nombre;
+                if (!test::rotuloEntero(*l))
+                    cortados << l->text();
+            }
+            EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label40"))->text(),
+                QStringLiteral(" Fra.Abono/Rectificati"));
+            EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'|').toStdString();
+            const QStringList solapados = test::controlesSolapados(w);
+            EXPECT_TRUE(solapados.filter(QStringLiteral("Label4")).isEmpty())
+                << solapados.join(u' ').toStdString();
+            EXPECT_TRUE(test::guardaEnPantalla(w, QStringLiteral("frmManD-contadores-") + tam, t));
         });
     }
 }
