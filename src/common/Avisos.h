@@ -30,16 +30,16 @@ int PreguntaMensaje(const QString &mensaje, int nIcono, const QString &titulo);
 // table holds): says why under "Error al crear Mesa" and gives false.
 bool CodigoMesaValido(const QString &codigo);
 
-// A read that failed, told as "No se pudo leer <lectura>: <the database's text>" under `titulo`;
-// true when `r` failed.
+// A read that failed, told as "No se pudo leer <lectura>: <the reason in Spanish>" under
+// `titulo`; true when `r` failed.
 template <typename R>
 bool AvisaLecturaFallida(const R &r, const char *lectura, const QString &titulo)
 {
     if (r.ok())
         return false;
-    MuestraAviso(
-        QStringLiteral("No se pudo leer %1: %2").arg(QString::fromUtf8(lectura), r.error()), titulo,
-        QStringLiteral("Falso"));
+    MuestraAviso(QStringLiteral("No se pudo leer %1: %2")
+                     .arg(QString::fromUtf8(lectura), TextoFallo(r.error())),
+        titulo, QStringLiteral("Falso"));
     return true;
 }
 

@@ -765,7 +765,7 @@ bool VentanaMantenimiento::avisaRegistroEliminado(const Status &guardado)
 {
     if (!data::esRegistroEliminado(guardado))
         return false;
-    common::MuestraAviso(guardado.error(), guardado.code(), QStringLiteral("Falso"));
+    common::MuestraFallo({}, guardado.error(), guardado.code());
     return true;
 }
 
@@ -907,13 +907,13 @@ std::optional<std::pair<int, QString>> VentanaMantenimiento::leeCodigoYDescripci
     const QString falso = QStringLiteral("Falso");
     auto c = data::LeeCodigoCatalogo(codigo->text());
     if (!c.ok()) {
-        common::MuestraAviso(c.error(), c.code(), falso);
+        common::MuestraFallo({}, c.error(), c.code());
         codigo->setFocus();
         return std::nullopt;
     }
     auto d = data::LeeDescripcionCatalogo(descripcion->text());
     if (!d.ok()) {
-        common::MuestraAviso(d.error(), d.code(), falso);
+        common::MuestraFallo({}, d.error(), d.code());
         descripcion->setFocus();
         return std::nullopt;
     }

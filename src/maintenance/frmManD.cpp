@@ -668,7 +668,7 @@ void frmManD::bCopiaFP_Click()
         const Status s = paso.copia(terminal::ConexionBD(), origen, destino);
         if (!s.ok()) {
             // Nothing was copied: the failure is told, and no "finished" notice.
-            common::MuestraAviso(s.error(), s.code(), kFalso);
+            common::MuestraFallo({}, s.error(), s.code());
             fCopiaDatos->hide();
             return;
         }
@@ -689,7 +689,7 @@ void frmManD::onLoad()
     m_ficha->lPrimeraVez = true;
     Data1->setSource(QStringLiteral("SELECT * FROM Departamentos ORDER BY IdDepartamento"));
     if (const Status s = Data1->refresh(); !s.ok()) {
-        Modal::msgBox(s.error(), windowTitle(), QMessageBox::Critical);
+        Modal::msgBox(common::TextoFallo(s.error()), windowTitle(), QMessageBox::Critical);
         return;
     }
     MuestraDepartamento();
@@ -701,7 +701,7 @@ void frmManD::cargaListas()
     auto &db = terminal::ConexionBD();
     auto monedas = db.query(QStringLiteral("SELECT Sigla FROM Moneda"));
     if (!monedas.ok()) {
-        Modal::msgBox(monedas.error(), windowTitle(), QMessageBox::Critical);
+        Modal::msgBox(common::TextoFallo(monedas.error()), windowTitle(), QMessageBox::Critical);
         return;
     }
     const QString moneda = cMoneda->currentText(), destino = cMonedaDestino->currentText();
@@ -716,7 +716,7 @@ void frmManD::cargaListas()
     auto ofertas
         = db.query(QStringLiteral("SELECT DESCRIPCION FROM TiposOfertas ORDER BY IDOFERTA"));
     if (!ofertas.ok()) {
-        Modal::msgBox(ofertas.error(), windowTitle(), QMessageBox::Critical);
+        Modal::msgBox(common::TextoFallo(ofertas.error()), windowTitle(), QMessageBox::Critical);
         return;
     }
     // Filled without a choice, so the department's own offer stays shown.
@@ -987,7 +987,7 @@ void frmManD::bCancelar_Click()
 void frmManD::relee()
 {
     if (const Status s = Data1->refresh(); !s.ok())
-        common::MuestraAviso(s.error(), QStringLiteral("Error: ") + s.code(), kFalso);
+        common::MuestraFallo({}, s.error(), QStringLiteral("Error: ") + s.code());
 }
 
 namespace {
@@ -1210,7 +1210,7 @@ void frmManD::bAceptar_Click()
         if (fallo.kind != DbErrorKind::None)
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
         else
-            common::MuestraAviso(s.error(), s.code(), kFalso);
+            common::MuestraFallo({}, s.error(), s.code());
         return;
     }
     m_ficha->terminaEdicion();
@@ -1238,7 +1238,7 @@ void frmManD::bEliminar_Click()
             common::MuestraAviso(
                 fallo.text, QStringLiteral("Error de Borrado: ") + fallo.code, kFalso);
         else
-            common::MuestraAviso(s.error(), s.code(), kFalso);
+            common::MuestraFallo({}, s.error(), s.code());
         return;
     }
     LimpiaFicha();

@@ -765,7 +765,7 @@ void frmProd::onActivate()
         return;
     auto primera = data::CargaPrimeraCategoria(terminal::ConexionBD());
     if (!primera.ok()) {
-        common::MuestraAviso(primera.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraFallo({}, primera.error(), QStringLiteral("Error"));
         return;
     }
     if (!primera->has_value()) {
@@ -807,7 +807,7 @@ void frmProd::leeLista(bool visibles, const QString &orden)
     Data1->setSource(sql, { codigoFamilia().value_or(0) });
     const Status leida = Data1->refresh();
     if (!leida.ok())
-        common::MuestraAviso(leida.error(), QStringLiteral("Captura Errores"), kFalso);
+        common::MuestraFallo({}, leida.error(), QStringLiteral("Captura Errores"));
 }
 
 void frmProd::cCodCategoría_Change()

@@ -45,10 +45,10 @@ inline QString textoImporte(const platform::Importe &importe)
     return common::ImportePrecio(importe);
 }
 
-// A failed step told in the database's words, titled by its code ("Error" without one).
+// A failed step told in Spanish, titled by its code ("Error" without one).
 inline void avisaFallo(const QString &error, const QString &codigo)
 {
-    common::MuestraAviso(error, codigo.isEmpty() ? QStringLiteral("Error") : codigo, kFalso);
+    common::MuestraFallo({}, error, codigo.isEmpty() ? QStringLiteral("Error") : codigo);
 }
 
 } // namespace kuz::maintenance::frm_prod
