@@ -3,6 +3,7 @@
 #include "sales/fKUZ.h"
 
 #include "platform/forms/Forms.h"
+#include "sales/panel/PanelStoreSub.h"
 #include "support/PantallaDemo.h"
 #include "support/PantallaVentas.h"
 #include "support/SitioDemoImpresion.h"
@@ -11,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -52,12 +55,40 @@ TEST_P(PaginasSubPanelDemo, EachTapOnTheWineTabShowsTheNextSubPanelOnce)
     const QString teclasCuatro = QStringLiteral(
         "INSERT INTO Botones (IdDepartamento, IdCodigoPestana, IdCodigoBoton, IdCategoria, "
         "IdProducto, nSubPanel, PosOriginal) VALUES (1, 6, 160, 7, 701, 4, 0);");
+    // 63 made in SubPaneles, then saved again from "Paneles" as a sub-panel of panel 6, through
+    // the writers both windows call.
+    const auto porLasVentanas = [this] {
+        sales::panel::EdicionSubPestana fila;
+        fila.codigoSub = QStringLiteral("3");
+        fila.descripcion = QStringLiteral("Rosados");
+        fila.orden = QStringLiteral("30");
+        fila.grupo = QStringLiteral("6");
+        const auto alta = sales::panel::altaFilaSubPestana(db(), 1, 63, fila);
+        ASSERT_TRUE(alta.ok()) << alta.error().toStdString();
+        sales::panel::CabeceraPanel panel;
+        panel.nuevo = false;
+        panel.departamento = QStringLiteral("1");
+        panel.codigo = QStringLiteral("63");
+        panel.orden = QStringLiteral("30");
+        panel.descripcion = QStringLiteral("Rosados");
+        panel.descripcionAnterior = QStringLiteral("Rosados");
+        panel.esGrupo = true;
+        panel.padre = QStringLiteral("6");
+        const auto guardado = sales::panel::guardaCabeceraPanel(db(), panel);
+        ASSERT_TRUE(guardado.ok()) << guardado.error().toStdString();
+        EXPECT_EQ(filas({ "SELECT IdCodigoSubPestana, IdCodigoPestanaPadre FROM SubPestanas "
+                          "WHERE IdDepartamento = 1 AND IdCodigoPestana = 63" }),
+            QStringList { QStringLiteral("3|6") });
+    };
     const struct
     {
         const char *caso;
         QString filas;
         const char *paginas; // "counter:keys" after each tap
+        std::function<void()> antes = {};
     } casos[] = {
+        { "made in SubPaneles and saved again in Paneles", teclas, "1:5 2:5 3:5 4:2 1:5",
+            porLasVentanas },
         { "the sub-panel as SubPaneles makes it", alta + teclas, "1:5 2:5 3:5 4:2 1:5" },
         { "its row twice under the tab", alta + repetida + teclas, "1:5 2:5 3:5 4:2 1:5" },
         // Its own page as any new sub-panel's, empty until keys are put on it.
@@ -73,7 +104,11 @@ TEST_P(PaginasSubPanelDemo, EachTapOnTheWineTabShowsTheNextSubPanelOnce)
                            "AND IdCodigoBoton >= 120; DELETE FROM SubPestanas WHERE "
                            "IdCodigoPestana = 63; DELETE FROM Pestanas WHERE IdCodigoPestana = "
                            "63;")
-            + c.filas);
+            + (c.antes ? QString() : c.filas));
+        if (c.antes) {
+            c.antes();
+            sql(c.filas);
+        }
         if (Forms::loaded<sales::fKUZ>())
             Forms::unload<sales::fKUZ>();
         auto *v = test::abrePantallaDemo(QStringLiteral("15"));
