@@ -317,7 +317,7 @@ std::optional<Status> VentanaMantenimiento::guardaCambio(
     }
     olvida();
     if (!fallo.isEmpty())
-        common::MuestraAviso(fallo, codigo, QStringLiteral("Falso"));
+        common::MuestraFallo({}, fallo, codigo);
     else
         common::MuestraAviso(
             QStringLiteral("Otro terminal ha cambiado %1 mientras se editaba: no se "

@@ -324,8 +324,8 @@ void frmPerso::MuestraPersonal()
     cCosteHora->setText(common::ImporteLlano(*importe));
     auto dptos = data::DepartamentosDePersonal(terminal::ConexionBD(), codigo);
     if (!dptos.ok()) {
-        Modal::msgBox(
-            dptos.error(), QStringLiteral("Captura de Errores"), QMessageBox::Information);
+        Modal::msgBox(common::TextoFallo(dptos.error()), QStringLiteral("Captura de Errores"),
+            QMessageBox::Information);
         return;
     }
     for (int d : *dptos)
