@@ -3,6 +3,7 @@
 #include "customers/frmAbonados.h"
 
 #include "charging/frmCob2.h"
+#include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "common/Texto.h"
 #include "data/lookups/Catalogo.h"
@@ -367,7 +368,7 @@ void frmAbonados::bCancelar2_Click()
 
 void frmAbonados::muestraError(const QString &error)
 {
-    Modal::msgBox(error, kTitulo, QMessageBox::NoIcon, QMessageBox::Ok);
+    Modal::msgBox(common::TextoFallo(error), kTitulo, QMessageBox::NoIcon, QMessageBox::Ok);
 }
 
 void registraAbonados()

@@ -2,6 +2,7 @@
 // two accept keys (the charging window's chooses the subscriber of the charge).
 #include "charging/Abonados.h"
 #include "charging/frmCob2.h"
+#include "common/Avisos.h"
 #include "common/EstadoVentas.h"
 #include "customers/HojaProteccionDatos.h"
 #include "customers/frmAbonados.h"
@@ -73,7 +74,7 @@ Status GrabaAltaAbonado(Db &db, const AltaAbonado &a)
             = db.scalar(QStringLiteral("SELECT 1 FROM Abonados WHERE IdAbonado = ?"), { *id });
         if (existe.ok() && !existe->isNull())
             return Status::failure(QStringLiteral("Ya existe un abonado con el número ")
-                + QString::number(*id) + QStringLiteral(": ") + r.error());
+                + QString::number(*id) + QStringLiteral(": ") + common::TextoFallo(r.error()));
         return Status::failureOf(r);
     }
     auto o = db.exec(QStringLiteral("INSERT INTO TiposOferta_Abonados (FK_IDABONADO, FK_IDOFERTA) "

@@ -196,7 +196,7 @@ void frmCli::onActivate()
 void frmCli::refresca()
 {
     if (const Status st = Data1->refresh(); !st.ok())
-        avisa(QStringLiteral("No se pudo leer los clientes: ") + st.error());
+        avisa(QStringLiteral("No se pudo leer los clientes: ") + common::TextoFallo(st.error()));
 }
 
 void frmCli::cargaPaises()

@@ -153,9 +153,8 @@ void frmClub::escribe()
     const Status st = charging::GrabaDtoClub(
         terminal::ConexionBD(), mesaClub.departamento, mesaClub.mesa, mesaClub.total, m_dtoClub);
     if (!st.ok())
-        common::MuestraAviso(
-            QStringLiteral("No se ha podido aplicar el descuento del club: ") + st.error(),
-            QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo(QStringLiteral("No se ha podido aplicar el descuento del club:"),
+            st.error(), QStringLiteral("Error"));
     accept();
 }
 

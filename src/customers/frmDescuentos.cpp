@@ -338,9 +338,9 @@ void frmDescuentos::aceptaCobro(charging::frmCob2 &cobro)
     if (segmento() == 0 && codigo() == 0) {
         const Status st = QuitaDescuentosMesa(cobro.contexto.departamento, cobro.contexto.mesa);
         if (!st.ok())
-            common::MuestraAviso(
-                QStringLiteral("No se han podido quitar los descuentos de la mesa: ") + st.error(),
-                QStringLiteral("Error"), QStringLiteral("Falso"));
+            common::MuestraFallo(
+                QStringLiteral("No se han podido quitar los descuentos de la mesa:"), st.error(),
+                QStringLiteral("Error"));
     }
 }
 

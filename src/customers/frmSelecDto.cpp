@@ -332,9 +332,8 @@ frmSelecDto::Grabado frmSelecDto::grabaFila(int fila)
         terminal::ConexionBD(), l.id, m_departamento, m_mesa, lineas->marca(fila));
     if (!hecho.ok()) {
         // The tick stays on screen, to be written on the next move or on Command1.
-        common::MuestraAviso(
-            QStringLiteral("No se ha podido guardar la marca de la línea: ") + hecho.error(),
-            kTitulo, QStringLiteral("Falso"));
+        common::MuestraFallo(QStringLiteral("No se ha podido guardar la marca de la línea:"),
+            hecho.error(), kTitulo);
         return Grabado::Fallo;
     }
     if (!*hecho) {

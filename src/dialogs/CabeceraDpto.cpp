@@ -30,8 +30,8 @@ void repinta(platform::Form *formulario, const char *nombre)
 void avisaFallo(const QString &error)
 {
     qWarning().noquote() << "CargaDptoFormulario:" << error;
-    common::MuestraAviso(QStringLiteral("No se pudieron leer los departamentos.\n") + error,
-        QStringLiteral("Error"), QStringLiteral("Falso"));
+    common::MuestraFallo(
+        QStringLiteral("No se pudieron leer los departamentos."), error, QStringLiteral("Error"));
 }
 
 } // namespace

@@ -68,9 +68,8 @@ void FrmTarjCam::cargaConfiguracion()
         "SELECT ChrInicioTarjCamarero, ChrFinTarjCamarero, LongTarjCamarero FROM Configuracion "
         "LIMIT 1"));
     if (!fila.ok()) {
-        common::MuestraAviso(
-            QStringLiteral("No se pudo leer la configuración de las tarjetas: ") + fila.error(),
-            QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo(QStringLiteral("No se pudo leer la configuración de las tarjetas:"),
+            fila.error(), QStringLiteral("Error"));
         return;
     }
     if (!fila.value())

@@ -71,9 +71,8 @@ void frmIdioma::cargaIdiomas()
     if (!filas.ok()) {
         qWarning().noquote() << "frmIdioma:" << filas.error();
         // The keys stay blank: the copy keeps the language it had.
-        common::MuestraAviso(
-            QStringLiteral("No se pudieron leer los idiomas de impresión.\n") + filas.error(),
-            QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo(QStringLiteral("No se pudieron leer los idiomas de impresión."),
+            filas.error(), QStringLiteral("Error"));
     }
     int i = 0;
     if (filas.ok()) {

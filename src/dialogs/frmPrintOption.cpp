@@ -148,9 +148,8 @@ void frmPrintOption::escribeImpresora()
         if (r.ok())
             impresora = r.value();
         else
-            common::MuestraAviso(
-                QStringLiteral("No se pudo leer la impresora del departamento.\n") + r.error(),
-                QStringLiteral("Error"), QStringLiteral("Falso"));
+            common::MuestraFallo(QStringLiteral("No se pudo leer la impresora del departamento."),
+                r.error(), QStringLiteral("Error"));
     }
     platform::setControlValue(oControl, impresora);
 }

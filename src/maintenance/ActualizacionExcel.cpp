@@ -1,4 +1,5 @@
 // The product update from a workbook (ActualizaProductosExcel of ComandosParametros.h).
+#include "common/Avisos.h"
 #include "data/catalogo/LimitesColumnas.h"
 #include "maintenance/ComandosParametros.h"
 #include "maintenance/LibroExcel.h"
@@ -125,7 +126,7 @@ bool ActualizaProductoExcel(int familia, int articulo, const QString &descripcio
             return true;
         motivo = r.error();
     }
-    Modal::msgBox(motivo, QString());
+    Modal::msgBox(common::TextoFallo(motivo), QString());
     return false;
 }
 

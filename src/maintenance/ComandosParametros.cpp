@@ -41,7 +41,7 @@ bool avisaFallo(const Db &db, const QString &que, const QString &error)
 {
     common::MuestraAviso(que
             + (db.lastError().kind == DbErrorKind::Busy ? DbError::userText(DbErrorKind::Busy)
-                                                        : error),
+                                                        : common::TextoFallo(error)),
         kError, kSinIcono);
     return false;
 }

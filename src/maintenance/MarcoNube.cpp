@@ -46,8 +46,7 @@ bool MarcoNube::consulta()
     show();
     Adodc1->setSource(data::FuenteCatalogoNube(m_catalogo));
     if (const Status s = Adodc1->refresh(); !s.ok())
-        common::MuestraAviso(
-            s.error(), QStringLiteral("Error: ") + s.code(), QStringLiteral("Falso"));
+        common::MuestraFallo({}, s.error(), QStringLiteral("Error: ") + s.code());
     return true;
 }
 

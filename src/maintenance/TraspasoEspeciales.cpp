@@ -1,6 +1,7 @@
 #include "maintenance/TraspasoEspeciales.h"
 
 #include "closing/exportaciones/FicheroExportacion.h"
+#include "common/Avisos.h"
 #include "common/Rutas.h"
 #include "common/Sftp.h"
 #include "platform/core/Paths.h"
@@ -25,7 +26,7 @@ std::vector<AvisoTraspaso> IniciaTraspasoTSpoonLab(
         if (!r.ok()) {
             avisos.push_back(
                 { QStringLiteral("No se ha podido generar el fichero de ventas en %1: %2")
-                        .arg(t.ruta, r.error()),
+                        .arg(t.ruta, common::TextoFallo(r.error())),
                     titulo, true, false });
         } else {
             escrito = *r;
@@ -45,9 +46,9 @@ std::vector<AvisoTraspaso> IniciaTraspasoTSpoonLab(
     }
     const platform::Status s = envio ? envio(fichero) : common::EnviaFicheroSFTP(fichero);
     if (!s.ok())
-        avisos.push_back(
-            { QStringLiteral("No se ha enviado el fichero %1: %2").arg(fichero, s.error()), titulo,
-                true, false });
+        avisos.push_back({ QStringLiteral("No se ha enviado el fichero %1: %2")
+                               .arg(fichero, common::TextoFallo(s.error())),
+            titulo, true, false });
     return avisos;
 }
 

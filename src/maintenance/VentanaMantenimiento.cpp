@@ -329,7 +329,7 @@ std::optional<Status> VentanaMantenimiento::guardaCambio(
     }
     olvida();
     if (!fallo.isEmpty())
-        common::MuestraAviso(fallo, codigo, QStringLiteral("Falso"));
+        common::MuestraFallo({}, fallo, codigo);
     else
         common::MuestraAviso(
             QStringLiteral("Otro terminal ha cambiado %1 mientras se editaba: no se "
@@ -790,7 +790,7 @@ bool VentanaMantenimiento::avisaRegistroEliminado(const Status &guardado)
 {
     if (!data::esRegistroEliminado(guardado))
         return false;
-    common::MuestraAviso(guardado.error(), guardado.code(), QStringLiteral("Falso"));
+    common::MuestraFallo({}, guardado.error(), guardado.code());
     return true;
 }
 
@@ -932,13 +932,13 @@ std::optional<std::pair<int, QString>> VentanaMantenimiento::leeCodigoYDescripci
     const QString falso = QStringLiteral("Falso");
     auto c = data::LeeCodigoCatalogo(codigo->text());
     if (!c.ok()) {
-        common::MuestraAviso(c.error(), c.code(), falso);
+        common::MuestraFallo({}, c.error(), c.code());
         codigo->setFocus();
         return std::nullopt;
     }
     auto d = data::LeeDescripcionCatalogo(descripcion->text());
     if (!d.ok()) {
-        common::MuestraAviso(d.error(), d.code(), falso);
+        common::MuestraFallo({}, d.error(), d.code());
         descripcion->setFocus();
         return std::nullopt;
     }

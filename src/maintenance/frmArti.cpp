@@ -200,7 +200,7 @@ void frmArti::cargaArticulos(int familia)
     txtCodFamilia->setText(QString::number(familia));
     auto filas = data::ArticulosFamiliaAlmacen(terminal::ConexionBD(), familia);
     if (!filas.ok()) {
-        common::MuestraAviso(filas.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraFallo({}, filas.error(), QStringLiteral("Error"));
         return;
     }
     Data1->setRows(*filas);
@@ -272,7 +272,7 @@ void frmArti::bAceptar_Click()
     cDescripción->setText(leidos->second);
     auto coste = data::LeeImporteCasilla(cCoste->text(), QStringLiteral("Precio Coste"));
     if (!coste.ok()) {
-        common::MuestraAviso(coste.error(), coste.code(), kFalso);
+        common::MuestraFallo({}, coste.error(), coste.code());
         cCoste->setFocus();
         return;
     }

@@ -180,7 +180,7 @@ void frmCPre::cargaProducto()
         return;
     auto leido = data::LeeCaracteristicaProducto(terminal::ConexionBD(), familia, producto);
     if (!leido.ok()) {
-        common::MuestraAviso(leido.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo({}, leido.error(), QStringLiteral("Error"));
         return;
     }
     if (!leido->has_value())
@@ -219,7 +219,7 @@ void frmCPre::bAceptar_Click()
         auto precio
             = data::LeeImporteCasilla(cImporte(i)->text(), lImporte(kRotuloDePrecio[i])->caption());
         if (!precio.ok()) {
-            common::MuestraAviso(precio.error(), precio.code(), QStringLiteral("Falso"));
+            common::MuestraFallo({}, precio.error(), precio.code());
             cImporte(i)->setFocus();
             return;
         }
@@ -227,7 +227,7 @@ void frmCPre::bAceptar_Click()
     }
     auto tipo = data::LeeTipoProducto(cTipoCBO->text());
     if (!tipo.ok()) {
-        common::MuestraAviso(tipo.error(), tipo.code(), QStringLiteral("Falso"));
+        common::MuestraFallo({}, tipo.error(), tipo.code());
         cTipoCBO->setFocus();
         return;
     }
@@ -240,8 +240,7 @@ void frmCPre::bAceptar_Click()
     if (!guardado)
         return;
     if (!guardado->ok()) {
-        common::MuestraAviso(guardado->error(), QStringLiteral("Error: ") + guardado->code(),
-            QStringLiteral("Falso"));
+        common::MuestraFallo({}, guardado->error(), QStringLiteral("Error: ") + guardado->code());
         return;
     }
     accept();

@@ -331,7 +331,7 @@ void frmCateg::cargaLista()
     }
     auto filas = data::ListaCategorias(terminal::ConexionBD(), dptos);
     if (!filas.ok()) {
-        common::MuestraAviso(filas.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraFallo({}, filas.error(), QStringLiteral("Error"));
         return;
     }
     Data1->setRows(*filas);
@@ -525,7 +525,7 @@ void frmCateg::bAceptar_Click()
         for (const Caja &c : cajas) {
             auto valor = data::LeeImporteCasilla(c.caja->text(), QString::fromUtf8(c.rotulo));
             if (!valor.ok()) {
-                common::MuestraAviso(valor.error(), valor.code(), kFalso);
+                common::MuestraFallo({}, valor.error(), valor.code());
                 c.caja->setFocus();
                 return;
             }
@@ -539,7 +539,7 @@ void frmCateg::bAceptar_Click()
     if (!guardado)
         return;
     if (!guardado->ok()) {
-        common::MuestraAviso(guardado->error(), guardado->code(), kFalso);
+        common::MuestraFallo({}, guardado->error(), guardado->code());
         return;
     }
     const QString hecho = QStringLiteral("Cambio Realizado Correctamente");
@@ -576,7 +576,7 @@ void frmCateg::bEliminar_Click()
         return;
     const Status borrado = data::EliminaCategoria(terminal::ConexionBD(), id.toInt());
     if (!borrado.ok()) {
-        common::MuestraAviso(borrado.error(), borrado.code(), kFalso);
+        common::MuestraFallo({}, borrado.error(), borrado.code());
         return;
     }
     cargaLista();

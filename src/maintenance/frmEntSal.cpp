@@ -233,7 +233,7 @@ void frmEntSal::cargaMovimientos()
     auto filas
         = data::MovimientosAlmacenDia(terminal::ConexionBD(), departamento(), cFecha->date());
     if (!filas.ok()) {
-        common::MuestraAviso(filas.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo({}, filas.error(), QStringLiteral("Error"));
         return;
     }
     Data2->setRows(*filas);
@@ -362,8 +362,7 @@ void frmEntSal::BtnSalida_Click()
         const Status hecho = data::RegistraSalidaAlmacen(
             terminal::ConexionBD(), Data2->value(QStringLiteral("ID")).toLongLong(), *salida);
         if (!hecho.ok())
-            common::MuestraAviso(
-                hecho.error(), QStringLiteral("Error: ") + hecho.code(), QStringLiteral("Falso"));
+            common::MuestraFallo({}, hecho.error(), QStringLiteral("Error: ") + hecho.code());
     }
     cargaMovimientos();
 }
@@ -375,8 +374,7 @@ void frmEntSal::bBaja_Click()
     const Status hecho = data::BorraMovimientoAlmacen(
         terminal::ConexionBD(), Data2->value(QStringLiteral("ID")).toLongLong());
     if (!hecho.ok())
-        common::MuestraAviso(
-            hecho.error(), QStringLiteral("Error: ") + hecho.code(), QStringLiteral("Falso"));
+        common::MuestraFallo({}, hecho.error(), QStringLiteral("Error: ") + hecho.code());
     cargaMovimientos();
 }
 

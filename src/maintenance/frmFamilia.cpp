@@ -123,7 +123,7 @@ void frmFamilia::cargaLista()
 {
     auto filas = data::FamiliasAlmacen(terminal::ConexionBD());
     if (!filas.ok()) {
-        common::MuestraAviso(filas.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+        common::MuestraFallo({}, filas.error(), QStringLiteral("Error"));
         return;
     }
     Data1->setRows(*filas);
@@ -164,7 +164,7 @@ void frmFamilia::bAceptar_Click()
     } else {
         auto d = data::LeeDescripcionCatalogo(cDescripción->text());
         if (!d.ok()) {
-            common::MuestraAviso(d.error(), d.code(), QStringLiteral("Falso"));
+            common::MuestraFallo({}, d.error(), d.code());
             cDescripción->setFocus();
             return;
         }

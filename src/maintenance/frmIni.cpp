@@ -136,7 +136,7 @@ void frmIni::relee()
 {
     Data1->setSource(m_consulta.sql, m_consulta.params);
     if (const Status s = Data1->refresh(); !s.ok())
-        common::MuestraAviso(s.error(), QStringLiteral("Error: ") + s.code(), kFalso);
+        common::MuestraFallo({}, s.error(), QStringLiteral("Error: ") + s.code());
     muestraFila();
 }
 
@@ -201,14 +201,14 @@ void frmIni::Command1_Click()
             return;
         if (!s->ok()) {
             if (!VentanaMantenimiento::avisaRegistroEliminado(*s))
-                common::MuestraAviso(s->error(), s->code(), kFalso);
+                common::MuestraFallo({}, s->error(), s->code());
             return;
         }
         id = actual;
     } else if (lAlta) {
         auto nuevo = data::AltaParametroTerminal(terminal::ConexionBD(), terminal::cIDKuz, fila);
         if (!nuevo.ok()) {
-            common::MuestraAviso(nuevo.error(), nuevo.code(), kFalso);
+            common::MuestraFallo({}, nuevo.error(), nuevo.code());
             return;
         }
         id = *nuevo;

@@ -2,6 +2,7 @@
 
 #include "charging/frmCob2.h"
 #include "charging/frmInvi2.h"
+#include "common/Avisos.h"
 #include "dialogs/frmTeclado.h"
 #include "hotel/AutorizadosInvitacion.h"
 #include "hotel/TramaTarjetaHabitacion.h"
@@ -228,7 +229,8 @@ void frmInvi::procesaTarjeta(const QString &teclas)
     auto fila = terminal::ConexionBD().first(
         QStringLiteral("SELECT CaracInvi FROM Configuracion ORDER BY ID LIMIT 1"));
     if (!fila.ok()) {
-        Modal::msgBox(fila.error(), QStringLiteral("Error"), QMessageBox::Critical);
+        Modal::msgBox(
+            common::TextoFallo(fila.error()), QStringLiteral("Error"), QMessageBox::Critical);
         return;
     }
     if (!fila->has_value() || (**fila).value(0).isNull())

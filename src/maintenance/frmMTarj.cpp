@@ -137,7 +137,7 @@ void frmMTarj::consulta()
     Data1->setSource(
         data::SqlTarjetasCamarero(), data::ParametrosTarjetasCamarero(camarero(), departamento()));
     if (const Status st = Data1->refresh(); !st.ok())
-        common::MuestraAviso(st.error(), QStringLiteral("Error: ") + st.code(), kFalso);
+        common::MuestraFallo({}, st.error(), QStringLiteral("Error: ") + st.code());
     muestraFila();
 }
 

@@ -363,20 +363,22 @@ void frmManD::construyeGenerales(QWidget *p)
     cMonedaDestino->setEditable(true);
     placeTwips(cMonedaDestino, 5500, 1200, 1200, 360);
 
+    // The counters' captions take the room " Fra.Abono/Rectificati" needs, also in a font larger
+    // than the design's; the counter boxes give it.
     auto *factura = marco(*this, p, "Configuración Factura", 120, 1980, 5100, 1680);
     rotulo(*this, factura, QStringLiteral("Label6"), QStringLiteral(" Fra.Simplificada"), 120, 300,
-        2100);
-    cContador = caja(*this, factura, QStringLiteral("cContador"), 2220, 300, 900);
-    rotulo(*this, factura, QStringLiteral("Label39"), QStringLiteral(" Serie"), 3200, 300, 700);
-    cSerieFS = caja(*this, factura, QStringLiteral("cSerieFS"), 3900, 300, 1000);
+        2520);
+    cContador = caja(*this, factura, QStringLiteral("cContador"), 2640, 300, 720);
+    rotulo(*this, factura, QStringLiteral("Label39"), QStringLiteral(" Serie"), 3420, 300, 700);
+    cSerieFS = caja(*this, factura, QStringLiteral("cSerieFS"), 4120, 300, 860);
     rotulo(*this, factura, QStringLiteral("Label40"), QStringLiteral(" Fra.Abono/Rectificati"), 120,
-        720, 2100);
-    cContadorAbono = caja(*this, factura, QStringLiteral("cContadorAbono"), 2220, 720, 900);
-    rotulo(*this, factura, QStringLiteral("Label41"), QStringLiteral(" Serie"), 3200, 720, 700);
-    cSerieFR = caja(*this, factura, QStringLiteral("cSerieFR"), 3900, 720, 1000);
+        720, 2520);
+    cContadorAbono = caja(*this, factura, QStringLiteral("cContadorAbono"), 2640, 720, 720);
+    rotulo(*this, factura, QStringLiteral("Label41"), QStringLiteral(" Serie"), 3420, 720, 700);
+    cSerieFR = caja(*this, factura, QStringLiteral("cSerieFR"), 4120, 720, 860);
     rotulo(*this, factura, QStringLiteral("Label12"), QStringLiteral("Número de  Albaran:"), 120,
-        1140, 2100);
-    cPreFac = caja(*this, factura, QStringLiteral("cPreFac"), 2220, 1140, 900);
+        1140, 2520);
+    cPreFac = caja(*this, factura, QStringLiteral("cPreFac"), 2640, 1140, 720);
 
     auto *front = marco(*this, p, "Códigos de Front Office", 5340, 1980, 4920, 1680);
     const std::array<std::pair<const char *, const char *>, 4> frentes = { {
@@ -666,7 +668,7 @@ void frmManD::bCopiaFP_Click()
         const Status s = paso.copia(terminal::ConexionBD(), origen, destino);
         if (!s.ok()) {
             // Nothing was copied: the failure is told, and no "finished" notice.
-            common::MuestraAviso(s.error(), s.code(), kFalso);
+            common::MuestraFallo({}, s.error(), s.code());
             fCopiaDatos->hide();
             return;
         }
@@ -687,7 +689,7 @@ void frmManD::onLoad()
     m_ficha->lPrimeraVez = true;
     Data1->setSource(QStringLiteral("SELECT * FROM Departamentos ORDER BY IdDepartamento"));
     if (const Status s = Data1->refresh(); !s.ok()) {
-        Modal::msgBox(s.error(), windowTitle(), QMessageBox::Critical);
+        Modal::msgBox(common::TextoFallo(s.error()), windowTitle(), QMessageBox::Critical);
         return;
     }
     MuestraDepartamento();
@@ -699,7 +701,7 @@ void frmManD::cargaListas()
     auto &db = terminal::ConexionBD();
     auto monedas = db.query(QStringLiteral("SELECT Sigla FROM Moneda"));
     if (!monedas.ok()) {
-        Modal::msgBox(monedas.error(), windowTitle(), QMessageBox::Critical);
+        Modal::msgBox(common::TextoFallo(monedas.error()), windowTitle(), QMessageBox::Critical);
         return;
     }
     const QString moneda = cMoneda->currentText(), destino = cMonedaDestino->currentText();
@@ -714,7 +716,7 @@ void frmManD::cargaListas()
     auto ofertas
         = db.query(QStringLiteral("SELECT DESCRIPCION FROM TiposOfertas ORDER BY IDOFERTA"));
     if (!ofertas.ok()) {
-        Modal::msgBox(ofertas.error(), windowTitle(), QMessageBox::Critical);
+        Modal::msgBox(common::TextoFallo(ofertas.error()), windowTitle(), QMessageBox::Critical);
         return;
     }
     // Filled without a choice, so the department's own offer stays shown.
@@ -985,7 +987,7 @@ void frmManD::bCancelar_Click()
 void frmManD::relee()
 {
     if (const Status s = Data1->refresh(); !s.ok())
-        common::MuestraAviso(s.error(), QStringLiteral("Error: ") + s.code(), kFalso);
+        common::MuestraFallo({}, s.error(), QStringLiteral("Error: ") + s.code());
 }
 
 namespace {
@@ -1208,7 +1210,7 @@ void frmManD::bAceptar_Click()
         if (fallo.kind != DbErrorKind::None)
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text());
         else
-            common::MuestraAviso(s.error(), s.code(), kFalso);
+            common::MuestraFallo({}, s.error(), s.code());
         return;
     }
     m_ficha->terminaEdicion();
@@ -1236,7 +1238,7 @@ void frmManD::bEliminar_Click()
             common::MuestraAviso(
                 fallo.text, QStringLiteral("Error de Borrado: ") + fallo.code, kFalso);
         else
-            common::MuestraAviso(s.error(), s.code(), kFalso);
+            common::MuestraFallo({}, s.error(), s.code());
         return;
     }
     LimpiaFicha();

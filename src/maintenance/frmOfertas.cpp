@@ -166,7 +166,7 @@ void frmOfertas::consulta()
 {
     Data1->setSource(data::SqlListaOfertas());
     if (const Status st = Data1->refresh(); !st.ok())
-        common::MuestraAviso(st.error(), QStringLiteral("Error: ") + st.code(), kFalso);
+        common::MuestraFallo({}, st.error(), QStringLiteral("Error: ") + st.code());
     muestraFila();
 }
 
@@ -244,8 +244,7 @@ void frmOfertas::bAceptar_Click()
     }
     if (!guardado.ok()) {
         if (!VentanaMantenimiento::avisaRegistroEliminado(guardado))
-            common::MuestraAviso(
-                guardado.error(), QStringLiteral("Error: ") + guardado.code(), kFalso);
+            common::MuestraFallo({}, guardado.error(), QStringLiteral("Error: ") + guardado.code());
         return;
     }
     m_ficha->terminaEdicion();
@@ -278,7 +277,7 @@ void frmOfertas::bEliminar_Click()
         return;
     const Status borrado = data::EliminaOferta(terminal::ConexionBD(), id);
     if (!borrado.ok()) {
-        common::MuestraAviso(borrado.error(), QStringLiteral("Error: ") + borrado.code(), kFalso);
+        common::MuestraFallo({}, borrado.error(), QStringLiteral("Error: ") + borrado.code());
         return;
     }
     consulta();

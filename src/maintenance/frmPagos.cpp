@@ -465,7 +465,7 @@ void frmPagos::onLoad()
              Fuente { CmbConceptos, "SELECT NOMBRE FROM PMS_CONCEPTOS ORDER BY ID" } }) {
         auto filas = db.query(QString::fromUtf8(f.sql));
         if (!filas.ok()) {
-            common::MuestraAviso(filas.error(), QStringLiteral("Error: ") + filas.code(), kFalso);
+            common::MuestraFallo({}, filas.error(), QStringLiteral("Error: ") + filas.code());
             continue;
         }
         for (const QSqlRecord &r : *filas)
@@ -491,7 +491,7 @@ void frmPagos::leeLista()
 {
     Data1->setSource(data::ConsultaFormasPago(), { cCodDpto->caption().trimmed().toInt() });
     if (const Status s = Data1->refresh(); !s.ok())
-        common::MuestraAviso(s.error(), QStringLiteral("Error: ") + s.code(), kFalso);
+        common::MuestraFallo({}, s.error(), QStringLiteral("Error: ") + s.code());
     MuestraFormaPago();
 }
 
@@ -760,7 +760,7 @@ void frmPagos::bAceptar_Click()
     }
     Picture1->setPixmap(bModelo->icon().pixmap(Picture1->size()));
     if (const Status r = Data1->refresh(); !r.ok())
-        common::MuestraAviso(r.error(), QStringLiteral("Error: ") + r.code(), kFalso);
+        common::MuestraFallo({}, r.error(), QStringLiteral("Error: ") + r.code());
     if (posicion >= 0)
         Data1->moveTo(std::min(posicion, Data1->rowCount() - 1));
     else
@@ -774,7 +774,7 @@ void frmPagos::bCancelar_Click()
     cGrid->setEnabled(true);
     if (!Data1->isEmpty()) {
         if (const Status s = Data1->refresh(); !s.ok())
-            common::MuestraAviso(s.error(), QStringLiteral("Error: ") + s.code(), kFalso);
+            common::MuestraFallo({}, s.error(), QStringLiteral("Error: ") + s.code());
         MuestraFormaPago();
     }
     m_ficha->terminaEdicion();
@@ -797,12 +797,12 @@ void frmPagos::bEliminar_Click()
         terminal::ConexionBD(), cCodDpto->caption().trimmed().toInt(), codigo.toInt(), &fallo);
     if (!s.ok()) {
         // Nothing was deleted: the card keeps the method.
-        common::MuestraAviso(s.error(), s.code(), kFalso);
+        common::MuestraFallo({}, s.error(), s.code());
         return;
     }
     LimpiaFicha();
     if (const Status r = Data1->refresh(); !r.ok())
-        common::MuestraAviso(r.error(), QStringLiteral("Error: ") + r.code(), kFalso);
+        common::MuestraFallo({}, r.error(), QStringLiteral("Error: ") + r.code());
     if (!Data1->isEmpty()) {
         Data1->moveTo(std::min(1, Data1->rowCount() - 1));
     } else {
@@ -900,7 +900,7 @@ void frmPagos::bCopiaFP_Click()
             common::MuestraAviso(
                 QStringLiteral("Proceso finalizado..."), QStringLiteral("Aviso"), kFalso);
         else
-            common::MuestraAviso(s.error(), s.code(), kFalso);
+            common::MuestraFallo({}, s.error(), s.code());
     }
     dbGrid1->show();
     fPagos->hide();

@@ -102,7 +102,7 @@ void frmPara2::Command29_Click()
         m_servicioTBAI = new fiscal::ticketbai::ServicioTicketBAI(new QTcpSocket(this), true, this);
     const auto r = fiscal::ticketbai::PruebaServicioTBAI(*m_servicioTBAI);
     if (!r.ok())
-        common::MuestraAviso(r.error(), QStringLiteral("Error comunicación"), kFalso);
+        common::MuestraFallo({}, r.error(), QStringLiteral("Error comunicación"));
     else if (!r->has_value())
         common::MuestraAviso(QStringLiteral("No hay conexión con Servicio TICKETBAI"),
             QStringLiteral("Error comunicación"), kFalso);

@@ -197,7 +197,7 @@ void rehusa(const Ajuste &a, const QString &texto)
 
 void avisaFallo(const QString &error, const QString &codigo)
 {
-    common::MuestraAviso(error, QStringLiteral("Error: ") + codigo, kFalso);
+    common::MuestraFallo({}, error, QStringLiteral("Error: ") + codigo);
 }
 
 struct Escritura
@@ -534,7 +534,7 @@ bool frmPara2::compruebaContadores()
         const Status st = data::CompruebaContadorManual(
             terminal::ConexionBD(), std::nullopt, a == &albaran, *n);
         if (!st.ok()) {
-            common::MuestraAviso(st.error(), QStringLiteral("Error"), kFalso);
+            common::MuestraFallo({}, st.error(), QStringLiteral("Error"));
             return false;
         }
     }
@@ -628,7 +628,7 @@ bool frmPara2::graba()
         terminal::lTBAIEnviaSerieFactura = marcada("cEnviaSerieTicketBai");
         // The closes sign with the row as now stored (the send switch included).
         if (const Status st = fiscal::ticketbai::RecargaAjustesTBAI(); !st.ok()) {
-            avisos.append({ st.error(), QStringLiteral("Error: ") + st.code() });
+            avisos.append({ common::TextoFallo(st.error()), QStringLiteral("Error: ") + st.code() });
             recargado = false;
         }
     }

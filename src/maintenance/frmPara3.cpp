@@ -215,7 +215,7 @@ void frmPara3::onLoad()
 void frmPara3::relee()
 {
     if (const Status s = Data1->refresh(); !s.ok())
-        common::MuestraAviso(s.error(), QStringLiteral("Error: ") + s.code(), kFalso);
+        common::MuestraFallo({}, s.error(), QStringLiteral("Error: ") + s.code());
     MuestraDepartamento();
 }
 
@@ -284,7 +284,7 @@ void frmPara3::bAceptar_Click()
     if (!guardado)
         return;
     if (!guardado->ok()) {
-        common::MuestraAviso(guardado->error(), guardado->code(), kFalso);
+        common::MuestraFallo({}, guardado->error(), guardado->code());
         return;
     }
     lAlta = lModificacion = false;

@@ -274,7 +274,7 @@ void frmPerso::cargaDepartamentos()
     auto filas = terminal::ConexionBD().query(QStringLiteral(
         "SELECT IdDepartamento, Descripcion FROM Departamentos ORDER BY IdDepartamento"));
     if (!filas.ok()) {
-        common::MuestraAviso(filas.error(), QStringLiteral("Error: ") + filas.code(), kFalso);
+        common::MuestraFallo({}, filas.error(), QStringLiteral("Error: ") + filas.code());
         return;
     }
     int i = 0;
@@ -290,7 +290,7 @@ void frmPerso::cargaDepartamentos()
 void frmPerso::relee()
 {
     if (const Status s = Data1->refresh(); !s.ok())
-        common::MuestraAviso(s.error(), QStringLiteral("Error: ") + s.code(), kFalso);
+        common::MuestraFallo({}, s.error(), QStringLiteral("Error: ") + s.code());
 }
 
 void frmPerso::MuestraPersonal()
@@ -324,8 +324,8 @@ void frmPerso::MuestraPersonal()
     cCosteHora->setText(common::ImporteLlano(*importe));
     auto dptos = data::DepartamentosDePersonal(terminal::ConexionBD(), codigo);
     if (!dptos.ok()) {
-        Modal::msgBox(
-            dptos.error(), QStringLiteral("Captura de Errores"), QMessageBox::Information);
+        Modal::msgBox(common::TextoFallo(dptos.error()), QStringLiteral("Captura de Errores"),
+            QMessageBox::Information);
         return;
     }
     for (int d : *dptos)
@@ -415,7 +415,7 @@ void frmPerso::bAceptar_Click()
         if (fallo.kind != DbErrorKind::None && fallo.kind != DbErrorKind::Busy)
             VentanaMantenimiento::avisaFalloSentencia(fallo, cCódigo->text().trimmed());
         else
-            common::MuestraAviso(s.error(), s.code(), kFalso);
+            common::MuestraFallo({}, s.error(), s.code());
         switch (campo) {
         case data::CampoPersonal::Codigo:
             SSTab1->setCurrentIndex(0);
@@ -462,7 +462,7 @@ void frmPerso::bEliminar_Click()
     const int codigo = Data1->value(QStringLiteral("IdCodPersonal")).toInt();
     Db &db = terminal::ConexionBD();
     if (const Status guarda = data::CompruebaBajaPersonal(db, codigo); !guarda.ok()) {
-        common::MuestraAviso(guarda.error(), guarda.code(), kFalso);
+        common::MuestraFallo({}, guarda.error(), guarda.code());
         return;
     }
     if (!VentanaMantenimiento::preguntaEliminar(
@@ -471,7 +471,7 @@ void frmPerso::bEliminar_Click()
     DbError fallo;
     const Status s = data::EliminaPersonal(db, codigo, &fallo);
     if (!s.ok()) {
-        common::MuestraAviso(s.error(), s.code(), kFalso);
+        common::MuestraFallo({}, s.error(), s.code());
         return;
     }
     LimpiaFicha();

@@ -255,6 +255,9 @@ void frmProd::construyeLista()
     dxDBGrid2->addColumn(m_titulos[0], QStringLiteral("IdProducto"), 62, Qt::AlignCenter);
     dxDBGrid2->addColumn(m_titulos[1], QStringLiteral("Descripcion"), 160);
     dxDBGrid2->horizontalHeader()->setStretchLastSection(true);
+    // "Código" and its sort mark read whole, centred in a narrow column: the description column
+    // gives the room a wider face or a fitted font asks for.
+    dxDBGrid2->keepColumnsWhole(1, { 0 });
     dxDBGrid2->horizontalHeader()->setSectionsClickable(true);
     dxDBGrid2->verticalHeader()->setDefaultSectionSize(30);
     connect(dxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -771,7 +774,7 @@ void frmProd::onActivate()
         return;
     auto primera = data::CargaPrimeraCategoria(terminal::ConexionBD());
     if (!primera.ok()) {
-        common::MuestraAviso(primera.error(), QStringLiteral("Error"), kFalso);
+        common::MuestraFallo({}, primera.error(), QStringLiteral("Error"));
         return;
     }
     if (!primera->has_value()) {
@@ -787,6 +790,7 @@ void frmProd::onActivate()
     for (int c = 0; c < 2; ++c)
         dxDBGrid2->setColumnCaption(
             c, m_titulos[size_t(c)] + (c == 0 ? QStringLiteral(" ▲") : QString()));
+    dxDBGrid2->refitHeadings();
     ActualizaBotonesLista();
     lPrimeraActivacion = false;
 }
@@ -812,7 +816,7 @@ void frmProd::leeLista(bool visibles, const QString &orden)
     Data1->setSource(sql, { codigoFamilia().value_or(0) });
     const Status leida = Data1->refresh();
     if (!leida.ok())
-        common::MuestraAviso(leida.error(), QStringLiteral("Captura Errores"), kFalso);
+        common::MuestraFallo({}, leida.error(), QStringLiteral("Captura Errores"));
 }
 
 void frmProd::cCodCategoría_Change()
@@ -868,6 +872,7 @@ void frmProd::OrdenaPorColumna(int columna)
                         : marca == 1 ? QStringLiteral(" ▼")
                                      : QString()));
     }
+    dxDBGrid2->refitHeadings();
 }
 
 void frmProd::ActualizaBotonesLista()

@@ -39,7 +39,7 @@ void frmProd::bAceptar_Click()
             TextField *const cajas[] = { nullptr, txtPor_Comida, txtPor_Bebida, txtPor_Otros };
             if (TextField *caja = cajas[int(foco)])
                 caja->setFocus();
-            common::MuestraAviso(porcentajes.error(), porcentajes.code(), kFalso);
+            common::MuestraFallo({}, porcentajes.error(), porcentajes.code());
             return;
         }
         ficha.porComida = porcentajes->comida;
@@ -78,7 +78,7 @@ void frmProd::bAceptar_Click()
     for (const Caja &c : cajas) {
         auto valor = data::LeeImporteCasilla(c.caja->text(), c.rotulo);
         if (!valor.ok()) {
-            common::MuestraAviso(valor.error(), valor.code(), kFalso);
+            common::MuestraFallo({}, valor.error(), valor.code());
             c.caja->setFocus();
             return;
         }
@@ -108,7 +108,7 @@ void frmProd::bAceptar_Click()
     }
     auto dptoTarifa = data::LeeCodigoCatalogo(cCodDptoIni->caption());
     if (!dptoTarifa.ok()) {
-        common::MuestraAviso(dptoTarifa.error(), dptoTarifa.code(), kFalso);
+        common::MuestraFallo({}, dptoTarifa.error(), dptoTarifa.code());
         return;
     }
     const auto tarifa = leeTarifaMarco();
@@ -172,7 +172,7 @@ void frmProd::bAceptar_Click()
     if (!guardado)
         return;
     if (!guardado->ok()) {
-        common::MuestraAviso(guardado->error(), guardado->code(), kFalso);
+        common::MuestraFallo({}, guardado->error(), guardado->code());
         return;
     }
 
@@ -186,7 +186,7 @@ void frmProd::bAceptar_Click()
     EstableceModo(false);
     const Status leida = Data1->refresh();
     if (!leida.ok()) {
-        common::MuestraAviso(leida.error(), QStringLiteral("Captura Errores"), kFalso);
+        common::MuestraFallo({}, leida.error(), QStringLiteral("Captura Errores"));
         return;
     }
     if (!Data1->isEmpty() && marcador) {

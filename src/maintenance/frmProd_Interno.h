@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Avisos.h"
+#include "common/Numeros.h"
 #include "platform/core/Importe.h"
 #include "platform/forms/Form.h"
 
@@ -22,30 +23,32 @@ inline void pon(const platform::Form *f, QWidget *w, int x, int y, int ancho, in
         ancho * Form::kTwipsPerPixel, alto * Form::kTwipsPerPixel);
 }
 
-// An amount as the box shows it: decimal comma, no needless zeros ("12,5", "0"); Null is 0.
+// A quantity as the box shows it (stock units, not money): decimal comma, no needless zeros
+// ("12,5", "0"); Null is 0.
+inline QString textoCantidad(const QVariant &valor)
+{
+    using platform::Importe;
+    auto r = Importe::fromVariant(valor, Importe());
+    return common::ImporteLlano(r.ok() ? *r : Importe());
+}
+
+// Money as the box shows it: two decimals at least ("12,50", "0,00"); Null is 0.
 inline QString textoImporte(const QVariant &valor)
 {
     using platform::Importe;
     auto r = Importe::fromVariant(valor, Importe());
-    QString texto = (r.ok() ? *r : Importe()).toString(4);
-    if (texto.contains(u',')) {
-        while (texto.endsWith(u'0'))
-            texto.chop(1);
-        if (texto.endsWith(u','))
-            texto.chop(1);
-    }
-    return texto;
+    return common::ImportePrecio(r.ok() ? *r : Importe());
 }
 
 inline QString textoImporte(const platform::Importe &importe)
 {
-    return textoImporte(importe.toVariant());
+    return common::ImportePrecio(importe);
 }
 
-// A failed step told in the database's words, titled by its code ("Error" without one).
+// A failed step told in Spanish, titled by its code ("Error" without one).
 inline void avisaFallo(const QString &error, const QString &codigo)
 {
-    common::MuestraAviso(error, codigo.isEmpty() ? QStringLiteral("Error") : codigo, kFalso);
+    common::MuestraFallo({}, error, codigo.isEmpty() ? QStringLiteral("Error") : codigo);
 }
 
 } // namespace kuz::maintenance::frm_prod

@@ -25,7 +25,7 @@ const int kPestañaInventario = 3;
 
 QString textoNumero(const QVariant &v)
 {
-    return v.isNull() ? QString() : textoImporte(v);
+    return v.isNull() ? QString() : textoCantidad(v);
 }
 
 QString textoDosDecimales(const QVariant &v)

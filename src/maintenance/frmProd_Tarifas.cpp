@@ -120,7 +120,7 @@ void frmProd::CargaTarifasEscandallo(int idProducto, int idCategoria)
     auto tarifa = data::CargaTarifasEscandallo(
         terminal::ConexionBD(), idCategoria, idProducto, cCodDptoIni->caption().trimmed().toInt());
     if (!tarifa.ok()) {
-        common::MuestraAviso(tarifa.error(), QStringLiteral("Captura Errores"), kFalso);
+        common::MuestraFallo({}, tarifa.error(), QStringLiteral("Captura Errores"));
         return;
     }
     txtPrecioChupitoM->setText(textoImporte(tarifa->chupito));
@@ -159,7 +159,7 @@ std::optional<data::TarifaEscandallo> frmProd::leeTarifaMarco()
     for (const Caja &c : cajas) {
         auto valor = data::LeeImporteCasilla(c.caja->text(), QString::fromUtf8(c.rotulo));
         if (!valor.ok()) {
-            common::MuestraAviso(valor.error(), valor.code(), kFalso);
+            common::MuestraFallo({}, valor.error(), valor.code());
             if (fTarifasCombi->isVisible() || !isVisible())
                 c.caja->setFocus();
             return std::nullopt;
@@ -193,7 +193,7 @@ void frmProd::Command6_Click()
     auto producto = data::LeeCodigoCatalogo(cCódigo->text());
     if (!familia.ok() || !producto.ok()) {
         const auto &fallo = familia.ok() ? producto : familia;
-        common::MuestraAviso(fallo.error(), fallo.code(), kFalso);
+        common::MuestraFallo({}, fallo.error(), fallo.code());
         return;
     }
     const auto tarifa = leeTarifaMarco();
@@ -215,7 +215,7 @@ void frmProd::Command6_Click()
             == QMessageBox::Yes)
         s = data::AplicaTarifaFamilia(terminal::ConexionBD(), *familia, *producto, dpto, *tarifa);
     if (!s.ok())
-        common::MuestraAviso(s.error(), s.code(), kFalso);
+        common::MuestraFallo({}, s.error(), s.code());
     fTarifasCombi->hide();
 }
 
@@ -223,7 +223,7 @@ void frmProd::Command7_Click()
 {
     auto familia = data::LeeCodigoCatalogo(cCodCategoría->caption());
     if (!familia.ok()) {
-        common::MuestraAviso(familia.error(), familia.code(), kFalso);
+        common::MuestraFallo({}, familia.error(), familia.code());
         return;
     }
     if (Modal::msgBox(kPregunta, QStringLiteral("Elige opción"), QMessageBox::NoIcon,
@@ -233,7 +233,7 @@ void frmProd::Command7_Click()
             const Status s = data::CopiaTarifaVentaACombinado(terminal::ConexionBD(), *familia,
                 cCodDptoIni->caption().trimmed().toInt(), *tarifa);
             if (!s.ok())
-                common::MuestraAviso(s.error(), s.code(), kFalso);
+                common::MuestraFallo({}, s.error(), s.code());
         }
     }
     common::MuestraAviso(QStringLiteral("PROCESO TERMINADO"), QStringLiteral("Terminado"), kFalso);

@@ -425,7 +425,8 @@ void frmTicketBai::VerDatos_Click()
         kCampos + (dpto.isEmpty() ? QString() : QStringLiteral("AND DEPARTAMENTO = ? ")) + kOrden,
         valores);
     if (const Status st = Data1->refresh(); !st.ok())
-        avisa(QStringLiteral("No se pudieron leer los documentos TicketBAI: ") + st.error());
+        avisa(QStringLiteral("No se pudieron leer los documentos TicketBAI: ")
+            + common::TextoFallo(st.error()));
     filaEnfocada();
 }
 
@@ -575,7 +576,8 @@ bool frmTicketBai::reenviaFila(
             st = t.commit();
     }
     if (!st.ok()) {
-        avisa(QStringLiteral("No se pudo guardar la respuesta de Hacienda: ") + st.error());
+        avisa(QStringLiteral("No se pudo guardar la respuesta de Hacienda: ")
+            + common::TextoFallo(st.error()));
         return false;
     }
     return true;

@@ -166,7 +166,7 @@ void frmUsuario::onActivate()
 void frmUsuario::relee()
 {
     if (const Status s = Data1->refresh(); !s.ok())
-        common::MuestraAviso(s.error(), QStringLiteral("Error: ") + s.code(), kFalso);
+        common::MuestraFallo({}, s.error(), QStringLiteral("Error: ") + s.code());
 }
 
 void frmUsuario::MuestraUsuario()
@@ -234,7 +234,7 @@ void frmUsuario::bAceptar_Click()
             VentanaMantenimiento::avisaFalloSentencia(
                 fallo, alta ? QString() : cCódigo->text().trimmed());
         else
-            common::MuestraAviso(r.error(), r.code(), kFalso);
+            common::MuestraFallo({}, r.error(), r.code());
         if (campo == data::CampoUsuario::Nombre)
             cDescripción->setFocus();
         else if (campo == data::CampoUsuario::Coste)
@@ -265,7 +265,7 @@ void frmUsuario::bEliminar_Click()
         return;
     const Status s = data::EliminaUsuario(terminal::ConexionBD(), codigo);
     if (!s.ok()) {
-        common::MuestraAviso(s.error(), s.code(), kFalso);
+        common::MuestraFallo({}, s.error(), s.code());
         return;
     }
     LimpiaFicha();

@@ -379,15 +379,15 @@ void frmVeriConf::acepta()
         if (!guardado->ok()) {
             if (!VentanaMantenimiento::avisaRegistroEliminado(*guardado))
                 dice(QStringLiteral("No se ha podido guardar el registro de VERI*FACTU: ")
-                    + guardado->error());
+                    + common::TextoFallo(guardado->error()));
             cancelaEdicion();
             return;
         }
         r = Result<int>(1);
     }
     if (!r.ok())
-        return dice(
-            QStringLiteral("No se ha podido guardar el registro de VERI*FACTU: ") + r.error());
+        return dice(QStringLiteral("No se ha podido guardar el registro de VERI*FACTU: ")
+            + common::TextoFallo(r.error()));
     cargaRegistro();
     estableceModo(Modo::Consulta);
 }
@@ -419,9 +419,8 @@ void frmVeriConf::cargaRegistro()
         "certificateExpiresAt, "
         "ModoTest, CompanyID FROM VerifactuInit ORDER BY ID LIMIT 1"));
     if (!fila.ok()) {
-        common::MuestraAviso(
-            QStringLiteral("No se ha podido leer la configuración de VERI*FACTU: ") + fila.error(),
-            QString::fromUtf8(kTituloAviso), QStringLiteral("Falso"));
+        common::MuestraFallo(QStringLiteral("No se ha podido leer la configuración de VERI*FACTU:"),
+            fila.error(), QString::fromUtf8(kTituloAviso));
         return;
     }
     if (!*fila)
@@ -656,9 +655,8 @@ void frmVeriConf::guardaSubida(bool aceptado, const QString &caducidad, const QS
         valores);
     if (!r.ok()) {
         lblStatus->setCaption(QStringLiteral("Error al subir certificado"));
-        common::MuestraAviso(
-            QStringLiteral("No se ha podido guardar el estado del certificado: ") + r.error(),
-            QString::fromUtf8(kTituloAviso), QStringLiteral("Falso"));
+        common::MuestraFallo(QStringLiteral("No se ha podido guardar el estado del certificado:"),
+            r.error(), QString::fromUtf8(kTituloAviso));
         return;
     }
     if (aceptado) {

@@ -127,8 +127,8 @@ void frmVeriDet::muestraRegistro()
                        "AND departamento = ?"),
         { oFactura, oDpto });
     if (!fila.ok()) {
-        common::MuestraAviso(QStringLiteral("No se ha podido leer el envío: ") + fila.error(),
-            windowTitle(), QStringLiteral("Falso"));
+        common::MuestraFallo(
+            QStringLiteral("No se ha podido leer el envío:"), fila.error(), windowTitle());
         return;
     }
     if (!*fila)

@@ -356,7 +356,7 @@ void frmVerifactu::cargaCabecera()
 
 void frmVerifactu::avisoError(const QString &error)
 {
-    common::MuestraAviso(error, QStringLiteral("Error"), QStringLiteral("Falso"));
+    common::MuestraFallo({}, error, QStringLiteral("Error"));
 }
 
 void frmVerifactu::actualizar()

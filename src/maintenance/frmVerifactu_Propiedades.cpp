@@ -51,7 +51,7 @@ void informa(const QString &mensaje, const QString &titulo = QString())
 
 void fallo(const QString &mensaje, const QString &titulo = QStringLiteral("Error"))
 {
-    Modal::msgBox(mensaje, titulo, QMessageBox::Critical);
+    Modal::msgBox(common::TextoFallo(mensaje), titulo, QMessageBox::Critical);
 }
 
 // The objects of a middleware list, as (id, name).

@@ -34,6 +34,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLocale>
 #include <QResizeEvent>
 #include <cmath>
@@ -379,6 +380,8 @@ fKUZ::fKUZ()
     StatusBar1->setSizeGripEnabled(false);
     placeTwips(StatusBar1, 0, 6840, kAnchoDiseno, 285);
     anchosPanel();
+    // A text written to a panel can need more room than its panel has.
+    connect(StatusBar1, &StatusBar::textChanged, this, [this] { anchosPanel(); });
 
     fBloqueo = marco(this, "fBloqueo");
     placeTwips(fBloqueo, 0, 0, 9525, 6825);
@@ -618,13 +621,13 @@ void fKUZ::bBloqueo_Click()
     fBloqueo->setGeometry(0, 0, width(), StatusBar1->y());
     fBloqueo->show();
     fBloqueo->raise();
-    StatusBar1->panel(1)->setText(QStringLiteral("KUZ Bloqueado"));
+    StatusBar1->setTexto(1, QStringLiteral("KUZ Bloqueado"));
 }
 
 void fKUZ::fBloqueo_Click()
 {
     fBloqueo->hide();
-    StatusBar1->panel(1)->setText(QStringLiteral("KUZ Desbloqueado"));
+    StatusBar1->setTexto(1, QStringLiteral("KUZ Desbloqueado"));
     if (terminal::Param.lTarjetaCamareroVornisk != QLatin1String("0")
         && cCamarero->caption().isEmpty()) {
         auto *tarjeta = Forms::get<dialogs::FrmTarjCam>();
@@ -890,21 +893,43 @@ int fKUZ::anchoPanel(int numero) const
 
 void fKUZ::anchosPanel()
 {
+    // The room a panel's text takes, its margins and frame included; the kitchen's queue shows
+    // in bold.
+    const auto necesita = [this](int n) {
+        const QLabel *p = StatusBar1->panel(n);
+        if (p->text().isEmpty())
+            return 0;
+        QFont fuente = p->font();
+        if (n == kPanelComandas)
+            fuente.setBold(true);
+        const QMargins m = p->contentsMargins();
+        return QFontMetrics(fuente).horizontalAdvance(p->text()) + m.left() + m.right()
+            + 2 * p->frameWidth() + 4;
+    };
     // The first panel carries the messages (the last charge, the lock).
     StatusBar1->setAncho(1, 1);
-    for (int n = 2; n <= StatusBar1->panelCount(); ++n) {
-        int ancho = anchoPanel(n);
-        // The kitchen's queue widens its panel for its sentence, in bold, while it shows one.
-        const QLabel *p = StatusBar1->panel(n);
-        if (n == kPanelComandas && !p->text().isEmpty()) {
-            QFont negrita = p->font();
-            negrita.setBold(true);
-            const QMargins m = p->contentsMargins();
-            ancho = std::max(ancho,
-                QFontMetrics(negrita).horizontalAdvance(p->text()) + m.left() + m.right()
-                    + 2 * p->frameWidth() + 4);
+    const int paneles = StatusBar1->panelCount();
+    std::vector<int> anchos(size_t(paneles) + 1, 0);
+    for (int n = 2; n <= paneles; ++n) {
+        anchos[size_t(n)] = std::max(anchoPanel(n), necesita(n));
+        StatusBar1->setAnchoFijo(n, anchos[size_t(n)]);
+    }
+    // A message longer than what is left takes the room the other panels leave unused, the
+    // empty ones first, so that "ÚLTIMA FACTURA COBRADA ..." reads whole on a small display.
+    if (QLayout *l = StatusBar1->layout())
+        l->activate();
+    int falta = necesita(1) - StatusBar1->panel(1)->width();
+    for (const bool conTexto : { false, true }) {
+        for (int n = paneles; n >= 2 && falta > 0; --n) {
+            if (StatusBar1->panel(n)->text().isEmpty() == conTexto)
+                continue;
+            const int quita = std::min(falta, anchos[size_t(n)] - necesita(n));
+            if (quita <= 0)
+                continue;
+            anchos[size_t(n)] -= quita;
+            falta -= quita;
+            StatusBar1->setAnchoFijo(n, anchos[size_t(n)]);
         }
-        StatusBar1->setAnchoFijo(n, ancho);
     }
 }
 

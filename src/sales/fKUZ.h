@@ -529,6 +529,8 @@ public:
     // for the panels that follow the display (1, 2, 4, 5 and 7); panel 1 takes what the others
     // leave.
     int anchoPanel(int numero) const;
+    // Each panel at its designed width, or wider for a text that needs it; the first panel's
+    // message takes what the others leave, and the room they do not use when that is short.
     void anchosPanel();
     // The lines grid's headings, seats, units and amounts shown whole within the grid.
     void columnasEnteras();

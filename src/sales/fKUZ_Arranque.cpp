@@ -101,7 +101,7 @@ void fKUZ::conectaArranque()
     qApp->installEventFilter(new LectorTeclado(this));
     conectorCashlogy->programa
         = terminal::LeeIni(QStringLiteral("ProgramaConectorCashlogy"), QString());
-    conectorCashlogy->alEstado = [this](const QString &t) { StatusBar1->panel(2)->setText(t); };
+    conectorCashlogy->alEstado = [this](const QString &t) { StatusBar1->setTexto(2, t); };
 }
 
 void fKUZ::Winsock1_DataArrival()
@@ -205,8 +205,8 @@ void fKUZ::onLoad()
 
     const QString version = common::lineaVersionTerminal();
     QLabel *panel2 = StatusBar1->panel(2);
-    panel2->setText(panel2->text() + QStringLiteral("   v.") + version);
-    StatusBar1->panel(5)->setText(StatusBar1->panel(5)->text() + QStringLiteral("   v.") + version);
+    StatusBar1->setTexto(2, panel2->text() + QStringLiteral("   v.") + version);
+    StatusBar1->setTexto(5, StatusBar1->panel(5)->text() + QStringLiteral("   v.") + version);
     panel2->setToolTip(version);
 
     // The lines and the current table's rows get their source with a table in use; the open
@@ -326,8 +326,9 @@ void fKUZ::onLoad()
         maximise();
 
     if (terminal::Param.lActivaModoOffline != 0) {
-        QLabel *panel5 = StatusBar1->panel(5);
-        panel5->setText(panel5->text() + QStringLiteral("   v.") + QStringLiteral("MODO OFFLINE"));
+        StatusBar1->setTexto(5,
+            StatusBar1->panel(5)->text() + QStringLiteral("   v.")
+                + QStringLiteral("MODO OFFLINE"));
     }
 
     cSegmento->setCaption(QStringLiteral("0"));
@@ -401,7 +402,7 @@ void fKUZ::onActivate()
             if (!caduca.isValid())
                 caduca = QDate(1899, 12, 30);
             const qint64 dias = Clock::today().daysTo(caduca);
-            StatusBar1->panel(7)->setText(QStringLiteral("Valido: %1 días").arg(dias));
+            StatusBar1->setTexto(7, QStringLiteral("Valido: %1 días").arg(dias));
             const QScopedValueRollback<bool> abierto(m_avisoCertificadoAbierto, true);
             if (dias < 0)
                 common::MuestraAviso(QStringLiteral("El certificado ya ha caducado."),

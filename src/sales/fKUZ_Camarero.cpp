@@ -54,7 +54,7 @@ QString lineaVersion(const QString &nombre)
 
 void escribePanel(fKUZ &v, int panel, const QString &nombre)
 {
-    v.StatusBar1->panel(panel)->setText(panel == kPanelVersion ? lineaVersion(nombre) : nombre);
+    v.StatusBar1->setTexto(panel, panel == kPanelVersion ? lineaVersion(nombre) : nombre);
 }
 
 QString nombreDe(fKUZ &v, const QString &codigo)

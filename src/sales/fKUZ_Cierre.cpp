@@ -110,7 +110,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     // bill and charge decide their own.
     terminal::nTotalCobroEfectivo = total;
     if (terminal::Param.lVerUltCobro != QLatin1String("0"))
-        StatusBar1->panel(1)->setText(charging::TextoUltimoCobro(terminal::nTiquetActual, total));
+        StatusBar1->setTexto(1, charging::TextoUltimoCobro(terminal::nTiquetActual, total));
     if (terminal::Param.lLiberaCamarero != QLatin1String("0") && !terminal::lCuentaDividida)
         cCamarero->setCaption(QString());
     terminal::lCuentaDividida = false;

@@ -57,8 +57,8 @@ void fKUZ::muestraComandasPendientes()
     QLabel *panel = StatusBar1->panel(kPanelComandas);
     const bool hay = *n > 0;
     panel->setStyleSheet(hay ? QStringLiteral("color: #c00000; font-weight: bold;") : QString());
-    panel->setText(hay ? QStringLiteral("Comandas pendientes: ") + QString::number(*n) : QString());
-    anchosPanel();
+    StatusBar1->setTexto(kPanelComandas,
+        hay ? QStringLiteral("Comandas pendientes: ") + QString::number(*n) : QString());
 }
 
 } // namespace kuz::sales

@@ -42,7 +42,7 @@ void fKUZ::InsertaCodigoBarras(const QString &codigo)
     if (codigo.isEmpty() || cCamarero->caption().isEmpty())
         return;
     auto aviso = [this](const QString &texto) {
-        StatusBar1->panel(1)->setText(texto);
+        StatusBar1->setTexto(1, texto);
         qWarning("%s", qPrintable(texto));
     };
     auto producto = data::ProductoCodigoBarras(codigo);

@@ -111,7 +111,7 @@ void fKUZ::bCobroEfectivo_Click()
     }
     terminal::nTotalCobroEfectivo = data::totalDeTexto(lTotal->text());
     if (terminal::activo(terminal::Param.lVerUltCobro))
-        StatusBar1->panel(1)->setText(r.ultimoCobro);
+        StatusBar1->setTexto(1, r.ultimoCobro);
     if (terminal::activo(terminal::Param.lLiberaCamarero) && !terminal::lCuentaDividida) {
         cCamarero->setCaption(QString());
         cCamareroNombre->setCaption(QString());

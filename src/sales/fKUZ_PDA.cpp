@@ -19,8 +19,7 @@ void fKUZ::IniciaServidorPDA()
         server = nullptr;
     }
     handheld::ComandosPDA comandos;
-    comandos.muestraComando
-        = [this](const QString &texto) { StatusBar1->panel(1)->setText(texto); };
+    comandos.muestraComando = [this](const QString &texto) { StatusBar1->setTexto(1, texto); };
     comandos.cuenta = [this](const handheld::CabeceraPDA &c) {
         return handheld::CuentaRemota(c, lNif, btnNoImpresion->value());
     };
@@ -43,8 +42,7 @@ void fKUZ::IniciaServidorPDA()
             QStringLiteral("Servidor PDA no disponible: puerto ") + puerto + QStringLiteral(" ")
                 + error,
             0, 0);
-        StatusBar1->panel(1)->setText(
-            QStringLiteral("Servidor PDA no disponible: puerto ") + puerto);
+        StatusBar1->setTexto(1, QStringLiteral("Servidor PDA no disponible: puerto ") + puerto);
         return;
     }
     server = s;

@@ -241,7 +241,7 @@ void fKUZ::dxDBGrid1_MouseUp(Qt::MouseButton boton)
         unidades = std::nearbyint(*n); // halves to the even number
     }
     if (!unidades) {
-        StatusBar1->panel(1)->setText(QStringLiteral("Unidades no válidas: ") + teclado);
+        StatusBar1->setTexto(1, QStringLiteral("Unidades no válidas: ") + teclado);
         return;
     }
     // A line printed on a bill meanwhile keeps its units.

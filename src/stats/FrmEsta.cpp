@@ -361,8 +361,7 @@ void FrmEsta::llenaLista(QTreeWidget *lista, const QString &sql, const QString &
     lista->header()->resizeSection(1, twips(4000));
     auto filas = terminal::ConexionBD().query(sql);
     if (!filas.ok()) {
-        common::MuestraAviso(
-            filas.error(), QStringLiteral("Estadísticas"), QStringLiteral("Falso"));
+        common::MuestraFallo({}, filas.error(), QStringLiteral("Estadísticas"));
         return;
     }
     int n = 0;

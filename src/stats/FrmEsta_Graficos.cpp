@@ -154,7 +154,7 @@ void FrmEsta::CargaGraficoDiario(int dpto, const QDate &inicio, const QDate &fin
     GraficoFilas filas;
     PreparaGraficoDiario(filas, cDpto->text());
     if (!ventas.ok())
-        aviso(ventas.error());
+        aviso(common::TextoFallo(ventas.error()));
     else
         LlenaGraficoDiario(filas, *ventas);
     MSDiario->pinta(filas);
@@ -184,7 +184,7 @@ void FrmEsta::GraficoVentasAnual_Click()
     GraficoFilas filas;
     PreparaGraficoAnual(filas, cDpto->text());
     if (!ventas.ok())
-        aviso(ventas.error());
+        aviso(common::TextoFallo(ventas.error()));
     else
         LlenaGraficoAnual(filas, *ventas);
     MSChart1->pinta(filas);

@@ -283,11 +283,11 @@ TEST_P(SelecDto, AFailedWriteIsToldAndKeptForTheNextTry)
         EXPECT_TRUE(s.isVisible());
         EXPECT_EQ(rejilla(s).substr(0, 2), "X|");
         ASSERT_EQ(avisos.size(), 2);
+        // The rule's own message under the window's words: no driver text, no SQL.
         for (const QString &a : avisos)
-            EXPECT_TRUE(a.startsWith(QStringLiteral(
+            EXPECT_EQ(t(a),
                 "Seleccionar Artículos sin Descuento...: No se ha podido guardar la marca de "
-                "la línea: ")))
-                << t(a);
+                "la línea:\nprueba de fallo");
         dejaDeRehusar();
         s.Command1->press();
         EXPECT_FALSE(s.isVisible());

@@ -155,24 +155,26 @@ TEST_P(FrmProd, EachModeEnablesItsControlsAndBModificarKeepsToTheStaffRight)
 TEST_P(FrmProd, TheRecordDisplayShowsEachColumnAndItsNull)
 {
     sql(QStringLiteral(
-        "UPDATE Productos SET Precio = 12.5, Precio_Botella = 0.3, Por_Comida = 33.5, "
-        "Por_Bebida = 66.5, Por_Otros = 0, Tipo = 2, UnidadMedida = 2, Fecha_Alta = '2026-03-05', "
+        "UPDATE Productos SET Precio = 12.5, Precio_Botella = 0.3, PrecioKG = 2.125, "
+        "Por_Comida = 33.5, Por_Bebida = 66.5, Por_Otros = 0, Tipo = 2, UnidadMedida = 2, "
+        "Fecha_Alta = '2026-03-05', "
         "Agrupar = 1, Unidad_Compra = 1, ImprimeCocina = 1, EnviaPredCocina = 1, "
         "MenuAbonado = 1, Impresora3 = 'Barra;lp2', DptoDest = 2, Personalizado = 1, "
         "CFondo = 12, CTexto = 15, TieneImagen = 1, Imagen = 'no/existe.png', "
         "InfoPlato = 'Lleva huevo', LimitePlatos = 3, OrdenPlatoCocina = 2 "
         "WHERE IdCategoria = 1 AND IdProducto = 102"));
     // As the import leaves it: only the key and the description.
-    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion) "
-                       "VALUES (1, 150, 'Importado');"
-                       "UPDATE Productos SET Precio = NULL, Precio_Botella = NULL, "
-                       "PrecioCoste = NULL, Por_Comida = NULL, Tipo = NULL, UnidadMedida = NULL, "
-                       "Fecha_Alta = NULL, DescripcioIngles = NULL, Impresora3 = NULL, "
-                       "DptoDest = NULL, TieneImagen = NULL, InfoPlato = NULL, "
-                       "LimitePlatos = NULL, OrdenPlatoCocina = NULL, Personalizado = NULL, "
-                       "CFondo = NULL, CTexto = NULL, Agrupar = NULL, Unidad_Compra = NULL, "
-                       "ImprimeCocina = NULL, EnviaPredCocina = NULL, MenuAbonado = NULL, "
-                       "NoVisible = NULL WHERE IdCategoria = 1 AND IdProducto = 150"));
+    sql(QStringLiteral(
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion) "
+        "VALUES (1, 150, 'Importado');"
+        "UPDATE Productos SET Precio = NULL, Precio_Botella = NULL, "
+        "PrecioCoste = NULL, PrecioKG = NULL, Por_Comida = NULL, Tipo = NULL, UnidadMedida = NULL, "
+        "Fecha_Alta = NULL, DescripcioIngles = NULL, Impresora3 = NULL, "
+        "DptoDest = NULL, TieneImagen = NULL, InfoPlato = NULL, "
+        "LimitePlatos = NULL, OrdenPlatoCocina = NULL, Personalizado = NULL, "
+        "CFondo = NULL, CTexto = NULL, Agrupar = NULL, Unidad_Compra = NULL, "
+        "ImprimeCocina = NULL, EnviaPredCocina = NULL, MenuAbonado = NULL, "
+        "NoVisible = NULL WHERE IdCategoria = 1 AND IdProducto = 150"));
     auto *w = abre();
     ASSERT_EQ(codigos(*w).join(u','), QStringLiteral("101,102,103,104,105,106,107,108,109,110"))
         << "a Null NoVisible is not listed by the first read";
@@ -189,9 +191,11 @@ TEST_P(FrmProd, TheRecordDisplayShowsEachColumnAndItsNull)
         std::function<QString(frmProd &)> lee;
         QString lleno, nulo; // product 102, then the imported one shown after it
     } casos[] = {
-        { "cImporte(0)", [](frmProd &p) { return p.cImporte[0]->text(); }, "12,5", "0" },
-        { "cImporte(11)", [](frmProd &p) { return p.cImporte[11]->text(); }, "0,3", "0" },
-        { "cCoste", [](frmProd &p) { return p.cCoste->text(); }, "1,8", "0" },
+        // Money: two decimals at least, a further stored one kept.
+        { "cImporte(0)", [](frmProd &p) { return p.cImporte[0]->text(); }, "12,50", "0,00" },
+        { "cImporte(11)", [](frmProd &p) { return p.cImporte[11]->text(); }, "0,30", "0,00" },
+        { "cCoste", [](frmProd &p) { return p.cCoste->text(); }, "1,80", "0,00" },
+        { "cPrecioKG", [](frmProd &p) { return p.cPrecioKG->text(); }, "2,125", "0,00" },
         { "txtPor_Comida", [](frmProd &p) { return p.txtPor_Comida->text(); }, "33,50", "0,00" },
         { "bTipo",
             [](frmProd &p) {
@@ -234,7 +238,8 @@ TEST_P(FrmProd, TheRecordDisplayShowsEachColumnAndItsNull)
         { "cMenuAbono", [](frmProd &p) { return QString::number(p.cMenuAbono->isChecked()); }, "1",
             "1" },
         // The drink tariffs of department 2: the family has none.
-        { "txtPrecioChupitoM", [](frmProd &p) { return p.txtPrecioChupitoM->text(); }, "0", "0" },
+        { "txtPrecioChupitoM", [](frmProd &p) { return p.txtPrecioChupitoM->text(); }, "0,00",
+            "0,00" },
     };
     w->Data1->findFirst(
         [](const QSqlRecord &r) { return r.value(QStringLiteral("IdProducto")).toInt() == 102; });
@@ -350,7 +355,7 @@ TEST_P(FrmProd, ANewProductIsLoggedAndAChangeKeepsItsCreationDate)
     ASSERT_EQ(w->cCódigo->text(), QStringLiteral("302"));
     w->bAlta_Click();
     // Nothing comes from the product shown before but what the cleared card keeps.
-    EXPECT_EQ(w->cImporte[0]->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->cImporte[0]->text(), QStringLiteral("0,00"));
     w->cCódigo->setText(QStringLiteral("12"));
     w->cDescripción->setText(QStringLiteral("Sepia\r\na la plancha"));
     w->cImporte[0]->setText(QStringLiteral("0.10"));
@@ -362,7 +367,7 @@ TEST_P(FrmProd, ANewProductIsLoggedAndAChangeKeepsItsCreationDate)
     ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
     EXPECT_EQ(w->cModo->caption(), QStringLiteral("Consulta"));
     EXPECT_EQ(w->cCódigo->text(), QStringLiteral("302")) << "back on the product kept";
-    EXPECT_EQ(w->cImporteCombi->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->cImporteCombi->text(), QStringLiteral("0,00"));
     EXPECT_EQ(codigos(*w).first(), QStringLiteral("12"));
 
     const QVariantList clave { 3, 12 };
@@ -665,7 +670,7 @@ TEST_P(FrmProd, AFailureAfterTheProductRowWritesNothingAndKeepsTheNewProductType
 TEST_P(FrmProd, CancelShowsTheProductKeptWhole)
 {
     auto *w = abre();
-    ASSERT_EQ(w->cCoste->text(), QStringLiteral("2,1"));
+    ASSERT_EQ(w->cCoste->text(), QStringLiteral("2,10"));
     const QString precio9 = w->cImporte[9]->text();
     w->txtIdioma[1]->setText(QStringLiteral("Salad"));
     w->bAlta_Click();
@@ -675,8 +680,8 @@ TEST_P(FrmProd, CancelShowsTheProductKeptWhole)
     EXPECT_EQ(w->cModo->caption(), QStringLiteral("Consulta"));
     EXPECT_EQ(
         w->cCódigo->text() + u'/' + w->cDescripción->text(), QStringLiteral("101/Ensalada mixta"));
-    EXPECT_EQ(w->cImporte[0]->text(), QStringLiteral("8,5"));
-    EXPECT_EQ(w->cCoste->text(), QStringLiteral("2,1"));
+    EXPECT_EQ(w->cImporte[0]->text(), QStringLiteral("8,50"));
+    EXPECT_EQ(w->cCoste->text(), QStringLiteral("2,10"));
     EXPECT_EQ(w->cImporte[9]->text(), precio9);
     EXPECT_EQ(w->txtIdioma[1]->text(), QStringLiteral("Mixed salad"));
     EXPECT_FALSE(w->fTarifasCombi->isVisibleTo(w));
@@ -693,9 +698,9 @@ TEST_P(FrmProd, TheDrinkTariffsFollowTheDepartmentChosenInTheirFrame)
             QString::number(w->cSumaRef->isChecked()) }
             .join(u'/');
     };
-    EXPECT_EQ(marco(), QStringLiteral("3/7,5/6/45/10,5/0"));
+    EXPECT_EQ(marco(), QStringLiteral("3,00/7,50/6,00/45,00/10,50/0"));
     w->bAbajoM_Click();
-    EXPECT_EQ(marco(), QStringLiteral("4/9,5/8/60/12,5/1"));
+    EXPECT_EQ(marco(), QStringLiteral("4,00/9,50/8,00/60,00/12,50/1"));
 
     // Another department discards what was typed and shows its own row (none: zeros); the
     // save then writes that department's row only.
@@ -711,7 +716,7 @@ TEST_P(FrmProd, TheDrinkTariffsFollowTheDepartmentChosenInTheirFrame)
         d.accept();
     };
     w->bDptoIni_Click();
-    EXPECT_EQ(marco(), QStringLiteral("0/0/0/0/0/0"));
+    EXPECT_EQ(marco(), QStringLiteral("0,00/0,00/0,00/0,00/0,00/0"));
     w->txtPrecioCombiM->setText(QStringLiteral("6,5"));
     w->bAceptar_Click();
     EXPECT_EQ(avisos, QStringList { QStringLiteral("frmDptos") });

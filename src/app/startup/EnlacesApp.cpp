@@ -85,7 +85,7 @@ void instalaEnlacesTerminal()
     // turnoVentas comes and goes with the sales screen itself.
     e.ultimoCobro = [](const QString &texto) {
         if (platform::Forms::loaded<sales::fKUZ>())
-            platform::Forms::get<sales::fKUZ>()->StatusBar1->panel(1)->setText(texto);
+            platform::Forms::get<sales::fKUZ>()->StatusBar1->setTexto(1, texto);
     };
     registraVentanasMenu();
     charging::registraConsulta();

@@ -317,9 +317,9 @@ void Main()
     if (terminal::Param.lCompruebaUnidadRed != QLatin1String("0")) {
         const bool mapeada = common::MapeaUnidadRed(terminal::Param.lUnidadRed,
             terminal::Param.lRecursoCompartido, terminal::Param.lUser, terminal::Param.lPassword);
-        platform::Forms::get<sales::fKUZ>()->StatusBar1->panel(1)->setText(
+        platform::Forms::get<sales::fKUZ>()->StatusBar1->setTexto(1,
             (mapeada ? QStringLiteral("Red Conectada ") : QStringLiteral("Red NO Conectada "))
-            + terminal::Param.lUnidadRed);
+                + terminal::Param.lUnidadRed);
         if (!HayRed())
             common::MuestraAviso(QStringLiteral("La red LAN no esta Activa"),
                 QStringLiteral("Error Conexión KUZ"), QStringLiteral("Falso"));

@@ -481,6 +481,26 @@ QString DbError::userText(DbErrorKind kind)
     return QStringLiteral("Error en la base de datos.");
 }
 
+namespace {
+
+// A rule's own message as the database raised it (a trigger's RAISE, a function's EXCEPTION):
+// without the words Qt's driver adds ("Unable to fetch row", "QPSQL: Unable to create query")
+// nor the server's "ERROR:" and context lines.
+QString mensajeDeRegla(const QString &texto)
+{
+    static const QRegularExpression driver(
+        QStringLiteral("(?<=\\S)\\s+(?:QPSQL: |QSQLITE: )?(?:Unable to|No es posible) [^\\n]*$"));
+    QString t = texto;
+    t.remove(driver);
+    t = t.trimmed();
+    if (t.startsWith(QLatin1String("ERROR:")))
+        t = t.mid(6).trimmed();
+    const qsizetype linea = t.indexOf(u'\n');
+    return (linea < 0 ? t : t.left(linea)).trimmed();
+}
+
+} // namespace
+
 QString DbError::userMessage() const
 {
     switch (kind) {
@@ -511,7 +531,7 @@ QString DbError::userMessage() const
     if (code.size() == 5) {
         // SQLSTATE (SQLite's codes are shorter): the class is its first two characters.
         if (code == QLatin1String("P0001"))
-            return text.trimmed(); // a rule of the database raised its own message
+            return mensajeDeRegla(text); // a rule of the database raised its own message
         if (code == QLatin1String("22001"))
             return tooLong;
         if (code == QLatin1String("22003"))
@@ -543,7 +563,7 @@ QString DbError::userMessage() const
         // SQLite's extended result codes; the primary code is the low byte.
         switch (n) {
         case 1811: // SQLITE_CONSTRAINT_TRIGGER: a rule of the database raised its own message
-            return text.trimmed();
+            return mensajeDeRegla(text);
         case 787: // SQLITE_CONSTRAINT_FOREIGNKEY
             return inUse;
         case 1299: // SQLITE_CONSTRAINT_NOTNULL

@@ -223,6 +223,12 @@ void StatusBar::setAnchoFijo(int number, int pixels)
     QLabel *label = panel(number);
     if (!label)
         return;
+    // A panel that keeps a width already only changes it: taken out and put back, a panel
+    // beside it could be left hidden.
+    if (label->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed) {
+        label->setFixedWidth(std::max(pixels, 0));
+        return;
+    }
     removeWidget(label);
     label->setFixedWidth(std::max(pixels, 0));
     // A layout gives an ignored width nothing when another panel stretches.
@@ -237,6 +243,15 @@ int StatusBar::anchoFijo(int number) const
     if (!label || label->minimumWidth() != label->maximumWidth())
         return 0;
     return label->minimumWidth();
+}
+
+void StatusBar::setTexto(int number, const QString &text)
+{
+    QLabel *label = panel(number);
+    if (!label || label->text() == text)
+        return;
+    label->setText(text);
+    emit textChanged(number);
 }
 
 void StatusBar::clickPanel(int number)

@@ -140,6 +140,8 @@ public:
     int anchoFijo(int number) const;
     QLabel *panel(int number) const;
     int panelCount() const { return int(m_panels.size()); }
+    // Writes panel `number` and tells whoever sizes the panels (textChanged).
+    void setTexto(int number, const QString &text);
     // Acts as a finger press on panel `number` would.
     void clickPanel(int number);
 
@@ -152,6 +154,7 @@ public:
 
 signals:
     void panelClick(int number);
+    void textChanged(int number);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

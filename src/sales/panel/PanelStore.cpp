@@ -113,10 +113,19 @@ Result<std::vector<PanelTab>> mainTabs(Db &db, int departamento)
         QStringLiteral(
             "SELECT t.IdCodigoPestana, t.Orden, t.Descripcion, t.cFondo, t.cTexto, "
             "(SELECT COUNT(*) FROM SubPestanas s WHERE s.IdDepartamento = t.IdDepartamento "
-            "AND s.IdCodigoPestanaPadre = t.IdCodigoPestana) AS SubPaneles "
+            "AND s.IdCodigoPestanaPadre = t.IdCodigoPestana) AS SubPaneles, "
+            "(SELECT COUNT(DISTINCT s.IdCodigoPestana) "
+            "+ SUM(CASE WHEN s.IdCodigoPestana IS NULL THEN 1 ELSE 0 END) "
+            "FROM SubPestanas s WHERE s.IdDepartamento = t.IdDepartamento "
+            "AND s.IdCodigoPestanaPadre = t.IdCodigoPestana) AS Distintos, "
+            "(SELECT MAX(b.IdCodigoBoton) FROM Botones b JOIN Productos p "
+            "ON p.IdCategoria = b.IdCategoria AND p.IdProducto = b.IdProducto "
+            "WHERE b.IdDepartamento = t.IdDepartamento AND b.IdCodigoPestana = t.IdCodigoPestana "
+            "AND b.IdCodigoBoton BETWEEN ? AND ? AND b.PosOriginal BETWEEN 0 AND 39) "
+            "AS UltimaTecla "
             "FROM Pestanas t WHERE t.IdDepartamento = ? AND t.EsGrupo = 0 "
             "ORDER BY CASE WHEN t.Orden IS NULL THEN 0 ELSE 1 END, t.Orden, t.IdCodigoPestana"),
-        { departamento });
+        { kSlots, kSlots * kPaginas - 1, departamento });
     if (!r.ok())
         return Result<std::vector<PanelTab>>::failureOf(r);
     std::vector<PanelTab> tabs;
@@ -129,7 +138,13 @@ Result<std::vector<PanelTab>> mainTabs(Db &db, int departamento)
         // A tab without colours looks like a blank one.
         t.background = numero(f.value(3), kFondoVacio);
         t.text = numero(f.value(4), kTextoVacio);
-        t.subPanels = f.value(5).toInt();
+        // The pages a tap steps through: one per sub-panel, a row an older site holds twice
+        // under the tab counted once, and as far as the last page that holds keys, which no
+        // row too many reaches past.
+        const int filas = f.value(5).toInt();
+        const int subPaneles = f.value(6).toInt();
+        const int conTeclas = f.value(7).isNull() ? 0 : f.value(7).toInt() / kSlots;
+        t.subPanels = std::max(subPaneles, std::min(filas, conTeclas));
         tabs.push_back(std::move(t));
     }
     return tabs;

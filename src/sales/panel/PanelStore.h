@@ -34,7 +34,7 @@ struct PanelTab
     QString caption;
     int background = kFondoVacio; // palette numbers
     int text = kTextoVacio;
-    int subPanels = 0; // its SubPestanas rows: the extra pages
+    int subPanels = 0; // its extra pages: its sub-panels, or as far as its last page with keys
 };
 
 // One slot of a page: blank, or the product placed on it.

@@ -390,7 +390,7 @@ bool ListadoExcel::guardaYMuestra()
 {
     const auto r = guardaYAbre();
     if (!r.ok())
-        common::MuestraAviso(r.error(), QStringLiteral("Aviso"), QStringLiteral("Falso"));
+        common::MuestraFallo({}, r.error(), QStringLiteral("Aviso"));
     return r.ok();
 }
 

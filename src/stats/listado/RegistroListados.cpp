@@ -148,7 +148,7 @@ bool ejecutaListado(
         return false;
     const platform::Status st = contexto.ejecuta([&] { return fn(sel, contexto); });
     if (!st.ok())
-        common::MuestraAviso(st.error(), QStringLiteral("Aviso"), QString());
+        common::MuestraAviso(common::TextoFallo(st.error()), QStringLiteral("Aviso"), QString());
     return true;
 }
 
