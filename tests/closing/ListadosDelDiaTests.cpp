@@ -197,6 +197,9 @@ TEST_P(ListadosDelDiaTest, TheListingsOfInvitationsTariffsAndCustomersTotalWhatT
         { "ventasPlatosTarifa", false, stats::NetoDeBruto(descontado, f), 2 },
         { "ListadosDescuentos", false, descontado, 0 },
         { "ListadoDescuentoSegmentos", false, descontado, 0 },
+        // The discount given: the lines before it less what the X took.
+        { "ListadosDescuentos", false, test::eur("0.30") - descontado, 1 },
+        { "ListadoDescuentoSegmentos", false, test::eur("0.30") - descontado, 1 },
         { "ListVentasClientes", false, tarjeta, 0 },
         { "ListVentasClientes", true, tarjeta, 3 },
     };

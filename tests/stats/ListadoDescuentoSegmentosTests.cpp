@@ -45,20 +45,22 @@ protected:
     }
 
 public:
-    // One closed line of a document: its payments with tax, discounts and segment.
+    // One closed line of a document: its payments with tax, discounts and segment, and its
+    // amount before any discount.
     void linea(int dpto, int tiquet, int albaran, const char *imp0, const char *imp1,
-        const char *dto, const char *club, int segmento)
+        const char *dto, const char *club, int segmento, const char *importe = "1")
     {
         sql(QStringLiteral("INSERT INTO TiraZ (Departamento, N_Tiquet, Albaran, FechaHotel, "
                            "Unidades, Importe, Imp0Iva, Imp1Iva, Dto, DtoClub, DtoPersonal, "
-                           "ID_SegmentoVenta) VALUES (%1, %2, %3, '2026-03-14', 1, 1, %4, %5, "
+                           "ID_SegmentoVenta) VALUES (%1, %2, %3, '2026-03-14', 1, %9, %4, %5, "
                            "%6, %7, 0, %8);\n")
                 .arg(dpto)
                 .arg(tiquet)
                 .arg(albaran)
                 .arg(QString::fromLatin1(imp0), QString::fromLatin1(imp1), QString::fromLatin1(dto),
                     QString::fromLatin1(club))
-                .arg(segmento));
+                .arg(segmento)
+                .arg(QString::fromLatin1(importe)));
     }
 
     SeleccionEstadistica seleccion(int dpto, const char *destino)
@@ -101,21 +103,32 @@ TEST_P(DescuentosSegmento, EachDocumentsLineAndTheTotals)
                 + R("0,01", 11) + R("Socio", 18),
             kCinco + "Totales:" + R("100,00", 28) + R("0,01", 22) },
         { "D 10 of a ticket at zero, F 0.10", 2,
-            [](DescuentosSegmento &t) { t.linea(2, 21, 0, "0", "0", "10", "0", 2); },
+            [](DescuentosSegmento &t) { t.linea(2, 21, 0, "0", "0", "10", "0", 2, "0"); },
             kCinco + R("21", 11) + R("14/03/2026", 11) + R("0,00", 8) + R("10 %", 14)
                 + R("10,00", 11) + R("Grupo", 18),
             kCinco + "Totales:" + R("0,00", 28) + R("0,00", 22) },
+        // 110,00 less 10 % was paid 99,00: 11,00 given off, not 10 % of what was paid.
         { "D 10 at F 1.10: paid 99,00, not taken off again", 1,
-            [](DescuentosSegmento &t) { t.linea(1, 22, 0, "99", "0", "10", "0", 1); },
+            [](DescuentosSegmento &t) { t.linea(1, 22, 0, "99", "0", "10", "0", 1, "110"); },
             kCinco + R("22", 11) + R("14/03/2026", 11) + R("99,00", 8) + R("10 %", 14)
-                + R("9,90", 11) + R("Socio", 18),
-            kCinco + "Totales:" + R("99,00", 28) + R("9,90", 22) },
-        // 0,30 at half price was paid 0,15: the payment is already less the discount.
+                + R("11,00", 11) + R("Socio", 18),
+            kCinco + "Totales:" + R("99,00", 28) + R("11,00", 22) },
+        // 0,10 + 0,20 at half price was paid 0,15: the payment is already less the discount,
+        // and 0,15 was given off (not 0,08).
         { "D 50 paid 0,15 at F 1.10: what was paid", 1,
-            [](DescuentosSegmento &t) { t.linea(1, 25, 0, "0.15", "0", "50", "0", 1); },
+            [](DescuentosSegmento &t) {
+                t.linea(1, 25, 0, "0.15", "0", "50", "0", 1, "0.10");
+                t.linea(1, 25, 0, "0.15", "0", "50", "0", 1, "0.20");
+            },
             kCinco + R("25", 11) + R("14/03/2026", 11) + R("0,15", 8) + R("50 %", 14)
-                + R("0,08", 11) + R("Socio", 18),
-            kCinco + "Totales:" + R("0,15", 28) + R("0,08", 22) },
+                + R("0,15", 11) + R("Socio", 18),
+            kCinco + "Totales:" + R("0,15", 28) + R("0,15", 22) },
+        // 10 % of 64,85 is 6,485: the charge took 6,49 off and 58,36 was paid.
+        { "D 10 of 64,85 paid 58,36 at F 1.10", 1,
+            [](DescuentosSegmento &t) { t.linea(1, 26, 0, "58.36", "0", "10", "0", 1, "64.85"); },
+            kCinco + R("26", 11) + R("14/03/2026", 11) + R("58,36", 8) + R("10 %", 14)
+                + R("6,49", 11) + R("Socio", 18),
+            kCinco + "Totales:" + R("58,36", 28) + R("6,49", 22) },
         { "only a club 2,00", 1,
             [](DescuentosSegmento &t) { t.linea(1, 23, 0, "30", "0", "0", "2", 2); },
             kCinco + R("23", 11) + R("14/03/2026", 11) + R("30,00", 8) + R("0 %", 14)
@@ -180,7 +193,7 @@ TEST_P(DescuentosSegmento, OneNumberInTwoDepartmentsIsTwoDocuments)
 TEST_P(DescuentosSegmento, AsAWorkbookTheSameLinesAndNoText)
 {
     linea(1, 40, 0, "20", "0", "0", "3.5", 1); // only a club discount, segment "Socio"
-    linea(1, 318, 0, "44", "0", "20", "0", 2); // D 20 of 55,00 at F 1.10, paid 44,00
+    linea(1, 318, 0, "44", "0", "20", "0", 2, "55"); // D 20 of 55,00 at F 1.10, paid 44,00
     const SeleccionEstadistica sel = seleccion(1, "<< Excel >>");
     prueba::ContextoGrabado c(sel, &db());
     const QStringList antes = QDir::temp().entryList({ QStringLiteral("KUZ*.tmp") });
@@ -196,9 +209,9 @@ TEST_P(DescuentosSegmento, AsAWorkbookTheSameLinesAndNoText)
              // The club-only document fills A to F with its discount and segment.
              "numero 9,1 40", "fecha 9,2 2026-03-14", "importe 9,3 20.00", "numero 9,4 0",
              "importe 9,5 3.50", "texto 9,6 Socio",
-             // D 20 at F 1.10: 44,00 and 8,80, with its segment (no staff discount).
-             "numero 10,1 318", "importe 10,3 44.00", "numero 10,4 20", "importe 10,5 8.80",
-             "texto 10,6 Grupo", "texto 11,1 Totales:", "importe 11,3 64.00", "importe 11,5 12.30",
+             // D 20 at F 1.10: 44,00 and 11,00, with its segment (no staff discount).
+             "numero 10,1 318", "importe 10,3 44.00", "numero 10,4 20", "importe 10,5 11.00",
+             "texto 10,6 Grupo", "texto 11,1 Totales:", "importe 11,3 64.00", "importe 11,5 14.50",
              "texto 12,1 Nota: Importes sin I.V.A.", "guardaYAbre" })
         EXPECT_TRUE(w.contains(QString::fromUtf8(esperada))) << esperada << "\n"
                                                              << w.join(u'\n').toStdString();

@@ -91,8 +91,8 @@ TEST_P(ListadoDescuentos, EachDocumentsLineByItsPercentageClubDiscountAndVat)
         { "D 20 at F 1.10", 1,
             [](ListadoDescuentos &t) { t.linea(1, 318, 0, "1", "55", "20", "0", 0); },
             kCinco + L("318", 11) + L("14/03/2026", 11) + R("44,00", 11) + R("20 %", 11)
-                + QByteArray(19, ' ') + L("8,80", 11),
-            kCinco + "Totales:" + R("44,00", 28) + R("8,80", 35) },
+                + QByteArray(19, ' ') + L("11,00", 11),
+            kCinco + "Totales:" + R("44,00", 28) + R("11,00", 35) },
         { "a staff discount without percentage or club", 1,
             [](ListadoDescuentos &t) {
                 t.linea(1, 7, 0, "2", "5", "0", "0", 4);
@@ -103,33 +103,46 @@ TEST_P(ListadoDescuentos, EachDocumentsLineByItsPercentageClubDiscountAndVat)
         { "D 10 at F 1.10", 1,
             [](ListadoDescuentos &t) { t.linea(1, 9, 0, "2", "55", "10", "0", 0); },
             kCinco + L("9", 11) + L("14/03/2026", 11) + R("99,00", 11) + R("10 %", 11)
-                + QByteArray(19, ' ') + L("9,90", 11),
-            kCinco + "Totales:" + R("99,00", 28) + R("9,90", 35) },
+                + QByteArray(19, ' ') + L("11,00", 11),
+            kCinco + "Totales:" + R("99,00", 28) + R("11,00", 35) },
         // 0,30 less 50 % was charged 0,15: never the net less its discount taken back to a
-        // gross (0,27 - 0,14 = 0,13, times 1,10 = 0,14).
+        // gross (0,27 - 0,14 = 0,13, times 1,10 = 0,14); 0,15 was given off, not 50 % of the
+        // 0,15 left (0,08).
         { "D 50 of 0,10 + 0,20 at F 1.10: what was charged", 1,
             [](ListadoDescuentos &t) {
                 t.linea(1, 13, 0, "1", "0.10", "50", "0", 0);
                 t.linea(1, 13, 0, "1", "0.20", "50", "0", 0);
             },
             kCinco + L("13", 11) + L("14/03/2026", 11) + R("0,15", 11) + R("50 %", 11)
-                + QByteArray(19, ' ') + L("0,08", 11),
-            kCinco + "Totales:" + R("0,15", 28) + R("0,08", 35) },
+                + QByteArray(19, ' ') + L("0,15", 11),
+            kCinco + "Totales:" + R("0,15", 28) + R("0,15", 35) },
+        // 10 % of 64,85 is 6,485: the charge takes 6,49 off, halves away from zero.
+        { "D 10 of 64,85 at F 1.10: the discount the charge gave", 1,
+            [](ListadoDescuentos &t) { t.linea(1, 14, 0, "1", "64.85", "10", "0", 0); },
+            kCinco + L("14", 11) + L("14/03/2026", 11) + R("58,36", 11) + R("10 %", 11)
+                + QByteArray(19, ' ') + L("6,49", 11),
+            kCinco + "Totales:" + R("58,36", 28) + R("6,49", 35) },
+        { "D 50 of 0,30 at F 0.10: charged and given off add up", 2,
+            [](ListadoDescuentos &t) { t.linea(2, 15, 0, "3", "0.10", "50", "0", 0); },
+            kCinco + L("15", 11) + L("14/03/2026", 11) + R("0,15", 11) + R("50 %", 11)
+                + QByteArray(19, ' ') + L("0,15", 11),
+            kCinco + "Totales:" + R("0,15", 28) + R("0,15", 35) },
         { "D 100 at F 1.10", 1,
             [](ListadoDescuentos &t) { t.linea(1, 10, 0, "1", "55", "100", "0", 0); },
             kCinco + L("10", 11) + L("14/03/2026", 11) + R("0,00", 11) + R("100 %", 11)
-                + QByteArray(19, ' ') + L("50,00", 11),
-            kCinco + "Totales:" + R("0,00", 28) + R("50,00", 35) },
+                + QByteArray(19, ' ') + L("55,00", 11),
+            kCinco + "Totales:" + R("0,00", 28) + R("55,00", 35) },
+        // The club discount first, then 10 % of the 100,00 left: 90,00 charged, 15,00 off.
         { "D 10 and a club 5 at F 0.10", 2,
             [](ListadoDescuentos &t) { t.linea(2, 11, 0, "1", "105", "10", "5", 0); },
-            kCinco + L("11", 11) + L("14/03/2026", 11) + R("105,00", 11) + R("10 %", 11)
-                + QByteArray(19, ' ') + R("10,00", 11),
-            kCinco + "Totales:" + R("105,00", 28) + R("10,00", 35) },
+            kCinco + L("11", 11) + L("14/03/2026", 11) + R("90,00", 11) + R("10 %", 11)
+                + QByteArray(19, ' ') + R("15,00", 11),
+            kCinco + "Totales:" + R("90,00", 28) + R("15,00", 35) },
         { "only a club 3,50", 2,
             [](ListadoDescuentos &t) { t.linea(2, 12, 0, "1", "20", "0", "3.5", 0); },
-            kCinco + L("12", 11) + L("14/03/2026", 11) + R("3,50", 11) + R("20,00", 11)
+            kCinco + L("12", 11) + L("14/03/2026", 11) + R("3,50", 11) + R("16,50", 11)
                 + R("0 %", 11) + R("3,50", 11),
-            kCinco + "Totales:" + R("20,00", 28) + R("3,50", 35) },
+            kCinco + "Totales:" + R("16,50", 28) + R("3,50", 35) },
     };
     int n = 0;
     for (const auto &c : casos) {
@@ -204,8 +217,8 @@ TEST_P(ListadoDescuentos, OneNumberInTwoDepartmentsIsTwoDocuments)
                   l.cbegin(), l.cend(), [&](const QByteArray &x) { return x.startsWith(inicio); }),
         2)
         << QByteArray(l.join('\n')).toStdString();
-    // The first row's department's VAT serves both: 55,00 to 44,00 (8,80) and 11,00 to 9,90 (0,99).
-    EXPECT_TRUE(l.contains(kCinco + "Totales:" + R("53,90", 28) + R("9,79", 35)))
+    // 55,00 to 44,00 (11,00 off) and 11,00 to 9,90 (1,10 off).
+    EXPECT_TRUE(l.contains(kCinco + "Totales:" + R("53,90", 28) + R("12,10", 35)))
         << QByteArray(l.join('\n')).toStdString();
 }
 

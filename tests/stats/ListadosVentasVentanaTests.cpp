@@ -85,11 +85,12 @@ TEST_P(ListadosVentasVentana, TheDishListingsOfTheDemoMonthOnScreen)
             { "VENTAS POR CLIENTES", "Cód.Clie", "Eventos del Norte S.L.", "Ana Torres Vidal",
                 "Cliente:Eventos del Nort", "Cliente:Ana Torres Vidal", "Visa", "Efectivo",
                 "Totales:", "Nota: Importes CON I.V.A." } },
-        // The tips left in cash in both departments; those inside a payment name no method.
+        // The tips left in cash in both departments; those inside a payment name the method
+        // of the slot that carries them, and all are totalled.
         { "ListadoPropinasFecha", "ListadoPropinasFecha", "2",
             { "LISTADO PROPINAS A FECHA", "Forma Pago", "Dpto : Restaurante", "Dpto : Bar",
-                "2,00    Efectivo", "1,00    Efectivo", "1,50 \n", "Total Propinas",
-                "       Efectivo : " } },
+                "2,00    Efectivo", "1,00    Efectivo", "1,50    Efectivo", "Total Propinas",
+                "       Efectivo : ", "          Total : " } },
         // The desserts invited on the restaurant's bills, at no price, with their cost.
         { "ListCargosInvitados", "ListCargosInvitados", "2",
             { "INVITACIONES CARGOS EN FACTURA", "Tarta de queso", "Familia: Postres",

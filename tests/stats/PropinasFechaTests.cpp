@@ -1,6 +1,6 @@
-// "Listado Propinas a Fecha" over closed documents: the slot a tip is matched to, the totals
-// per method code, the department headings, and the text on screen and to a spool printer
-// against its golden files.
+// "Listado Propinas a Fecha" over closed documents: the slot that carries a tip, the totals
+// per method code and in all against the tips the Z counts, the department headings, and the
+// text on screen and to a spool printer against its golden files.
 #include "platform/printing/RawPrinter.h"
 #include "stats/ContextoGrabado.h"
 #include "stats/Golden.h"
@@ -8,9 +8,13 @@
 #include "stats/listados/ListadoPropinasFecha.h"
 #include "support/DbFixture.h"
 #include "support/HistoriaVentas.h"
+#include "support/Importes.h"
 #include "terminal/TerminalParams.h"
 
+#include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -79,9 +83,10 @@ protected:
     }
 
 public:
-    // A closed document of two lines with its tip and slots (method, amount with VAT).
+    // A closed document of two lines with its tip and slots (method, amount with VAT), and
+    // the slot the charge marked as carrying the tip (none given: the column's default).
     void cierra(int dpto, int tiquet, const char *tips, QList<std::pair<int, QString>> pagos,
-        int albaran = 0, QDate dia = QDate(2026, 3, 14))
+        int albaran = 0, QDate dia = QDate(2026, 3, 14), QVariant fpTips = {})
     {
         QList<QString> conIva;
         for (auto &p : pagos) {
@@ -96,7 +101,8 @@ public:
                 .albaran = albaran,
                 .pagos = pagos,
                 .tips = QString::fromLatin1(tips),
-                .pagosIva = conIva });
+                .pagosIva = conIva,
+                .fpTips = fpTips });
     }
 
     static SeleccionEstadistica seleccion(const char *destino = "<< Por Pantalla >>")
@@ -129,38 +135,58 @@ std::string texto(const QList<QByteArray> &l)
     return QByteArray(l.join('\n')).toStdString();
 }
 
-// A tip is matched to every slot whose amount with VAT equals it, whatever the method's code;
-// the totals list each code whose tips are not 0, in code order.
-TEST_P(PropinasFechaTest, TheSlotsThatMatchTheTip)
+// A tip is counted once, under the method of the slot the charge marked as carrying it,
+// whatever the slots' amounts; a document stored without the mark takes the first slot of the
+// tip's amount, else its first slot. The totals list each code whose tips are not 0, in code
+// order, then all the tips.
+TEST_P(PropinasFechaTest, EachTipOnceUnderTheSlotThatCarriesIt)
 {
+    const QDate dia(2026, 3, 14);
     const struct
     {
         const char *caso;
         const char *tips;
         QList<std::pair<int, QString>> pagos;
+        QVariant fpTips;
         QByteArray linea;
         QList<QByteArray> totales;
     } casos[] = {
         { "a tip in a slot of its own", "2.50",
-            { { 1, QStringLiteral("20.00") }, { 2, QStringLiteral("2.50") } },
-            lineaDocumento("7", "14/03/2026", "2,50", { "Visa" }), { total("Visa", "2,5") } },
-        { "a tip inside a larger payment", "2.50", { { 1, QStringLiteral("22.50") } },
-            lineaDocumento("7", "14/03/2026", "2,50"), {} },
+            { { 1, QStringLiteral("20.00") }, { 2, QStringLiteral("2.50") } }, 1,
+            lineaDocumento("7", "14/03/2026", "2,50", { "Visa" }),
+            { total("Visa", "2,5"), total("Total", "2,5") } },
+        { "a tip inside a larger payment: Visa 32,00 carrying 2,00", "2.00",
+            { { 1, QStringLiteral("5.00") }, { 2, QStringLiteral("32.00") } }, 1,
+            lineaDocumento("7", "14/03/2026", "2,00", { "Visa" }),
+            { total("Visa", "2"), total("Total", "2") } },
         { "two slots equal to the tip", "0.30",
-            { { 1, QStringLiteral("0.30") }, { 2, QStringLiteral("0.30") } },
-            lineaDocumento("7", "14/03/2026", "0,30", { "Efectivo", "Visa" }),
-            { total("Efectivo", "0,3"), total("Visa", "0,3") } },
+            { { 1, QStringLiteral("0.30") }, { 2, QStringLiteral("0.30") } }, 1,
+            lineaDocumento("7", "14/03/2026", "0,30", { "Visa" }),
+            { total("Visa", "0,3"), total("Total", "0,3") } },
+        { "a slot of the tip's amount that does not carry it", "2.00",
+            { { 1, QStringLiteral("2.00") }, { 2, QStringLiteral("22.00") } }, 1,
+            lineaDocumento("7", "14/03/2026", "2,00", { "Visa" }),
+            { total("Visa", "2"), total("Total", "2") } },
         { "a method past code 11", "1.00",
-            { { 1, QStringLiteral("9.00") }, { 14, QStringLiteral("1.00") } },
+            { { 1, QStringLiteral("9.00") }, { 14, QStringLiteral("1.00") } }, 1,
             lineaDocumento("7", "14/03/2026", "1,00", { "Propina en sobre" }),
-            { total("Propina en sobre", "1") } },
-        { "a negative tip", "-2.00", { { 2, QStringLiteral("-2.00") } },
-            lineaDocumento("7", "14/03/2026", "-2,00", { "Visa" }), { total("Visa", "-2") } },
+            { total("Propina en sobre", "1"), total("Total", "1") } },
+        { "a negative tip", "-2.00", { { 2, QStringLiteral("-2.00") } }, 0,
+            lineaDocumento("7", "14/03/2026", "-2,00", { "Visa" }),
+            { total("Visa", "-2"), total("Total", "-2") } },
+        { "no mark: the slot of the tip's amount", "2.50",
+            { { 1, QStringLiteral("20.00") }, { 2, QStringLiteral("2.50") } }, {},
+            lineaDocumento("7", "14/03/2026", "2,50", { "Visa" }),
+            { total("Visa", "2,5"), total("Total", "2,5") } },
+        { "no mark and no slot of its amount: the first slot", "2.50",
+            { { 2, QStringLiteral("22.50") }, { 1, QStringLiteral("5.00") } }, {},
+            lineaDocumento("7", "14/03/2026", "2,50", { "Visa" }),
+            { total("Visa", "2,5"), total("Total", "2,5") } },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         sql(QStringLiteral("DELETE FROM TiraZ;"));
-        cierra(1, 7, c.tips, c.pagos);
+        cierra(1, 7, c.tips, c.pagos, 0, dia, c.fpTips);
         const QList<QByteArray> l = lineas();
         EXPECT_TRUE(l.contains(c.linea)) << texto(l);
         const qsizetype bloque = l.indexOf(etiqueta("Total Propinas"));
@@ -170,16 +196,49 @@ TEST_P(PropinasFechaTest, TheSlotsThatMatchTheTip)
     }
 }
 
+// A day's tips, each carried by a slot of another amount or beside a slot of its own amount
+// (0,10 + 0,20, 2,00 in Visa 32,00): each method's total is the tips of its rows, the last
+// line all of them, and each equals what the Z's tips count for that method.
+TEST_P(PropinasFechaTest, TheTotalsAreTheRowsAndTheTipsTheZCounts)
+{
+    const QDate dia(2026, 3, 14);
+    cierra(1, 1, "0.10", { { 2, QStringLiteral("10.10") } }, 0, dia, 0);
+    cierra(
+        1, 2, "0.20", { { 1, QStringLiteral("5.00") }, { 2, QStringLiteral("0.20") } }, 0, dia, 1);
+    cierra(
+        1, 3, "2.00", { { 1, QStringLiteral("2.00") }, { 2, QStringLiteral("32.00") } }, 0, dia, 1);
+    cierra(
+        1, 4, "0.30", { { 1, QStringLiteral("0.30") }, { 2, QStringLiteral("0.30") } }, 0, dia, 0);
+    const QList<QByteArray> l = lineas();
+    const qsizetype bloque = l.indexOf(etiqueta("Total Propinas"));
+    ASSERT_GT(bloque, 0) << texto(l);
+    EXPECT_EQ(l.mid(bloque + 2, l.size() - bloque - 3),
+        (QList<QByteArray> {
+            total("Efectivo", "0,3"), total("Visa", "2,3"), total("Total", "2,6") }))
+        << texto(l);
+    const auto z = db().query(QStringLiteral("SELECT Descripcion, SUM(Tips) FROM Tips_FPagoZ "
+                                             "WHERE Departamento = 1 GROUP BY Descripcion "
+                                             "ORDER BY Descripcion"));
+    ASSERT_TRUE(z.ok()) << z.error().toStdString();
+    std::map<QString, platform::Importe> delZ;
+    for (const QSqlRecord &r : *z)
+        delZ[r.value(0).toString()]
+            = platform::Importe::fromVariant(r.value(1), {}).valueOr(platform::Importe());
+    EXPECT_EQ(delZ,
+        (std::map<QString, platform::Importe> { { QStringLiteral("Efectivo"), test::eur("0.30") },
+            { QStringLiteral("Visa"), test::eur("2.30") } }));
+}
+
 // By document number whatever the department, a heading at each change; a delivery note shows
-// its number; a method whose tips add up to 0 has no total line; a document without a tip, or
-// outside the range or the period, is not listed. On screen and to a spool printer, against
-// the golden files.
+// its number (its tip inside a larger payment counted); a method whose tips add up to 0 has no
+// total line; a document without a tip, or outside the range or the period, is not listed. On
+// screen and to a spool printer, against the golden files.
 TEST_P(PropinasFechaTest, DocumentsByNumberAsTheGoldenFiles)
 {
     cierra(1, 3, "1.50", { { 1, QStringLiteral("1.50") }, { 2, QStringLiteral("10.00") } });
     cierra(2, 4, "2.00", { { 2, QStringLiteral("2.00") } }, 0, QDate(2026, 3, 31));
     cierra(1, 5, "-1.50", { { 1, QStringLiteral("-1.50") } });
-    cierra(1, 0, "3.00", { { 1, QStringLiteral("33.00") } }, 12);
+    cierra(1, 0, "3.00", { { 2, QStringLiteral("33.00") } }, 12);
     cierra(1, 6, "0", { { 1, QStringLiteral("0.00") } });
     cierra(3, 7, "1.00", { { 1, QStringLiteral("1.00") } });
     cierra(1, 8, "1.00", { { 1, QStringLiteral("1.00") } }, 0, QDate(2026, 4, 1));
@@ -192,7 +251,7 @@ TEST_P(PropinasFechaTest, DocumentsByNumberAsTheGoldenFiles)
     const QByteArray bar = etiqueta("Dpto : Bar de la Terraza del Jardín Norte");
     EXPECT_EQ(l.count(restaurante), 2) << b.toStdString();
     EXPECT_EQ(l.count(bar), 1) << b.toStdString();
-    const QList<QByteArray> esperadas = { lineaDocumento("12", "14/03/2026", "3,00"),
+    const QList<QByteArray> esperadas = { lineaDocumento("12", "14/03/2026", "3,00", { "Visa" }),
         lineaDocumento("3", "14/03/2026", "1,50", { "Efectivo" }),
         lineaDocumento("4", "31/03/2026", "2,00", { "Tarjeta de crédito" }),
         lineaDocumento("5", "14/03/2026", "-1,50", { "Efectivo" }) };
@@ -204,6 +263,8 @@ TEST_P(PropinasFechaTest, DocumentsByNumberAsTheGoldenFiles)
     }
     EXPECT_EQ(l.indexOf(bar), l.indexOf(esperadas[2]) - 2);
     EXPECT_TRUE(l.contains(total("Tarjeta de crédito", "2"))) << b.toStdString();
+    EXPECT_TRUE(l.contains(total("Visa", "3"))) << b.toStdString();
+    EXPECT_TRUE(l.contains(total("Total", "5"))) << b.toStdString();
     EXPECT_FALSE(l.contains(total("Efectivo", "0"))) << b.toStdString();
     EXPECT_EQ(l.count(QByteArray("\x0C")), 0);
     EXPECT_EQ(l[0], QByteArray());

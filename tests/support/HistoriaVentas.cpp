@@ -123,6 +123,10 @@ HistoriaVentas &HistoriaVentas::linea(const LineaVenta &l, bool cerradaZ)
         enteroONulo(l.catCombinado), enteroONulo(l.codCombinado), textoONulo(l.descCombinado),
         importe(l.importeCombinado), importe(l.tips), textoONulo(l.tipoCargo), textoONulo(l.hab0),
         textoONulo(l.nom0), l.cliente, l.allInc, l.ticketInvitacion, l.comensales };
+    if (l.fpTips.isValid()) {
+        columnas << QStringLiteral("FpTips");
+        valores << l.fpTips;
+    }
     for (int i = 0; i < l.pagos.size() && i < 5; ++i) {
         columnas << QStringLiteral("Fp%1").arg(i) << QStringLiteral("Imp%1").arg(i);
         valores << l.pagos.at(i).first << importe(l.pagos.at(i).second);

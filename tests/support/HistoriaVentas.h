@@ -53,6 +53,7 @@ struct LineaVenta
     int comensales = 0; // the ticket's covers, on each of its lines
     // The slots' amounts with VAT (Imp0Iva ..), by slot; a slot without one leaves it Null.
     QList<QString> pagosIva {};
+    QVariant fpTips {}; // the slot carrying the tip (FpTips); empty: the column's default
 };
 
 // A sales history written straight into the tables the statistics views read: departments of

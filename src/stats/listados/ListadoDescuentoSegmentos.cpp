@@ -8,6 +8,7 @@
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listados/ListadoDescuentos.h"
 
 #include <functional>
 #include <vector>
@@ -28,6 +29,7 @@ struct FilaSegmento
     int albaran = 0;
     int personal = 0;
     Importe pagado; // the five payments with tax, to hundredths
+    Importe antes; // the row's lines before any discount
     double dto = 0;
     Importe club;
     QString descripcion;
@@ -51,6 +53,7 @@ struct Documento
     QDate fecha;
     double d = 0;
     Importe c, t, a;
+    Importe antes; // its lines before any discount, every segment's
     int personal = 0;
     QString descripcion;
 };
@@ -73,7 +76,8 @@ Result<Lectura> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
     Status fallo;
     const Status st = contexto.db().visit(
         QStringLiteral("SELECT Departamento, FechaHotel, N_Tiquet, Albaran, DtoPersonal, "
-                       "Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Dto, DtoClub, Descripcion "
+                       "Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Dto, DtoClub, Descripcion, "
+                       "MiTotal "
                        "FROM Base_Dtos_Seg")
             + condicion->donde()
             + QStringLiteral(" ORDER BY N_Tiquet, Albaran, Departamento, Descripcion"),
@@ -102,6 +106,12 @@ Result<Lectura> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
             }
             f.club = *club;
             f.descripcion = r.value(12).toString();
+            auto antes = Importe::fromVariant(r.value(13), Importe());
+            if (!antes.ok()) {
+                fallo = Status::failureOf(antes);
+                return false;
+            }
+            f.antes = *antes;
             l.filas.push_back(f);
             return true;
         });
@@ -140,7 +150,7 @@ void recorre(const Lectura &l, ContextoListado &contexto,
             linea.descripcionCierre = doc.descripcion;
         } else if (doc.d != 0 && doc.c.isZero()) {
             linea.cierre = LineaSegmento::Cierre::Descuento;
-            doc.a = doc.t.porcentaje(doc.d, 2);
+            doc.a = ConDescuentoDocumento(doc.antes, doc.d).a;
             // Nothing to take off: the field shows the percentage as an amount.
             linea.importeCierre = doc.a.isZero()
                 ? Importe::fromDouble(doc.d).valueOr(Importe()).redondea(2)
@@ -150,7 +160,7 @@ void recorre(const Lectura &l, ContextoListado &contexto,
                 : doc.descripcion;
         } else if (doc.d != 0) {
             linea.cierre = LineaSegmento::Cierre::DescuentoYClub;
-            doc.a = (doc.t - doc.c).redondea(2).porcentaje(doc.d, 2);
+            doc.a = ConDescuentoDocumento(doc.antes, doc.d, doc.c).a;
             linea.importeCierre = doc.a;
         }
         sumaT += doc.t;
@@ -181,6 +191,7 @@ void recorre(const Lectura &l, ContextoListado &contexto,
         // Every row of a document carries its payments: they replace, they do not add up.
         doc.filas = true;
         doc.t = f.pagado;
+        doc.antes += f.antes;
         doc.d = f.dto;
         doc.c = f.club;
         doc.descripcion = f.descripcion;

@@ -1,14 +1,13 @@
 #include "stats/listados/ListadoDescuentos.h"
 
+#include "data/cobro/DescuentoTicket.h"
 #include "data/lookups/Catalogo.h"
-#include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
-#include "stats/listado/NetoLineas.h"
 
 #include <vector>
 
@@ -102,12 +101,6 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
     }
     // The staff discounts' names are asked once each, however many documents carry them.
     data::lectura::LecturasRepetidas nombres({ QStringLiteral("Descuentos") });
-    // The first row's department VAT serves the whole listing.
-    auto iva = data::DevuelveIva(filas.front().departamento, false);
-    if (!iva.ok())
-        return Status::failureOf(iva);
-    const double f = *iva;
-
     ListadoTexto &t = contexto.texto(QStringLiteral("LISTADO DE DESCUENTOS"), false);
     QByteArray encabezados = QByteArray(5, ' ') + "Tiquet    ";
     for (const char *titulo : { "Fecha", "Total", "Dto.", "DtoSocio", "Total Dto." })
@@ -129,13 +122,14 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
             + campo(QString::number(albaran ? pendAlbaran : pendTiquet), "I", 11)
             + campo(doc.fecha, "I", 11);
         const bool conD = doc.d != 0;
-        if (!conD && !doc.c.isZero())
+        const bool conClub = !doc.c.isZero();
+        if (!conD && conClub)
             linea += campo(r(doc.c), "D", 11);
-        if (conD) {
-            const DocumentoDescontado descontado = ConDescuentoDocumento(doc.t, doc.d, f);
-            doc.t = descontado.t;
-            doc.a = descontado.a;
-        }
+        // Shown as charged, with the discount given beside it: the two add up to the amount
+        // before the discount on every line and in the totals.
+        const DocumentoDescontado descontado = ConDescuentoDocumento(doc.t, doc.d, doc.c);
+        doc.t = descontado.t;
+        doc.a = descontado.a;
         linea += campo(r(doc.t), "D", 11);
         linea += campo(ListadoTexto::porcentaje(doc.d), "D", 11);
         if (conD) {
@@ -144,16 +138,8 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
                 descripcion = data::DescripcionDescuento(doc.personal).valueOr(QString());
             linea += campo(descripcion, "D", 18);
         }
-        if (!conD && !doc.c.isZero()) {
-            linea += campo(r(doc.c), "D", 11);
-        } else if (conD && doc.c.isZero()) {
-            if (doc.d != 100)
-                doc.a = doc.t.porcentaje(doc.d, 2);
-            linea += campo(r(doc.a), "I", 11);
-        } else if (conD) {
-            doc.a = (doc.t - doc.c).redondea(2).porcentaje(doc.d, 2);
-            linea += campo(r(doc.a), "D", 11);
-        }
+        if (conD || conClub)
+            linea += campo(r(doc.a), conD && !conClub ? "I" : "D", 11);
         sumaT += doc.t;
         sumaA += doc.a;
         t.detalle(linea);
@@ -216,13 +202,15 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
     return t.entrega();
 }
 
-DocumentoDescontado ConDescuentoDocumento(Importe t, double d, double f)
+DocumentoDescontado ConDescuentoDocumento(Importe antes, double d, Importe club)
 {
-    if (f <= 1)
-        return { t, t.porcentaje(d, 2) };
-    if (d == 100)
-        return { Importe(), t.divide(f, 2) };
-    return { ConDescuento(t, d).redondea(2), t.divide(f, 2).porcentaje(d, 2) };
+    const Importe total = antes.redondea(2);
+    const Importe resto = (total - club).redondea(2);
+    const Importe pct = d == 0
+        ? Importe()
+        : data::DescuentoTicket(resto, Importe::fromDouble(d).valueOr(Importe()));
+    const Importe cobrado = resto - pct;
+    return { cobrado, total - cobrado };
 }
 
 } // namespace kuz::stats

@@ -13,16 +13,17 @@ struct SeleccionEstadistica;
 // discount and discount amount, then the totals; printed or on screen, no workbook form.
 platform::Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &contexto);
 
-// A discounted document's amount and discount, as both discount listings show them before
-// their last field: with prices with VAT (figure `f` above 1) what was charged, `t` less `d` per
-// cent to the cent (never a gross rebuilt from the net), and the discount on the net; at 100 %
-// nothing charged and the whole net off; with prices without VAT `t` as it is and `d` per cent
-// of it off.
+// A discounted document as both discount listings show it, from `antes`, its amount before
+// any discount: what was charged, the club discount `club` off first and then `d` per cent of
+// the rest, worked out as the charge does (the percentage rounded once, halves away from
+// zero); and the discount given, `antes` less what was charged, so that the two add up to
+// `antes` to the cent.
 struct DocumentoDescontado
 {
-    platform::Importe t;
-    platform::Importe a;
+    platform::Importe t; // charged
+    platform::Importe a; // the discount given
 };
-DocumentoDescontado ConDescuentoDocumento(platform::Importe t, double d, double f);
+DocumentoDescontado ConDescuentoDocumento(
+    platform::Importe antes, double d, platform::Importe club = {});
 
 } // namespace kuz::stats

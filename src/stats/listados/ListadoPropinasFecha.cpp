@@ -13,6 +13,7 @@
 
 #include <array>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace kuz::stats {
@@ -24,7 +25,7 @@ namespace {
 
 const QString kColumnas = QStringLiteral(
     "Departamento, FechaHotel, N_Tiquet, Albaran, Tips, Fp0, Imp0Iva, Fp1, Imp1Iva, Fp2, "
-    "Imp2Iva, Fp3, Imp3Iva, Fp4, Imp4Iva");
+    "Imp2Iva, Fp3, Imp3Iva, Fp4, Imp4Iva, FpTips");
 
 struct DocumentoPropina
 {
@@ -34,7 +35,21 @@ struct DocumentoPropina
     Importe propina;
     std::array<int, 5> fp {};
     std::array<Importe, 5> imp {};
+    int fpTips = -1;
 };
+
+// The slot that carries the tip: the one the charge marked, as the X and the Z count it; a
+// document stored without that mark, the first slot of the tip's amount, else the first slot.
+// One slot only, so that each tip is counted once.
+size_t slotPropina(const DocumentoPropina &d)
+{
+    if (d.fpTips >= 0 && d.fpTips < int(d.fp.size()))
+        return size_t(d.fpTips);
+    for (size_t k = 0; k < d.imp.size(); ++k)
+        if (d.imp[k] == d.propina)
+            return k;
+    return 0;
+}
 
 QByteArray der(const QString &valor)
 {
@@ -82,6 +97,7 @@ Status ListadoPropinasFecha(const SeleccionEstadistica &sel, ContextoListado &co
                 d.fp[size_t(k)] = r.value(5 + 2 * k).toInt();
                 d.imp[size_t(k)] = ImporteLeido(r.value(6 + 2 * k), fallo);
             }
+            d.fpTips = r.value(15).isNull() ? -1 : r.value(15).toInt();
             documentos.push_back(d);
             return fallo.ok();
         });
@@ -101,9 +117,10 @@ Status ListadoPropinasFecha(const SeleccionEstadistica &sel, ContextoListado &co
             + der(QStringLiteral("Propina")) + der(QStringLiteral("Forma Pago")),
         5, 70);
     t.cabecera();
-    // Keyed by any method code, listed in code order.
-    std::map<int, Importe> totales;
-    std::map<int, QString> nombres;
+    // Keyed by method code and name, listed in code order: one code may name another method in
+    // another department, and each method's tips stay its own.
+    std::map<std::pair<int, QString>, Importe> totales;
+    Importe totalPropinas;
     const int total = int(documentos.size());
     contexto.progreso(total, 1);
     int anterior = -1;
@@ -118,25 +135,24 @@ Status ListadoPropinasFecha(const SeleccionEstadistica &sel, ContextoListado &co
         QByteArray linea = QByteArray(5, ' ')
             + ListadoTexto::fit(QString::number(d.numero), QStringLiteral("I"), 11) + ' '
             + der(ListadoTexto::fecha(d.fecha)) + der(ListadoTexto::importe(d.propina));
-        for (size_t k = 0; k < 5; ++k) {
-            if (d.imp[k] != d.propina)
-                continue;
-            const auto forma = data::DescripcionFormaPago(d.fp[k], d.departamento);
-            if (!forma.ok())
-                return Status::failureOf(forma);
-            linea += der(*forma);
-            nombres[d.fp[k]] = *forma;
-            totales[d.fp[k]] += d.imp[k];
-        }
+        const int codigo = d.fp[slotPropina(d)];
+        const auto forma = data::DescripcionFormaPago(codigo, d.departamento);
+        if (!forma.ok())
+            return Status::failureOf(forma);
+        linea += der(*forma);
+        totales[{ codigo, *forma }] += d.propina;
+        totalPropinas += d.propina;
         t.linea(linea);
         anterior = d.departamento;
         contexto.progreso(i + 1);
     }
     cabeceraBloque(t, QStringLiteral("Total Propinas"));
-    for (const auto &[codigo, importe] : totales)
+    for (const auto &[forma, importe] : totales)
         if (!importe.isZero())
-            t.linea(ListadoTexto::fit(nombres[codigo], QStringLiteral("D"), 15) + " : "
+            t.linea(ListadoTexto::fit(forma.second, QStringLiteral("D"), 15) + " : "
                 + ListadoTexto::texto(common::ImporteLlano(importe) + QStringLiteral(" €")));
+    t.linea(ListadoTexto::fit(QStringLiteral("Total"), QStringLiteral("D"), 15) + " : "
+        + ListadoTexto::texto(common::ImporteLlano(totalPropinas) + QStringLiteral(" €")));
     t.linea(guiones());
     return t.entrega();
 }
