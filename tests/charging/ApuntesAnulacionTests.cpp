@@ -160,6 +160,9 @@ TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOn
         Via via;
         std::vector<Pago> pagos;
         const char *hestrava = "0";
+        Pago nuevoPago = { "2", "30,00" }; // what a modification pays its new document with
+        int resumenesNuevo = 1; // its summaries: a cash or card slot's alone wait for the hotel
+        bool albaran = false; // charged as a delivery note, with pre-invoices
     } casos[] = {
         { "cancelled, lAdvantage 0", "0", Anula,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
@@ -171,11 +174,20 @@ TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOn
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
         { "modified from the edit", "0", ModificaEdicion,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "modified into an invitation by the hidden key", "1", Modifica,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } }, "0",
+            { "5", "30,00", "1", "Dirección" }, 0 },
+        { "modified into an invitation from the edit", "0", ModificaEdicion,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } }, "0",
+            { "5", "30,00", "1", "Dirección" }, 0 },
         { "a credit note numbered as table 32's ticket", "1", Abono,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
         { "an invitation that posts", "1", Anula, { { "5", "30,00", "1", "Dirección" } } },
         { "the service-charge format", "1", Anula,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } }, "1" },
+        { "a delivery note paid to two rooms", "1", Anula,
+            { { "4", "20,00", "101", "GARCIA" }, { "4", "10,00", "102", "LOPEZ" } }, "0",
+            { "2", "30,00" }, 1, true },
     };
     const auto marca = [&] {
         RegistrosAlmacen m;
@@ -226,6 +238,7 @@ TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOn
         Param.lFormatoImpHestrava = QString::fromLatin1(c.hestrava);
         Param.lActivadoConexionVeriFactu = 0;
         enlace->almacenReal = true;
+        Param.PreFactura = QLatin1String(c.albaran ? "1" : "0");
         // Another table's ticket, the number the credit note takes.
         mesa(1, QStringLiteral("32"));
         cobraVentana({ { "1", "30,00" } }, 1, QStringLiteral("32"));
@@ -233,10 +246,13 @@ TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOn
 
         const RegistrosAlmacen antes = marca();
         mesa();
+        comoAlbaran = c.albaran;
         cobraVentana(c.pagos);
+        comoAlbaran = false;
         const RegistrosAlmacen cobrada = marca();
         const QStringList cargo = desde(antes);
         ASSERT_FALSE(cargo.isEmpty());
+        ASSERT_EQ(cobrado().esAlbaran(), c.albaran) << t(cargo.join(u'\n'));
 
         PeticionAnulacion p = peticion(cobrado());
         std::optional<ClaveDocumento> nuevo;
@@ -259,8 +275,8 @@ TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOn
                 ASSERT_FALSE(r.documento.serie.isEmpty());
             }
         } else {
-            const ResultadoModificacion m
-                = ModificaSinFiscal(db(), modificacionEn(db(), c.via == ModificaEdicion));
+            const ResultadoModificacion m = ModificaSinFiscal(
+                db(), modificacionEn(db(), c.via == ModificaEdicion, c.nuevoPago));
             ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
             nuevo = ClaveDocumento { 1, m.nuevo.serie, m.nuevo.numero, 0 };
         }
@@ -275,7 +291,8 @@ TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOn
         const QStringList deNuevo = sinEstos(anulacion, vueltos(cargo));
         EXPECT_EQ(sinEstos(anulacion, deNuevo).join(u'\n'), vueltos(cargo).join(u'\n'));
         ASSERT_EQ(deNuevo.filter(QStringLiteral("BLI|")).size(), 2) << t(deNuevo.join(u'\n'));
-        ASSERT_EQ(deNuevo.filter(QStringLiteral("BCF|")).size(), 1) << t(deNuevo.join(u'\n'));
+        ASSERT_EQ(deNuevo.filter(QStringLiteral("BCF|")).size(), c.resumenesNuevo)
+            << t(deNuevo.join(u'\n'));
         const ResultadoAnulacion r = AnulaDocumento(db(), peticion(*nuevo));
         ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
         EXPECT_EQ(desde(anulada).join(u'\n'), vueltos(deNuevo).join(u'\n'));

@@ -107,18 +107,19 @@ public:
         return p;
     }
 
-    // The modification of table 31's document paid again all by Visa, by the hidden key or by
-    // the browser's edit.
-    static PeticionAnulacion modificacionEn(platform::Db &db, bool edicion)
+    // The modification of table 31's document paid again all by Visa (or by `pago`), by the
+    // hidden key or by the browser's edit.
+    static PeticionAnulacion modificacionEn(
+        platform::Db &db, bool edicion, const Pago &pago = { "2", "30,00" })
     {
         PeticionAnulacion p = peticionEn(db, cobradoEn(db));
         p.desdeEdicion = edicion;
         for (size_t i = 1; i < p.panel.filas.size(); ++i)
             p.panel.filas[i] = {};
-        p.panel.filas[0].codigo = QStringLiteral("2");
-        p.panel.filas[0].importe = eur("30");
-        p.panel.filas[0].habitacion.clear();
-        p.panel.filas[0].nombre.clear();
+        p.panel.filas[0].codigo = QString::fromLatin1(pago.forma);
+        p.panel.filas[0].importe = eur(pago.importe);
+        p.panel.filas[0].habitacion = QString::fromUtf8(pago.habitacion);
+        p.panel.filas[0].nombre = QString::fromUtf8(pago.nombre);
         return p;
     }
 
@@ -200,6 +201,7 @@ protected:
             f.abierta = true;
         }
         e.idKuz = QStringLiteral("1");
+        e.esAlbaran = comoAlbaran;
         e.ganchos = ganchosCobro();
         const data::ResultadoCierre r = CierraMesa(db(), e);
         ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);
@@ -273,6 +275,7 @@ protected:
 
     std::shared_ptr<test::EnlaceHotelFalso> enlace;
     QTemporaryDir m_carpeta;
+    bool comoAlbaran = false; // the window's charge makes a delivery note (pre-invoices)
 
 private:
     TerminalParams m_param;

@@ -369,7 +369,12 @@ struct ApuntesNuevo
                 return st;
             if (const Status st = MarcaCargadoAFront(db, clave); !st.ok())
                 return st;
-            return data::RegistraApunteCobro(db, clave, f.fila, &c, true);
+            if (const Status st = data::RegistraApunteCobro(db, clave, f.fila, &c, true); !st.ok())
+                return st;
+            // Its stock records as the charge's invitation writes them, under its entry.
+            f.habitacion = c.habitacion;
+            f.nombre = c.nombre;
+            return almacenes(f, a);
         }
         if (*k == data::Habitacion) {
             f.habitacion = caja.habitacion;
@@ -423,6 +428,12 @@ struct ApuntesNuevo
                         hotel::kTituloApunteFront);
             }
         }
+        return almacenes(f, a);
+    }
+
+    Status almacenes(const ValoresFila &f, const AjustesReversion &a)
+    {
+        const bool edicion = p.desdeEdicion;
         // The stock records as a charge writes them: a ticket's summary for every slot (in the
         // service-charge format, for every slot with an amount), a delivery note's for its first,
         // the lines once; each summary is kept with the document, for its own cancellation to
