@@ -207,12 +207,12 @@ protected:
         ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);
     }
 
-    // The one-touch cash charge of the sales screen, its paper left out.
-    void cobraTecla()
+    // The one-touch cash charge of the sales screen (of table 31 or `mesa`), its paper left out.
+    void cobraTecla(const QString &mesa = QStringLiteral("31"))
     {
         PeticionEfectivo p;
         p.ctx.departamento = 1;
-        p.ctx.mesa = QStringLiteral("31");
+        p.ctx.mesa = mesa;
         p.ctx.camarero = 2;
         p.ctx.comensales = 2;
         p.ctx.turno = QStringLiteral("Tarde");
@@ -223,8 +223,8 @@ protected:
         ASSERT_EQ(r.tipo, ResultadoEfectivo::Cobrado) << t(r.aviso.mensaje);
     }
 
-    // The charge from a handheld, as its server closes it.
-    void cobraHandheld(const std::vector<Pago> &pagos)
+    // The charge from a handheld (of table 31 or `mesa`), as its server closes it.
+    void cobraHandheld(const std::vector<Pago> &pagos, const QString &mesa = QStringLiteral("31"))
     {
         PagosHandheld p;
         for (size_t i = 0; i < p.size(); ++i)
@@ -236,7 +236,7 @@ protected:
         int comensales = 2;
         Importe total = eur("30");
         Importe dto;
-        ASSERT_TRUE(CierraMesaHandheld(1, 2, QStringLiteral("31"), comensales, total, dto, p));
+        ASSERT_TRUE(CierraMesaHandheld(1, 2, mesa, comensales, total, dto, p));
     }
 
     // Table `codigo` of department `dpto`, charged at the window.
