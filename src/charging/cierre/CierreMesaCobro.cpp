@@ -568,6 +568,9 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i)
 std::optional<data::RespuestaGancho> ApuntesHandheld::registra(
     int i, const data::CargoFront *cargo, bool invitacion)
 {
+    // Lines posted on their own left the slot nothing to post.
+    if (cargo && cargo->importe.isZero() && !agrupadas.isZero())
+        cargo = nullptr;
     if (const Status st = data::RegistraApunteCobro(db, claveCobro(), i, cargo, invitacion);
         !st.ok())
         return data::falloGancho(st);
