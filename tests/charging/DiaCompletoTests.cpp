@@ -415,6 +415,19 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
             const Apunte p = leeApunte(a);
             EXPECT_EQ(p.partes[0] + p.partes[1] + p.partes[2], p.importe) << t(a);
         }
+        // And to the last decimal as each document keeps them for its cancellation.
+        auto guardados = db().query(
+            QStringLiteral("SELECT N_Tiquet, Albaran, Fila, Importe, Comida, Bebida, Otros FROM "
+                           "ApuntesCobroFront WHERE Apuntado <> 0"));
+        ASSERT_TRUE(guardados.ok()) << t(guardados.error());
+        for (const QSqlRecord &f : *guardados) {
+            const auto importe = [&](int i) {
+                return Importe::fromVariant(f.value(i), Importe()).valueOr(Importe());
+            };
+            EXPECT_EQ(importe(4) + importe(5) + importe(6), importe(3))
+                << f.value(0).toInt() << "/" << f.value(1).toInt() << " " << f.value(2).toInt()
+                << ": " << t(importe(3).toString(4));
+        }
         // The Z posts only what no charge posted, with lCheckFront.
         std::set<int> porLaZ;
         for (size_t i = 0; i < std::size(kCaminos); ++i)

@@ -247,7 +247,8 @@ Result<std::vector<ValoresFila>> ValoresFilasNuevo(double f, const DesgloseCobro
             s.tips = panel.tips;
         }
         s.bruto = edicion ? a.redondea(2) : a;
-        s.neto = a.divide(f > 1 ? f : f + 1);
+        // At the cent, as the charge posts it: the parts are shared to the cent.
+        s.neto = a.divide(f > 1 ? f : f + 1, 2);
         apuntes.push_back(ApuntaConIvaNuevo(edicion, ivaIncluido, s.tipo) ? s.bruto : s.neto);
         filas.push_back(s);
     }
