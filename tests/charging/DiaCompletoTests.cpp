@@ -8,8 +8,10 @@
 #include "closing/DiaCierre.h"
 #include "stats/listado/NetoLineas.h"
 #include "support/ListadosDelDia.h"
+#include "support/MiddlewareVerifactuFalso.h"
 
 #include <QDir>
+#include <QXmlStreamReader>
 
 #include <map>
 #include <set>
@@ -112,6 +114,7 @@ struct Ajustes
     bool checkFront;
     bool almacen;
     bool advantage;
+    bool verifactu = false; // every ticket's record sent to the tax agency
 };
 const Ajustes kAjustes[] = {
     { "nothing on", false, false, false },
@@ -119,6 +122,7 @@ const Ajustes kAjustes[] = {
     { "the stock files", false, true, false },
     { "the stock files with lAdvantage", false, true, true },
     { "everything on", true, true, true },
+    { "everything on, with Verifactu", true, true, true, true },
 };
 
 class DiaCompleto : public test::MesaDemo31
@@ -282,6 +286,9 @@ protected:
     {
         Marca desde, cobro, hasta;
         std::set<int> documentos;
+        // Not taken: with a tax service on, a document is modified from its edit alone, with
+        // its fiscal steps.
+        bool omitido = false;
     };
     struct Dia
     {
@@ -299,6 +306,13 @@ protected:
         Param.lAdvantage = QLatin1String(a.advantage ? "1" : "0");
         Param.lActivaconexionLobcargoBBDD = 1;
         enlace->apuntes.clear();
+        Param.lActivadoConexionVeriFactu = 0;
+        if (a.verifactu) {
+            verifactu = std::make_unique<test::MiddlewareVerifactuFalso>();
+            test::parametrosVerifactu(verifactu->url());
+            sql(QStringLiteral("DELETE FROM VerifactuInit; INSERT INTO VerifactuInit (InitDone) "
+                               "VALUES (0)"));
+        }
 
         Dia d;
         for (const Camino &c : kCaminos) {
@@ -306,6 +320,12 @@ protected:
             const QString mesa = QString::fromLatin1(c.mesa);
             Hecho h;
             h.desde = marca();
+            if (a.verifactu && (c.via == Edicion || c.via == SinFiscal)) {
+                h.omitido = true;
+                h.cobro = h.hasta = h.desde;
+                d.hechos.push_back(h);
+                continue;
+            }
             this->mesa(1, mesa);
             QStringList mesas { mesa };
             if (c.via == PorLaZ)
@@ -344,8 +364,9 @@ protected:
                 return d;
         }
 
-        for (const Camino &c : kCaminos) {
-            if (c.via == Anulacion)
+        for (size_t i = 0; i < std::size(kCaminos); ++i) {
+            const Camino &c = kCaminos[i];
+            if (c.via == Anulacion || d.hechos[i].omitido)
                 continue;
             const bool menos10 = eur(c.dto) == eur("10");
             const Partes suyas { eur(menos10 ? "18,00" : "20,00"), eur(menos10 ? "9,00" : "10,00"),
@@ -361,6 +382,8 @@ protected:
         return d;
     }
 
+    std::unique_ptr<test::MiddlewareVerifactuFalso> verifactu;
+
 private:
     QString m_frontPara;
 };
@@ -374,8 +397,9 @@ private:
 // and the Z's, add up kind by kind to its lines (with VAT as the restaurant posts at the charge,
 // net by the hidden key and by the Z), each ticket posted once; a cancellation's postings and
 // stock records are its charge's turned, one for one; the X, the waiters' X and the summed X split
-// the day's food, drink and other as its lines; every summary for the hotel adds up to its total;
-// every sales listing totals the day's lines.
+// the day's food, drink and other as its lines, the tips as other; every summary for the hotel
+// adds up to its total, and with Verifactu on every invoice the agency receives (a document is
+// then modified from its edit alone, so those two paths wait for another day).
 TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem)
 {
     enlace->almacenReal = true;
@@ -438,6 +462,8 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
         for (size_t i = 0; i < std::size(kCaminos); ++i) {
             const Camino &c = kCaminos[i];
             const Hecho &h = hechos[i];
+            if (h.omitido)
+                continue;
             SCOPED_TRACE(c.nombre);
             QStringList suyos
                 = enlace->apuntes.mid(h.desde.apuntes, h.hasta.apuntes - h.desde.apuntes);
@@ -486,6 +512,33 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
         }
         if (a.almacen) {
             EXPECT_FALSE(resumenes->isEmpty());
+        }
+        // Every invoice the tax agency received: its breakdown, base and VAT, is its total.
+        if (a.verifactu) {
+            int facturas = 0;
+            for (const QByteArray &registro : verifactu->registros()) {
+                QXmlStreamReader x(registro);
+                std::map<QString, Importe> suma;
+                while (!x.atEnd())
+                    if (x.readNext() == QXmlStreamReader::StartElement) {
+                        const QString nombre = x.name().toString();
+                        if (nombre == u"BaseImponibleOimporteNoSujeto"
+                            || nombre == u"CuotaRepercutida" || nombre == u"ImporteTotal"
+                            || nombre == u"CuotaTotal")
+                            suma[nombre] += *Importe::fromText(x.readElementText());
+                    }
+                if (!suma.count(QStringLiteral("ImporteTotal")))
+                    continue; // a cancellation's record
+                ++facturas;
+                EXPECT_EQ(suma[QStringLiteral("BaseImponibleOimporteNoSujeto")]
+                        + suma[QStringLiteral("CuotaRepercutida")],
+                    suma[QStringLiteral("ImporteTotal")])
+                    << registro.toStdString();
+                EXPECT_EQ(
+                    suma[QStringLiteral("CuotaRepercutida")], suma[QStringLiteral("CuotaTotal")])
+                    << registro.toStdString();
+            }
+            EXPECT_GT(facturas, 0);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "charging/anulacion/ReversionFront.h"
 #include "charging/cierre/CierreMesa.h"
 #include "charging/cierre/CierreMesaCobro.h"
+#include "fiscal/verifactu/CierreVerifactu.h"
 #include "hotel/ApuntesEnVuelo.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
@@ -203,8 +204,15 @@ protected:
         e.idKuz = QStringLiteral("1");
         e.esAlbaran = comoAlbaran;
         e.ganchos = ganchosCobro();
+        // With Verifactu on, the ticket's record goes as the sales screen sends it.
+        const bool verifactu = Param.lActivadoConexionVeriFactu != 0;
+        auto envio = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
+        if (verifactu)
+            e.ganchos.verifactu = fiscal::verifactu::GanchoVerifactu(envio);
         const data::ResultadoCierre r = CierraMesa(db(), e);
         ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);
+        if (verifactu)
+            fiscal::verifactu::EnviaCierreVerifactu(db(), *envio);
     }
 
     // The one-touch cash charge of the sales screen (of table 31 or `mesa`), its paper left out.
