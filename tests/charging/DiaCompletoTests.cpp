@@ -7,6 +7,7 @@
 #include "closing/CierreXZ.h"
 #include "closing/DiaCierre.h"
 #include "stats/listado/NetoLineas.h"
+#include "support/FirmanteTBAIFalso.h"
 #include "support/ListadosDelDia.h"
 #include "support/MiddlewareVerifactuFalso.h"
 
@@ -115,6 +116,7 @@ struct Ajustes
     bool almacen;
     bool advantage;
     bool verifactu = false; // every ticket's record sent to the tax agency
+    bool ticketBai = false; // every ticket signed and sent to the tax office
 };
 const Ajustes kAjustes[] = {
     { "nothing on", false, false, false },
@@ -123,6 +125,7 @@ const Ajustes kAjustes[] = {
     { "the stock files with lAdvantage", false, true, true },
     { "everything on", true, true, true },
     { "everything on, with Verifactu", true, true, true, true },
+    { "everything on, with TicketBAI", true, true, true, false, true },
 };
 
 class DiaCompleto : public test::MesaDemo31
@@ -307,6 +310,22 @@ protected:
         Param.lActivaconexionLobcargoBBDD = 1;
         enlace->apuntes.clear();
         Param.lActivadoConexionVeriFactu = 0;
+        Param.lActivadoConexionTicketBAI = 0;
+        if (a.ticketBai) {
+            firmante = std::make_unique<test::FirmanteTBAIFalso>();
+            Param.lActivadoConexionTicketBAI = 1;
+            Param.lTimeOutTBAI = 2000;
+            Param.lTimeOutRespuestaTBAI = 1500;
+            sql(QStringLiteral(
+                "DELETE FROM TicketBai; INSERT INTO TicketBai (SERVIDOR, PUERTO, RAZON, NIF, "
+                "NOMBRE_SOFTWARE, VERSION_SOFTWARE, LICENCIA_TBAI, NUMERO_SERIE, GRABA_XML, "
+                "NIF_SOFTWARE, INDEX_CERTIFICADO, MODO_TEST, ENVIA_SERIE_FACTURA, ACTIVADO, "
+                "ENVIA_HACIENDA, URL_QR, URL_QR_TEST) VALUES ('127.0.0.1', '%1', 'Restaurante "
+                "Demo S.L.', 'B00000000', 'KUZ TPV', '3.0', 'TBAIGI0000000000', 'KUZ0001', 0, "
+                "'B11111111', '1', 0, 1, 1, 1, 'https://tbai.egoitza.gipuzkoa.eus/qr/', "
+                "'https://tbai.prep.gipuzkoa.eus/qr/')")
+                    .arg(firmante->puerto()));
+        }
         if (a.verifactu) {
             verifactu = std::make_unique<test::MiddlewareVerifactuFalso>();
             test::parametrosVerifactu(verifactu->url());
@@ -320,7 +339,7 @@ protected:
             const QString mesa = QString::fromLatin1(c.mesa);
             Hecho h;
             h.desde = marca();
-            if (a.verifactu && (c.via == Edicion || c.via == SinFiscal)) {
+            if ((a.verifactu || a.ticketBai) && (c.via == Edicion || c.via == SinFiscal)) {
                 h.omitido = true;
                 h.cobro = h.hasta = h.desde;
                 d.hechos.push_back(h);
@@ -383,6 +402,7 @@ protected:
     }
 
     std::unique_ptr<test::MiddlewareVerifactuFalso> verifactu;
+    std::unique_ptr<test::FirmanteTBAIFalso> firmante;
 
 private:
     QString m_frontPara;
@@ -398,8 +418,8 @@ private:
 // net by the hidden key and by the Z), each ticket posted once; a cancellation's postings and
 // stock records are its charge's turned, one for one; the X, the waiters' X and the summed X split
 // the day's food, drink and other as its lines, the tips as other; every summary for the hotel
-// adds up to its total, and with Verifactu on every invoice the agency receives (a document is
-// then modified from its edit alone, so those two paths wait for another day).
+// adds up to its total, and with Verifactu or TicketBAI on every invoice the tax service receives
+// (a document is then modified from its edit alone, so those two paths wait for another day).
 TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem)
 {
     enlace->almacenReal = true;
@@ -539,6 +559,43 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                     << registro.toStdString();
             }
             EXPECT_GT(facturas, 0);
+        }
+        // Every document signed for the tax office: its VAT breakdown, bases and quotas, is its
+        // total, the tips exempt within it.
+        if (a.ticketBai) {
+            int firmados = 0;
+            for (const test::FirmanteTBAIFalso::Peticion &p : firmante->peticiones) {
+                if (p.comando != u"SIGN")
+                    continue;
+                ++firmados;
+                QXmlStreamReader x(p.documento);
+                std::map<QString, Importe> suma;
+                QStringList pila;
+                while (!x.atEnd()) {
+                    const auto tipo = x.readNext();
+                    if (tipo == QXmlStreamReader::StartElement) {
+                        pila << x.name().toString();
+                        const QString nombre = pila.last();
+                        const bool desglose = pila.contains(QStringLiteral("DesgloseFactura"))
+                            || pila.contains(QStringLiteral("DesgloseTipoOperacion"));
+                        if (nombre == u"ImporteTotalFactura"
+                            || (desglose
+                                && (nombre == u"BaseImponible" || nombre == u"CuotaImpuesto"
+                                    || nombre == u"CuotaRecargoEquivalencia"))) {
+                            suma[nombre] += *Importe::fromText(x.readElementText());
+                            pila.removeLast();
+                        }
+                    } else if (tipo == QXmlStreamReader::EndElement) {
+                        pila.removeLast();
+                    }
+                }
+                EXPECT_EQ(suma[QStringLiteral("BaseImponible")]
+                        + suma[QStringLiteral("CuotaImpuesto")]
+                        + suma[QStringLiteral("CuotaRecargoEquivalencia")],
+                    suma[QStringLiteral("ImporteTotalFactura")])
+                    << p.documento.toStdString();
+            }
+            EXPECT_GT(firmados, 0);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "charging/anulacion/ReversionFront.h"
 #include "charging/cierre/CierreMesa.h"
 #include "charging/cierre/CierreMesaCobro.h"
+#include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "fiscal/verifactu/CierreVerifactu.h"
 #include "hotel/ApuntesEnVuelo.h"
 #include "hotel/EnlaceHotel.h"
@@ -204,15 +205,23 @@ protected:
         e.idKuz = QStringLiteral("1");
         e.esAlbaran = comoAlbaran;
         e.ganchos = ganchosCobro();
-        // With Verifactu on, the ticket's record goes as the sales screen sends it.
+        // With Verifactu or TicketBAI on, the ticket's record goes as the sales screen sends it.
         const bool verifactu = Param.lActivadoConexionVeriFactu != 0;
         auto envio = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
         if (verifactu)
             e.ganchos.verifactu = fiscal::verifactu::GanchoVerifactu(envio);
+        const bool ticketBai = Param.lActivadoConexionTicketBAI != 0;
+        fiscal::ticketbai::PasoTicketBAI tbai;
+        if (ticketBai) {
+            tbai.servicio = &fiscal::ticketbai::servicioTerminal();
+            fiscal::ticketbai::ConectaTicketBAI(e.ganchos, tbai);
+        }
         const data::ResultadoCierre r = CierraMesa(db(), e);
         ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);
         if (verifactu)
             fiscal::verifactu::EnviaCierreVerifactu(db(), *envio);
+        if (ticketBai)
+            fiscal::ticketbai::EnviaTrasCierre(db(), tbai);
     }
 
     // The one-touch cash charge of the sales screen (of table 31 or `mesa`), its paper left out.
@@ -227,6 +236,17 @@ protected:
         p.idKuz = QStringLiteral("1");
         GanchosEfectivo g;
         g.imprime = [](const ContextoImpresion &) { return QStringList(); };
+        // The fiscal steps as the sales screen hooks them.
+        fiscal::ticketbai::PasoTicketBAI tbai;
+        tbai.servicio = &fiscal::ticketbai::servicioTerminal();
+        fiscal::ticketbai::ConectaTicketBAI(g.cierre, tbai);
+        auto envio = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
+        g.cierre.verifactu = fiscal::verifactu::GanchoVerifactu(envio);
+        g.trasCierre = [&](const ResultadoEfectivo &) {
+            fiscal::ticketbai::EnviaTrasCierre(db(), tbai);
+            if (envio->preparado)
+                fiscal::verifactu::EnviaCierreVerifactu(db(), *envio);
+        };
         const ResultadoEfectivo r = CobraEfectivo(db(), p, g);
         ASSERT_EQ(r.tipo, ResultadoEfectivo::Cobrado) << t(r.aviso.mensaje);
     }
