@@ -89,8 +89,7 @@ struct Camino
 const std::vector<Pago> kHabitacionYVisa { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } };
 const Camino kCaminos[] = {
     { "room and Visa at the terminal", Ventana, "31", kHabitacionYVisa, "20,00|10,00|0,00" },
-    { "less 10 %", Ventana, "32", { { "4", "18,00", "101", "GARCIA" }, { "2", "9,00" } },
-        "18,00|9,00|0,00", "10" },
+    { "less 10 %", Ventana, "32", { { "1", "18,00" }, { "2", "9,00" } }, "18,00|9,00|0,00", "10" },
     { "a tip on the Visa", Ventana, "33", { { "2", "32,00", "", "", true } }, "20,00|10,00|0,00",
         "0", "2" },
     { "an invitation at the terminal", Ventana, "34", { { "5", "30,00", "1", "Dirección" } },
@@ -568,32 +567,68 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                 if (p.comando != u"SIGN")
                     continue;
                 ++firmados;
+                // The totals and the breakdown summed, and each detail line's values.
                 QXmlStreamReader x(p.documento);
                 std::map<QString, Importe> suma;
+                std::vector<std::map<QString, QString>> lineas;
+                QString tipoIva;
                 QStringList pila;
                 while (!x.atEnd()) {
                     const auto tipo = x.readNext();
-                    if (tipo == QXmlStreamReader::StartElement) {
-                        pila << x.name().toString();
-                        const QString nombre = pila.last();
-                        const bool desglose = pila.contains(QStringLiteral("DesgloseFactura"))
-                            || pila.contains(QStringLiteral("DesgloseTipoOperacion"));
-                        if (nombre == u"ImporteTotalFactura"
-                            || (desglose
-                                && (nombre == u"BaseImponible" || nombre == u"CuotaImpuesto"
-                                    || nombre == u"CuotaRecargoEquivalencia"))) {
-                            suma[nombre] += *Importe::fromText(x.readElementText());
-                            pila.removeLast();
-                        }
-                    } else if (tipo == QXmlStreamReader::EndElement) {
+                    if (tipo == QXmlStreamReader::EndElement) {
                         pila.removeLast();
+                        continue;
                     }
+                    if (tipo != QXmlStreamReader::StartElement)
+                        continue;
+                    const QString nombre = x.name().toString();
+                    if (nombre == u"IDDetalleFactura")
+                        lineas.emplace_back();
+                    const bool linea = pila.contains(QStringLiteral("IDDetalleFactura"));
+                    const bool desglose = pila.contains(QStringLiteral("DesgloseFactura"))
+                        || pila.contains(QStringLiteral("DesgloseTipoOperacion"));
+                    pila << nombre;
+                    QString valor;
+                    if (linea || nombre == u"ImporteTotalFactura" || nombre == u"TipoImpositivo"
+                        || (desglose
+                            && (nombre == u"BaseImponible" || nombre == u"CuotaImpuesto"
+                                || nombre == u"CuotaRecargoEquivalencia"))) {
+                        valor = x.readElementText();
+                        pila.removeLast();
+                    } else {
+                        continue;
+                    }
+                    if (linea)
+                        lineas.back()[nombre] = valor;
+                    if (nombre == u"TipoImpositivo")
+                        tipoIva = valor;
+                    else if (!linea || nombre == u"ImporteTotal")
+                        suma[linea ? QStringLiteral("Lineas") : nombre]
+                            += *Importe::fromText(valor);
                 }
+                EXPECT_EQ(
+                    suma[QStringLiteral("Lineas")], suma[QStringLiteral("ImporteTotalFactura")])
+                    << p.documento.toStdString();
                 EXPECT_EQ(suma[QStringLiteral("BaseImponible")]
                         + suma[QStringLiteral("CuotaImpuesto")]
                         + suma[QStringLiteral("CuotaRecargoEquivalencia")],
                     suma[QStringLiteral("ImporteTotalFactura")])
                     << p.documento.toStdString();
+                // Each line: its quantity times its unit price less its discount, with its VAT (the
+                // tips exempt), is its total.
+                for (const auto &l : lineas) {
+                    const auto cifra = [&](const char *campo) {
+                        return *Importe::fromText(l.at(QString::fromLatin1(campo)));
+                    };
+                    const Importe neto
+                        = cifra("ImporteUnitario").multiplica(cifra("Cantidad").toDouble(), 4)
+                        - cifra("Descuento");
+                    const double iva = l.at(QStringLiteral("DescripcionDetalle")) == u"Propinas"
+                        ? 0
+                        : tipoIva.toDouble() / 100;
+                    EXPECT_EQ(neto.multiplica(1 + iva, 2), cifra("ImporteTotal"))
+                        << t(l.at(QStringLiteral("DescripcionDetalle")));
+                }
             }
             EXPECT_GT(firmados, 0);
         }
