@@ -179,9 +179,11 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
     const QString donde = condicion(filtro, QStringLiteral("t"), valores);
     const QString orden
         = QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Albaran, t.Secuencia, t.ID");
+    // The document's tips after the cost, if any.
+    const int columnaTips = kColumnasLinea + (conCoste ? 3 : 0);
     const QString sql = columnasLinea()
         + (conCoste ? QStringLiteral(", p.IdProducto, p.PrecioCoste, p.Coste_Copa") : QString())
-        + QStringLiteral(" FROM Tira t") + productosLinea() + donde + orden;
+        + QStringLiteral(", t.Tips FROM Tira t") + productosLinea() + donde + orden;
     std::vector<LineaCierre> lineas;
     QString fallo;
     // By position, with no record for each of the day's lines.
@@ -199,6 +201,12 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
             }
             l.coste = *coste;
         }
+        auto tips = platform::Importe::fromVariant(r.value(columnaTips), {});
+        if (!tips.ok()) {
+            fallo = tips.error();
+            return false;
+        }
+        l.tips = *tips;
         l.sumar = !(sinAlbaranes && l.albaran != 0);
         lineas.push_back(std::move(l));
         return true;

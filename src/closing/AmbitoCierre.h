@@ -36,7 +36,7 @@ struct LineaCierre
     // as typed at the charge; zero when empty.
     platform::Importe imp[5];
     platform::Importe impIva[5];
-    platform::Importe tips; // the document's tips with VAT (read from history only)
+    platform::Importe tips; // the document's tips with VAT
     QVariant cargoAFront, tieneSociedad; // invalid when empty
     QString reserva;
     int formaDePago = 0;

@@ -233,11 +233,18 @@ std::array<Importe, 3> partesPagadas(const DocumentoCierre &doc, Importe pagado)
     return { r[0], r[1], r[2] };
 }
 
-// What a document's slots paid (but invitations), so shared.
-void sumaPagado(TotalesCierre &tot, const DocumentoCierre &doc, size_t i, Importe pagado)
+// What a document's slots paid (but invitations), so shared; the tips it holds (`tips`) are
+// neither food nor drink: other, whole.
+void sumaPagado(
+    TotalesCierre &tot, const DocumentoCierre &doc, size_t i, Importe pagado, Importe tips)
 {
-    if (!doc.importe.isZero() && !pagado.isZero())
-        sumaPartes(tot, i, partesPagadas(doc, pagado));
+    if (doc.importe.isZero() || pagado.isZero())
+        return;
+    if (tips.isZero() || (pagado > Importe()) != (tips > Importe()) || tips.abs() > pagado.abs())
+        tips = Importe();
+    std::array<Importe, 3> partes = partesPagadas(doc, pagado - tips);
+    partes[2] += tips.redondea(2);
+    sumaPartes(tot, i, partes);
 }
 
 } // namespace
@@ -406,7 +413,7 @@ void acumulaCobrosListado(TotalesCierre &tot, const DocumentoCierre &doc, const 
         if (!fuera)
             sumaFormaPago(tot, i, forma, tipo, cobro);
     }
-    sumaPagado(tot, doc, i, pagado);
+    sumaPagado(tot, doc, i, pagado, pta || !o.sinTips ? ultima.tips : Importe());
 }
 
 } // namespace
@@ -476,7 +483,7 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         }
         tot.cargosFront.push_back(std::move(c));
     }
-    sumaPagado(tot, doc, i, pagado);
+    sumaPagado(tot, doc, i, pagado, doc.reparto ? Importe() : ultima.tips);
 }
 
 std::array<Importe, kTurnos> cobradoTurno(const TotalesCierre &t, const DatosDpto &dpto)

@@ -129,6 +129,8 @@ struct Resumen
 {
     QString clave; // DEPARTFECH
     IvaTotal ivaTotal;
+    // BRUTO: the total less its VAT, so that the record adds up whatever the amount's decimals.
+    Importe bruto;
     int hora = 0;
     int turno = 0;
     QString concepto;
@@ -147,6 +149,7 @@ Result<Resumen> CalculaResumen(const RegistroAlmacen &r, const QDate &fecha)
             return Result<Resumen>::failureOf(it);
         s.ivaTotal = *it;
     }
+    s.bruto = s.ivaTotal.total - s.ivaTotal.iva;
     s.hora = HoraMinuto(Clock::now().time());
     s.turno = NumeroTurno(r.turno);
     auto concepto = data::CodigoFrontTurno(r.dpto, r.turno);
@@ -169,7 +172,7 @@ RegistroDbf RegistroBCF(const RegistroAlmacen &r, const Resumen &s, Variante v,
         .texto(QStringLiteral("CAMARERO"), QString::number(r.camarero).left(2))
         .numero(QStringLiteral("FACTURA"), factura)
         .numero(QStringLiteral("HABITAC"), NumeroInicial(r.habitacion))
-        .numero(QStringLiteral("BRUTO"), tips ? r.tips : r.importe)
+        .numero(QStringLiteral("BRUTO"), tips ? r.tips : s.bruto)
         .texto(QStringLiteral("TRASPA"), r.textoIva)
         .numero(QStringLiteral("COD_TAR"), qint64(r.formaPago))
         .numero(QStringLiteral("IVA"), s.ivaTotal.iva)
@@ -293,7 +296,7 @@ ResultadoApunte ColaBCF(Db &db, RegistroAlmacen r)
         return nada;
     }
     const platform::Status st
-        = InsertaFilaBCF(db, r, *s, r.ticket, r.importe, r.comida, r.bebida, r.otros, true);
+        = InsertaFilaBCF(db, r, *s, r.ticket, s->bruto, r.comida, r.bebida, r.otros, true);
     if (!st.ok())
         return FallaBD(st.error());
     return {};

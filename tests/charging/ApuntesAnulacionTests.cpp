@@ -3,6 +3,7 @@
 // nothing, whether the table was charged in the charging window, with the one-touch cash key or
 // from a handheld.
 #include "charging/MesaDemo31.h"
+#include "support/CreaDbf.h"
 
 namespace apuntes_anulacion_tests {
 
@@ -145,8 +146,9 @@ QStringList sinEstos(QStringList todos, const QStringList &estos)
 // takes a document back (the cancellation with lAdvantage "0" and "1", without fiscal steps, the
 // modification by the hidden key and from the edit with its new document cancelled after, the
 // edit's credit note numbered as another table's ticket, an invitation that posts, the
-// service-charge format): each cancellation queues its charge's lines and summaries turned, one
-// for one, none twice and none of another document.
+// service-charge format, a delivery note paid to two rooms, a modification into an invitation):
+// each cancellation queues its charge's lines and summaries turned, one for one, none twice and
+// none of another document, in the queue's tables and in the front office's files alike.
 TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOne)
 {
     const QString frontPara = cFrontPara;
@@ -160,6 +162,9 @@ TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOn
         Via via;
         std::vector<Pago> pagos;
         const char *hestrava = "0";
+        Pago nuevoPago = { "2", "30,00" }; // what a modification pays its new document with
+        int resumenesNuevo = 1; // its summaries queued: a cash or card slot's alone (files: all)
+        bool albaran = false; // charged as a delivery note, with pre-invoices
     } casos[] = {
         { "cancelled, lAdvantage 0", "0", Anula,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
@@ -171,14 +176,33 @@ TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOn
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
         { "modified from the edit", "0", ModificaEdicion,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
+        { "modified into an invitation by the hidden key", "1", Modifica,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } }, "0",
+            { "5", "30,00", "1", "Dirección" }, 0 },
+        { "modified into an invitation from the edit", "0", ModificaEdicion,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } }, "0",
+            { "5", "30,00", "1", "Dirección" }, 0 },
         { "a credit note numbered as table 32's ticket", "1", Abono,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } } },
         { "an invitation that posts", "1", Anula, { { "5", "30,00", "1", "Dirección" } } },
         { "the service-charge format", "1", Anula,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } }, "1" },
+        { "a delivery note paid to two rooms", "1", Anula,
+            { { "4", "20,00", "101", "GARCIA" }, { "4", "10,00", "102", "LOPEZ" } }, "0",
+            { "2", "30,00" }, 1, true },
     };
+    // The queue's tables, or the front office's files in `carpeta`.
+    bool ficheros = false;
+    std::optional<QTemporaryDir> carpeta;
+    const auto ruta
+        = [&](const char *fichero) { return carpeta->filePath(QString::fromLatin1(fichero)); };
     const auto marca = [&] {
         RegistrosAlmacen m;
+        if (ficheros) {
+            m.bli = test::leeDbf(ruta("BLI.DBF")).cuenta;
+            m.bcf = test::leeDbf(ruta("BCF.DBF")).cuenta;
+            return m;
+        }
         m.bli = db().scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM "
                                            "OperacionesCargosBLI"))
                     .valueOr(QVariant())
@@ -194,6 +218,28 @@ TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOn
         const auto importe = [](const QVariant &v) {
             return Importe::fromVariant(v, Importe()).valueOr(Importe()).toString();
         };
+        if (ficheros) {
+            const auto cifra = [](const QString &v) {
+                return Importe::fromText(v).valueOr(Importe()).toString();
+            };
+            const test::ContenidoDbf bli = test::leeDbf(ruta("BLI.DBF"));
+            for (int r = int(m.bli); r < int(bli.registros.size()); ++r)
+                l << QStringList { QStringLiteral("BLI"), bli.texto(r, QStringLiteral("PLATO")),
+                    cifra(bli.texto(r, QStringLiteral("CANTIDAD"))),
+                    cifra(bli.texto(r, QStringLiteral("PVP"))),
+                    cifra(bli.texto(r, QStringLiteral("IMPORTE"))) }
+                         .join(u'|');
+            const test::ContenidoDbf bcf = test::leeDbf(ruta("BCF.DBF"));
+            for (int r = int(m.bcf); r < int(bcf.registros.size()); ++r)
+                l << QStringList { QStringLiteral("BCF"), bcf.texto(r, QStringLiteral("HABITAC")),
+                    bcf.texto(r, QStringLiteral("COD_TAR")),
+                    cifra(bcf.texto(r, QStringLiteral("BRUTO"))),
+                    cifra(bcf.texto(r, QStringLiteral("IVA"))),
+                    cifra(bcf.texto(r, QStringLiteral("TOTAL"))) }
+                         .join(u'|');
+            l.sort();
+            return l;
+        }
         for (const QSqlRecord &f :
             db().query(QStringLiteral("SELECT PLATO, CANTIDAD, PVP, IMPORTE FROM "
                                       "OperacionesCargosBLI WHERE ID > ?"),
@@ -214,72 +260,88 @@ TEST_P(ApuntesAnulacion, ACancellationQueuesItsChargesStockRecordsTurnedOneForOn
         l.sort();
         return l;
     };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
-                           "OperacionesCargosBLI; DELETE FROM OperacionesCargosBCF; UPDATE "
-                           "Formas_Pago SET NoActuFront = 0 WHERE IdDepartamento = 1 AND "
-                           "IdCodFormaPago = 5"));
-        Param.lAlmacen = QStringLiteral("1");
-        Param.lActivaconexionLobcargoBBDD = 1;
-        Param.lAdvantage = QString::fromLatin1(c.advantage);
-        Param.lFormatoImpHestrava = QString::fromLatin1(c.hestrava);
-        Param.lActivadoConexionVeriFactu = 0;
-        enlace->almacenReal = true;
-        // Another table's ticket, the number the credit note takes.
-        mesa(1, QStringLiteral("32"));
-        cobraVentana({ { "1", "30,00" } }, 1, QStringLiteral("32"));
-        const int otro = cobradoEn(db(), 1, QStringLiteral("32")).nTiquet;
-
-        const RegistrosAlmacen antes = marca();
-        mesa();
-        cobraVentana(c.pagos);
-        const RegistrosAlmacen cobrada = marca();
-        const QStringList cargo = desde(antes);
-        ASSERT_FALSE(cargo.isEmpty());
-
-        PeticionAnulacion p = peticion(cobrado());
-        std::optional<ClaveDocumento> nuevo;
-        if (c.via == Anula) {
-            const ResultadoAnulacion r = AnulaDocumento(db(), p);
-            ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
-        } else if (c.via == SinFiscal || c.via == Abono) {
-            if (c.via == Abono) {
-                p.desdeEdicion = true;
-                Param.lActivadoConexionVeriFactu = 1;
-                sql(QStringLiteral("UPDATE Departamentos SET TiquetAbono = %1 WHERE "
-                                   "IdDepartamento = 1")
-                        .arg(otro));
-            }
-            const ResultadoAnulacion r = AnulaSinFiscal(db(), p);
+    // Every case in the queue; those of lAdvantage "1" again in the files.
+    for (const bool enFicheros : { false, true })
+        for (const auto &c : casos) {
+            if (enFicheros && c.advantage != std::string_view("1"))
+                continue;
+            SCOPED_TRACE(std::string(c.nombre) + (enFicheros ? ", in the files" : ""));
+            ficheros = enFicheros;
+            carpeta.emplace();
+            ASSERT_TRUE(carpeta->isValid());
+            ASSERT_TRUE(test::creaFicherosAlmacen(carpeta->path()));
+            Param.cRutaBCF = ruta("BCF.DBF");
+            Param.cRutaBLI = ruta("BLI.DBF");
+            sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                               "OperacionesCargosBLI; DELETE FROM OperacionesCargosBCF; UPDATE "
+                               "Formas_Pago SET NoActuFront = 0 WHERE IdDepartamento = 1 AND "
+                               "IdCodFormaPago = 5"));
+            Param.lAlmacen = QStringLiteral("1");
+            Param.lActivaconexionLobcargoBBDD = ficheros ? 0 : 1;
+            Param.lAdvantage = QString::fromLatin1(c.advantage);
+            Param.lFormatoImpHestrava = QString::fromLatin1(c.hestrava);
             Param.lActivadoConexionVeriFactu = 0;
-            ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
-            if (c.via == Abono) {
-                ASSERT_EQ(r.documento.numero, otro);
-                ASSERT_FALSE(r.documento.serie.isEmpty());
+            enlace->almacenReal = true;
+            Param.PreFactura = QLatin1String(c.albaran ? "1" : "0");
+            // Another table's ticket, the number the credit note takes.
+            mesa(1, QStringLiteral("32"));
+            cobraVentana({ { "1", "30,00" } }, 1, QStringLiteral("32"));
+            const int otro = cobradoEn(db(), 1, QStringLiteral("32")).nTiquet;
+
+            const RegistrosAlmacen antes = marca();
+            mesa();
+            comoAlbaran = c.albaran;
+            cobraVentana(c.pagos);
+            comoAlbaran = false;
+            const RegistrosAlmacen cobrada = marca();
+            const QStringList cargo = desde(antes);
+            ASSERT_FALSE(cargo.isEmpty());
+            ASSERT_EQ(cobrado().esAlbaran(), c.albaran) << t(cargo.join(u'\n'));
+
+            PeticionAnulacion p = peticion(cobrado());
+            std::optional<ClaveDocumento> nuevo;
+            if (c.via == Anula) {
+                const ResultadoAnulacion r = AnulaDocumento(db(), p);
+                ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+            } else if (c.via == SinFiscal || c.via == Abono) {
+                if (c.via == Abono) {
+                    p.desdeEdicion = true;
+                    Param.lActivadoConexionVeriFactu = 1;
+                    sql(QStringLiteral("UPDATE Departamentos SET TiquetAbono = %1 WHERE "
+                                       "IdDepartamento = 1")
+                            .arg(otro));
+                }
+                const ResultadoAnulacion r = AnulaSinFiscal(db(), p);
+                Param.lActivadoConexionVeriFactu = 0;
+                ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+                if (c.via == Abono) {
+                    ASSERT_EQ(r.documento.numero, otro);
+                    ASSERT_FALSE(r.documento.serie.isEmpty());
+                }
+            } else {
+                const ResultadoModificacion m = ModificaSinFiscal(
+                    db(), modificacionEn(db(), c.via == ModificaEdicion, c.nuevoPago));
+                ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+                nuevo = ClaveDocumento { 1, m.nuevo.serie, m.nuevo.numero, 0 };
             }
-        } else {
-            const ResultadoModificacion m
-                = ModificaSinFiscal(db(), modificacionEn(db(), c.via == ModificaEdicion));
-            ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
-            nuevo = ClaveDocumento { 1, m.nuevo.serie, m.nuevo.numero, 0 };
+            const RegistrosAlmacen anulada = marca();
+            const QStringList anulacion = desde(cobrada);
+            if (!nuevo) {
+                EXPECT_EQ(anulacion.join(u'\n'), vueltos(cargo).join(u'\n'));
+                continue;
+            }
+            // The modification: the old document's records turned, and the new document's as a
+            // charge writes them, which its own cancellation turns in turn.
+            const QStringList deNuevo = sinEstos(anulacion, vueltos(cargo));
+            EXPECT_EQ(sinEstos(anulacion, deNuevo).join(u'\n'), vueltos(cargo).join(u'\n'));
+            ASSERT_EQ(deNuevo.filter(QStringLiteral("BLI|")).size(), 2) << t(deNuevo.join(u'\n'));
+            ASSERT_EQ(
+                deNuevo.filter(QStringLiteral("BCF|")).size(), ficheros ? 1 : c.resumenesNuevo)
+                << t(deNuevo.join(u'\n'));
+            const ResultadoAnulacion r = AnulaDocumento(db(), peticion(*nuevo));
+            ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+            EXPECT_EQ(desde(anulada).join(u'\n'), vueltos(deNuevo).join(u'\n'));
         }
-        const RegistrosAlmacen anulada = marca();
-        const QStringList anulacion = desde(cobrada);
-        if (!nuevo) {
-            EXPECT_EQ(anulacion.join(u'\n'), vueltos(cargo).join(u'\n'));
-            continue;
-        }
-        // The modification: the old document's records turned, and the new document's as a
-        // charge writes them, which its own cancellation turns in turn.
-        const QStringList deNuevo = sinEstos(anulacion, vueltos(cargo));
-        EXPECT_EQ(sinEstos(anulacion, deNuevo).join(u'\n'), vueltos(cargo).join(u'\n'));
-        ASSERT_EQ(deNuevo.filter(QStringLiteral("BLI|")).size(), 2) << t(deNuevo.join(u'\n'));
-        ASSERT_EQ(deNuevo.filter(QStringLiteral("BCF|")).size(), 1) << t(deNuevo.join(u'\n'));
-        const ResultadoAnulacion r = AnulaDocumento(db(), peticion(*nuevo));
-        ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
-        EXPECT_EQ(desde(anulada).join(u'\n'), vueltos(deNuevo).join(u'\n'));
-    }
 }
 
 // An invitation posted at its charge, re-paid by Visa from the browser's edit: the edit takes

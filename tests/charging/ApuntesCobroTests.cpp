@@ -231,6 +231,74 @@ TEST_P(ApuntesCobro, EveryPathPostsTheTicketsLinesOnceWithEachPostingsPartsAddin
             }
 }
 
+// The dish posted on its own (lAgrupaLinea, its product grouped), at the terminal and from a
+// handheld, paid to room 101 alone or with the Visa: the payments post what the line left, the
+// water, so that the ticket's postings add up to its lines kind by kind and each posting's parts
+// to its amount; a payment left nothing posts nothing, and the cancellation takes back what was
+// posted.
+TEST_P(ApuntesCobro, APaymentPostsWhatTheLinesPostedOnTheirOwnLeftOfIt)
+{
+    Param.lAgrupaLinea = QStringLiteral("1");
+    sql(QStringLiteral(
+        "UPDATE Productos SET Agrupar = 1 WHERE IdCategoria = 90 AND IdProducto = 1"));
+    const struct
+    {
+        const char *nombre;
+        bool handheld;
+        std::vector<Pago> pagos;
+        QStringList apuntes; // "Kind|Hab|Importe|Comida|Bebida|Otros"
+    } casos[] = {
+        { "room 101 at the terminal", false, { { "4", "30,00", "101", "GARCIA" } },
+            { "Linea|101|20,00|20,00|0,00|0,00", "Cargo|101|10,00|0,00|10,00|0,00" } },
+        { "room 101 and Visa at the terminal", false,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } },
+            { "Linea|101|20,00|20,00|0,00|0,00", "Cargo|VIS|10,00|0,00|10,00|0,00" } },
+        { "room 101 from a handheld", true, { { "4", "30,00", "101", "GARCIA" } },
+            { "Linea|101|20,00|20,00|0,00|0,00", "Cargo|101|10,00|0,00|10,00|0,00" } },
+        { "room 101 and Visa from a handheld", true,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } },
+            { "Linea|101|20,00|20,00|0,00|0,00", "Cargo|VIS|10,00|0,00|10,00|0,00" } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta"));
+        enlace->apuntes.clear();
+        mesa();
+        if (c.handheld)
+            cobraHandheld(c.pagos);
+        else
+            cobraVentana(c.pagos);
+        const qsizetype cobro = enlace->apuntes.size();
+        anula();
+        // "Linea|Dpto|Hab|Nombre|Invitado|Pax|Unidades|Precio|Comida|Bebida|Otros|..." and
+        // "Cargo|Hab|Nombre|Invitado|Pax|Importe|Comida|Bebida|Otros|...", as one.
+        QStringList apuntes;
+        for (const QString &a : enlace->apuntes) {
+            const QStringList f = a.split(u'|');
+            const bool linea = f.value(0) == QLatin1String("Linea");
+            const Importe importe = linea
+                ? eur(qPrintable(f.value(7))).multiplica(f.value(6).toDouble(), 2)
+                : eur(qPrintable(f.value(5)));
+            const int p = linea ? 8 : 6;
+            EXPECT_EQ(eur(qPrintable(f.value(p))) + eur(qPrintable(f.value(p + 1)))
+                    + eur(qPrintable(f.value(p + 2))),
+                importe)
+                << t(a);
+            apuntes << QStringList { f.value(0), f.value(linea ? 2 : 1), importe.toString(),
+                f.value(p), f.value(p + 1), f.value(p + 2) }
+                           .join(u'|');
+        }
+        EXPECT_EQ(t(apuntes.mid(0, cobro).join(u'\n')), t(c.apuntes.join(u'\n')));
+        // Its cancellation takes the payment back as posted, nothing of the slot the line left
+        // empty.
+        QStringList cargos, vueltos;
+        for (qsizetype n = 0; n < enlace->apuntes.size(); ++n)
+            if (enlace->apuntes[n].startsWith(u"Cargo|"))
+                (n < cobro ? cargos : vueltos) << test::apunte(enlace->apuntes[n], n < cobro);
+        EXPECT_EQ(t(vueltos.join(u'\n')), t(cargos.join(u'\n')));
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(ApuntesCobro);
 
 } // namespace apuntes_cobro_tests

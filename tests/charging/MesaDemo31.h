@@ -11,6 +11,8 @@
 #include "charging/anulacion/ReversionFront.h"
 #include "charging/cierre/CierreMesa.h"
 #include "charging/cierre/CierreMesaCobro.h"
+#include "fiscal/ticketbai/CierreTicketBAI.h"
+#include "fiscal/verifactu/CierreVerifactu.h"
 #include "hotel/ApuntesEnVuelo.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
@@ -107,18 +109,19 @@ public:
         return p;
     }
 
-    // The modification of table 31's document paid again all by Visa, by the hidden key or by
-    // the browser's edit.
-    static PeticionAnulacion modificacionEn(platform::Db &db, bool edicion)
+    // The modification of table 31's document paid again all by Visa (or by `pago`), by the
+    // hidden key or by the browser's edit.
+    static PeticionAnulacion modificacionEn(
+        platform::Db &db, bool edicion, const Pago &pago = { "2", "30,00" })
     {
         PeticionAnulacion p = peticionEn(db, cobradoEn(db));
         p.desdeEdicion = edicion;
         for (size_t i = 1; i < p.panel.filas.size(); ++i)
             p.panel.filas[i] = {};
-        p.panel.filas[0].codigo = QStringLiteral("2");
-        p.panel.filas[0].importe = eur("30");
-        p.panel.filas[0].habitacion.clear();
-        p.panel.filas[0].nombre.clear();
+        p.panel.filas[0].codigo = QString::fromLatin1(pago.forma);
+        p.panel.filas[0].importe = eur(pago.importe);
+        p.panel.filas[0].habitacion = QString::fromUtf8(pago.habitacion);
+        p.panel.filas[0].nombre = QString::fromUtf8(pago.nombre);
         return p;
     }
 
@@ -200,29 +203,56 @@ protected:
             f.abierta = true;
         }
         e.idKuz = QStringLiteral("1");
+        e.esAlbaran = comoAlbaran;
         e.ganchos = ganchosCobro();
+        // With Verifactu or TicketBAI on, the ticket's record goes as the sales screen sends it.
+        const bool verifactu = Param.lActivadoConexionVeriFactu != 0;
+        auto envio = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
+        if (verifactu)
+            e.ganchos.verifactu = fiscal::verifactu::GanchoVerifactu(envio);
+        const bool ticketBai = Param.lActivadoConexionTicketBAI != 0;
+        fiscal::ticketbai::PasoTicketBAI tbai;
+        if (ticketBai) {
+            tbai.servicio = &fiscal::ticketbai::servicioTerminal();
+            fiscal::ticketbai::ConectaTicketBAI(e.ganchos, tbai);
+        }
         const data::ResultadoCierre r = CierraMesa(db(), e);
         ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);
+        if (verifactu)
+            fiscal::verifactu::EnviaCierreVerifactu(db(), *envio);
+        if (ticketBai)
+            fiscal::ticketbai::EnviaTrasCierre(db(), tbai);
     }
 
-    // The one-touch cash charge of the sales screen, its paper left out.
-    void cobraTecla()
+    // The one-touch cash charge of the sales screen (of table 31 or `mesa`), its paper left out.
+    void cobraTecla(const QString &mesa = QStringLiteral("31"))
     {
         PeticionEfectivo p;
         p.ctx.departamento = 1;
-        p.ctx.mesa = QStringLiteral("31");
+        p.ctx.mesa = mesa;
         p.ctx.camarero = 2;
         p.ctx.comensales = 2;
         p.ctx.turno = QStringLiteral("Tarde");
         p.idKuz = QStringLiteral("1");
         GanchosEfectivo g;
         g.imprime = [](const ContextoImpresion &) { return QStringList(); };
+        // The fiscal steps as the sales screen hooks them.
+        fiscal::ticketbai::PasoTicketBAI tbai;
+        tbai.servicio = &fiscal::ticketbai::servicioTerminal();
+        fiscal::ticketbai::ConectaTicketBAI(g.cierre, tbai);
+        auto envio = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
+        g.cierre.verifactu = fiscal::verifactu::GanchoVerifactu(envio);
+        g.trasCierre = [&](const ResultadoEfectivo &) {
+            fiscal::ticketbai::EnviaTrasCierre(db(), tbai);
+            if (envio->preparado)
+                fiscal::verifactu::EnviaCierreVerifactu(db(), *envio);
+        };
         const ResultadoEfectivo r = CobraEfectivo(db(), p, g);
         ASSERT_EQ(r.tipo, ResultadoEfectivo::Cobrado) << t(r.aviso.mensaje);
     }
 
-    // The charge from a handheld, as its server closes it.
-    void cobraHandheld(const std::vector<Pago> &pagos)
+    // The charge from a handheld (of table 31 or `mesa`), as its server closes it.
+    void cobraHandheld(const std::vector<Pago> &pagos, const QString &mesa = QStringLiteral("31"))
     {
         PagosHandheld p;
         for (size_t i = 0; i < p.size(); ++i)
@@ -234,7 +264,7 @@ protected:
         int comensales = 2;
         Importe total = eur("30");
         Importe dto;
-        ASSERT_TRUE(CierraMesaHandheld(1, 2, QStringLiteral("31"), comensales, total, dto, p));
+        ASSERT_TRUE(CierraMesaHandheld(1, 2, mesa, comensales, total, dto, p));
     }
 
     // Table `codigo` of department `dpto`, charged at the window.
@@ -273,6 +303,7 @@ protected:
 
     std::shared_ptr<test::EnlaceHotelFalso> enlace;
     QTemporaryDir m_carpeta;
+    bool comoAlbaran = false; // the window's charge makes a delivery note (pre-invoices)
 
 private:
     TerminalParams m_param;

@@ -135,9 +135,9 @@ KUZ_INSTANTIATE_DB_TEST(ConsumosFrontTest);
 
 // Two shifts of one destination give four postings, credits negative. At 10 % VAT 3 x 3.50
 // counts 9.55; a 60/40 product of 10.00 posts food 6.00 and drink 4.00, and a product of
-// another type counts in the total alone. Lines of the own department, of department 0, of
-// none, invited lines, other Zs and other departments are left out; a product missing from the
-// catalogue is told.
+// another type posts as other, so that each posting's parts add up to it. Lines of the own
+// department, of department 0, of none, invited lines, other Zs and other departments are left out;
+// a product missing from the catalogue is told.
 TEST_P(ConsumosFrontTest, EachDestinationAndShiftIsCreditedHereAndChargedThere)
 {
     lineasZ();
@@ -147,8 +147,8 @@ TEST_P(ConsumosFrontTest, EachDestinationAndShiftIsCreditedHereAndChargedThere)
         QStringList({ QStringLiteral("1|Mañana|EFE|0|3|-9,55|-9,55|0|0"),
             QStringLiteral("2|Mañana|EFE|0|3|9,55|9,55|0|0"),
             QStringLiteral("1|Tarde|EFE|0|1|-4|-2|-2|0"), QStringLiteral("2|Tarde|EFE|0|1|4|2|2|0"),
-            QStringLiteral("1|Mañana|EFE|0|0|-11|-6|-4|0"),
-            QStringLiteral("3|Mañana|EFE|0|0|11|6|4|0") }))
+            QStringLiteral("1|Mañana|EFE|0|0|-11|-6|-4|-1"),
+            QStringLiteral("3|Mañana|EFE|0|0|11|6|4|1") }))
         << enlace->tomados.join(u'\n').toStdString();
     EXPECT_EQ(avisos,
         QStringList { QStringLiteral("No se encontro: Revisar la Familia 9 del "

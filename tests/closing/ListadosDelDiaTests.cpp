@@ -1,12 +1,8 @@
 // One day of the restaurant charged, read by its X and then, closed by its Z, by the sales
 // listings of the statistics window: the same lines give one total everywhere, to the cent.
 #include "closing/DiaCierre.h"
-#include "stats/ContextoGrabado.h"
 #include "stats/listado/NetoLineas.h"
-#include "stats/listado/RegistroListados.h"
-#include "stats/listado/SeleccionEstadistica.h"
-
-#include <QRegularExpression>
+#include "support/ListadosDelDia.h"
 
 using namespace kuz;
 using namespace kuz::test::dia;
@@ -23,51 +19,6 @@ protected:
         if (IsSkipped())
             return;
         stats::registraListados();
-    }
-
-    static stats::SeleccionEstadistica seleccion(bool libro)
-    {
-        stats::SeleccionEstadistica sel;
-        sel.destino = stats::DestinoListado::deTexto(
-            libro ? QStringLiteral("<< Excel >>") : QStringLiteral("<< Por Pantalla >>"));
-        sel.departamentosMarcados = { 1 };
-        sel.dptoIni = sel.dptoFin = QStringLiteral("1");
-        sel.txtDptoIni = sel.txtDptoFin = QStringLiteral("Restaurante");
-        sel.fechaIni = QDate(2026, 12, 1);
-        sel.fechaFin = QDate(2026, 12, 31);
-        return sel;
-    }
-
-    // The figures of a listing's totals line: on screen the amounts of its "Totales:" line,
-    // in a workbook the amounts of the row whose first cell says so, by column.
-    std::map<int, Importe> totales(const char *item, bool libro)
-    {
-        const auto sel = seleccion(libro);
-        stats::prueba::ContextoGrabado c(sel, &db());
-        EXPECT_TRUE(stats::ejecutaListado(QString::fromLatin1(item), sel, c));
-        std::map<int, Importe> cifras;
-        if (!libro) {
-            for (const QByteArray &l : c.lineasPantalla()) {
-                if (!l.contains("Totales:"))
-                    continue;
-                static const QRegularExpression importe(QStringLiteral("-?[0-9.]+,[0-9]{2}\\b"));
-                int n = 0;
-                for (const auto &m : importe.globalMatch(QString::fromLatin1(l)))
-                    cifras[n++] = *Importe::fromText(m.captured().remove(u'.').replace(u',', u'.'));
-                break;
-            }
-            return cifras;
-        }
-        QString fila;
-        for (const QString &l : c.llamadasLibro) {
-            static const QRegularExpression totales(QStringLiteral("^texto (\\d+),1 Totales:"));
-            static const QRegularExpression importe(QStringLiteral("^importe (\\d+),(\\d+) (.*)$"));
-            if (const auto m = totales.match(l); m.hasMatch())
-                fila = m.captured(1);
-            else if (const auto m = importe.match(l); m.hasMatch() && m.captured(1) == fila)
-                cifras[m.captured(2).toInt()] = *Importe::fromText(m.captured(3));
-        }
-        return cifras;
     }
 };
 KUZ_INSTANTIATE_DB_TEST(ListadosDelDiaTest);
@@ -100,41 +51,10 @@ TEST_P(ListadosDelDiaTest, EveryListingOfTheDayTotalsWhatTheXTotals)
     const Importe neto = stats::NetoDeBruto(bruto, f);
     cierre(1, true);
 
-    const struct
-    {
-        const char *item;
-        bool libro;
-        bool conIva;
-        int total; // the total's place among the figures (its column in a workbook)
-        int comida = -1; // food and drink after it, where the listing splits them
-    } casos[] = {
-        { "VentasComensalesHoras", false, false, 0, 1 },
-        { "VentasComensalesHoras", true, false, 4, 5 },
-        { "VentasplatosFamilia", false, false, 1 },
-        { "VentasplatosFamilia", true, false, 5 },
-        { "ListaVentasxFamiliaExcelTurno", true, false, 5 },
-        { "VentasPlatosTurno", true, false, 5 },
-        { "ListVentasTotal", true, true, 5 },
-        { "VentasProductoMasVendido", false, false, 0 },
-        { "VentasProductoMasVendido", true, false, 3 },
-        { "VentasProductosVendidoFamilia", false, false, 0 },
-        { "VentasProductosVendidoFamilia", true, false, 3 },
-        { "VentasProductosHoras", true, true, 3 },
-        { "ListVentasTotal", false, true, 0 },
-        { "VentasPlatosTurno", false, false, 0 },
-        { "VentasArticulosDetallado", false, false, 0 },
-        { "VentasArticulosDetallado", true, true, 6 },
-        { "VentasProductosDiario", true, true, 5 },
-        { "VentasxCamarero", false, false, 1 },
-        { "VentasxCamarero", true, false, 3 },
-        { "ListVentasFechas", false, false, 0, 1 },
-        { "ProductosVendidosHoras", false, false, 0, 1 },
-        { "VentasFormaPago", false, false, 1 },
-        { "VentasFormaPago", true, false, 3 },
-    };
-    for (const auto &c : casos) {
+    for (const test::listados::ListadoDelDia &c : test::listados::listadosDelDia()) {
         SCOPED_TRACE(std::string(c.item) + (c.libro ? " en libro" : " en texto"));
-        const std::map<int, Importe> t = totales(c.item, c.libro);
+        const std::map<int, Importe> t = test::listados::totalesListado(
+            db(), c.item, c.libro, test::listados::seleccionDelDia(c.libro));
         ASSERT_TRUE(t.count(c.total)) << t.size();
         EXPECT_EQ(t.at(c.total), c.conIva ? bruto : neto);
         if (c.comida >= 0) {
@@ -205,7 +125,8 @@ TEST_P(ListadosDelDiaTest, TheListingsOfInvitationsTariffsAndCustomersTotalWhatT
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.item) + (c.libro ? " en libro" : " en texto"));
-        const std::map<int, Importe> t = totales(c.item, c.libro);
+        const std::map<int, Importe> t = test::listados::totalesListado(
+            db(), c.item, c.libro, test::listados::seleccionDelDia(c.libro));
         ASSERT_TRUE(t.count(c.total)) << t.size();
         EXPECT_EQ(t.at(c.total), c.esperado);
     }

@@ -101,10 +101,11 @@ Sumado suma(const std::vector<LineaCierre> &lineas, const DatosDpto &d, bool sin
     return s;
 }
 
-// The afternoon's food and drink shares and the cells of cash, card and invitation.
+// The afternoon's food and drink shares, the cells of cash, card and invitation, and the other
+// (the tips counted, neither food nor drink).
 struct Esperado
 {
-    const char *comida, *bebida, *efectivo, *tarjeta, *invitacion;
+    const char *comida, *bebida, *efectivo, *tarjeta, *invitacion, *otros = "0";
 };
 
 TEST(ListadoCierrePaso, DocumentsWithSlotsFollowTheListingsVatTipsAndCurrencyRules)
@@ -149,11 +150,11 @@ TEST(ListadoCierrePaso, DocumentsWithSlotsFollowTheListingsVatTipsAndCurrencyRul
             { "11.00", "5.50", "16.50", "0", "0" } },
         { "tips counted when the box is clear", 0.10, "EUR", false, false, false,
             tiquet({ { 1, "15", "16.50" }, { 2, "2", "2.20" } }, "2.20"),
-            { "12.47", "6.23", "16.50", "2.20", "0" } },
-        // PTA: shared once to the cent as the X shares it, the tips slot not left out of them.
+            { "11.00", "5.50", "16.50", "2.20", "0", "2.20" } },
+        // PTA: shared once to the cent as the X shares it, the tips slot not left out: other.
         { "PTA", 0.10, "PTA", false, true, false,
             tiquet({ { 1, "15", "16.50" }, { 2, "2", "2.20" } }, "2.20"),
-            { "12.47", "6.23", "16.50", "0", "0" } },
+            { "11.00", "5.50", "16.50", "0", "0", "2.20" } },
         { "another currency sums no shares", 0.10, "USD", false, false, false,
             tiquet({ { 1, "15", "16.50" } }), { "0", "0", "16.50", "0", "0" } },
         { "an invitation slot only in its cell", 0.10, "EUR", false, false, false,
@@ -170,6 +171,7 @@ TEST(ListadoCierrePaso, DocumentsWithSlotsFollowTheListingsVatTipsAndCurrencyRul
         const TotalesCierre &t = s.totales[0];
         EXPECT_EQ(t.comida[1], eur(c.e.comida));
         EXPECT_EQ(t.bebida[1], eur(c.e.bebida));
+        EXPECT_EQ(t.otros[1], eur(c.e.otros));
         EXPECT_EQ(t.comida[3], t.comida[1]);
         EXPECT_EQ(t.totalFormaPago[1][0], eur(c.e.efectivo));
         EXPECT_EQ(t.totalFormaPago[1][1], eur(c.e.tarjeta));

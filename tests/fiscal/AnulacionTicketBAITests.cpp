@@ -140,8 +140,9 @@ TEST_P(AnulacionTicketBAITest, TheCreditNoteNegatesTheCancelledLinesAndChainsToT
     };
     const Caso casos[] = {
         { "2.42 x 2 in cash", 40, "0", nullptr, "-2", "2", "0", "-4.84", "-4.84", "-4", "-0.84" },
-        // p0 2.00, u 1.80, p r2(1.21 x 1.80) = 2.18: the line and the total 4.36, base 3.60.
-        { "the same with 10 % off and the reversal's total", 41, "10", "4,36", "-2", "1.8", "0.2",
+        // p0 2.00, u 1.80, p r2(1.21 x 1.80) = 2.18: the line and the total 4.36, base 3.60; the
+        // unit price before the discount and the line's discount, 2 x 0.20.
+        { "the same with 10 % off and the reversal's total", 41, "10", "4,36", "-2", "2", "0.4",
             "-4.36", "-4.36", "-3.6", "-0.76" },
     };
     for (const Caso &c : casos) {

@@ -96,13 +96,13 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
     {
         const char *nombre;
         const char *total, *dto;
-        double unitarioNuevo;
+        double unitarioNuevo; // before the discount
         const char *totalNuevo;
     };
     const Caso casos[] = {
         { "no discount", "16,50", "0", 5.00, "16.5" },
         // The cancelling record undoes the old ticket under its own discount, none.
-        { "10 % off the new ticket", "14,85", "10", 4.50, "14.85" },
+        { "10 % off the new ticket", "14,85", "10", 5.00, "14.85" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -28,26 +28,6 @@ using hotel::ResultadoApunte;
 
 namespace kuz::test::almacen_front {
 
-// The front office's layouts, with its indexes: the summary by key and document, the lines by
-// key and date.
-std::vector<CampoPrueba> camposBCF(int anchoFactura = 8)
-{
-    return { { "DEPARTFECH", 'C', 12 }, { "CAMARERO", 'C', 2 }, { "FACTURA", 'N', anchoFactura },
-        { "HABITAC", 'N', 6 }, { "BRUTO", 'N', 12, 2 }, { "TRASPA", 'C', 6 }, { "COD_TAR", 'N', 3 },
-        { "IVA", 'N', 12, 2 }, { "TOTAL", 'N', 12, 2 }, { "HORA_APER", 'N', 4 },
-        { "HORA_COBR", 'N', 4 }, { "HORA_CIER", 'N', 4 }, { "TURNO", 'N', 1 },
-        { "COMENSALES", 'N', 4 }, { "TOT_COMIDA", 'N', 12, 2 }, { "TOT_BEBIDA", 'N', 12, 2 },
-        { "TOT_OTROS", 'N', 12, 2 }, { "CONCEPDEST", 'C', 10 }, { "MONEDA", 'C', 3 } };
-}
-
-std::vector<CampoPrueba> camposBLI(int anchoPlato = 6)
-{
-    return { { "DEPARTFACT", 'C', 15 }, { "FECHA", 'D', 8 }, { "HORA", 'N', 4 },
-        { "PLATO", 'C', 6 }, { "DESCRIPCIO", 'C', 50 }, { "CANTIDAD", 'N', 10, 3 },
-        { "PVP", 'N', 12, 2 }, { "IMPORTE", 'N', 12, 2 }, { "FAM_TACTIL", 'N', 4 },
-        { "PLA_TACTIL", 'N', anchoPlato } };
-}
-
 class AlmacenFicheros : public AlmacenFront
 {
 protected:

@@ -2,6 +2,7 @@
 
 #include "platform/core/Codepage.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace kuz::test {
@@ -158,6 +159,35 @@ ContenidoDbf leeDbf(const QString &ruta)
     c.resto = todo.mid(p);
     c.leido = true;
     return c;
+}
+
+std::vector<CampoPrueba> camposBCF(int anchoFactura)
+{
+    return { { "DEPARTFECH", 'C', 12 }, { "CAMARERO", 'C', 2 }, { "FACTURA", 'N', anchoFactura },
+        { "HABITAC", 'N', 6 }, { "BRUTO", 'N', 12, 2 }, { "TRASPA", 'C', 6 }, { "COD_TAR", 'N', 3 },
+        { "IVA", 'N', 12, 2 }, { "TOTAL", 'N', 12, 2 }, { "HORA_APER", 'N', 4 },
+        { "HORA_COBR", 'N', 4 }, { "HORA_CIER", 'N', 4 }, { "TURNO", 'N', 1 },
+        { "COMENSALES", 'N', 4 }, { "TOT_COMIDA", 'N', 12, 2 }, { "TOT_BEBIDA", 'N', 12, 2 },
+        { "TOT_OTROS", 'N', 12, 2 }, { "CONCEPDEST", 'C', 10 }, { "MONEDA", 'C', 3 } };
+}
+
+std::vector<CampoPrueba> camposBLI(int anchoPlato)
+{
+    return { { "DEPARTFACT", 'C', 15 }, { "FECHA", 'D', 8 }, { "HORA", 'N', 4 },
+        { "PLATO", 'C', 6 }, { "DESCRIPCIO", 'C', 50 }, { "CANTIDAD", 'N', 10, 3 },
+        { "PVP", 'N', 12, 2 }, { "IMPORTE", 'N', 12, 2 }, { "FAM_TACTIL", 'N', 4 },
+        { "PLA_TACTIL", 'N', anchoPlato } };
+}
+
+bool creaFicherosAlmacen(const QString &carpeta)
+{
+    const QDir d(carpeta);
+    return creaDbf(d.filePath(QStringLiteral("BCF.DBF")), camposBCF(),
+               { d.filePath(QStringLiteral("bcf.ntx")), QStringLiteral("DEPARTFECH+STR(FACTURA,8)"),
+                   20 })
+        && creaDbf(d.filePath(QStringLiteral("BLI.DBF")), camposBLI(),
+            { d.filePath(QStringLiteral("bli.ntx")), QStringLiteral("DEPARTFACT+DTOS(FECHA)"),
+                23 });
 }
 
 } // namespace kuz::test

@@ -61,4 +61,12 @@ struct ContenidoDbf
 
 ContenidoDbf leeDbf(const QString &ruta);
 
+// The hotel back office's stock files as it lays them out: the summaries (BCF) and the lines
+// (BLI).
+std::vector<CampoPrueba> camposBCF(int anchoFactura = 8);
+std::vector<CampoPrueba> camposBLI(int anchoPlato = 6);
+// Both empty in `carpeta` (BCF.DBF, BLI.DBF), each with its index as the front office keeps it:
+// the summaries by key and document, the lines by key and date.
+bool creaFicherosAlmacen(const QString &carpeta);
+
 } // namespace kuz::test

@@ -249,7 +249,8 @@ Result<std::vector<ValoresFila>> ValoresFilasNuevo(double f, const DesgloseCobro
             s.tips = panel.tips;
         }
         s.bruto = edicion ? a.redondea(2) : a;
-        s.neto = a.divide(f > 1 ? f : f + 1);
+        // At the cent, as the charge posts it: the parts are shared to the cent.
+        s.neto = a.divide(f > 1 ? f : f + 1, 2);
         apuntes.push_back(ApuntaConIvaNuevo(edicion, ivaIncluido, s.tipo) ? s.bruto : s.neto);
         filas.push_back(s);
     }
@@ -371,7 +372,12 @@ struct ApuntesNuevo
                 return st;
             if (const Status st = MarcaCargadoAFront(db, clave); !st.ok())
                 return st;
-            return data::RegistraApunteCobro(db, clave, f.fila, &c, true);
+            if (const Status st = data::RegistraApunteCobro(db, clave, f.fila, &c, true); !st.ok())
+                return st;
+            // Its stock records as the charge's invitation writes them, under its entry.
+            f.habitacion = c.habitacion;
+            f.nombre = c.nombre;
+            return almacenes(f, a);
         }
         if (*k == data::Habitacion) {
             f.habitacion = caja.habitacion;
@@ -425,6 +431,12 @@ struct ApuntesNuevo
                         hotel::kTituloApunteFront);
             }
         }
+        return almacenes(f, a);
+    }
+
+    Status almacenes(const ValoresFila &f, const AjustesReversion &a)
+    {
+        const bool edicion = p.desdeEdicion;
         // The stock records as a charge writes them: a ticket's summary for every slot (in the
         // service-charge format, for every slot with an amount), a delivery note's for its first,
         // the lines once; each summary is kept with the document, for its own cancellation to

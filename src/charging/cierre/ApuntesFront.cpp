@@ -90,6 +90,17 @@ private:
     int filaActual = 0;
     RutasFront rutas;
     std::vector<data::PartesDeApunte> partes;
+    // After lines posted on their own, what each row posts (else the row's amount).
+    std::vector<Importe> apuntables;
+    Importe apuntadoFila(int i, Importe importe) const
+    {
+        return apuntables.empty() ? importe : apuntables[size_t(i)];
+    }
+    // Lines posted on their own left the row nothing to post.
+    bool sinApunte(const data::CargoFront &cargo) const
+    {
+        return !apuntables.empty() && cargo.importe.isZero() && cargo.tips.isZero();
+    }
 };
 
 data::RespuestaGancho Apuntes::ejecuta()
@@ -183,8 +194,12 @@ Importe Apuntes::apuntado(int tipo) const
 
 std::optional<data::RespuestaGancho> Apuntes::reparte()
 {
-    // The rows' amounts as each will post it, worked out in their order as the walk does.
+    // The rows' amounts as each will post it, worked out in their order as the walk does; after
+    // lines posted on their own, from the rows as typed, less what the lines posted.
     const Importe inicial = importeFila;
+    const std::optional<Importe> fila0 = c.desglose.filas[0].importe;
+    if (c.lineasApuntadas)
+        c.desglose.filas[0].importe = c.fila0SinLineas;
     std::vector<Importe> importesFilas;
     for (int i = 0; i < charging::kFilasCobro; ++i) {
         const data::FilaCobro &f = c.desglose.filas[size_t(i)];
@@ -197,14 +212,20 @@ std::optional<data::RespuestaGancho> Apuntes::reparte()
         importesFilas.push_back(apuntado(*tipo));
     }
     importeFila = inicial;
+    c.desglose.filas[0].importe = fila0;
     importesFilas.resize(size_t(charging::kFilasCobro));
+    if (c.lineasApuntadas)
+        apuntables = data::RestaDeApuntes(importesFilas, c.apuntadoLineas);
     auto dividida = c.lineas ? PartesDeLaMesaDividida(db, dpto, c.ctx.mesa, *c.lineas)
                              : platform::Result<std::optional<data::PartesDeApunte>>(std::nullopt);
     if (!dividida.ok())
         return data::falloGancho(dividida);
-    partes = data::RepartoApuntes(importesFilas,
-        dividida->value_or(
-            data::PartesDeApunte { c.importeComida, c.importeBebida, c.importeOtros }));
+    data::PartesDeApunte quedan { c.importeComida, c.importeBebida, c.importeOtros };
+    if (c.lineasApuntadas)
+        for (size_t k = 0; k < 3; ++k)
+            quedan[k] = c.partesSinLineas[k] - c.partesLineas[k];
+    partes = data::RepartoApuntes(
+        c.lineasApuntadas ? apuntables : importesFilas, dividida->value_or(quedan));
     return std::nullopt;
 }
 
@@ -233,7 +254,7 @@ std::optional<data::RespuestaGancho> Apuntes::filaCargo(
     cargo.habitacion = habitacion;
     cargo.nombre = nombre;
     cargo.comensales = comensales;
-    cargo.importe = c.enviaFrontIvaInc ? importeFilaIva : importeFila;
+    cargo.importe = apuntadoFila(i, c.enviaFrontIvaInc ? importeFilaIva : importeFila);
     cargo.tips = tipsFila;
     cargo.donativo = c.desglose.donativo;
     cargo.ivaIncluido = c.enviaFrontIvaInc;
@@ -386,7 +407,7 @@ std::optional<data::RespuestaGancho> Apuntes::filaInvitacion(
     cargo.habitacion = habitacion;
     cargo.nombre = nombre;
     cargo.comensales = comensales;
-    cargo.importe = apuntado(data::Invitacion);
+    cargo.importe = apuntadoFila(i, apuntado(data::Invitacion));
     cargo.tips = tipsFila;
     cargo.comida = comidaFila;
     cargo.bebida = bebidaFila;
@@ -418,7 +439,7 @@ std::optional<data::RespuestaGancho> Apuntes::apunta(
                      : platform::Result<bool>(false);
     if (!ya.ok())
         return data::falloGancho(ya);
-    if (*ya) {
+    if (*ya || sinApunte(cargo)) {
         hecho = true;
         return std::nullopt;
     }
@@ -450,6 +471,8 @@ std::optional<data::RespuestaGancho> Apuntes::marcaCargado()
 std::optional<data::RespuestaGancho> Apuntes::registra(
     int i, const data::CargoFront *cargo, bool invitacion)
 {
+    if (cargo && sinApunte(*cargo))
+        cargo = nullptr;
     if (const Status st = data::RegistraApunteCobro(db, claveCobro(), i, cargo, invitacion);
         !st.ok())
         return data::falloGancho(st);

@@ -201,7 +201,7 @@ private:
     std::optional<data::RespuestaGancho> partes();
     std::optional<data::RespuestaGancho> lineasAgrupadas();
     std::optional<data::RespuestaGancho> pago(int i);
-    std::optional<data::RespuestaGancho> invitacion(int i, Importe importe);
+    std::optional<data::RespuestaGancho> invitacion(int i);
     // Whether a rolled-back close of this table already delivered it (now this close's).
     platform::Result<bool> entregado(const data::CargoFront &cargo, int fila);
     std::optional<data::RespuestaGancho> textoIva(bool hastaDos);
@@ -234,6 +234,8 @@ private:
     int filaActual = 0;
     RutasFront rutas = RutasFront::actuales();
     std::vector<data::PartesDeApunte> repartidas; // each slot's food, drink and other
+    Importe agrupadas; // what the grouped lines posted on their own
+    std::vector<Importe> apuntables; // what each slot posts, less the grouped lines
 
     data::ClaveDocumento claveCobro() const
     {
@@ -270,8 +272,11 @@ data::RespuestaGancho ApuntesHandheld::ejecuta()
                              : Result<std::optional<data::PartesDeApunte>>(std::nullopt);
     if (!dividida.ok())
         return data::falloGancho(dividida);
+    // What the grouped lines posted on their own is taken off the slots, the first first, so
+    // that the slots post what is left of the ticket and no line twice.
+    apuntables = data::RestaDeApuntes(importes, agrupadas);
     repartidas = data::RepartoApuntes(
-        importes, dividida->value_or(data::PartesDeApunte { comida, bebida, otros }));
+        apuntables, dividida->value_or(data::PartesDeApunte { comida, bebida, otros }));
     for (int i = 0; i < 5; ++i) {
         if (d.pagos[size_t(i)].importe.isZero())
             continue;
@@ -385,9 +390,14 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
                     return rehusaApunte(hotel::kTituloApunteFront, *r);
             }
         }
-        comida -= linea.comida;
-        bebida -= linea.bebida;
-        otros -= linea.otros;
+        if (*noActu)
+            continue;
+        // Posted by units, the parts are the line's; else each unit's.
+        const double veces = porUnidades ? 1 : l.unidades;
+        comida -= linea.comida.multiplica(veces, 2);
+        bebida -= linea.bebida.multiplica(veces, 2);
+        otros -= linea.otros.multiplica(veces, 2);
+        agrupadas += linea.precio.multiplica(l.unidades, 2);
     }
     return std::nullopt;
 }
@@ -408,7 +418,7 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
     if (i > 0)
         pax = 0;
     if (p.tipo == data::Invitacion)
-        return invitacion(i, importe);
+        return invitacion(i);
 
     if (p.tipo == data::Habitacion) {
         habitacion = pagos[size_t(i)][kHabitacion];
@@ -436,7 +446,7 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
     cargo.habitacion = habitacion;
     cargo.nombre = huesped;
     cargo.comensales = pax;
-    cargo.importe = ivaInc ? importe : importeNeto;
+    cargo.importe = apuntables[size_t(i)];
     cargo.comida = comidaPago;
     cargo.bebida = bebidaPago;
     cargo.otros = otrosPago;
@@ -451,7 +461,7 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
         auto ya = entregado(cargo, i);
         if (!ya.ok())
             return data::falloGancho(ya);
-        if (*ya)
+        if (*ya || cargo.importe.isZero())
             return std::nullopt;
         const auto r = enviaAnotado(
             c, cargo, i, [&] { return hotel::CargaFront(db, cargo); }, hotel::CargaFrontEnCola());
@@ -507,7 +517,7 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
     return registra(i, &cargo, false);
 }
 
-std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe importe)
+std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i)
 {
     const PagoHandheld &p = d.pagos[size_t(i)];
     habitacion = p.habitacion;
@@ -533,7 +543,7 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe 
     cargo.nombre = p.nombre; // the invitation text as stored
     cargo.invitado = pagos[size_t(i)][kNombre];
     cargo.comensales = pax;
-    cargo.importe = ivaInc ? importe : importeNeto;
+    cargo.importe = apuntables[size_t(i)];
     cargo.comida = comidaPago;
     cargo.bebida = bebidaPago;
     cargo.otros = otrosPago;
@@ -559,6 +569,9 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe 
 std::optional<data::RespuestaGancho> ApuntesHandheld::registra(
     int i, const data::CargoFront *cargo, bool invitacion)
 {
+    // Lines posted on their own left the slot nothing to post.
+    if (cargo && cargo->importe.isZero() && !agrupadas.isZero())
+        cargo = nullptr;
     if (const Status st = data::RegistraApunteCobro(db, claveCobro(), i, cargo, invitacion);
         !st.ok())
         return data::falloGancho(st);

@@ -444,6 +444,19 @@ std::optional<data::RespuestaGancho> cargosLinea(
             }
         }
 
+        // What the line posted, kept whole for the payments' postings to leave out.
+        if (!*noActu) {
+            if (!c.lineasApuntadas) {
+                c.lineasApuntadas = true;
+                c.fila0SinLineas = d.filas[0].importe;
+                c.partesSinLineas = { c.importeComida, c.importeBebida, c.importeOtros };
+            }
+            const double veces = porLinea ? 1 : l.unidades;
+            c.apuntadoLineas += cargo.precio.multiplica(l.unidades, 2);
+            c.partesLineas[0] += cargo.comida.multiplica(veces, 2);
+            c.partesLineas[1] += cargo.bebida.multiplica(veces, 2);
+            c.partesLineas[2] += cargo.otros.multiplica(veces, 2);
+        }
         // What is left for the payment postings.
         ImportesFront im { fila0.valor(), c.importeComida, c.importeBebida, c.importeOtros };
         descuentaLineaFront(im,

@@ -4,6 +4,7 @@
 
 #include "common/Avisos.h"
 #include "common/Numeros.h"
+#include "data/cobro/RepartoImporte.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Operaciones.h"
@@ -99,11 +100,28 @@ Result<std::vector<LineaConsumo>> leeLineas(Db &db, const ZCerrada &z)
     return lineas;
 }
 
-// A share of a mixed product: its stored percentage of the amount, to the cent; none when the
-// percentage is not above 0.
+// A mixed product's weight in a kind: its stored percentage of the amount, unrounded; none
+// when the percentage is not above 0.
 Importe parte(Importe importe, double porcentaje)
 {
-    return porcentaje > 0 ? importe.porcentaje(porcentaje, 2) : Importe();
+    return porcentaje > 0 ? importe.porcentaje(porcentaje) : Importe();
+}
+
+// A posting's food, drink and other: its total shared by the kinds' weights to the cent
+// (data::RepartoApuntes), what the total holds below the cent with the heaviest kind, so that
+// the parts add up to the total whatever the weights.
+void repartePartes(ConsumoDestino &c)
+{
+    const Importe centimos = c.total.redondea(2);
+    data::PartesDeApunte p = data::RepartoApuntes({ centimos }, { c.comida, c.bebida, c.otros })[0];
+    size_t mayor = 0;
+    for (size_t k = 1; k < 3; ++k)
+        if (p[k].abs() > p[mayor].abs())
+            mayor = k;
+    p[mayor] += c.total - centimos;
+    c.comida = p[0];
+    c.bebida = p[1];
+    c.otros = p[2];
 }
 
 // The sums per destination and shift, in the order the lines first name them.
@@ -168,10 +186,14 @@ Result<std::vector<ConsumoDestino>> sumaConsumos(Db &db, const ZCerrada &z)
             c.otros += parte(importe, l.porOtros);
             break;
         default:
+            // Neither food nor drink: other.
+            c.otros += importe;
             break;
         }
         c.total += importe;
     }
+    for (ConsumoDestino &c : consumos)
+        repartePartes(c);
     return consumos;
 }
 

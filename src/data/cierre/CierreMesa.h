@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <array>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -81,6 +83,14 @@ struct CierreEnCurso
     // The last line posted on its own, and whether a line already carried the tips.
     Importe comidaLinea {}, bebidaLinea {}, otrosLinea {};
     bool tipsEnLinea = false;
+    // The lines posted on their own (lAgrupaLinea): what they posted, as the payments post it,
+    // with its food, drink and other, and the first row and the parts to post before any line
+    // took its share of them. The payments post what the lines left.
+    bool lineasApuntadas = false;
+    Importe apuntadoLineas {};
+    std::array<Importe, 3> partesLineas {};
+    std::optional<Importe> fila0SinLineas {};
+    std::array<Importe, 3> partesSinLineas {};
     // A payment was posted to the front office: the closed lines are marked as posted.
     bool cargoAFront = false;
     // The offer whose voucher prints after the commit; -1 none.

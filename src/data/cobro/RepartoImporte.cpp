@@ -91,4 +91,16 @@ std::vector<PartesDeApunte> RepartoApuntes(
     return out;
 }
 
+std::vector<Importe> RestaDeApuntes(std::vector<Importe> importes, Importe hecho)
+{
+    for (Importe &a : importes) {
+        if (hecho <= Importe() || a <= Importe())
+            continue;
+        const Importe quita = hecho < a ? hecho : a;
+        a -= quita;
+        hecho -= quita;
+    }
+    return importes;
+}
+
 } // namespace kuz::data

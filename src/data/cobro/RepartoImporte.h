@@ -27,4 +27,10 @@ using PartesDeApunte = std::array<platform::Importe, 3>;
 std::vector<PartesDeApunte> RepartoApuntes(
     const std::vector<platform::Importe> &importes, const PartesDeApunte &partes);
 
+// The postings' `importes` less `hecho`, what the document already posted on its own (its
+// grouped lines): taken off the first posting, then each next one as far as it goes, none below
+// 0, so that the postings add up to what is left of the document.
+std::vector<platform::Importe> RestaDeApuntes(
+    std::vector<platform::Importe> importes, platform::Importe hecho);
+
 } // namespace kuz::data

@@ -84,6 +84,7 @@ struct ImportesDetalle
 {
     QString descripcion;
     Importe cantidad, unitario, descuento, total;
+    Importe descuentoUnidad {}; // what reads lines alike
 };
 
 ImportesDetalle importesDetalle(const LineaTBAI &l, Importe dtoTicket, double f)
@@ -91,29 +92,35 @@ ImportesDetalle importesDetalle(const LineaTBAI &l, Importe dtoTicket, double f)
     const Importe dto = l.dto.value_or(dtoTicket);
     const Importe u = cantidad(l.unidades);
     const double uds = u.toDouble();
-    Importe unitario, descuento, total;
+    // The unit price before the discount and the line's discount, so that the quantity times the
+    // price less the discount is what the line's total holds.
+    Importe unitario, descuentoUnidad, total;
     if (f > 1 && dto > Importe()) {
         const Importe neto = l.precio.divide(f, 2);
-        unitario = neto.porcentaje(100 - dto.toDouble(), 2);
-        descuento = neto - unitario;
-        total = unitario.multiplica(f, 2).multiplica(uds, 2);
+        const Importe rebajado = neto.porcentaje(100 - dto.toDouble(), 2);
+        unitario = neto;
+        descuentoUnidad = neto - rebajado;
+        total = rebajado.multiplica(f, 2).multiplica(uds, 2);
     } else if (f > 1) {
         unitario = l.precio.divide(f, 2);
         total = l.precio.redondea(2).multiplica(uds, 2);
     } else {
-        // Prices net of VAT: the unit price after the discount, the discount off the price.
-        Importe q = l.precio.redondea(2);
+        // Prices net of VAT: the discount off the price.
+        const Importe precio = l.precio.redondea(2);
+        Importe q = precio;
         if (!l.noAplicaDto && !dto.isZero())
             q = q.porcentaje(100 - dto.toDouble(), 2);
-        unitario = q;
-        descuento = l.precio.redondea(2) - q;
+        unitario = precio;
+        descuentoUnidad = precio - q;
         total = q.multiplica(uds, 2);
     }
-    return { corta(l.descripcion, 250), u, unitario, descuento, total };
+    return { corta(l.descripcion, 250), u, unitario, descuentoUnidad.multiplica(uds, 2), total,
+        descuentoUnidad };
 }
 
 // The lines as detail lines, at most `cabe` of them. Over that, the lines that read the same
-// (description, unit amount, discount) become one with their quantities and totals summed; what
+// (description, unit amount, discount of a unit) become one with their quantities, discounts and
+// totals summed; what
 // still does not fit goes into one "Varios" of quantity 1 whose amounts are the sums of theirs.
 std::vector<ImportesDetalle> detalles(
     const std::vector<LineaTBAI> &lineas, Importe dto, double f, size_t cabe)
@@ -128,13 +135,14 @@ std::vector<ImportesDetalle> detalles(
     QHash<QString, size_t> vistas;
     for (const ImportesDetalle &d : out) {
         const QString clave = d.descripcion + u'\t' + QString::number(d.unitario.units()) + u'\t'
-            + QString::number(d.descuento.units());
+            + QString::number(d.descuentoUnidad.units());
         const auto i = vistas.constFind(clave);
         if (i == vistas.cend()) {
             vistas.insert(clave, unidas.size());
             unidas.push_back(d);
         } else {
             unidas[*i].cantidad += d.cantidad;
+            unidas[*i].descuento += d.descuento;
             unidas[*i].total += d.total;
         }
     }
@@ -144,7 +152,7 @@ std::vector<ImportesDetalle> detalles(
     for (size_t i = cabe - 1; i < unidas.size(); ++i) {
         const double uds = unidas[i].cantidad.toDouble();
         varios.unitario += unidas[i].unitario.multiplica(uds, Importe::kDecimales);
-        varios.descuento += unidas[i].descuento.multiplica(uds, 2);
+        varios.descuento += unidas[i].descuento;
         varios.total += unidas[i].total;
     }
     unidas.resize(cabe - 1);

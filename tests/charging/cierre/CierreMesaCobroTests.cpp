@@ -745,12 +745,12 @@ TEST_P(HandheldClose, GroupedLinesArePostedOneByOne)
     const int numero = contador(1);
     ASSERT_TRUE(cobra(1, QStringLiteral("H5"), pagos({ { "4", "88", "101", "Ana" } }), "80"))
         << t(avisos.join(u'|'));
-    // Posted under the product's destination department, net: 30 a unit; then the slot, its
-    // amount shared as what is left of the food and drink.
+    // Posted under the product's destination department, net: 30 a unit; then the slot, what
+    // the lines left of it and of the food and drink, the wine alone: 80,00 posted in all.
     EXPECT_EQ(t(enlace->apuntes.join(u'\n')),
         t(QStringLiteral("Linea|2|101|Ana||3|2|30,00|30,00|0,00|0,00|%1\n"
                          "Linea|2|101|Ana||3|1|10,00|10,00|0,00|0,00|%1\n"
-                         "Cargo|101|Ana||3|80,00|60,00|20,00|0,00|%1|0|0")
+                         "Cargo|101|Ana||3|10,00|0,00|10,00|0,00|%1|0|0")
                 .arg(numero)));
 }
 

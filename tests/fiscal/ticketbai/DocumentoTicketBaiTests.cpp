@@ -221,14 +221,15 @@ TEST(TicketBaiDocumento, ElementValuesOfEachCase)
                     "-2.3" } },
             { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]",
                 "Factura/TipoDesglose/DesgloseFactura/Sujeta/Exenta" } },
+        // The unit price before the discount, the line's discount: 2 x 3,00 - 0,60, with VAT.
         { "10 % off at f 1.10 discounts every line, NoAplicaDto or not",
             [](PeticionTBAI &p) {
                 p.lineas = { linea("Caña", 2, "3,30", true) };
                 p.dto = eur("10");
                 p.total = eur("5,94");
             },
-            { { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteUnitario", "2.7" },
-                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/Descuento", "0.3" },
+            { { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteUnitario", "3" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/Descuento", "0.6" },
                 { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteTotal", "5.94" } },
             {} },
         { "f 1.04 writes its rate in two digits",
@@ -249,8 +250,8 @@ TEST(TicketBaiDocumento, ElementValuesOfEachCase)
                 p.lineas = { linea("Vino", 2, "10"), linea("Agua", 1, "2", true) };
                 p.total = eur("24,20");
             },
-            { { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteUnitario", "9" },
-                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/Descuento", "1" },
+            { { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteUnitario", "10" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/Descuento", "2" },
                 { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteTotal", "18" },
                 { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]/ImporteUnitario", "2" },
                 { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]/Descuento", "0" },

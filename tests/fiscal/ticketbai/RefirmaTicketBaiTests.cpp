@@ -110,8 +110,8 @@ TEST_P(RefirmaTicketBaiTest, AnUnsignedTiraZTicketIsSignedChainedAndItsRowUpdate
         { QString::fromLatin1(D) + "/Cantidad", "2" },
         { QString::fromLatin1(D) + "/ImporteUnitario", "3" },
         { QString::fromLatin1(D) + "/ImporteTotal", "6.6" },
-        // The line's own discount.
-        { QString::fromLatin1(D) + "[1]/ImporteUnitario", "0.9" },
+        // The line's own discount: 1 x 1 less 0.1, with VAT.
+        { QString::fromLatin1(D) + "[1]/ImporteUnitario", "1" },
         { QString::fromLatin1(D) + "[1]/Descuento", "0.1" },
         { QString::fromLatin1(D) + "[1]/ImporteTotal", "0.99" },
         { QString::fromLatin1(D) + "[2]/DescripcionDetalle", "Propinas" },
