@@ -91,6 +91,32 @@
 //                  172 ms  468 ms (2.7 x)  728 ms (4.2 x)  141 ms    580 ms      534 ms (2.3 x)
 //                  197 ms  457 ms (2.3 x)  721 ms (3.7 x)  168 ms    520 ms      579 ms (2.0 x)
 //
+// With the X and the year of history, three runs of 3 interleaved repetitions at load 39, 20,
+// 25 falling to 16 (PostgreSQL local on a disk, fsync on), each ratio to its floor of the run:
+//              ZFloor  Z               ZSwitched       ZFloorHistory  ZHistory
+//   SQLite     150 ms  304 ms (2.03 x)  471 ms (3.14 x)  302 ms         487 ms (1.61 x)
+//              161 ms  360 ms (2.24 x)  574 ms (3.57 x)  345 ms         490 ms (1.42 x)
+//              157 ms  341 ms (2.17 x)  447 ms (2.85 x)  312 ms         497 ms (1.59 x)
+//   PostgreSQL 178 ms  465 ms (2.61 x)  706 ms (3.97 x)  200 ms         477 ms (2.38 x)
+//              172 ms  482 ms (2.80 x)  812 ms (4.72 x)  198 ms         523 ms (2.64 x)
+//              171 ms  467 ms (2.73 x)  712 ms (4.16 x)  186 ms         487 ms (2.62 x)
+//              XFloor    X                XDialog          XFloorHistory  XHistory
+//   SQLite     72.9 ms   91.6 ms (1.26 x)  97.6 ms (1.34 x)  73.1 ms        88.8 ms (1.21 x)
+//              73.4 ms   109 ms (1.49 x)   131 ms (1.78 x)   73.4 ms        103 ms (1.40 x)
+//              77.6 ms   94.5 ms (1.22 x)  96.2 ms (1.24 x)  73.3 ms        98.3 ms (1.34 x)
+//   PostgreSQL 100 ms    95.9 ms (0.96 x)  122 ms (1.22 x)   90.7 ms        122 ms (1.35 x)
+//              98.8 ms   117 ms (1.18 x)   114 ms (1.15 x)   91.8 ms        105 ms (1.14 x)
+//              77.4 ms   115 ms (1.49 x)   101 ms (1.30 x)   87.9 ms        113 ms (1.29 x)
+// The X meets its 3 x everywhere; before its bar was told only at each hundredth, XDialog took
+// 122 ms on SQLite and 131 ms on PostgreSQL (1.89 x, 1.97 x) at load 22 to 18, where it took 88
+// and 97 ms (1.36 x, 1.44 x) after, offscreen: on a real display each of the 20,000 calls also
+// repainted the bar. The Z meets 2.5 x on SQLite, with and without the history; on PostgreSQL it
+// stays at 2.4-2.8 x, ZSwitched at 2.9-3.6 x on SQLite and 4.0-4.7 x on PostgreSQL (targets
+// missed). The server's statements of one PostgreSQL Z (statement log, one run at load 30): the
+// move with its sales count in one statement 246-290 ms (the floor's copy and delete about 170
+// ms), the selection of the day's 20,000 lines 87-97 ms, the posting marks of the 6,660 lines of
+// tickets paid in slots, committed on their own before the Z, 64-82 ms, the counts of the
+// documents per form 15 ms, the day records 20 ms.
 // Where the time goes, per ZSwitched. On SQLite (perf): the move about 416 ms (the floor's own
 // work), the selection about 190 ms (half the step, half making its 20,000 lines), the summary
 // records about 170 ms (the read of the moved lines, a QVariant for each of 23 values a line,
