@@ -43,7 +43,7 @@
 // - ZExports under 1 s; ZCamareros within 2 x Z and under 2 s;
 // - ZTodos within 3 x ZTodosFloor and under 1 s;
 // - X, XDialog and XHistory within 3 x their floor;
-// - Z and ZHistory within 2.5 x their floor, ZSwitched within 3 x ZFloor (the issue's new
+// - Z and ZHistory within 2.5 x their floor, ZSwitched within 3 x ZFloor (the new
 //   targets, on both engines).
 // These replace the earlier "Z under 1 s" and "the switched transaction at most 10 % over
 // ZTransaction".
