@@ -3,7 +3,11 @@
 // paint of a product page. Measured on SQLite and, when KUZ_TEST_PG is set, PostgreSQL.
 // The site: 12 departments, 200 open tables of 20 lines in the measured department and a
 // table of 30 lines, a catalogue of 400 products and two tabs of 40 buttons.
-// Targets: a booking within 2 times ReservaFloor and under 20 ms; a page under 10 ms. The older
+// Targets: a booking within 2 times ReservaFloor and under 20 ms; a page under 5 ms of CPU. The
+// page sets a key's or a caption's style sheet only where it changes, and a tab's frame goes in
+// its one sheet in place of the one before (each tap added another): medians of 3, interleaved,
+// CPU SQLite 3.04, 3.09, 2.95 ms, PostgreSQL 2.84, 2.86, 2.79 ms, at load 30 to 15; before, 6.0
+// and 6.6 ms on SQLite, 6.4 ms on PostgreSQL at load 5 to 7, growing with each tap. The older
 // floors are kept beside it: ReservaFloorReload adds the reload of the table's 31 lines, which
 // the booking no longer makes, and ReservaFloorReloadList the open-tables list query too, which
 // it ran again before.

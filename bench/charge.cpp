@@ -79,6 +79,11 @@
 // floor 1.06-1.39 ms); Close/SQLite 1.30-1.43. Without the count of notes, 1.42-1.68 at load 5
 // to 3. The same code but the count, in the earlier cluster (kept through many sessions'
 // benchmark runs), gave 2.04-2.31 at load 0.6-1.3; what made that cluster slower was not found.
+// Three runs of 3 interleaved repetitions, 1 Jan 2027 at load 31, 9 and 25 (PostgreSQL local on a
+// disk, fsync on): OneTouch x_paired_close 1.28, 1.63, 1.52 on SQLite and 1.24, 1.95, 1.97 on
+// PostgreSQL (the 1.3 x missed in two runs of three); x_paired_close_printed 1.03, 1.02, 1.03 and
+// 1.06, 1.07, 1.10: the excess is the paid ticket's print after the commit, which Close leaves
+// out. Close x_paired_floor 1.35, 1.57, 1.47 on SQLite and 2.77, 3.11, 2.33 on PostgreSQL.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"

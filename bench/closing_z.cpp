@@ -16,6 +16,12 @@
 // their log. The benchmark is terminal 1, each export's folder parameter a folder of its own under
 // <KUZ_BENCH_DIR>/bench_closing_z/exportaciones (a temporary folder without it); ZSwitched and
 // ZExports fail when an export of the table is not logged "Hecha" after a Z.
+// X: the X of department 1's day (the closing engine's run, its full report to a spool:
+// printer; nothing moves); XDialog, the same from the closing dialog's Accept, its bar told of
+// the lines read; XFloor, the reads an X must make (the day's lines once with the walk's
+// columns, and the documents of each payment form).
+// A year of history: ZFloorHistory, ZHistory, XFloorHistory and XHistory run on a site whose
+// TiraZ holds 50 earlier Zs of the day's 20,000 lines (1,000,000 lines).
 // ZCamareros: the same day's tickets spread over 10 waiters and closed by waiter (one full
 // report and one Z per waiter, request to the last commit).
 // The Z summed over the site (its own site: the 2,000 tickets spread over four departments):
@@ -35,7 +41,10 @@
 //   here beside its own floor, took 5.2-5.7 x and 8.7-9.7 x ZFloor, so 1 s there is 4.0-4.5 x
 //   and 5.1-5.8 x;
 // - ZExports under 1 s; ZCamareros within 2 x Z and under 2 s;
-// - ZTodos within 3 x ZTodosFloor and under 1 s.
+// - ZTodos within 3 x ZTodosFloor and under 1 s;
+// - X, XDialog and XHistory within 3 x their floor;
+// - Z and ZHistory within 2.5 x their floor, ZSwitched within 3 x ZFloor (the new
+//   targets, on both engines).
 // These replace the earlier "Z under 1 s" and "the switched transaction at most 10 % over
 // ZTransaction".
 //
@@ -82,6 +91,32 @@
 //                  172 ms  468 ms (2.7 x)  728 ms (4.2 x)  141 ms    580 ms      534 ms (2.3 x)
 //                  197 ms  457 ms (2.3 x)  721 ms (3.7 x)  168 ms    520 ms      579 ms (2.0 x)
 //
+// With the X and the year of history, three runs of 3 interleaved repetitions at load 39, 20,
+// 25 falling to 16 (PostgreSQL local on a disk, fsync on), each ratio to its floor of the run:
+//              ZFloor  Z               ZSwitched       ZFloorHistory  ZHistory
+//   SQLite     150 ms  304 ms (2.03 x)  471 ms (3.14 x)  302 ms         487 ms (1.61 x)
+//              161 ms  360 ms (2.24 x)  574 ms (3.57 x)  345 ms         490 ms (1.42 x)
+//              157 ms  341 ms (2.17 x)  447 ms (2.85 x)  312 ms         497 ms (1.59 x)
+//   PostgreSQL 178 ms  465 ms (2.61 x)  706 ms (3.97 x)  200 ms         477 ms (2.38 x)
+//              172 ms  482 ms (2.80 x)  812 ms (4.72 x)  198 ms         523 ms (2.64 x)
+//              171 ms  467 ms (2.73 x)  712 ms (4.16 x)  186 ms         487 ms (2.62 x)
+//              XFloor    X                XDialog          XFloorHistory  XHistory
+//   SQLite     72.9 ms   91.6 ms (1.26 x)  97.6 ms (1.34 x)  73.1 ms        88.8 ms (1.21 x)
+//              73.4 ms   109 ms (1.49 x)   131 ms (1.78 x)   73.4 ms        103 ms (1.40 x)
+//              77.6 ms   94.5 ms (1.22 x)  96.2 ms (1.24 x)  73.3 ms        98.3 ms (1.34 x)
+//   PostgreSQL 100 ms    95.9 ms (0.96 x)  122 ms (1.22 x)   90.7 ms        122 ms (1.35 x)
+//              98.8 ms   117 ms (1.18 x)   114 ms (1.15 x)   91.8 ms        105 ms (1.14 x)
+//              77.4 ms   115 ms (1.49 x)   101 ms (1.30 x)   87.9 ms        113 ms (1.29 x)
+// The X meets its 3 x everywhere; before its bar was told only at each hundredth, XDialog took
+// 122 ms on SQLite and 131 ms on PostgreSQL (1.89 x, 1.97 x) at load 22 to 18, where it took 88
+// and 97 ms (1.36 x, 1.44 x) after, offscreen: on a real display each of the 20,000 calls also
+// repainted the bar. The Z meets 2.5 x on SQLite, with and without the history; on PostgreSQL it
+// stays at 2.4-2.8 x, ZSwitched at 2.9-3.6 x on SQLite and 4.0-4.7 x on PostgreSQL (targets
+// missed). The server's statements of one PostgreSQL Z (statement log, one run at load 30): the
+// move with its sales count in one statement 246-290 ms (the floor's copy and delete about 170
+// ms), the selection of the day's 20,000 lines 87-97 ms, the posting marks of the 6,660 lines of
+// tickets paid in slots, committed on their own before the Z, 64-82 ms, the counts of the
+// documents per form 15 ms, the day records 20 ms.
 // Where the time goes, per ZSwitched. On SQLite (perf): the move about 416 ms (the floor's own
 // work), the selection about 190 ms (half the step, half making its 20,000 lines), the summary
 // records about 170 ms (the read of the moved lines, a QVariant for each of 23 values a line,
@@ -104,10 +139,13 @@
 #include "closing/RecorridoListado.h"
 #include "closing/TotalesCierre.h"
 #include "closing/exportaciones/ExportacionesZ.h"
+#include "closing/frmX.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "support/BenchSitio.h"
 #include "support/BenchUnaVez.h"
@@ -241,6 +279,33 @@ bool llena(Db &db)
     return ok;
 }
 
+// A year of history on the same site: department 1's day copied into TiraZ under 50 earlier
+// dates (1,000,000 lines; 20,000 in a run once over), as Zs 1 to 50, the department's counter
+// past them.
+const int kDiasHistoria = test::benchUnaVez() ? 1 : 50;
+
+bool llenaHistoria(Db &db)
+{
+    if (!llena(db))
+        return false;
+    Transaction t(db);
+    bool ok = t.active()
+        && db.exec(QStringLiteral("UPDATE Departamentos SET ContadorZ = 1000 WHERE "
+                                  "IdDepartamento = 1"))
+               .ok();
+    const QString cols = columnas();
+    for (int d = 1; d <= kDiasHistoria && ok; ++d)
+        ok = db.exec(QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, HoraCierre, Z) SELECT %1, "
+                                    "?, ?, ? FROM TiraDia")
+                         .arg(cols),
+                   { QDate(2026, 12, 18).addDays(-7 * d), QTime(23, 0), d })
+                 .ok();
+    ok = ok && t.commit().ok();
+    if (ok && db.engine() == Engine::PostgreSQL)
+        ok = test::analizaEsquema(db).ok();
+    return ok;
+}
+
 // The day back in Tira (`dia`: department 1's in TiraDia, or the four departments' in
 // TiraTodos), the history, the day records and the postings empty. On PostgreSQL the tables are
 // then vacuumed, as the server keeps a site's tables through the day: the rows the reset deleted
@@ -248,7 +313,11 @@ bool llena(Db &db)
 bool repone(Db &db, const QString &dia = QStringLiteral("TiraDia"))
 {
     Transaction t(db);
-    const bool ok = t.active() && db.exec(QStringLiteral("DELETE FROM TiraZ")).ok()
+    // The history (lines of earlier dates) stays.
+    const bool ok = t.active()
+        && db.exec(QStringLiteral("DELETE FROM TiraZ WHERE FechaHotel IS NULL OR FechaHotel >= ?"),
+                 { QDate(2026, 12, 18) })
+               .ok()
         && db.exec(QStringLiteral("DELETE FROM VentasDia")).ok()
         && db.exec(QStringLiteral("DELETE FROM OperacionesCargosFront")).ok()
         && db.exec(QStringLiteral("DELETE FROM OperacionesCargosBCF")).ok()
@@ -407,9 +476,12 @@ EntornoCierre silencioso()
 }
 
 // KUZ_BENCH_DB: the SQLite runs use and keep that file; KUZ_BENCH_DIR keeps their reports.
-bool prepara(benchmark::State &state, Engine engine, test::CarpetaBench &spool)
+bool prepara(
+    benchmark::State &state, Engine engine, test::CarpetaBench &spool, bool historia = false)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("cierrez"), llena))
+    if (!test::abreSitio(state, engine,
+            historia ? QStringLiteral("cierrezhistoria") : QStringLiteral("cierrez"),
+            historia ? llenaHistoria : llena))
         return false;
     parametros();
     RawPrinter::shared().configure(
@@ -428,10 +500,10 @@ bool pausaYRepone(benchmark::State &state)
     return true;
 }
 
-void zSuelo(benchmark::State &state, Engine engine)
+void zSueloCon(benchmark::State &state, Engine engine, bool historia)
 {
     test::CarpetaBench spool(QStringLiteral("spool"));
-    if (!prepara(state, engine, spool))
+    if (!prepara(state, engine, spool, historia))
         return;
     Db &db = ConexionBD();
     const QString cols = columnas();
@@ -457,11 +529,11 @@ void zSuelo(benchmark::State &state, Engine engine)
     ConexionBD().close();
 }
 
-void zCompletaCon(benchmark::State &state, Engine engine, bool interruptores)
+void zCompletaCon(benchmark::State &state, Engine engine, bool interruptores, bool historia = false)
 {
     test::CarpetaBench spool(QStringLiteral("spool"));
     test::CarpetaBench ficheros(QStringLiteral("exportaciones"));
-    if (!prepara(state, engine, spool))
+    if (!prepara(state, engine, spool, historia))
         return;
     if (interruptores && !conInterruptores(ConexionBD(), ficheros.path())) {
         state.SkipWithError(qPrintable(ConexionBD().lastError().describe()));
@@ -516,6 +588,22 @@ void zCompletaCon(benchmark::State &state, Engine engine, bool interruptores)
 void zCompleta(benchmark::State &state, Engine engine)
 {
     zCompletaCon(state, engine, false);
+}
+
+void zSuelo(benchmark::State &state, Engine engine)
+{
+    zSueloCon(state, engine, false);
+}
+
+// The same on the site with a year of history.
+void zSueloHistoria(benchmark::State &state, Engine engine)
+{
+    zSueloCon(state, engine, true);
+}
+
+void zCompletaHistoria(benchmark::State &state, Engine engine)
+{
+    zCompletaCon(state, engine, false, true);
 }
 
 void zConInterruptores(benchmark::State &state, Engine engine)
@@ -745,6 +833,122 @@ void zExportaciones(benchmark::State &state, Engine engine)
     ConexionBD().close();
 }
 
+// The X of department 1's day as the closing dialog runs it, from the request to its full text
+// report sent to a spool: printer; nothing moves, so the day is put back once.
+void xCompletaCon(benchmark::State &state, Engine engine, bool historia)
+{
+    test::CarpetaBench spool(QStringLiteral("spool"));
+    if (!prepara(state, engine, spool, historia) || !repone(ConexionBD()))
+        return;
+    PeticionCierre p = peticion();
+    p.z = false;
+    const EntornoCierre e = silencioso();
+    qint64 idas = 0;
+    for (auto _ : state) {
+        const qint64 antes = ConexionBD().roundTrips();
+        if (ejecutaCierre(ConexionBD(), p, e) != FinCierre::Hecho) {
+            state.SkipWithError("the X did not report");
+            break;
+        }
+        idas += ConexionBD().roundTrips() - antes;
+    }
+    state.counters["roundTrips"]
+        = benchmark::Counter(double(idas), benchmark::Counter::kAvgIterations);
+    ConexionBD().close();
+}
+
+// The X as the terminal runs it: the closing dialog's Accept, its bar told of the lines read,
+// its report sent to a spool: printer; a notice fails the case.
+void xDialogo(benchmark::State &state, Engine engine)
+{
+    test::CarpetaBench spool(QStringLiteral("spool"));
+    if (!prepara(state, engine, spool) || !repone(ConexionBD()))
+        return;
+    QStringList avisos;
+    Modal::script([&avisos](QDialog &d) {
+        avisos << d.windowTitle();
+        d.accept();
+    });
+    auto *x = Forms::get<frmX>();
+    x->lZ = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        x->show();
+        x->cCamarero->setCaption(QStringLiteral("1"));
+        state.ResumeTiming();
+        x->bAceptar->press();
+        if (!avisos.isEmpty() || x->isVisible()) {
+            state.SkipWithError(qPrintable(
+                QStringLiteral("the X did not report: ") + avisos.join(QStringLiteral(", "))));
+            break;
+        }
+    }
+    Forms::unload<frmX>();
+    Modal::script({});
+    ConexionBD().close();
+}
+
+// The reads an X must make: the day's lines of the department once, with the columns its totals
+// and the walk take, and the report's count of the documents of each payment form.
+void xSueloCon(benchmark::State &state, Engine engine, bool historia)
+{
+    test::CarpetaBench spool(QStringLiteral("spool"));
+    if (!prepara(state, engine, spool, historia) || !repone(ConexionBD()))
+        return;
+    Db &db = ConexionBD();
+    auto datos = leeDatosDpto(db, 1);
+    if (!datos.ok()) {
+        state.SkipWithError("the department could not be read");
+        return;
+    }
+    TotalesCierre t;
+    IniciaTotalesCierre(t, *datos);
+    std::array<int, kSlots> tiquets {};
+    PeticionCierre p = peticion();
+    p.z = false;
+    for (auto _ : state) {
+        int leidas = 0;
+        const bool ok = db.visit(columnasLinea() + QStringLiteral(" FROM Tira t") + productosLinea()
+                                  + QStringLiteral(" WHERE t.Departamento = ? ORDER BY "
+                                                   "t.Departamento, t.N_Tiquet, t.Albaran, "
+                                                   "t.Secuencia, t.ID"),
+                              { 1 },
+                              [&](const RowView &r) {
+                                  for (int c = 0; c < kColumnasLinea; ++c)
+                                      benchmark::DoNotOptimize(r.value(c));
+                                  ++leidas;
+                                  return true;
+                              })
+                            .ok()
+            && TiquetsFormasPago(db, p, t, 1, tiquets).ok();
+        if (!ok || leidas != kTiquets * kLineas) {
+            state.SkipWithError(qPrintable(db.lastError().describe()));
+            break;
+        }
+    }
+    ConexionBD().close();
+}
+
+void xCompleta(benchmark::State &state, Engine engine)
+{
+    xCompletaCon(state, engine, false);
+}
+
+void xSuelo(benchmark::State &state, Engine engine)
+{
+    xSueloCon(state, engine, false);
+}
+
+void xCompletaHistoria(benchmark::State &state, Engine engine)
+{
+    xCompletaCon(state, engine, true);
+}
+
+void xSueloHistoria(benchmark::State &state, Engine engine)
+{
+    xSueloCon(state, engine, true);
+}
+
 // The Z while terminal B keeps closing cash tickets in department 1.
 void zCobrando(benchmark::State &state, Engine engine)
 {
@@ -890,10 +1094,13 @@ const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const std::string motor = engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
         const std::pair<const char *, void (*)(benchmark::State &, Engine)> casos[]
-            = { { "ZFloor/", zSuelo }, { "Z/", zCompleta }, { "ZCamareros/", zCamareros },
-                  { "ZSwitched/", zConInterruptores }, { "ZExports/", zExportaciones },
-                  { "ZSelection/", zSeleccion }, { "ZReport/", zInforme },
-                  { "ZTransaction/", zTransaccion },
+            = { { "ZFloor/", zSuelo }, { "Z/", zCompleta }, { "XFloor/", xSuelo },
+                  { "X/", xCompleta }, { "XDialog/", xDialogo },
+                  { "ZFloorHistory/", zSueloHistoria }, { "ZHistory/", zCompletaHistoria },
+                  { "XFloorHistory/", xSueloHistoria }, { "XHistory/", xCompletaHistoria },
+                  { "ZCamareros/", zCamareros }, { "ZSwitched/", zConInterruptores },
+                  { "ZExports/", zExportaciones }, { "ZSelection/", zSeleccion },
+                  { "ZReport/", zInforme }, { "ZTransaction/", zTransaccion },
                   { "ZTransactionSwitched/", zTransaccionConInterruptores },
                   { "ZPayments/", zCobros }, { "ZPostings/", zCargos },
                   { "ZFormCounts/", zCuentasFormas }, { "ZCharging/", zCobrando } };
@@ -1147,5 +1354,5 @@ const bool kRegistradosTodos = [] {
 
 int main(int argc, char **argv)
 {
-    return test::ejecutaBenchmarks(argc, argv, false, true);
+    return test::ejecutaBenchmarks(argc, argv, true, true);
 }

@@ -13,7 +13,7 @@
 // SearchBooking run also times that insert on its table (paired_floor_median_ms,
 // x_paired_floor): the ratio over the same minutes, which a shared machine's load moves alike.
 // Targets: SearchLoad under 100 ms, SearchFilter under 10 ms, SearchBooking within 4 x
-// BookingFloor (and x_paired_floor under 4) and under 25 ms on SQLite, 50 ms on PostgreSQL.
+// BookingFloor and under 25 ms on SQLite, 50 ms on PostgreSQL.
 // Medians with 3 repetitions, load 1.4 to 2.5: SQLite SearchLoad 18.4 ms, SearchFilter 0.15 ms,
 // SearchBooking 8.6 ms against BookingFloor 0.70 ms (12 x; x_paired_floor 5.4); PostgreSQL 34.4 ms,
 // 0.13 ms, 17.3 ms against 1.21 ms (14 x; 12.8), while every booking reloaded the open tables and
@@ -28,6 +28,14 @@
 // against BookingFloor 0.64-0.72 ms (2.4-3.0 x; x_paired_floor 1.7-1.8) and 2.18-2.32 ms on
 // PostgreSQL against 0.70-0.75 ms (3.0-3.3 x; x_paired_floor 2.2-2.5); SearchLoad 11.2-14.2
 // ms, SearchFilter 0.06-0.07 ms, Scan 4.0-9.9 ms, Combo 5.5-14.6 ms.
+// The target's floor is BookingFloor alone, the least a booking makes: the paired floor inserts
+// on the table the booking has just written, and took 1.2-3.2 x BookingFloor here (its ratio,
+// x_paired_floor, is kept beside it, not as the target). Four runs, 1 Jan 2027 at load 26, 18,
+// 19 and 16 (PostgreSQL local on a disk, fsync on): SearchBooking/SQLite 2.23, 2.59, 2.32 ms
+// over 0.94, 0.88, 0.77 ms (2.4, 2.9, 3.0 x), and in a fourth run 5.48 ms over 4.90 ms (a disk
+// stall in both); SearchBooking/PostgreSQL 3.02, 2.75, 4.50, 5.56 ms over 0.82, 0.84, 0.86,
+// 0.88 ms (3.7, 3.3, 5.2, 6.3 x: the 4 x missed in two runs of four at that load), its CPU 1.1
+// to 1.2 ms against the floor's 0.2 ms: the rest is the server and the disk.
 
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"

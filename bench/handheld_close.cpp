@@ -35,6 +35,9 @@
 // PostgreSQL cluster made afresh (fsync on): Handheld/PostgreSQL 1.81-1.91, 1.81-1.82 and
 // 1.81-1.83 x paired (close 1.9-2.9 ms); SQLite 1.28-1.45. Before the count, the same cluster
 // at load 2.3 to 1.6: 1.86-1.96, 2.00-2.03 and 1.86-1.91; in the earlier cluster 2.3-2.8.
+// Three runs of 3 interleaved repetitions, 1 Jan 2027 at load 13, 21 and 31, PostgreSQL local on
+// a disk with fsync on: Handheld/PostgreSQL x_paired_floor_staged 1.90, 1.82, 1.68 (2.7, 4.5,
+// 7.2 ms); SQLite 1.43, 1.33, 1.48.
 
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/CierreMesaCobro.h"

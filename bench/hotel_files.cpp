@@ -15,6 +15,8 @@
 // 3.3, 2.8 x). Each record is made in its own bytes (numbers and dates without a text of their
 // own each) and the indexes' pages are kept across openings while the file is as this process
 // left it; before, 0.32 ms over 0.08 (4.0 x) here and 7 to 8.4 x on a quiet machine.
+// With the files on a disk (KUZ_BENCH_DIR under /tmp), three interleaved runs, 1 Jan 2027 at
+// load 10, 25 and 35: 0.172, 0.179, 0.216 ms over 0.063, 0.065, 0.072 ms (2.7, 2.8, 3.0 x).
 
 #include "hotel/CargosPendientes.h"
 #include "hotel/EnlaceHotel.h"

@@ -2,7 +2,13 @@
 // seconds, and the hold and release of a table each time a waiter makes it current. Measured on
 // SQLite and, when KUZ_TEST_PG is set, PostgreSQL. The site: 12 departments, each with open
 // tables of 20 lines; the measured department has 200 of them (4,000 lines), the others 30.
-// Targets for a hold and release: under 2 ms on SQLite, under 5 ms on PostgreSQL. The sales
+// Targets for a hold and release: under 2 ms on SQLite, under 5 ms on PostgreSQL. BloqueaMesa
+// is a waiter going from table to table: the next table's hold and the release of the one left
+// in one commit, as the screen now makes them; BloqueaMesaTwoCommits the hold and then the
+// release, as it made them before. Three runs of 3 interleaved repetitions, load 13 to 16,
+// PostgreSQL local on a disk with fsync on: BloqueaMesa 0.44, 0.73, 1.48 ms on SQLite and 0.65,
+// 0.67, 0.54 ms on PostgreSQL; BloqueaMesaTwoCommits 0.66, 1.12, 2.22 ms and 0.82, 1.07,
+// 1.22 ms. The sales
 // screen's refresh tick (the list read into its record set and grid) must stay within 1.5
 // times the bare list query and under 10 ms; the full rebuild also reloads a 20-line table.
 // The grid's fit beside its scroll bar (every column narrowed only down to what its texts need)
@@ -102,8 +108,28 @@ void listaSuelo(benchmark::State &state, Engine engine)
     ConexionBD().close();
 }
 
-// A waiter makes a table current and leaves it: the test-and-hold of its 20 lines and the
-// release, table after table of the measured department.
+// A waiter goes from table to table of the measured department: the test-and-hold of the next
+// one's 20 lines and the release of the one before, in one commit.
+void pasaDeMesa(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    int i = 0;
+    QString antes;
+    for (auto _ : state) {
+        const QString mesa = QString::number(1 + i++ % kMesasMedido);
+        if (data::BloqueaMesa(kDepartamentoMedido, mesa, { kDepartamentoMedido, antes })) {
+            state.SkipWithError("the table was refused: a hold was left behind");
+            break;
+        }
+        antes = mesa;
+    }
+    if (auto r = data::LiberaMesa(kDepartamentoMedido, antes); !r.ok())
+        state.SkipWithError(qPrintable(r.error()));
+    ConexionBD().close();
+}
+
+// The same as two commits, the hold and then the release, as the screen made it before.
 void bloqueaYLibera(benchmark::State &state, Engine engine)
 {
     if (!abre(state, engine))
@@ -169,14 +195,17 @@ BENCHMARK_CAPTURE(listaSuelo, ActualizaMesasFloor_SQLite, Engine::SQLite)
 BENCHMARK_CAPTURE(actualizaMesas, ActualizaMesas_SQLite, Engine::SQLite)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(leeMesas, LeeMesas_SQLite, Engine::SQLite)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(bloqueaYLibera, BloqueaMesa_SQLite, Engine::SQLite)
+BENCHMARK_CAPTURE(pasaDeMesa, BloqueaMesa_SQLite, Engine::SQLite)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(bloqueaYLibera, BloqueaMesaTwoCommits_SQLite, Engine::SQLite)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(listaSuelo, ActualizaMesasFloor_PostgreSQL, Engine::PostgreSQL)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(actualizaMesas, ActualizaMesas_PostgreSQL, Engine::PostgreSQL)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(leeMesas, LeeMesas_PostgreSQL, Engine::PostgreSQL)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(bloqueaYLibera, BloqueaMesa_PostgreSQL, Engine::PostgreSQL)
+BENCHMARK_CAPTURE(pasaDeMesa, BloqueaMesa_PostgreSQL, Engine::PostgreSQL)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(bloqueaYLibera, BloqueaMesaTwoCommits_PostgreSQL, Engine::PostgreSQL)
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

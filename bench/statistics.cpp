@@ -26,6 +26,10 @@
 // 1,812 reads of a three-row table), PostgreSQL took 4.4 x and 2.3 x. The floors read TiraZ by a
 // sequential scan: the whole year is the whole table, so IX_TiraZ_Fecha cannot serve; on a site
 // where few lines carry a discount a partial index over the discounted lines would.
+// 1 Jan 2027, three runs of 3 interleaved at load 20, 37 and 21 (PostgreSQL local on a disk,
+// fsync on): LibroOrigenSegmento 1,722, 1,752, 1,669 ms over its floor's 1,185, 1,027, 1,039 ms
+// on SQLite (1.45, 1.71, 1.61 x) and 1,520, 1,606, 1,516 ms over 800, 827, 814 ms on PostgreSQL
+// (1.90, 1.94, 1.86 x): under 3 s on both, with no index added.
 
 #include "data/lookups/Catalogo.h"
 #include "platform/core/Clock.h"

@@ -400,10 +400,7 @@ private:
         r.cobros.cargaFront = p.z && terminal::Param.lCheckFront == u"1";
         r.datos = [&](int d) { return leeDatosDpto(m_db, d); };
         const int total = int(lineas.size());
-        r.leida = [&](int posicion) {
-            if (m_e.progreso)
-                m_e.progreso(posicion, total);
-        };
+        r.leida = avanceLectura(m_e.progreso, total);
         r.divisiones = &m_plan.divisiones;
         const bool prefactura = r.prefactura;
         r.reparto = [&](const LineaCierre &u) -> const RepartoDocumento * {

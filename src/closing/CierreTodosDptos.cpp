@@ -79,10 +79,7 @@ Result<bool> lee(Db &db, const PeticionCierre &p, const FiltroCierre &filtro,
     RecorridoCierre sumado = r;
     sumado.cobros.sumado = true;
     const int total = int(l.lineas.size());
-    sumado.leida = [&](int posicion) {
-        if (e.progreso)
-            e.progreso(posicion, total);
-    };
+    sumado.leida = avanceLectura(e.progreso, total);
     sumado.fin = [&](const DatosDpto &d, const TotalesCierre &t,
                      const std::vector<const LineaCierre *> &) {
         l.ultimo = d;

@@ -484,10 +484,7 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
     r.cobros.cargaFront = p.z && terminal::Param.lCheckFront == u"1";
     r.datos = [&](int d) { return leeDatosDpto(db, d); };
     const int total = int(lineas->size());
-    r.leida = [&](int posicion) {
-        if (e.progreso)
-            e.progreso(posicion, total);
-    };
+    r.leida = avanceLectura(e.progreso, total);
     r.fin = [&](const DatosDpto &d, const TotalesCierre &t,
                 const std::vector<const LineaCierre *> &leidas) {
         std::vector<qint64> ids;

@@ -167,10 +167,7 @@ FinListado ejecutaListadoCierre(Db &db, const PeticionListadoCierre &p, const En
         if (e.leyendo)
             e.leyendo(departamento);
     };
-    paso.leida = [&](int posicion) {
-        if (e.progreso)
-            e.progreso(posicion, total);
-    };
+    paso.leida = avanceLectura(e.progreso, total);
     paso.fin = [&](const DatosDpto &d, const TotalesCierre &t) -> Status {
         if (const Status st = laserListado(p, d.departamento); !st.ok())
             return st;

@@ -224,10 +224,7 @@ Result<int> ImprimeListadoCierre(
     PasoListado paso;
     paso.sumado = true;
     paso.inicio = [&](int n) { total = n; };
-    paso.leida = [&](int posicion) {
-        if (e.progreso)
-            e.progreso(posicion, total);
-    };
+    paso.leida = avanceLectura(e.progreso, total);
     paso.fin = [&](const DatosDpto &d, const TotalesCierre &t) {
         return imprimeListado(db, p, e, d, t, etiquetaTips, impreso);
     };

@@ -812,4 +812,18 @@ Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCier
     return paso.termina();
 }
 
+std::function<void(int posicion)> avanceLectura(
+    std::function<void(int posicion, int total)> progreso, const int &total)
+{
+    if (!progreso)
+        return {};
+    return [progreso = std::move(progreso), &total, centesimo = qint64(-1)](int posicion) mutable {
+        const qint64 ahora = qint64(posicion) * 100 / std::max(total, 1);
+        if (ahora == centesimo && posicion != total)
+            return;
+        centesimo = ahora;
+        progreso(posicion, total);
+    };
+}
+
 } // namespace kuz::closing

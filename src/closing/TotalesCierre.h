@@ -232,6 +232,13 @@ platform::Result<DivisionesCierre> divisionesDe(const std::vector<LineaCierre> &
     const std::function<platform::Result<DatosDpto>(int departamento)> &datos, bool inviCoste);
 
 // The walk over a sorted selection, department by department.
+// The progress of a walk as a screen is told it: the position of the line read out of `total`
+// (read at each call, so it may be known only once the walk starts), at the first line, at each
+// hundredth of the total and at the last. A dialog's bar repaints and takes its events at each
+// call, which at every line of a day cost more than the walk. None without `progreso`.
+std::function<void(int posicion)> avanceLectura(
+    std::function<void(int posicion, int total)> progreso, const int &total);
+
 struct RecorridoCierre
 {
     bool prefactura = false; // PreFactura not "0"

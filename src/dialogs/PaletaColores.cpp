@@ -9,6 +9,22 @@
 
 namespace kuz::dialogs {
 
+namespace {
+
+// Where a panel button keeps its frame's declarations.
+const char *const kMarcoBoton = "kuzMarco";
+// Whether a control's sheet was last set while it was styled, and so is the one it shows.
+const char *const kEstiloAplicado = "kuzEstiloAplicado";
+
+// The sheet of a button painted in `fondo`: the background, then its frame.
+QString estiloFondo(const QWidget *boton, const QColor &fondo)
+{
+    return QStringLiteral("background: %1;").arg(fondo.name().toUpper())
+        + boton->property(kMarcoBoton).toString();
+}
+
+} // namespace
+
 QColor colorPaleta(int numero)
 {
     static const QRgb paleta[16] = {
@@ -37,10 +53,35 @@ void pintaBoton(QWidget *boton, QWidget *rotulo, int fondo, int texto)
     pintaBotonRgb(boton, rotulo, colorPaleta(fondo), colorPaleta(texto));
 }
 
+void ponEstilo(QWidget *control, const QString &estilo)
+{
+    // Each call parses the sheet and styles the control and its children again, the same sheet
+    // too: a page of keys set them all at every tap. A sheet set on a control not yet styled is
+    // stored without styling it, and the sheet Qt read for it before may stay in use: that one
+    // is set again once the control is styled.
+    const bool estilado = control->testAttribute(Qt::WA_WState_Polished);
+    if (estilado && control->styleSheet() == estilo && control->property(kEstiloAplicado).toBool())
+        return;
+    control->setStyleSheet(estilo);
+    if (control->property(kEstiloAplicado).toBool() != estilado)
+        control->setProperty(kEstiloAplicado, estilado);
+}
+
+void ponMarco(QWidget *boton, const QString &marco)
+{
+    // The sheet is its background and the frame it had; the background stays.
+    QString estilo = boton->styleSheet();
+    const QString previo = boton->property(kMarcoBoton).toString();
+    if (!previo.isEmpty() && estilo.endsWith(previo))
+        estilo.chop(previo.size());
+    boton->setProperty(kMarcoBoton, marco);
+    ponEstilo(boton, estilo + marco);
+}
+
 void pintaBotonRgb(QWidget *boton, QWidget *rotulo, const QColor &fondo, const QColor &texto)
 {
-    boton->setStyleSheet(QStringLiteral("background: %1;").arg(fondo.name().toUpper()));
-    rotulo->setStyleSheet(QStringLiteral("color: %1;").arg(texto.name().toUpper()));
+    ponEstilo(boton, estiloFondo(boton, fondo));
+    ponEstilo(rotulo, QStringLiteral("color: %1;").arg(texto.name().toUpper()));
 }
 
 QColor ColoresMuestra::colorFondo() const

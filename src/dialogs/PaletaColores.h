@@ -16,6 +16,11 @@ QColor colorPaleta(int numero);
 // A panel button in palette colours: its background and its caption's text.
 void pintaBoton(QWidget *boton, QWidget *rotulo, int fondo, int texto);
 void pintaBotonRgb(QWidget *boton, QWidget *rotulo, const QColor &fondo, const QColor &texto);
+// A style sheet set on a control only when it is not the one the control has.
+void ponEstilo(QWidget *control, const QString &estilo);
+// A frame for a panel button, as style declarations (" border: none;"), kept after its
+// background in the one sheet, and kept when the button is painted again.
+void ponMarco(QWidget *boton, const QString &marco);
 
 // The colours of a catalogue window's sample button: the background as a palette number or,
 // when `personalizado`, as red, green and blue; the caption's text as a palette number.

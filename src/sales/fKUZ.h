@@ -681,7 +681,8 @@ private:
     void rehusaMesa();
     // A row of the list about to become the table in use, held first (department `dpto`): a
     // table held elsewhere is told once and the screen, the list and the hold stay on the
-    // table in use (false). Taken, the change of cMesa to it does not test it again.
+    // table in use (false). Taken, the change of cMesa to it does not test it again, and the
+    // table in use is let go in the same commit.
     bool tomaMesaLista(const QString &dpto, const QString &mesa);
     // The table tomaMesaLista has just held, as "department|table"; empty otherwise.
     QString m_mesaTomada;

@@ -459,9 +459,14 @@ Result<bool> fKUZ::escribeRetenida(
 
 bool fKUZ::tomaMesaLista(const QString &dpto, const QString &mesa)
 {
-    if (mesa.isEmpty() || (mesa == cMesa->caption() && dpto == cCodDpto->caption().trimmed()))
+    if (mesa == cMesa->caption() && dpto == cCodDpto->caption().trimmed())
         return true;
-    if (!data::BloqueaMesa(dpto.toInt(), mesa)) {
+    if (mesa.isEmpty()) {
+        liberaMesa(cMesa->caption());
+        return true;
+    }
+    if (!data::BloqueaMesa(
+            dpto.toInt(), mesa, { cCodDpto->caption().trimmed().toInt(), cMesa->caption() })) {
         m_mesaTomada = dpto + u'|' + mesa;
         return true;
     }
@@ -657,12 +662,10 @@ void fKUZ::Data2_Reposition()
     const QString mesa = Data2->value(QStringLiteral("Mesa")).toString();
     const bool mismaMesa = mesa == cMesa->caption() && dpto == cCodDpto->caption().trimmed();
     // The row's table is held before the screen shows anything of it.
-    if (!mismaMesa && !tomaMesaLista(dpto, mesa))
-        return;
     // Moving off the table in use lets it go, as a pick does: a table passed on the way must
     // not stay held.
-    if (!mismaMesa)
-        liberaMesa(cMesa->caption());
+    if (!mismaMesa && !tomaMesaLista(dpto, mesa))
+        return;
     // A row of another department (the list of every department) brings its department.
     cCodDpto->setCaption(dpto);
     cMesa->setCaption(mesa);
@@ -714,8 +717,6 @@ void fKUZ::dxDBGrid2_Click()
         m_toqueRehusado = false;
         return;
     }
-    if (fila != m)
-        liberaMesa(m);
     cComensales->setCaption(Data2->value(QStringLiteral("Comensales")).toString());
     cMesa->setCaption(fila);
     m_mesaTomada.clear();

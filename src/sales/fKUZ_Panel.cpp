@@ -1,4 +1,5 @@
 // The sales screen's product panel: the tab strip, its scroll keys and the paging of a tab.
+#include "dialogs/PaletaColores.h"
 #include "sales/fKUZ.h"
 #include "sales/panel/PanelStore.h"
 #include "sales/panel/PanelVentana.h"
@@ -89,11 +90,11 @@ std::optional<panel::PanelTab> pestanaEn(int dpto, int posicion)
 // tab is shared with the menus' windows, so a tab's own state says what to undo.
 const char *const kPestanaMarcada = "kuzPestanaMarcada";
 
+// The frame goes in the tab's one sheet beside its colour, in place of the one it had.
 void borde(QWidget *boton, bool marcado)
 {
-    boton->setStyleSheet(boton->styleSheet()
-        + (marcado ? QStringLiteral(" border: 1px solid black;")
-                   : QStringLiteral(" border: none;")));
+    dialogs::ponMarco(boton,
+        marcado ? QStringLiteral(" border: 1px solid black;") : QStringLiteral(" border: none;"));
 }
 
 } // namespace

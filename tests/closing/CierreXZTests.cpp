@@ -1,7 +1,7 @@
 // The run of an X or a Z on the demo site: its checks, the report's bytes on the department's
 // spool printer, and the Z that moves exactly the reported lines.
-#include "closing/ImpresoraCaeEnLaZ.h"
 #include "closing/CierreXZ.h"
+#include "closing/ImpresoraCaeEnLaZ.h"
 #include "closing/SitioCierre.h"
 #include "data/tira/Numeracion.h"
 #include "hotel/EnlaceHotel.h"
@@ -125,6 +125,57 @@ TEST_P(CierreXZTest, AnXPrintsTheHeaderOfTheDepartmentAndMovesNothing)
                                     "= 'REPORT X' AND Departamento = 1")),
         1);
     EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'\n').toStdString();
+}
+
+// A day of 1,003 lines tells the dialog's bar of the line read at the first, at each hundredth
+// of the day and at the last, in order, whichever walk reads it: the X, the X by waiter and the X
+// summed over the site (a bar that repaints and takes its events at each of a day's lines made
+// the X wait on it).
+TEST_P(CierreXZTest, TheProgressIsToldAtEachHundredthOfTheDayAndAtItsEnd)
+{
+    sql(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+        "INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, Codigo, Unidades, "
+        "Importe, FormadePago, Turno, Fecha, Hora, Comensales, IDKUZ, Camarero) SELECT 1, 100 + "
+        "i / 10, 1 + i % 10, 1, 1, 1, 0.10, 1, 'Tarde', '2026-12-18', '17:00:00', 1, '1', 1 "
+        "FROM n"));
+    struct Caso
+    {
+        const char *camino;
+        bool porCamarero, sumado;
+        int total;
+    };
+    const Caso casos[] = {
+        { "X", false, false, 1002 },
+        { "X por camarero", true, false, 1002 },
+        { "X sumada", false, true, 1003 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.camino);
+        Param.lCierrexCamarero = QLatin1String(c.porCamarero ? "1" : "0");
+        Param.lCierreXAcumuladoTodosDptos = c.sumado ? 1 : 0;
+        QList<std::pair<int, int>> avisados;
+        entorno.progreso = [&](int posicion, int total) { avisados.append({ posicion, total }); };
+        closing::PeticionCierre p = peticion(false);
+        p.porCamarero = c.porCamarero;
+        EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Hecho);
+        ASSERT_FALSE(avisados.isEmpty());
+        EXPECT_EQ(avisados.front(), std::pair(1, c.total));
+        EXPECT_EQ(avisados.back(), std::pair(c.total, c.total));
+        // Each hundredth once, in order.
+        QList<int> centesimos;
+        for (const auto &[posicion, total] : avisados) {
+            EXPECT_EQ(total, c.total);
+            centesimos << posicion * 100 / total;
+        }
+        QList<int> todos;
+        for (int i = 0; i <= 100; ++i)
+            todos << i;
+        EXPECT_EQ(centesimos, todos);
+    }
+    Param.lCierrexCamarero = QStringLiteral("0");
+    Param.lCierreXAcumuladoTodosDptos = 0;
+    entorno.progreso = nullptr;
 }
 
 TEST_P(CierreXZTest, AZPrintsItsRefAndMovesExactlyTheReportedLines)

@@ -134,6 +134,35 @@ TEST_P(EjecutaListadoTest, ThreeDepartmentsEachThroughItsRoutine)
     EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'\n').toStdString();
 }
 
+// A range of 1,003 lines tells the dialog's bar of the line read at the first, at each hundredth
+// and at the last, in order, in the listing by department and in the one summed over the site.
+TEST_P(EjecutaListadoTest, TheProgressIsToldAtEachHundredthOfTheRangeAndAtItsEnd)
+{
+    const QString columnas = QStringLiteral(
+        "Departamento, Categoria, Codigo, Descripcion, Unidades, Importe, Fecha, Turno, Mesa, "
+        "Camarero, Moneda, Comensales, FechaHotel, Z");
+    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                       "1000) INSERT INTO TiraZ (N_Tiquet, %1) SELECT 100 + n.i, %1 FROM TiraZ, n "
+                       "WHERE TiraZ.Departamento = 1")
+            .arg(columnas));
+    for (int sumado : { 0, 1 }) {
+        SCOPED_TRACE(sumado);
+        terminal::Param.lCierreZAcumuladoTodosDptos = quint8(sumado);
+        QList<std::pair<int, int>> avisados;
+        e.progreso = [&](int posicion, int total) { avisados.append({ posicion, total }); };
+        EXPECT_EQ(ejecutaListadoCierre(db(), p, e), FinListado::Hecho);
+        ASSERT_FALSE(avisados.isEmpty());
+        EXPECT_EQ(avisados.front(), std::pair(1, 1003));
+        EXPECT_EQ(avisados.back(), std::pair(1003, 1003));
+        QList<int> centesimos, todos;
+        for (const auto &[posicion, total] : avisados)
+            centesimos << posicion * 100 / total;
+        for (int i = 0; i <= 100; ++i)
+            todos << i;
+        EXPECT_EQ(centesimos, todos);
+    }
+}
+
 // Who may list, and the ends of a run that prints nothing.
 TEST_P(EjecutaListadoTest, TheWaiterTheRightAndTheRunsThatPrintNothing)
 {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 using namespace kuz;
@@ -334,6 +335,94 @@ TEST_P(SalesPanel, ButtonColoursAndTagsFollowTheProductOrItsFamily)
         EXPECT_EQ(sales::panel::tag(v->bBoton(slot)), c.fondo);
         EXPECT_EQ(sales::panel::tag(v->lBoton(slot)), c.texto);
         ++slot;
+    }
+}
+
+// What a key shows, taken from the screen: the colour most of it is painted in, and the whole
+// picture, which must be the one the key shows with its sheets set on it afresh.
+struct Pintado
+{
+    QRgb fondo = 0;
+    QImage imagen;
+};
+Pintado pintado(QWidget *boton)
+{
+    Pintado p;
+    p.imagen = boton->grab().toImage();
+    std::map<QRgb, int> veces;
+    for (int y = 0; y < p.imagen.height(); ++y)
+        for (int x = 0; x < p.imagen.width(); ++x)
+            ++veces[p.imagen.pixel(x, y) | 0xFF000000u];
+    int mas = 0;
+    for (const auto &[color, n] : veces)
+        if (n > mas) {
+            mas = n;
+            p.fondo = color;
+        }
+    return p;
+}
+QImage pintadoAfresco(QWidget *boton, QWidget *rotulo)
+{
+    for (QWidget *w : { rotulo, boton }) {
+        const QString estilo = w->styleSheet();
+        w->setStyleSheet(QString());
+        w->setStyleSheet(estilo);
+    }
+    return boton->grab().toImage();
+}
+
+// Page after page, every key and tab shows the colours of what it holds: a key a product left
+// is light grey, also after a product painted in the blank key's own colours, and no key keeps
+// the colours of the page before, on its sheet or on the screen.
+TEST_P(SalesPanel, KeysShowTheColoursOfWhatTheyHoldPageAfterPage)
+{
+    pestanas(4);
+    sql(QStringLiteral("UPDATE Pestanas SET cFondo = 9, cTexto = 14 WHERE IdCodigoPestana = 2;"
+                       "UPDATE Pestanas SET cFondo = 7, cTexto = 8 WHERE IdCodigoPestana = 3;"));
+    // Tab 1: slots 0 to 7 in their own colours, one in the blank key's; tab 2: slots 4 to 11,
+    // their family's colours or their own; tab 3 holds nothing.
+    std::map<std::pair<int, int>, std::pair<int, int>> colores; // (tab, slot) -> colours
+    const int propios[8][2] = { { 12, 15 }, { 7, 8 }, { 0, 15 }, { 14, 0 }, { 1, 11 }, { 9, 14 },
+        { 15, 0 }, { 5, 10 } };
+    for (int slot = 0; slot < 8; ++slot) {
+        producto(1 + slot, QStringLiteral("Personalizado, CFondo, CTexto"),
+            QStringLiteral("1, %1, %2").arg(propios[slot][0]).arg(propios[slot][1]));
+        boton(1, 0, slot, 1 + slot);
+        colores[{ 1, slot }] = { propios[slot][0], propios[slot][1] };
+        const int otro = 11 + slot;
+        const bool suyos = slot % 2 == 1;
+        producto(otro, QStringLiteral("Personalizado, CFondo, CTexto"),
+            QStringLiteral("%1, 3, 13").arg(suyos ? 1 : 0));
+        boton(2, 0, 4 + slot, otro);
+        colores[{ 2, 4 + slot }] = suyos ? std::pair(3, 13) : std::pair(2, 14);
+    }
+    pantalla();
+    for (int pestana : { 1, 2, 3, 1, 2, 1, 0, 2 }) {
+        SCOPED_TRACE("tab " + std::to_string(pestana));
+        v->bBotonp(pestana)->press();
+        for (int i = 0; i < 40; ++i) {
+            SCOPED_TRACE(i);
+            const auto c = colores.find({ pestana, i });
+            const auto [fondoEsperado, textoEsperado] = c == colores.end()
+                ? std::pair(int(sales::panel::kFondoVacio), int(sales::panel::kTextoVacio))
+                : c->second;
+            EXPECT_EQ(v->bBoton(i)->isEnabled(), c != colores.end());
+            EXPECT_EQ(fondo(v->bBoton(i)), fondoEsperado);
+            EXPECT_EQ(texto(v->lBoton(i)), textoEsperado);
+            const Pintado p = pintado(v->bBoton(i));
+            EXPECT_EQ(QColor(p.fondo), dialogs::colorPaleta(fondoEsperado));
+            EXPECT_EQ(p.imagen, pintadoAfresco(v->bBoton(i), v->lBoton(i)));
+        }
+        // The tapped tab in its colours inverted and framed, the others in their own.
+        for (int t = 0; t < 4; ++t) {
+            SCOPED_TRACE("tab key " + std::to_string(t));
+            const int propio = t == 0 ? 0 : t == 2 ? 9 : t == 3 ? 7 : 4;
+            const int suTexto = t == 2 ? 14 : t == 3 ? 8 : 15;
+            EXPECT_EQ(conBorde(v->bBotonp(t)), t == pestana);
+            const Pintado p = pintado(v->bBotonp(t));
+            EXPECT_EQ(QColor(p.fondo), dialogs::colorPaleta(t == pestana ? suTexto : propio));
+            EXPECT_EQ(p.imagen, pintadoAfresco(v->bBotonp(t), v->lBotonp(t)));
+        }
     }
 }
 

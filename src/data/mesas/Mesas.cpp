@@ -189,8 +189,41 @@ bool BloqueaMesa(int departamento, const QString &mesa)
 
 bool BloqueaMesa(Db &db, int departamento, const QString &mesa, const QString &idKuz)
 {
-    if (terminal::Param.lBloqueoMesasAbiertas != 1)
+    return BloqueaMesa(db, departamento, mesa, idKuz, MesaDejada());
+}
+
+bool BloqueaMesa(int departamento, const QString &mesa, const MesaDejada &deja)
+{
+    aseguraSesion(terminal::cIDKuz);
+    return BloqueaMesa(terminal::ConexionBD(), departamento, mesa, terminal::cIDKuz, deja);
+}
+
+bool BloqueaMesa(
+    Db &db, int departamento, const QString &mesa, const QString &idKuz, const MesaDejada &deja)
+{
+    const bool otra
+        = !deja.mesa.isEmpty() && (deja.departamento != departamento || deja.mesa != mesa);
+    static const QString libera
+        = QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 0, BloqueadaPor = "
+                         "NULL WHERE Departamento = ? AND Mesa = ? AND "
+                         "BloqueadaPor = ?");
+    if (terminal::Param.lBloqueoMesasAbiertas != 1) {
+        if (otra)
+            if (auto r = db.exec(libera, { deja.departamento, deja.mesa, idKuz }); !r.ok())
+                qWarning("No se pudo liberar la mesa %s: %s", qPrintable(deja.mesa),
+                    qPrintable(r.error()));
         return false;
+    }
+    // The table left goes in the step that takes the next one: refused, the step writes nothing
+    // and the terminal stays on the table it had.
+    auto paso = [&]() -> Result<Paso> {
+        auto p = pruebaYRetiene(db, departamento, mesa, idKuz);
+        if (!p.ok() || *p == Paso::Retenida || !otra)
+            return p;
+        if (auto r = db.exec(libera, { deja.departamento, deja.mesa, idKuz }); !r.ok())
+            return Result<Paso>::failure(r.error());
+        return p;
+    };
 
     // Inside the caller's transaction the step rides on it (never committed or rolled back
     // here); a failure is undone to the savepoint and the caller's work stays intact.
@@ -198,25 +231,25 @@ bool BloqueaMesa(Db &db, int departamento, const QString &mesa, const QString &i
         platform::Savepoint sp(db, QStringLiteral("bloquea_mesa"));
         if (!sp.active())
             return rehusa(db, mesa, sp.error());
-        auto paso = pruebaYRetiene(db, departamento, mesa, idKuz);
-        if (!paso.ok()) {
+        auto hecho = paso();
+        if (!hecho.ok()) {
             sp.rollback();
-            return rehusa(db, mesa, paso.error());
+            return rehusa(db, mesa, hecho.error());
         }
         if (auto r = sp.release(); !r.ok())
             return rehusa(db, mesa, r.error());
-        return *paso == Paso::Retenida;
+        return *hecho == Paso::Retenida;
     }
 
     platform::Transaction t(db);
     if (!t.active())
         return rehusa(db, mesa, t.error());
-    auto paso = pruebaYRetiene(db, departamento, mesa, idKuz);
-    if (!paso.ok())
-        return rehusa(db, mesa, paso.error());
+    auto hecho = paso();
+    if (!hecho.ok())
+        return rehusa(db, mesa, hecho.error());
     if (auto r = t.commit(); !r.ok())
         return rehusa(db, mesa, r.error());
-    return *paso == Paso::Retenida;
+    return *hecho == Paso::Retenida;
 }
 
 namespace {

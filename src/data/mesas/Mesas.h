@@ -25,6 +25,18 @@ namespace kuz::data {
 // transaction.
 bool BloqueaMesa(int departamento, const QString &mesa); // ConexionBD, cIDKuz
 bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const QString &idKuz);
+// The table a terminal leaves as it takes another.
+struct MesaDejada
+{
+    int departamento = 0;
+    QString mesa; // none: nothing is left
+};
+// A waiter going from one table to the next: the test-and-hold of `mesa` as above and, unless
+// it is refused (true), the release of the table this terminal held before (`deja`, where this
+// terminal holds it), in the same commit. With the hold off, the release alone.
+bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const QString &idKuz,
+    const MesaDejada &deja);
+bool BloqueaMesa(int departamento, const QString &mesa, const MesaDejada &deja); // ConexionBD
 
 // A line booked under the hold (lBloqueoMesasAbiertas 1), in one step with the hold against the
 // other terminals: a table another terminal holds (a held line whose holder is not `idKuz`) is

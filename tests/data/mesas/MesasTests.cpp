@@ -131,6 +131,67 @@ TEST_P(MesasTest, TestAndHoldAnswersAndMarks)
     }
 }
 
+// A waiter going from the table this terminal holds (6 of department 1, or 5 of department 2) to
+// table 5 of department 1: the next one is held and the one left let go in one step, or, refused,
+// nothing changes; a table left that another terminal holds keeps its hold.
+TEST_P(MesasTest, GoingToTheNextTableLetsTheOneLeftGoInTheSameStep)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int parametro; // lBloqueoMesasAbiertas
+        const char *porCinco; // the holder of table 5's line; nullptr: free, "" no line
+        int dptoDejada;
+        const char *dejada;
+        const char *porDejada;
+        bool retenida;
+        QStringList despues;
+    };
+    const Caso casos[] = {
+        { "the next one free", 1, nullptr, 1, "6", "1", false, { "1|5|1|1|1|2", "1|6|1|0|-|2" } },
+        { "the next one held by another: refused, the one left still held", 1, "2", 1, "6", "1",
+            true, { "1|5|1|1|2|2", "1|6|1|1|1|2" } },
+        { "the next one with no lines", 1, "", 1, "6", "1", false, { "1|6|1|0|-|2" } },
+        { "the one left held by another keeps its hold", 1, nullptr, 1, "6", "2", false,
+            { "1|5|1|1|1|2", "1|6|1|1|2|2" } },
+        { "the one left in another department", 1, nullptr, 2, "5", "1", false,
+            { "1|5|1|1|1|2", "2|5|1|0|-|2" } },
+        { "the same table again stays held", 1, "1", 1, "5", "1", false, { "1|5|1|1|1|2" } },
+        { "holding switched off: the one left let go", 0, nullptr, 1, "6", "1", false,
+            { "1|5|1|0|-|2", "1|6|1|0|-|2" } },
+    };
+    for (const Caso &c : casos) {
+        for (bool enSuya : { false, true }) {
+            SCOPED_TRACE(std::string(c.nombre) + (enSuya ? ", in the caller's transaction" : ""));
+            sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+            Param.lBloqueoMesasAbiertas = 1;
+            if (!c.porCinco || *c.porCinco)
+                linea(1, QStringLiteral("5"), 1, c.porCinco ? 1 : 0,
+                    c.porCinco ? QVariant(QString::fromLatin1(c.porCinco)) : QVariant());
+            if (c.dptoDejada != 1 || QLatin1String(c.dejada) != u"5")
+                linea(c.dptoDejada, QString::fromLatin1(c.dejada), 1, 1,
+                    QString::fromLatin1(c.porDejada));
+            const QStringList antes = lineas();
+            Param.lBloqueoMesasAbiertas = c.parametro;
+            const MesaDejada deja { c.dptoDejada, QString::fromLatin1(c.dejada) };
+            if (!enSuya) {
+                EXPECT_EQ(BloqueaMesa(1, QStringLiteral("5"), deja), c.retenida);
+                EXPECT_EQ(lineas(), c.despues);
+                EXPECT_FALSE(db().inTransaction());
+                continue;
+            }
+            // One step: the caller's roll-back undoes the hold and the release together.
+            platform::Transaction suya(db());
+            ASSERT_TRUE(suya.active()) << suya.error().toStdString();
+            EXPECT_EQ(
+                BloqueaMesa(db(), 1, QStringLiteral("5"), QStringLiteral("1"), deja), c.retenida);
+            EXPECT_EQ(lineas(), c.despues);
+            suya.rollback();
+            EXPECT_EQ(lineas(), antes);
+        }
+    }
+}
+
 // Called inside a transaction the caller owns (a booking in progress), the step neither commits
 // nor rolls it back: the caller's own write and the hold are committed together by the caller.
 TEST_P(MesasTest, InsideTheCallersTransactionTheStepRidesOnIt)
