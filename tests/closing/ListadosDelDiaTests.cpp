@@ -25,9 +25,10 @@ KUZ_INSTANTIATE_DB_TEST(ListadosDelDiaTest);
 
 // A day of five tables, two waiters and three hours whose lines net alone give other cents than
 // their sum (3 x 21,50 is 58,64 net, not 3 x 19,55; 0,10 + 0,20 of water), one table charged
-// less 10 % (64,80 of lines paid 58,32): the X prints what was charged, and every sales listing
-// over its closed lines prints the net of that total, or that total where it lists with VAT;
-// where a listing splits its total in food and drink, they add up to it.
+// less 10 % whose discount is a half cent (64,85 less 6,49, not 6,485) beside a line that takes
+// none (2,00 whole: 60,36): the X prints what was charged, and every sales listing over its
+// closed lines prints the net of that total, or that total where it lists with VAT; where a
+// listing splits its total in food and drink, they add up to it.
 TEST_P(ListadosDelDiaTest, EveryListingOfTheDayTotalsWhatTheXTotals)
 {
     tiquet(1, 1, { { kPlato, 3, "21.50" }, { kAgua, 2, "2.20" } }, { { 1, "68.90" } });
@@ -40,13 +41,19 @@ TEST_P(ListadosDelDiaTest, EveryListingOfTheDayTotalsWhatTheXTotals)
         { { 1, "40.25" } });
     tiquet(1, 5,
         { { kPlato, 3, "21.50", 1, "", 2 }, { kAgua, 1, "0.10", 1, "", 2 },
-            { kAgua, 1, "0.20", 1, "", 2 } },
-        { { 1, "58.32" } }, QStringLiteral("7"), 10);
+            { kAgua, 1, "0.25", 1, "", 2 }, { kAgua, 1, "2.00", 1, "", 2 } },
+        { { 1, "60.36" } }, QStringLiteral("7"), 10);
+    // As the charge stored ticket 5: 10 % of 64,85 is 6,485, taken off as 6,49 shared over the
+    // lines that take discounts (6,45 + 0,01 + 0,03, the last cent to the largest remainder);
+    // the 2,00 water takes none.
+    sql(QStringLiteral("UPDATE Tira SET DtoLinea = CASE Secuencia WHEN 1 THEN 58.05 WHEN 2 THEN "
+                       "0.09 WHEN 3 THEN 0.22 ELSE 2.00 END, NoAplicaDto = CASE Secuencia WHEN 4 "
+                       "THEN 1 ELSE 0 END WHERE N_Tiquet = 5"));
     sql(QStringLiteral("UPDATE Tira SET Hora = '14:10:00' WHERE N_Tiquet = 3; UPDATE Tira SET "
                        "Hora = '21:30:00' WHERE N_Tiquet = 4"));
     const auto x = cierre(1);
     const Importe bruto = *Importe::fromText(dia(x, "Totales").replace(u',', u'.'));
-    EXPECT_EQ(bruto, test::eur("226.82"));
+    EXPECT_EQ(bruto, test::eur("228.86"));
     const double f = data::DevuelveIva(1, false).valueOr(0);
     const Importe neto = stats::NetoDeBruto(bruto, f);
     cierre(1, true);

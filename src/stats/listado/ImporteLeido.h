@@ -31,4 +31,22 @@ inline platform::Importe ImporteLeido(const platform::RowView &fila, int i, plat
     return ImporteLeido(fila.importe(i, platform::Importe()), fallo);
 }
 
+// A document's amount, food and drink and its discount per cent as a listing reads them: the
+// three amounts before the discount from column `importes` on, the discount at `dto`, and what
+// the charge stored of the three (SumaCobrada) from column `cobrados` on. Where it stored them,
+// they are those, with no discount left to take.
+struct ImportesDocumento
+{
+    platform::Importe total, comida, bebida;
+    double dto = 0;
+};
+inline ImportesDocumento ImportesCobrados(
+    const platform::RowView &fila, int importes, int dto, int cobrados, platform::Status &fallo)
+{
+    const bool cobrado = !fila.isNull(cobrados);
+    const int k = cobrado ? cobrados : importes;
+    return { ImporteLeido(fila.value(k), fallo), ImporteLeido(fila.value(k + 1), fallo),
+        ImporteLeido(fila.value(k + 2), fallo), cobrado ? 0 : fila.value(dto).toDouble() };
+}
+
 } // namespace kuz::stats

@@ -156,7 +156,8 @@ platform::Status LibroFamiliaArticulo::vuelca(
     for (size_t i = 0; i < filas.size(); ++i) {
         const FilaVentasTmp &r = filas[i];
         if (r.fNeto != 0)
-            netos.anade(i, ConDescuento(r.bruto.multiplica(r.unidades), r.dto) * r.lineas, r.fNeto);
+            netos.anade(
+                i, Cobrado(r.cobrado, r.bruto.multiplica(r.unidades), r.dto) * r.lineas, r.fNeto);
     }
     std::vector<Importe> importes = netos.netos();
     importes.resize(filas.size());

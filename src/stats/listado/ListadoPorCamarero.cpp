@@ -330,8 +330,9 @@ Result<std::vector<Importe>> NetosCamarero(
         const auto iva = consultas.iva(filas[i].departamento);
         if (!iva.ok())
             return R::failureOf(iva);
-        netos.anade(
-            i, ConDescuento(filas[i].importe.multiplica(filas[i].unidades), filas[i].dto), *iva);
+        netos.anade(i,
+            Cobrado(filas[i].cobrado, filas[i].importe.multiplica(filas[i].unidades), filas[i].dto),
+            *iva);
     }
     std::vector<Importe> importes = netos.netos();
     importes.resize(filas.size());
@@ -348,9 +349,9 @@ QString por_camarero_interno::Columnas(const TablaCamarero &tabla)
 {
     switch (tabla.forma) {
     case Forma::Ventas:
-        return kColumnas;
+        return kColumnas + QStringLiteral(", MiCobrado");
     case Forma::Anulaciones:
-        return kColumnasAnuladas;
+        return kColumnasAnuladas + QStringLiteral(", MiCobrado");
     case Forma::TiquetsCero:
         break;
     }
@@ -425,6 +426,7 @@ Result<std::vector<FilaCamarero>> LeePorCamarero(const TablaCamarero &tabla,
                       f.albaran = r.value(10).toLongLong();
                       f.fp0 = entero(r, 11);
                   }
+                  f.cobrado = CobradoLeido(r.value(tabla.forma == Forma::Anulaciones ? 12 : 9));
               }
               filas.push_back(std::move(f));
               return fallo.ok();

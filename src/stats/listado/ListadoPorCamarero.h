@@ -33,6 +33,7 @@ struct FilaCamarero
     QDate fecha;
     QDate fechaHotel;
     double dto = 0; // the ticket's discount, per cent
+    std::optional<platform::Importe> cobrado; // the line as charged, where stored
     qint64 tiquet = 0;
     qint64 albaran = 0;
     std::optional<int> fp0;

@@ -11,6 +11,33 @@ Importe ConDescuento(Importe bruto, double dto)
     return dto > 0 ? bruto - bruto.porcentaje(dto) : bruto;
 }
 
+Importe Cobrado(const std::optional<Importe> &cobrado, Importe bruto, double dto)
+{
+    return cobrado ? *cobrado : ConDescuento(bruto, dto);
+}
+
+std::optional<Importe> CobradoLeido(const QVariant &valor)
+{
+    if (valor.isNull())
+        return std::nullopt;
+    auto leido = Importe::fromVariant(valor);
+    return leido.ok() ? std::optional<Importe>(*leido) : std::nullopt;
+}
+
+std::optional<Importe> CobradoSinCombinado(
+    const QVariant &valor, Importe combinado, double unidades, double dto)
+{
+    auto cobrado = CobradoLeido(valor);
+    if (cobrado && !combinado.isZero())
+        *cobrado -= ConDescuento(combinado.multiplica(unidades), dto);
+    return cobrado;
+}
+
+QString SumaCobrada(const QString &columna)
+{
+    return QStringLiteral("CASE WHEN COUNT(%1) = COUNT(*) THEN SUM(%1) END").arg(columna);
+}
+
 Importe NetoDeBruto(Importe bruto, double f)
 {
     return f > 1 ? bruto.divide(f, 2) : bruto.redondea(2);

@@ -2,6 +2,10 @@
 
 #include "platform/core/Importe.h"
 
+#include <QString>
+#include <QVariant>
+
+#include <optional>
 #include <vector>
 
 namespace kuz::stats {
@@ -9,6 +13,23 @@ namespace kuz::stats {
 // A sold amount less `dto` per cent, kept to the ten-thousandth: it is rounded once, later,
 // as part of what it adds to.
 platform::Importe ConDescuento(platform::Importe bruto, double dto);
+
+// What a line, or a set of lines, came to as charged: `cobrado` read from the statistics
+// views' MiCobrado (on a ticket charged less a percentage, each line's share of the discount
+// as the charge stored it, whole where the line takes none), or where there is none (a ticket
+// without a discount, lines charged before the charge stored its shares) `bruto` less `dto`
+// per cent (ConDescuento).
+platform::Importe Cobrado(
+    const std::optional<platform::Importe> &cobrado, platform::Importe bruto, double dto);
+// MiCobrado as read: none for NULL.
+std::optional<platform::Importe> CobradoLeido(const QVariant &valor);
+// MiCobrado as read for a line that carries a combined article (the mixer) of `combinado` a
+// unit, listed as its own row at that amount less `dto` per cent: the rest, the line's own.
+std::optional<platform::Importe> CobradoSinCombinado(
+    const QVariant &valor, platform::Importe combinado, double unidades, double dto);
+// MiCobrado (or a part of it: `columna`) summed over a group of lines; NULL when one of them
+// has none, so that Cobrado takes the group's percentage instead.
+QString SumaCobrada(const QString &columna = QStringLiteral("MiCobrado"));
 
 // A sold amount net of VAT by its department's figure `f` (DevuelveIva without percentage):
 // divided by `f` above 1, itself otherwise; rounded once to the cent.

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kuz::stats {
@@ -28,6 +29,9 @@ struct FilaVentasTmp
     double fNeto = 0; // in a workbook, the VAT figure `bruto` nets by; 0: `total` is the amount
     platform::Importe coste;
     double dto = 0;
+    // One line's whole amount as charged (its mixer's part off), where the charge stored it
+    // (CobradoLeido).
+    std::optional<platform::Importe> cobrado;
     int ticket = 0;
     QDate fecha;
     int fp0 = 0;

@@ -42,6 +42,12 @@ QList<ColumnaTicket> columnas(bool porArticuloFamilia)
         { QStringLiteral("Dto"), QStringLiteral("Dto"), true },
         { QStringLiteral("Fp0"), QStringLiteral("Fp0"), true },
         { QStringLiteral("Tips"), QStringLiteral("Tips"), true },
+        { QStringLiteral("SumaDeMiComidaCobrada"), SumaCobrada(QStringLiteral("MiComidaCobrada")),
+            false },
+        { QStringLiteral("SumaDeMiBebidaCobrada"), SumaCobrada(QStringLiteral("MiBebidaCobrada")),
+            false },
+        { QStringLiteral("SumaDeMiOtrosCobrado"), SumaCobrada(QStringLiteral("MiOtrosCobrado")),
+            false },
     };
 }
 
@@ -106,6 +112,9 @@ Result<std::vector<TicketFecha>> lee(const VentasPorTicket &v, ContextoListado &
         t.total = importe(r.value(k + 5));
         t.dto = r.value(k + 6).toDouble();
         t.tips = importe(r.value(k + 8));
+        t.comidaCobrada = CobradoLeido(r.value(k + 9));
+        t.bebidaCobrada = CobradoLeido(r.value(k + 10));
+        t.otrosCobrado = CobradoLeido(r.value(k + 11));
         tickets.push_back(t);
         return fallo.ok();
     });
@@ -144,10 +153,12 @@ Result<CifrasComensales> porDias(const std::vector<TicketFecha> &tickets, Contex
         // The payments are stored net: no figure divides them again.
         pagado.anade(d, f > 1 && !t.tips.isZero() ? t.total - t.tips.divide(f) : t.total, 1);
         // Below 1 the stored parts count as they are, with no discount taken.
-        const double dto = f > 1 ? t.dto : 0;
-        partes.anade(3 * d, ConDescuento(t.comida, dto), f);
-        partes.anade(3 * d + 1, ConDescuento(t.bebida, dto), f);
-        partes.anade(3 * d + 2, ConDescuento(t.otros, dto), f);
+        const auto cobrado = [&](const std::optional<Importe> &c, Importe parte) {
+            return f > 1 ? Cobrado(c, parte, t.dto) : parte;
+        };
+        partes.anade(3 * d, cobrado(t.comidaCobrada, t.comida), f);
+        partes.anade(3 * d + 1, cobrado(t.bebidaCobrada, t.bebida), f);
+        partes.anade(3 * d + 2, cobrado(t.otrosCobrado, t.otros), f);
         contexto.progreso(n, i + 1);
     }
     std::vector<Importe> pagos = pagado.netos();

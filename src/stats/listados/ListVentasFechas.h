@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kuz::stats {
@@ -39,6 +40,8 @@ struct TicketFecha
     platform::Importe total;
     double dto = 0;
     platform::Importe tips;
+    // The parts as charged, where the charge stored every line's share (CobradoLeido).
+    std::optional<platform::Importe> comidaCobrada, bebidaCobrada, otrosCobrado;
 };
 
 // The columns read after the document's keys (the benchmark's floor reads them bare).

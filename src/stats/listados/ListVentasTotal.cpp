@@ -24,10 +24,10 @@ namespace ventas_total_interno {
 // Equal lines come as one row with their count: every figure below is one line's.
 const QString kColumnasVentas = QStringLiteral(
     "Departamento, Orden, categoria, codigo, Familia, \"Desc\", Descripcion, Unidades, MiTotal, "
-    "Dto, PrecioCoste, COUNT(*)");
+    "Dto, PrecioCoste, COUNT(*), MiCobrado");
 const QString kGrupoVentas = QStringLiteral(
     "GROUP BY Departamento, Orden, categoria, codigo, Familia, \"Desc\", Descripcion, "
-    "Unidades, MiTotal, Dto, PrecioCoste");
+    "Unidades, MiTotal, Dto, PrecioCoste, MiCobrado");
 // The combined articles are listed with nothing of their own: the sold line's family and the
 // text of the mixer's family.
 const QString kColumnasCombinados
@@ -66,6 +66,7 @@ struct Venta
 {
     FilaVentasTmp fila;
     Importe miTotal;
+    std::optional<Importe> cobrado;
 };
 
 } // namespace
@@ -108,6 +109,7 @@ Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &context
             v.fila.dto = r.value(9).toDouble();
             v.fila.coste = coste->redondea(2);
             v.fila.lineas = r.value(11).toLongLong();
+            v.cobrado = CobradoLeido(r.value(12));
             ventas.push_back(std::move(v));
             return true;
         },
@@ -138,7 +140,7 @@ Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &context
     for (Venta &venta : ventas) {
         FilaVentasTmp &fila = venta.fila;
         // The amount as charged, less its discount: rounded once, over the rows.
-        fila.bruto = ConDescuento(venta.miTotal, fila.dto);
+        fila.bruto = Cobrado(venta.cobrado, venta.miTotal, fila.dto);
         tmp.anade(std::move(fila));
     }
     ventas.clear();

@@ -43,13 +43,14 @@ Result<std::vector<DiaDepartamento>> lee(const SeleccionEstadistica &sel, Contex
     // One row per document, its amounts as charged.
     const Status st = contexto.db().visit(
         QStringLiteral("SELECT FechaHotel, Departamento, SumaDeMiTotal, SumaDeMiComida, "
-                       "SumaDeMiBebida, Dto, Comensales FROM Hora")
+                       "SumaDeMiBebida, Dto, Comensales, SumaDeMiCobrado, "
+                       "SumaDeMiComidaCobrada, SumaDeMiBebidaCobrada FROM Hora")
             + condicion->donde()
             + QStringLiteral(" ORDER BY FechaHotel, Departamento, N_Tiquet, Albaran"),
         condicion->valores, [&](const platform::RowView &r) {
-            documentos.push_back({ platform::Db::toDate(r.value(0)), r.value(1).toInt(),
-                ImporteLeido(r.value(2), fallo), ImporteLeido(r.value(3), fallo),
-                ImporteLeido(r.value(4), fallo), r.value(5).toDouble(), r.value(6).toLongLong() });
+            const ImportesDocumento i = ImportesCobrados(r, 2, 5, 7, fallo);
+            documentos.push_back({ platform::Db::toDate(r.value(0)), r.value(1).toInt(), i.total,
+                i.comida, i.bebida, i.dto, r.value(6).toLongLong() });
             return fallo.ok();
         });
     if (!st.ok())

@@ -24,10 +24,10 @@ namespace platos_familia_interno {
 // Equal lines come as one row with their count: every figure below is one line's.
 const QString kColumnasVentas = QStringLiteral(
     "categoria, codigo, Familia, \"Desc\", Descripcion, Unidades, Importe, ImporteCombinado, "
-    "Dto, PrecioCoste, COUNT(*)");
+    "Dto, PrecioCoste, COUNT(*), MiCobrado");
 const QString kGrupoVentas = QStringLiteral(
     "GROUP BY categoria, codigo, Familia, \"Desc\", Descripcion, Unidades, Importe, "
-    "ImporteCombinado, Dto, PrecioCoste");
+    "ImporteCombinado, Dto, PrecioCoste, MiCobrado");
 const QString kColumnasCombinados = QStringLiteral(
     "b.CatCombinado, b.CodCombinado, c.Descripcion AS DescFamilia, b.DescCombinado, "
     "b.Unidades, b.ImporteCombinado, b.Dto, p.PrecioCoste, COUNT(*)");
@@ -84,6 +84,7 @@ Status platos_familia_interno::llena(
             const Importe coste = ImporteLeido(r.value(9), fallo);
             v.coste = coste > Importe() ? coste.redondea(2) : Importe();
             v.lineas = r.value(10).toLongLong();
+            v.cobrado = CobradoSinCombinado(r.value(11), combinado, v.unidades, v.dto);
             tmp.anade(std::move(v));
             hayVentas = true;
             return fallo.ok();
@@ -104,7 +105,7 @@ namespace {
 // What one line of a row was charged, less its discount, and its cost.
 std::pair<Importe, Importe> brutoYCoste(const FilaVentasTmp &v)
 {
-    return { ConDescuento(v.bruto.multiplica(v.unidades), v.dto),
+    return { Cobrado(v.cobrado, v.bruto.multiplica(v.unidades), v.dto),
         v.coste.multiplica(v.unidades, 2) };
 }
 

@@ -23,15 +23,16 @@ using platform::Status;
 namespace productos_horas_interno {
 
 const QString kColumnas = QStringLiteral("Departamento, FechaHotel, Hora, N_Tiquet, Mesa, "
-                                         "Descripcion, Unidades, Importe, MiComida, MiBebida, Dto");
+                                         "Descripcion, Unidades, Importe, MiComida, MiBebida, Dto, "
+                                         "MiCobrado, MiComidaCobrada, MiBebidaCobrada");
 
 void TotalesHora::anade(const LineaHora &l, double f)
 {
     unidades = qint64(std::nearbyint(double(unidades) + l.unidades));
     // The ticket's discount off each part as charged, the rest what the parts leave.
-    const Importe comidaCobrada = ConDescuento(l.miComida, l.dto);
-    const Importe bebidaCobrada = ConDescuento(l.miBebida, l.dto);
-    const Importe bruto = ConDescuento(l.importe.multiplica(l.unidades), l.dto);
+    const Importe comidaCobrada = Cobrado(l.comidaCobrada, l.miComida, l.dto);
+    const Importe bebidaCobrada = Cobrado(l.bebidaCobrada, l.miBebida, l.dto);
+    const Importe bruto = Cobrado(l.cobrado, l.importe.multiplica(l.unidades), l.dto);
     m_netos.anade(0, comidaCobrada, f);
     m_netos.anade(1, bebidaCobrada, f);
     m_netos.anade(2, bruto - comidaCobrada - bebidaCobrada, f);
@@ -104,6 +105,9 @@ Result<std::vector<LineaHora>> lee(
               l.miComida = importe(r.value(8));
               l.miBebida = importe(r.value(9));
               l.dto = r.value(10).toDouble();
+              l.cobrado = CobradoLeido(r.value(11));
+              l.comidaCobrada = CobradoLeido(r.value(12));
+              l.bebidaCobrada = CobradoLeido(r.value(13));
               lineas.push_back(std::move(l));
               return fallo.ok();
           });

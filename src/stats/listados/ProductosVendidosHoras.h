@@ -41,6 +41,8 @@ struct LineaHora
     platform::Importe miComida;
     platform::Importe miBebida;
     double dto = 0; // the ticket's discount, per cent
+    // The line and its parts as charged, where the charge stored its share (CobradoLeido).
+    std::optional<platform::Importe> cobrado, comidaCobrada, bebidaCobrada;
 };
 
 // The running totals: units whole (a half to the even one, on the running sum), amounts as

@@ -24,10 +24,10 @@ namespace articulos_detallado_interno {
 // Equal lines come as one row with their count: every figure below is one line's.
 const QString kColumnasVentas = QStringLiteral(
     "categoria, codigo, Familia, Descripcion, Unidades, Importe, ImporteCombinado, Dto, "
-    "PrecioCoste, COUNT(*)");
+    "PrecioCoste, COUNT(*), MiCobrado");
 const QString kGrupoVentas = QStringLiteral(
     "GROUP BY categoria, codigo, Familia, Descripcion, Unidades, Importe, ImporteCombinado, Dto, "
-    "PrecioCoste");
+    "PrecioCoste, MiCobrado");
 std::function<void()> antesDelTexto;
 
 } // namespace articulos_detallado_interno
@@ -62,6 +62,7 @@ Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &h
             const Importe coste = importe(r, 8);
             v.coste = coste > Importe() ? coste.redondea(2) : Importe();
             v.lineas = r.value(9).toLongLong();
+            v.cobrado = CobradoSinCombinado(r.value(10), combinado, r.value(4).toDouble(), v.dto);
             tmp.anade(std::move(v));
             hayVentas = true;
             return fallo.ok();
@@ -110,7 +111,7 @@ Status VentasArticulosDetallado(const SeleccionEstadistica &sel, ContextoListado
         contexto, kTitulo, formato, tmp, f,
         [f](const FilaVentasTmp &v) {
             const Importe coste = v.coste.multiplica(v.unidades);
-            return std::pair { ConDescuento(v.total.multiplica(v.unidades), v.dto),
+            return std::pair { Cobrado(v.cobrado, v.total.multiplica(v.unidades), v.dto),
                 f > 1 ? coste.divide(f, 2) : coste.redondea(2) };
         },
         VentasTmp::Orden::Articulo);

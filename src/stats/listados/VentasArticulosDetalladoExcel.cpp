@@ -29,7 +29,7 @@ namespace detallado_libro_interno {
 
 const QString kColumnasVentas = QStringLiteral(
     "categoria, codigo, Familia, Descripcion, Unidades, Importe, ImporteCombinado, PrecioCoste, "
-    "Dto, N_Tiquet, Albaran, FechaHotel, Fp0, Departamento, Turno");
+    "Dto, N_Tiquet, Albaran, FechaHotel, Fp0, Departamento, Turno, MiCobrado");
 const QString kOrdenVentas = QStringLiteral("ORDER BY ID");
 const QString kColumnasCombinados = QStringLiteral(
     "b.CatCombinado, b.CodCombinado, c.Descripcion AS DescFamilia, b.DescCombinado, "
@@ -93,6 +93,7 @@ Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &h
             v.fecha = platform::Db::toDate(r.value(11));
             v.fp0 = r.value(12).toInt();
             v.turno = r.value(14).toString();
+            v.cobrado = CobradoSinCombinado(r.value(15), combinado, v.unidades, v.dto);
             leidas.emplace_back(std::move(v), r.value(13).toInt());
             hayVentas = true;
             return fallo.ok();
@@ -144,7 +145,7 @@ std::vector<Importe> BrutosDetallado(const std::vector<FilaVentasTmp> &filas, do
 
 Importe CobradoDetallado(const FilaVentasTmp &v)
 {
-    return ConDescuento(v.total.multiplica(v.unidades), v.dto);
+    return Cobrado(v.cobrado, v.total.multiplica(v.unidades), v.dto);
 }
 
 CabeceraLibro cabecera(const SeleccionEstadistica &sel)
@@ -258,8 +259,8 @@ public:
         m_libro.importe(fila, 6, g);
         m_libro.importe(fila, 7, b);
         m_libro.importe(fila, 8, g - b);
-        if (v.dto > 0) {
-            // What the discount took off the line's base.
+        if (v.dto > 0 && cobrado != linea) {
+            // What the discount took off the line's base (a line that takes none shows none).
             const Importe antes = m_f > 1 ? linea.divide(m_f, 2) : linea.redondea(2);
             const Importe x = antes.porcentaje(v.dto, 2);
             m_libro.importe(fila, 9, -x);

@@ -38,8 +38,8 @@ platform::Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tm
 // when nothing was sold, after the notices "No existen datos..." and "Listado Finalizado".
 platform::Status empieza(const SeleccionEstadistica &sel, ListadoVentas listado,
     ContextoListado &contexto, VentasTmp &tmp, LibroListado *&libro);
-// What a row's lines were charged: their units at its amount less the ticket's discount, to
-// the ten-thousandth.
+// What a row's lines were charged: their share of the ticket's discount as the charge stored
+// it, or their units at its amount less the discount (Cobrado), to the ten-thousandth.
 platform::Importe CobradoDetallado(const FilaVentasTmp &fila);
 // The rows' amounts with VAT at the VAT figure `f` (a rate, at most 1, adds its VAT): what they
 // were charged, rounded once over the rows (NetoLineas), so that they add up to the total.

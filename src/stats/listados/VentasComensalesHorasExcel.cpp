@@ -20,8 +20,8 @@ using platform::Status;
 namespace comensales_horas_interno {
 
 const QString kColumnas = QStringLiteral(
-    "SELECT Hora, Departamento, SumaDeMiTotal, SumaDeMiComida, SumaDeMiBebida, Dto, Comensales "
-    "FROM Hora");
+    "SELECT Hora, Departamento, SumaDeMiTotal, SumaDeMiComida, SumaDeMiBebida, Dto, Comensales, "
+    "SumaDeMiCobrado, SumaDeMiComidaCobrada, SumaDeMiBebidaCobrada FROM Hora");
 const QString kOrden = QStringLiteral(" ORDER BY Hora, Departamento, N_Tiquet, Albaran");
 
 Result<std::vector<DocumentoHora>> lee(ContextoListado &contexto, const CondicionSql &condicion)
@@ -29,16 +29,16 @@ Result<std::vector<DocumentoHora>> lee(ContextoListado &contexto, const Condicio
     using R = Result<std::vector<DocumentoHora>>;
     std::vector<DocumentoHora> documentos;
     Status fallo;
-    const auto importe = [&](const QVariant &v) { return ImporteLeido(v, fallo); };
     const Status st = contexto.db().visit(
         kColumnas + condicion.donde() + kOrden, condicion.valores, [&](const platform::RowView &r) {
             DocumentoHora d;
             d.hora = r.value(0).toInt();
             d.departamento = r.value(1).toInt();
-            d.total = importe(r.value(2));
-            d.comida = importe(r.value(3));
-            d.bebida = importe(r.value(4));
-            d.dto = r.value(5).toDouble();
+            const ImportesDocumento i = ImportesCobrados(r, 2, 5, 7, fallo);
+            d.total = i.total;
+            d.comida = i.comida;
+            d.bebida = i.bebida;
+            d.dto = i.dto;
             d.comensales = r.value(6).toLongLong();
             documentos.push_back(d);
             return fallo.ok();

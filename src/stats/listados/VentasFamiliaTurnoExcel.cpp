@@ -7,6 +7,7 @@
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/LibroFamiliaArticulo.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
 
@@ -26,10 +27,10 @@ const QString kTitulo = QStringLiteral("VENTAS X PLATOS FAMILIA");
 // Equal lines come as one row with their count.
 const QString kColumnasVentas = QStringLiteral(
     "Departamento, Familia, categoria, codigo, Descripcion, \"Desc\", Unidades, Importe, "
-    "ImporteCombinado, PrecioCoste, Dto, Turno, COUNT(*)");
+    "ImporteCombinado, PrecioCoste, Dto, Turno, COUNT(*), MiCobrado");
 const QString kGrupoVentas = QStringLiteral(
     "GROUP BY Departamento, Familia, categoria, codigo, Descripcion, \"Desc\", Unidades, "
-    "Importe, ImporteCombinado, PrecioCoste, Dto, Turno");
+    "Importe, ImporteCombinado, PrecioCoste, Dto, Turno, MiCobrado");
 const QString kColumnasCombinados = QStringLiteral(
     "b.CatCombinado, b.CodCombinado, c.Descripcion AS DescFamilia, b.DescCombinado, "
     "b.Unidades, b.ImporteCombinado, p.PrecioCoste, b.Turno, COUNT(*)");
@@ -130,6 +131,8 @@ Status VentasFamiliaTurnoExcel(const SeleccionEstadistica &sel, ContextoListado 
             f.dto = r.value(10).toDouble();
             f.turno = r.value(11).toString();
             f.lineas = r.value(12).toLongLong();
+            // Per line, as sold: the units above are rounded for the sheet.
+            f.cobrado = CobradoSinCombinado(r.value(13), l.combinado, r.value(6).toDouble(), f.dto);
             lineas.push_back(std::move(l));
             return fallo.ok();
         },

@@ -25,7 +25,19 @@ namespace {
 const QString kTitulo = QStringLiteral("VENTAS POR FECHA");
 
 // The columns after the document's keys, in this order.
-enum Columna { Comensales, Fp0, Dto, Total, Comida, Bebida };
+enum Columna {
+    Comensales,
+    Fp0,
+    Dto,
+    Total,
+    Comida,
+    Bebida,
+    Moneda,
+    Pagos,
+    TotalCobrado,
+    ComidaCobrada,
+    BebidaCobrada
+};
 
 QByteArray derecha(const char *t)
 {
@@ -59,7 +71,12 @@ VentasPorTicket invitaciones_fecha_interno::documentos(const SeleccionEstadistic
             { QStringLiteral("SumaDeMiComida"), QStringLiteral("SUM(MiComida)"), false },
             { QStringLiteral("SumaDeMiBebida"), QStringLiteral("SUM(MiBebida)"), false },
             { QStringLiteral("Moneda"), QStringLiteral("Moneda"), true },
-            { QStringLiteral("Pagos"), VentasPorTicket::kImportePagos, true } });
+            { QStringLiteral("Pagos"), VentasPorTicket::kImportePagos, true },
+            { QStringLiteral("SumaDeMiCobrado"), SumaCobrada(), false },
+            { QStringLiteral("SumaDeMiComidaCobrada"),
+                SumaCobrada(QStringLiteral("MiComidaCobrada")), false },
+            { QStringLiteral("SumaDeMiBebidaCobrada"),
+                SumaCobrada(QStringLiteral("MiBebidaCobrada")), false } });
 }
 
 Status VentasInvitacionesFecha(const SeleccionEstadistica &sel, ContextoListado &contexto)
@@ -91,10 +108,12 @@ Status VentasInvitacionesFecha(const SeleccionEstadistica &sel, ContextoListado 
         t.departamento = r.value(0).toInt();
         t.dia = platform::Db::toDate(r.value(1));
         t.comensales = r.value(k + Comensales).toLongLong();
-        t.dto = r.value(k + Dto).toDouble();
-        t.total = ImporteLeido(r.value(k + Total), fallo);
-        t.comida = ImporteLeido(r.value(k + Comida), fallo);
-        t.bebida = ImporteLeido(r.value(k + Bebida), fallo);
+        const ImportesDocumento d
+            = ImportesCobrados(r, k + Total, k + Dto, k + TotalCobrado, fallo);
+        t.dto = d.dto;
+        t.total = d.total;
+        t.comida = d.comida;
+        t.bebida = d.bebida;
         leidos.push_back(t);
         return fallo.ok();
     });

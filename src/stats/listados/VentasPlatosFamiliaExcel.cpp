@@ -9,6 +9,7 @@
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ImporteLeido.h"
 #include "stats/listado/LibroFamiliaArticulo.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listado/SeleccionVentas.h"
 #include "stats/listado/VentasTmp.h"
 
@@ -38,6 +39,7 @@ struct LineaLibro
     Importe combinado;
     std::optional<Importe> precioCoste;
     double dto = 0;
+    std::optional<Importe> cobrado; // one line, its mixer's part off (CobradoSinCombinado)
     qint64 lineas = 1;
 };
 
@@ -72,10 +74,11 @@ Result<Sentencias> sentencias(const SeleccionEstadistica &sel)
     Sentencias s;
     s.ventas = QStringLiteral("SELECT Departamento, Familia, categoria, codigo, Descripcion, "
                               "\"Desc\", Unidades, Importe, ImporteCombinado, PrecioCoste, Dto, "
-                              "COUNT(*) FROM Base_Esta")
+                              "COUNT(*), MiCobrado FROM Base_Esta")
         + condicion->donde()
         + QStringLiteral(" GROUP BY Departamento, Familia, categoria, codigo, Descripcion, "
-                         "\"Desc\", Unidades, Importe, ImporteCombinado, PrecioCoste, Dto");
+                         "\"Desc\", Unidades, Importe, ImporteCombinado, PrecioCoste, Dto, "
+                         "MiCobrado");
     s.valoresVentas = condicion->valores;
     s.combinados = QStringLiteral("SELECT b.CatCombinado, b.CodCombinado, c.Descripcion, "
                                   "b.DescCombinado, b.Unidades, b.ImporteCombinado, "
@@ -123,6 +126,7 @@ Status lee(const SeleccionEstadistica &sel, ContextoListado &contexto, Lectura &
                   x.precioCoste = importe(r.value(9));
               x.dto = r.value(10).toDouble();
               x.lineas = r.value(11).toLongLong();
+              x.cobrado = CobradoSinCombinado(r.value(12), x.combinado, x.unidades, x.dto);
               l.lineas.push_back(std::move(x));
               return fallo.ok();
           });
@@ -198,6 +202,7 @@ void llena(const std::vector<LineaLibro> &lineas, double f1, bool textoLibre, bo
         f.coste
             = l.precioCoste && *l.precioCoste > Importe() ? l.precioCoste->redondea(2) : Importe();
         f.dto = l.dto;
+        f.cobrado = l.cobrado;
         f.lineas = l.lineas;
         tmp.anade(std::move(f));
         contexto.progreso(total, i + 1);

@@ -24,10 +24,10 @@ namespace platos_turno_interno {
 // Equal lines come as one row with their count.
 const QString kColumnas = QStringLiteral(
     "Turno, Orden, Familia, Descripcion, \"Desc\", Departamento, Unidades, MiTotal, "
-    "PrecioCoste, Moneda, COUNT(*), Dto");
+    "PrecioCoste, Moneda, COUNT(*), Dto, MiCobrado");
 const QString kGrupo = QStringLiteral(
     "GROUP BY Turno, Orden, Familia, Descripcion, \"Desc\", Departamento, Unidades, MiTotal, "
-    "PrecioCoste, Moneda, Dto");
+    "PrecioCoste, Moneda, Dto, MiCobrado");
 
 CifrasTurno cifras(const LineaTurno &l, double f)
 {
@@ -116,6 +116,7 @@ Result<std::vector<LineaTurno>> lee(
             l.moneda = texto(r.value(9)).trimmed();
             l.lineas = r.value(10).toLongLong();
             l.dto = r.value(11).toDouble();
+            l.cobrado = CobradoLeido(r.value(12));
             lineas.push_back(std::move(l));
             return fallo.ok();
         });
@@ -172,8 +173,10 @@ Status VentasPlatosTurno(const SeleccionEstadistica &sel, ContextoListado &conte
     // Each row's lines as charged net together, the rows adding up to the total.
     NetoLineas netos;
     for (size_t i = 0; i < lineas->size(); ++i)
-        netos.anade(
-            i, ConDescuento((*lineas)[i].miTotal, (*lineas)[i].dto) * (*lineas)[i].lineas, f);
+        netos.anade(i,
+            Cobrado((*lineas)[i].cobrado, (*lineas)[i].miTotal, (*lineas)[i].dto)
+                * (*lineas)[i].lineas,
+            f);
     const std::vector<Importe> importes = netos.netos();
     Importe costeUnidad;
     for (int i = 0; i < total; ++i) {

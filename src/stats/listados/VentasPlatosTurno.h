@@ -38,6 +38,7 @@ struct LineaTurno
     QString moneda;
     qint64 lineas = 1;
     double dto = 0; // the ticket's discount, per cent
+    std::optional<platform::Importe> cobrado; // one line as charged, where stored
 };
 
 // What one of those lines adds to its dish at VAT factor `f`: units, amount, cost and, when

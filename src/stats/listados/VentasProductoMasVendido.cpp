@@ -33,10 +33,10 @@ namespace mas_vendido_interno {
 Importe BrutoMasVendido(const FilaMasVendido &fila, double f)
 {
     if (fila.porDescuento.empty())
-        return f > 1 ? ConDescuento(fila.total, fila.dto.value_or(0)) : fila.total;
+        return f > 1 ? Cobrado(fila.cobrado, fila.total, fila.dto.value_or(0)) : fila.total;
     Importe bruto;
-    for (const auto &[total, dto] : fila.porDescuento)
-        bruto += f > 1 ? ConDescuento(total, dto) : total;
+    for (const auto &d : fila.porDescuento)
+        bruto += f > 1 ? Cobrado(d.cobrado, d.total, d.dto) : d.total;
     return bruto;
 }
 
@@ -59,8 +59,8 @@ Result<SentenciaRanking> sentenciaRanking(const SeleccionEstadistica &sel, Ranki
         return Result<SentenciaRanking>::failureOf(condicion);
     // By discount in both: the family ranking joins a product's discounts once read.
     return SentenciaRanking { QStringLiteral("SELECT Categoria, Codigo, Departamento, "
-                                             "SUM(Unidades), SUM(MiTotal), Descripcion, Dto "
-                                             "FROM Base_Esta WHERE ")
+                                             "SUM(Unidades), SUM(MiTotal), Descripcion, Dto, ")
+            + SumaCobrada() + QStringLiteral(" FROM Base_Esta WHERE ")
             + data::CondicionProductoVendido(QStringLiteral("Base_Esta")) + condicion->y()
             + QStringLiteral(" GROUP BY Categoria, Codigo, Departamento, Descripcion, Dto"),
         condicion->valores };
@@ -89,8 +89,10 @@ Result<std::vector<FilaMasVendido>> leeRanking(
               f.descripcion = r.isNull(5) ? QString() : r.value(5).toString();
               const std::optional<double> dto
                   = r.isNull(6) ? std::nullopt : std::optional<double>(r.value(6).toDouble());
+              const std::optional<Importe> cobrado = CobradoLeido(r.value(7));
               if (ranking == Ranking::PorDescuento) {
                   f.dto = dto;
+                  f.cobrado = cobrado;
                   filas.push_back(std::move(f));
                   return fallo.ok();
               }
@@ -103,7 +105,7 @@ Result<std::vector<FilaMasVendido>> leeRanking(
                   fila.unidades += f.unidades;
                   fila.total += f.total;
               }
-              fila.porDescuento.emplace_back(f.total, dto.value_or(0));
+              fila.porDescuento.push_back({ f.total, dto.value_or(0), cobrado });
               return fallo.ok();
           });
     if (!st.ok())

@@ -37,13 +37,21 @@ struct FilaMasVendido
     platform::Importe total; // SUM(Unidades * Importe)
     QString descripcion;
     std::optional<double> dto; // the ticket's discount percentage, when grouped by it
-    // Not grouped by it: the row's SUM(Unidades * Importe) at each ticket discount.
-    std::vector<std::pair<platform::Importe, double>> porDescuento;
+    // What the lines came to as charged, where the charge stored each one's (SumaCobrada).
+    std::optional<platform::Importe> cobrado;
+    // Not grouped by it: the row's lines at each ticket discount.
+    struct PorDescuento
+    {
+        platform::Importe total; // SUM(Unidades * Importe)
+        double dto = 0;
+        std::optional<platform::Importe> cobrado;
+    };
+    std::vector<PorDescuento> porDescuento;
 };
 
-// What the row's lines were charged at VAT figure `f`: above 1, `Total` less `Dto` per cent
-// when `Dto` is above 0 (each of `porDescuento` less its own, where given); otherwise `Total`
-// as stored.
+// What the row's lines were charged at VAT figure `f`: above 1, as the charge stored them, or
+// `Total` less `Dto` per cent (Cobrado; each of `porDescuento` alike, where given); otherwise
+// `Total` as stored.
 platform::Importe BrutoMasVendido(const FilaMasVendido &fila, double f);
 // A row alone at VAT figure `f`: BrutoMasVendido net of VAT, rounded once to the cent.
 platform::Importe ImporteMasVendido(const FilaMasVendido &fila, double f);

@@ -27,10 +27,11 @@ namespace productos_horas_excel_interno {
 
 // The hour as its first two characters: TIME reads "09:30:00" as text on both engines.
 const QString kSentencia = QStringLiteral(
-    "SELECT substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, SUM(Unidades), Importe, Dto "
-    "FROM Base_Esta WHERE Departamento = ? AND FechaHotel >= ? AND FechaHotel <= ? "
+    "SELECT substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, SUM(Unidades), Importe, Dto, "
+    "%1 FROM Base_Esta WHERE Departamento = ? AND FechaHotel >= ? AND FechaHotel <= ? "
     "AND Hora >= ? AND Hora <= ? "
-    "GROUP BY substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, Importe, Dto");
+    "GROUP BY substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, Importe, Dto")
+                               .arg(SumaCobrada());
 
 Result<QString> CompletaHora(const QString &texto, const QString &porDefecto, const QString &nombre)
 {
@@ -61,8 +62,8 @@ Result<std::vector<VentaHora>> VentasHoras(
             const QString hora = r.value(0).toString();
             const QString descripcion = r.value(1).toString();
             const double unidades = r.value(2).toDouble();
-            const Importe cobrado
-                = ConDescuento(importe->multiplica(unidades), r.value(4).toDouble());
+            const Importe cobrado = Cobrado(
+                CobradoLeido(r.value(5)), importe->multiplica(unidades), r.value(4).toDouble());
             const auto [it, nueva]
                 = indice.try_emplace({ hora, descripcion, importe->units() }, filas.size());
             if (nueva)
