@@ -292,7 +292,8 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
         }
         out.tipo = ResultadoEfectivo::Fallido;
         return dice(out,
-            aviso(QStringLiteral("Se ha producido un Error: %1 - \n%2").arg(r.codigo, r.error),
+            aviso(QStringLiteral("Se ha producido un Error: %1 - \n%2")
+                      .arg(r.codigo, common::TextoFallo(r.error)),
                 QStringLiteral("Error en la APlicación")));
     case data::ResultadoCierre::Cerrado:
         break;

@@ -12,8 +12,8 @@ namespace kuz::common {
 // Shows a notice; never interrupts the caller.
 void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &icono);
 // A failure's reason as a window shows it: a statement's failure is logged and said in Spanish
-// (a key taken, a text too long, another terminal holding the data...); a routine's own reason
-// stands as it is.
+// (a key taken, a text too long, another terminal holding the data...), after the words a
+// routine put before it ("Tiquet 5: "...); a routine's own reason stands as it is.
 QString TextoFallo(const QString &razon);
 // A failure told under `titulo`: `contexto` (what was being done; may be empty), then the reason
 // as TextoFallo gives it.

@@ -71,9 +71,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     case data::ResultadoCierre::Fallido:
         // Rolled back and logged: the table is as it was and the rows stay as typed.
         fiscal::verifactu::AnotaCierreFallido(r.error);
-        common::MuestraAviso(QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado "
-                                            "nada y el error queda anotado: %2")
-                                 .arg(e.ctx.mesa.trimmed(), common::TextoFallo(r.error))
+        common::MuestraAviso(charging::AvisoCierreFallido(e.ctx.mesa, r.error)
                 + (r.aviso.mensaje.isEmpty() ? QString() : QLatin1Char('\n') + r.aviso.mensaje),
             QStringLiteral("Error en el cobro"), QStringLiteral("Falso"));
         return;

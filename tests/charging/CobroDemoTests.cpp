@@ -4,6 +4,8 @@
 #include "charging/ImprimeTicket.h"
 #include "charging/frmCob2.h"
 #include "hotel/EnlaceHotel.h"
+#include "maintenance/frmManD.h"
+#include "maintenance/frmPagos.h"
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -336,6 +338,94 @@ TEST_P(CobroDemo, TheChargeWindowNamesItsTableInsideAndFitsEachScreen)
         cobra("1", "3", "2");
         EXPECT_EQ(t(mesa), "MESA A COBRAR: 3");
         EXPECT_TRUE(dentro);
+        EXPECT_TRUE(cortados.isEmpty()) << t(cortados.join(u'|'));
+    }
+    setScreenAreaForTests({});
+    ProporcionAncho.reset();
+    ProporcionAlto.reset();
+}
+
+// An owner's new department, as the owner makes it: "Terraza" on the department card from the
+// card's defaults, its ten payment methods in the payment methods window, a table of it booked
+// and charged. At 1024 x 768 and at 1920 x 1080, with the sales screen fitted to the display,
+// the charge window stays on the screen and every key's caption shows whole.
+TEST_P(CobroDemo, ANewDepartmentsChargeWindowWithTenMethodsFitsEachScreen)
+{
+    auto *card = Forms::get<maintenance::frmManD>();
+    card->activate();
+    card->bAlta_Click();
+    card->cCódigo->setText(QStringLiteral("5"));
+    card->cDescripción->setText(QStringLiteral("Terraza"));
+    card->bAceptar_Click();
+    ASSERT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
+    Forms::unload<maintenance::frmManD>();
+
+    const char *const metodos[] = { "Efectivo", "Tarjeta Visa", "Mastercard", "American Express",
+        "Habitación", "Cheque Regalo", "Transferencia Bancaria", "Bizum", "Vale Comida",
+        "Crédito Cliente" };
+    auto *pagos = Forms::get<maintenance::frmPagos>();
+    pagos->activate();
+    pagos->cCodDpto->setCaption(QStringLiteral("5"));
+    pagos->bDpto_Click();
+    avisos.clear();
+    int codigo = 0;
+    for (const char *m : metodos) {
+        pagos->bAlta_Click();
+        pagos->cCódigo->setText(QString::number(++codigo));
+        pagos->cDescripción->setText(QString::fromUtf8(m));
+        pagos->cCódigoFront->setText(QStringLiteral("T%1").arg(codigo));
+        pagos->bAceptar_Click();
+    }
+    ASSERT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
+    Forms::unload<maintenance::frmPagos>();
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Formas_Pago WHERE IdDepartamento = "
+                                         "5"))
+                  ->toInt(),
+        10);
+
+    // Table 20 of the terrace: two dishes for 2.
+    sql(QStringLiteral(
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Unidades, Importe, N_Tiquet, Edo, TipoCargo, Tarifa, Camarero, Dto, nMesaOrden) VALUES "
+        "(5, '20', 1, 2, 11, 1101, 1, 16.50, 0, 'Abierta', 'A', 'N', 2, 0, 20), "
+        "(5, '20', 2, 2, 11, 1105, 1, 13.49, 0, 'Abierta', 'A', 'N', 2, 0, 20)"));
+    Param.lAjustarPantalla = QStringLiteral("1");
+    for (const QSize &tamaño : { QSize(1024, 768), QSize(1920, 1080) }) {
+        const QString tam = QStringLiteral("%1x%2").arg(tamaño.width()).arg(tamaño.height());
+        SCOPED_TRACE(t(tam));
+        const QRect area(QPoint(), tamaño);
+        setScreenAreaForTests(area);
+        // The sales screen entered afresh and fitted to the display, as a terminal starts.
+        Forms::unload<sales::fKUZ>();
+        nCargasPantalla = 0;
+        ProporcionAncho.reset();
+        ProporcionAlto.reset();
+        v = Forms::get<sales::fKUZ>();
+        v->lCarga = true;
+        v->show();
+        v->activate();
+        v->setWindowState(Qt::WindowNoState);
+        v->resize(tamaño);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(ProporcionAncho.has_value());
+        QStringList metodosVistos;
+        QStringList cortados;
+        QRect marco;
+        cuerpo = [&](frmCob2 &w) {
+            QCoreApplication::processEvents();
+            for (int k = 0; k < w.bPago.count(); ++k) {
+                if (!w.bPago(k)->text().isEmpty())
+                    metodosVistos << w.bPago(k)->text();
+            }
+            cortados = test::rotulosCortados(w) + test::controlesCortados(w);
+            marco = w.frameGeometry();
+            EXPECT_TRUE(
+                test::guardaEnPantalla(w, QStringLiteral("frmCob2-Terraza-") + tam, tamaño));
+        };
+        cobra("5", "20", "2");
+        EXPECT_EQ(metodosVistos.size(), 10) << t(metodosVistos.join(u'|'));
+        EXPECT_TRUE(area.contains(marco))
+            << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
         EXPECT_TRUE(cortados.isEmpty()) << t(cortados.join(u'|'));
     }
     setScreenAreaForTests({});

@@ -640,6 +640,12 @@ TEST_P(CobroEfectivoTest, CashTakenInAChargeRolledBackIsLoggedOnce)
     const ResultadoEfectivo r = cobra(2);
     EXPECT_EQ(r.tipo, ResultadoEfectivo::Fallido) << r.aviso.mensaje.toStdString();
     EXPECT_EQ(estado(2), "abiertas 1, cerradas 0, contador 640");
+    // The notice tells the refusal in Spanish, without the driver's words.
+    EXPECT_TRUE(r.aviso.mensaje.startsWith(QStringLiteral("Se ha producido un Error: ")))
+        << r.aviso.mensaje.toStdString();
+    for (const char *driver : { "FOREIGN KEY", "foreign key", "PruebaHija", "ERROR:", "COMMIT" })
+        EXPECT_FALSE(r.aviso.mensaje.contains(QLatin1String(driver)))
+            << r.aviso.mensaje.toStdString();
     const QStringList e = errores();
     ASSERT_EQ(e.filter(QStringLiteral("Cashlogy|")).size(), 1) << e.join(u'\n').toStdString();
     EXPECT_TRUE(e.filter(QStringLiteral("Cashlogy|"))

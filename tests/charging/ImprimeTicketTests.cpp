@@ -845,7 +845,7 @@ TEST_P(ImpresionCobro, APagePrinterDepartmentPrintsThePageTicket)
     }
 
     // The payment methods cannot be read: the page is dropped, the failure logged once with its
-    // statement, and told in Spanish.
+    // statement, and told in Spanish after the ticket it is about.
     dropStatisticsViews();
     sql(QStringLiteral("ALTER TABLE Formas_Pago RENAME TO Formas_Pago_Fuera"));
     const int n = int(pdfs().size());
@@ -855,8 +855,8 @@ TEST_P(ImpresionCobro, APagePrinterDepartmentPrintsThePageTicket)
     sql(QStringLiteral("ALTER TABLE Formas_Pago_Fuera RENAME TO Formas_Pago"));
     ASSERT_EQ(fallo.size(), 1);
     EXPECT_EQ(fallo[0],
-        QStringLiteral("ImprimeTicketLaser: La base de datos no reconoce la instrucción: puede que "
-                       "le falte una actualización."));
+        QStringLiteral("ImprimeTicketLaser: Tiquet 5: La base de datos no reconoce la instrucción: "
+                       "puede que le falte una actualización."));
     // One error row, the failure and its statement as its column holds them.
     const QStringList filas = errores();
     ASSERT_EQ(filas.size(), 1);

@@ -148,11 +148,27 @@ TEST_P(NoticeDoorFailures, AStatementsFailureIsToldInSpanishAndLogged)
         MuestraFallo(QString(), r.error(), QStringLiteral("Error"));
         MuestraFallo(
             QStringLiteral("No se ha guardado el panel."), r.error(), QStringLiteral("Paneles"));
-        EXPECT_EQ(avisos,
-            QStringList({ QStringLiteral("Error|") + espanol,
-                QStringLiteral("Paneles|No se ha guardado el panel.\n") + espanol }));
+        QStringList esperados = { QStringLiteral("Error|") + espanol,
+            QStringLiteral("Paneles|No se ha guardado el panel.\n") + espanol };
+        // The words a routine put before the statement's failure stand, one step or several.
+        for (const char *antes :
+            { "Tiquet 5: ", "No se ha podido anotar el apunte de 101 antes de enviarlo: ",
+                "No se ha podido cerrar la mesa 4; no se ha grabado nada y el error queda "
+                "anotado: Tiquet 5: ",
+                "Impresión del tique:\n" }) {
+            const QString palabras = QString::fromUtf8(antes);
+            MuestraFallo(QString(), palabras + r.error(), QStringLiteral("Error"));
+            esperados << QStringLiteral("Error|") + palabras + espanol;
+        }
+        EXPECT_EQ(avisos, esperados);
         // Each told it to the log.
-        EXPECT_EQ(g_registro.filter(QLatin1String("Prueba")).size(), 2) << test::lista(g_registro);
+        EXPECT_EQ(g_registro.filter(QLatin1String("Prueba")).size(), esperados.size())
+            << test::lista(g_registro);
+        // The failure read back from the words around it is the statement's own.
+        const auto leido
+            = platform::DbError::fromDescription(QStringLiteral("Tiquet 5: ") + r.error());
+        ASSERT_TRUE(leido.has_value());
+        EXPECT_EQ(leido->text, db().lastError().text.trimmed());
     }
     avisos.clear();
     MuestraFallo(QStringLiteral("Compruebe los datos"),

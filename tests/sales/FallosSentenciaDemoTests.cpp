@@ -1,5 +1,7 @@
 // A statement that fails under the demo restaurant's sales screen, its charge and its floor plan:
 // the notice the waiter reads says it in Spanish, never in the SQL or the driver's words.
+#include "charging/ImprimeTicket.h"
+#include "charging/cierre/CierreMesaCobro.h"
 #include "charging/frmCob2.h"
 #include "dialogs/Avisos.h"
 #include "plans/FrmPlaV.h"
@@ -50,25 +52,30 @@ protected:
         abreMesa(kMesaRota);
     }
 
-    // An update of the open lines that the database refuses, and its end: a trigger writes
-    // into a table that does not exist.
-    void rompeEscrituraLineas()
+    // A write of `tabla` (an UPDATE unless told) that the database refuses, and its end: a
+    // trigger writes into a table that does not exist.
+    void rompeEscritura(const char *tabla = "TiraAbierta", const char *evento = "UPDATE")
     {
+        const QString t = QString::fromLatin1(tabla);
+        const QString e = QString::fromLatin1(evento);
         if (isPostgres()) {
             sql(QStringLiteral("CREATE FUNCTION prueba_rompe() RETURNS trigger AS $$ BEGIN "
                                "EXECUTE 'INSERT INTO PruebaNoExiste (A) VALUES (1)'; RETURN NEW; "
                                "END $$ LANGUAGE plpgsql"));
-            sql(QStringLiteral("CREATE TRIGGER PruebaRompe BEFORE UPDATE ON TiraAbierta FOR EACH "
-                               "ROW EXECUTE FUNCTION prueba_rompe()"));
+            sql(QStringLiteral("CREATE TRIGGER PruebaRompe BEFORE %1 ON %2 FOR EACH "
+                               "ROW EXECUTE FUNCTION prueba_rompe()")
+                    .arg(e, t));
         } else {
-            sql(QStringLiteral("CREATE TRIGGER PruebaRompe BEFORE UPDATE ON TiraAbierta BEGIN "
-                               "INSERT INTO PruebaNoExiste (A) VALUES (1); END"));
+            sql(QStringLiteral("CREATE TRIGGER PruebaRompe BEFORE %1 ON %2 BEGIN "
+                               "INSERT INTO PruebaNoExiste (A) VALUES (1); END")
+                    .arg(e, t));
         }
     }
-    void arreglaEscrituraLineas()
+    void arreglaEscritura(const char *tabla = "TiraAbierta")
     {
-        sql(isPostgres() ? QStringLiteral(
-                "DROP TRIGGER PruebaRompe ON TiraAbierta; DROP FUNCTION prueba_rompe();")
+        sql(isPostgres() ? QStringLiteral("DROP TRIGGER PruebaRompe ON %1; DROP FUNCTION "
+                                          "prueba_rompe();")
+                               .arg(QString::fromLatin1(tabla))
                          : QStringLiteral("DROP TRIGGER PruebaRompe"));
     }
     // `tabla` moved away for the case, and back.
@@ -115,13 +122,12 @@ TEST_P(FallosSentenciaDemo, AFailedStatementIsToldInSpanishOnEveryPath)
                 QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punto);
             },
             "KUZ: La base de datos no reconoce la instrucción" },
-        { "Invitar: la línea no se puede modificar", [&] { rompeEscrituraLineas(); },
-            [&] { arreglaEscrituraLineas(); }, [&] { toca(v->bInvi); },
+        { "Invitar: la línea no se puede modificar", [&] { rompeEscritura(); },
+            [&] { arreglaEscritura(); }, [&] { toca(v->bInvi); },
             "Invitación de Cargo: No se ha podido modificar la línea: La base de datos no "
             "reconoce la instrucción" },
-        { "Traspaso de una línea a la mesa 41", [&] { rompeEscrituraLineas(); },
-            [&] { arreglaEscrituraLineas(); },
-            [&] { QTest::mouseClick(v->bTraspasoL, Qt::LeftButton); },
+        { "Traspaso de una línea a la mesa 41", [&] { rompeEscritura(); },
+            [&] { arreglaEscritura(); }, [&] { QTest::mouseClick(v->bTraspasoL, Qt::LeftButton); },
             "No se ha podido traspasar la línea; las dos mesas quedan como estaban.\nLa base de "
             "datos no reconoce la instrucción" },
         { "Cobrar: los apuntes del hotel sin confirmar", mueve("OperacionesCargosFront", true),
@@ -131,6 +137,37 @@ TEST_P(FallosSentenciaDemo, AFailedStatementIsToldInSpanishOnEveryPath)
             [&] { toca(v->Command6); },
             "Plano de mesas: No se ha podido leer el plano de mesas: La base de datos no reconoce "
             "la instrucción" },
+        { "Cobro del terminal de mano: el cierre", [&] { rompeEscritura("Tira", "INSERT"); },
+            [&] { arreglaEscritura("Tira"); },
+            [&] {
+                charging::PagosHandheld pagos {};
+                pagos[0] = { QStringLiteral("1"), QStringLiteral("29,99"), {}, {} };
+                int comensales = 0;
+                Importe total;
+                Importe dto;
+                EXPECT_FALSE(charging::CierraMesaCobro(
+                    1, 1, QStringLiteral("40"), comensales, total, dto, pagos));
+            },
+            "Error en el cobro: No se ha podido cerrar la mesa 40; no se ha grabado nada y el "
+            "error queda anotado: " },
+        // The closed ticket read back for its paper by the closed-ticket layout, its table
+        // moved away once the close is in.
+        { "Cobrar: el tiquet impreso tras el cierre",
+            [&] {
+                charging::InstalaMaqueta(
+                    charging::Maqueta::TicketFinal, [this](const charging::LlamadaMaqueta &l) {
+                        charging::LlamadaMaqueta cerrado = l;
+                        cerrado.maqueta = charging::Maqueta::TicketCerrado;
+                        mueve("Tira", true)();
+                        const Status s = charging::ImprimeConMaqueta(cerrado);
+                        mueve("Tira", false)();
+                        return s;
+                    });
+            },
+            [&] { charging::InstalaMaqueta(charging::Maqueta::TicketFinal, {}); },
+            [&] { toca(v->bCobro); },
+            "no se ha podido imprimir:\nImprimeTicketFinal: Tiquet %N: La base de datos no "
+            "reconoce la instrucción" },
     };
     // The words of a statement or a driver, and the tables moved away.
     const QStringList prohibidas = { QStringLiteral("SELECT"), QStringLiteral("INSERT"),
@@ -193,8 +230,11 @@ TEST_P(FallosSentenciaDemo, AFailedStatementIsToldInSpanishOnEveryPath)
         QCoreApplication::processEvents();
         Modal::script({});
         const QString todos = avisos.join(u'|');
+        // %N: the ticket the close gave.
+        const QString aviso = QString::fromUtf8(c.aviso).replace(
+            QStringLiteral("%N"), QString::number(nTiquetActual));
         EXPECT_TRUE(std::any_of(avisos.begin(), avisos.end(), [&](const QString &a) {
-            return a.contains(QString::fromUtf8(c.aviso));
+            return a.contains(aviso);
         })) << t(todos);
         for (const QString &p : prohibidas) {
             EXPECT_FALSE(todos.contains(p)) << t(p) << " en " << t(todos);

@@ -602,4 +602,11 @@ data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
     return out;
 }
 
+QString AvisoCierreFallido(const QString &mesa, const QString &error)
+{
+    return QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado nada y el error "
+                          "queda anotado: %2")
+        .arg(mesa.trimmed(), common::TextoFallo(error));
+}
+
 } // namespace kuz::charging

@@ -27,6 +27,10 @@ charging::AvisoCobro avisoOcupado();
 // TiraTemp for the print after the commit.
 data::ResultadoCierre CierraMesa(platform::Db &db, const data::EntradaCierre &entrada);
 
+// The notice of a close of table `mesa` that failed and wrote nothing: why in Spanish, after the
+// words of the step that failed; the error log keeps the statement.
+QString AvisoCierreFallido(const QString &mesa, const QString &error);
+
 // ---- Closing stamps ----
 
 // How a company document is stamped: the counts of company and other payment rows decide

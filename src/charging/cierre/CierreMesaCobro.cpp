@@ -657,11 +657,7 @@ bool falloCobro(Db &db, const QString &mesa, const QString &error, const QString
     const AvisoHandheld &aviso)
 {
     (void)data::registraErrorOperacion(db, codigo, error, 0, 0);
-    avisa(aviso,
-        QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado nada y el "
-                       "error queda anotado: %2")
-            .arg(mesa.trimmed(), error),
-        QStringLiteral("Error en el cobro"));
+    avisa(aviso, AvisoCierreFallido(mesa, error), QStringLiteral("Error en el cobro"));
     return false;
 }
 
@@ -766,9 +762,7 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     case data::ResultadoCierre::Fallido:
         // Rolled back and already logged by the close.
         avisa(aviso,
-            QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado nada "
-                           "y el error queda anotado: %2")
-                    .arg(mesa.trimmed(), r.error)
+            AvisoCierreFallido(mesa, r.error)
                 + (r.aviso.mensaje.isEmpty() ? QString() : QLatin1Char('\n') + r.aviso.mensaje),
             QStringLiteral("Error en el cobro"));
         return false;

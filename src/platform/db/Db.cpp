@@ -419,7 +419,53 @@ bool DbError::isUniqueViolation() const
     return false;
 }
 
-std::optional<DbError> DbError::fromDescription(const QString &texto)
+namespace {
+
+// Where a driver's message starts inside the words before a described statement: at the start,
+// or after the words a routine put before it (ending in ": " or a line break). A driver speaks
+// first in one of these ways: the server's severity, the client's and Qt's own words, SQLite's
+// messages, and this class's own texts.
+qsizetype inicioTextoDriver(const QString &antes)
+{
+    static const char *const aperturas[]
+        = { "ERROR:", "FATAL:", "PANIC:", "QPSQL:", "QSQLITE:", "server closed", "no connection",
+              "could not", "connection ", "terminating connection", "SSL ", "no such ", "near \"",
+              "UNIQUE constraint", "NOT NULL constraint", "CHECK constraint",
+              "FOREIGN KEY constraint", "PRIMARY KEY", "constraint failed", "database ", "disk I/O",
+              "string or blob", "datatype mismatch", "attempt to ", "table ", "index ", "view ",
+              "trigger ", "cannot ", "unable to ", "Unable to ", "file is not", "out of memory",
+              "interrupted", "SQL logic error", "too many ", "incomplete input", "sub-select",
+              "ambiguous column", "bad parameter", "misuse", "authorization denied", "column ",
+              "unrecognized token", "duplicate column", "wrong number of", "integer overflow",
+              "Parameter count mismatch", "No query", "Driver not loaded",
+              "La conexión no está abierta", "No existe la base de datos " };
+    const auto abre = [&](qsizetype desde) {
+        const QStringView resto = QStringView(antes).mid(desde);
+        for (const char *a : aperturas) {
+            if (resto.startsWith(QString::fromUtf8(a)))
+                return true;
+        }
+        return false;
+    };
+    if (abre(0))
+        return 0;
+    for (qsizetype i = 0; i < antes.size(); ++i) {
+        const bool corte = antes.at(i) == u'\n'
+            || (antes.at(i) == u':' && i + 1 < antes.size() && antes.at(i + 1) == u' ');
+        if (!corte)
+            continue;
+        qsizetype desde = i + 1;
+        while (desde < antes.size() && antes.at(desde).isSpace())
+            ++desde;
+        if (abre(desde))
+            return desde;
+    }
+    // No driver's opening found: the whole text is the failure's, as it was read.
+    return 0;
+}
+
+// A described statement's failure inside `texto`, and the words a routine put before it.
+std::optional<std::pair<QString, DbError>> leeDescripcion(const QString &texto)
 {
     // describe()'s shape: the driver's text, " [code]" when there is one, " en: " and the SQL.
     static const QRegularExpression forma(
@@ -430,8 +476,10 @@ std::optional<DbError> DbError::fromDescription(const QString &texto)
     const QRegularExpressionMatch m = forma.match(texto);
     if (!m.hasMatch())
         return std::nullopt;
+    const QString antes = m.captured(1);
+    const qsizetype inicio = inicioTextoDriver(antes);
     DbError e;
-    e.text = m.captured(1).trimmed();
+    e.text = antes.mid(inicio).trimmed();
     e.code = m.captured(2);
     e.sql = m.captured(3);
     bool numeric = false;
@@ -445,17 +493,28 @@ std::optional<DbError> DbError::fromDescription(const QString &texto)
         e.kind = DbErrorKind::Busy;
     else
         e.kind = DbErrorKind::Other;
-    return e;
+    return std::pair { antes.left(inicio), e };
+}
+
+} // namespace
+
+std::optional<DbError> DbError::fromDescription(const QString &texto)
+{
+    auto leido = leeDescripcion(texto);
+    if (!leido)
+        return std::nullopt;
+    return leido->second;
 }
 
 QString DbError::forPerson(const QString &texto)
 {
-    const auto fallo = fromDescription(texto);
-    if (!fallo)
+    const auto leido = leeDescripcion(texto);
+    if (!leido)
         return texto;
-    // The driver's words and the SQL are for whoever reads the log.
+    // The driver's words and the SQL are for whoever reads the log; the routine's own words
+    // before them stand.
     qWarning("%s", qPrintable(texto));
-    return fallo->userMessage();
+    return leido->first + leido->second.userMessage();
 }
 
 QString DbError::userText(DbErrorKind kind)

@@ -64,11 +64,12 @@ struct DbError
     // SQLSTATE class on PostgreSQL and the result code on SQLite (a text too long, a number out
     // of range, a key taken, a row in use...), else in the wording of its kind.
     QString userMessage() const;
-    // The failure that describe() wrote somewhere inside `texto` (a routine may have put its own
-    // words before it), or none when `texto` names no statement.
+    // The failure that describe() wrote somewhere inside `texto`, without the words a routine may
+    // have put before it, or none when `texto` names no statement.
     static std::optional<DbError> fromDescription(const QString &texto);
     // `texto` as a window shows it: one that carries a statement's failure is logged whole and
-    // becomes its userMessage(); any other text stands.
+    // keeps the words a routine put before the failure, the failure itself becoming its
+    // userMessage(); any other text stands.
     static QString forPerson(const QString &texto);
 };
 
