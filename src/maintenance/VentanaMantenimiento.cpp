@@ -142,13 +142,16 @@ CampoFicha VentanaMantenimiento::campo(QWidget *caja, const QString &columna, co
 CampoFicha VentanaMantenimiento::campo(QWidget *caja, const QString &columna, const Label *rotulo)
 {
     CampoFicha c = campo(caja, columna, rotulo->caption());
-    c.rotuloActual = [rotulo] {
-        QString texto = rotulo->caption().trimmed();
-        if (texto.endsWith(u':'))
-            texto.chop(1);
-        return texto.trimmed();
-    };
+    c.rotuloActual = [rotulo] { return rotuloDe(rotulo); };
     return c;
+}
+
+QString VentanaMantenimiento::rotuloDe(const Label *rotulo)
+{
+    QString texto = rotulo->caption().trimmed();
+    if (texto.endsWith(u':'))
+        texto.chop(1);
+    return texto.trimmed();
 }
 
 FilaCargada VentanaMantenimiento::filaActual(RecordSet *lista)
@@ -619,6 +622,27 @@ void VentanaMantenimiento::rangoPrecio(TextField *caja, const QString &campo)
 void VentanaMantenimiento::rangoPorcentaje(TextField *caja, const QString &campo)
 {
     rango(caja, data::Limite::Porcentaje, campo);
+}
+
+void VentanaMantenimiento::rango(TextField *caja, data::Limite limite, const Label *rotulo)
+{
+    const data::Rango r = data::rango(limite);
+    caja->setRango(r.minimo, r.maximo, [rotulo] { return rotuloDe(rotulo); });
+}
+
+void VentanaMantenimiento::rangoImporte(TextField *caja, const Label *rotulo)
+{
+    rango(caja, data::Limite::Importe, rotulo);
+}
+
+void VentanaMantenimiento::rangoPrecio(TextField *caja, const Label *rotulo)
+{
+    rango(caja, data::Limite::Precio, rotulo);
+}
+
+void VentanaMantenimiento::rangoPorcentaje(TextField *caja, const Label *rotulo)
+{
+    rango(caja, data::Limite::Porcentaje, rotulo);
 }
 
 namespace {
