@@ -100,7 +100,7 @@ bool ActualizaProductoExcel(int familia, int articulo, const QString &descripcio
         if (i < 9)
             motivo = data::fueraDeLimite(*n, data::Limite::Precio, rotulos.value(i));
         else if (i == 9)
-            motivo = data::fueraDeLimite(*n, data::Limite::Importe, QStringLiteral("Precio Coste"));
+            motivo = data::fueraDeLimite(*n, data::Limite::Importe, QStringLiteral("Coste"));
         if (!motivo.isEmpty()) {
             motivo = QStringLiteral("Familia %1, artículo %2: %3")
                          .arg(familia)

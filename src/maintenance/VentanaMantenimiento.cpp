@@ -142,13 +142,16 @@ CampoFicha VentanaMantenimiento::campo(QWidget *caja, const QString &columna, co
 CampoFicha VentanaMantenimiento::campo(QWidget *caja, const QString &columna, const Label *rotulo)
 {
     CampoFicha c = campo(caja, columna, rotulo->caption());
-    c.rotuloActual = [rotulo] {
-        QString texto = rotulo->caption().trimmed();
-        if (texto.endsWith(u':'))
-            texto.chop(1);
-        return texto.trimmed();
-    };
+    c.rotuloActual = [rotulo] { return rotuloDe(rotulo); };
     return c;
+}
+
+QString VentanaMantenimiento::rotuloDe(const Label *rotulo)
+{
+    QString texto = rotulo->caption().trimmed();
+    if (texto.endsWith(u':'))
+        texto.chop(1);
+    return texto.trimmed();
 }
 
 FilaCargada VentanaMantenimiento::filaActual(RecordSet *lista)
@@ -284,30 +287,34 @@ std::optional<Status> VentanaMantenimiento::guardaCambio(
     QString fallo, codigo;
     QStringList ambos;
     {
-        // Another terminal holding the row past the lock wait is told as every busy save is.
-        const auto falla = [&db, &fallo, &codigo](const QString &error) {
-            if (db.lastError().kind == DbErrorKind::Busy) {
+        // Another terminal holding the row past the lock wait is told as every busy save is; a
+        // row it deleted meanwhile, as every save over a deleted record is.
+        const auto falla = [&db, &fallo, &codigo](const Status &error) {
+            if (data::esRegistroEliminado(error)) {
+                fallo = error.error();
+                codigo = error.code();
+            } else if (db.lastError().kind == DbErrorKind::Busy) {
                 fallo = DbError::userText(DbErrorKind::Busy);
                 codigo = QStringLiteral("Error");
             } else {
-                fallo = error;
+                fallo = error.error();
                 codigo = QStringLiteral("Error: ") + db.lastError().code;
             }
         };
         Transaction t(db);
         if (!t.active())
-            falla(t.error());
+            falla(Status::failure(t.error()));
         for (VigiladasFilas *v : conjuntos) {
             if (!fallo.isEmpty())
                 break;
             if (const Status leidas = comparaFilas(db, *v, ambos); !leidas.ok())
-                falla(leidas.error());
+                falla(leidas);
         }
         for (Vigilada *v : vigiladas) {
             if (!fallo.isEmpty())
                 break;
             if (const Status leida = comparaFila(db, *v, ambos); !leida.ok())
-                falla(leida.error());
+                falla(leida);
         }
         if (fallo.isEmpty() && ambos.isEmpty()) {
             if (alComprobar)
@@ -370,9 +377,10 @@ Status VentanaMantenimiento::comparaFila(Db &db, Vigilada &v, QStringList &ambos
         clave);
     if (!fila.ok())
         return Status::failure(fila.error(), fila.code());
-    // A row deleted meanwhile is the save's own refusal.
+    // The row the card was filled from, deleted meanwhile: the save would write it back, or
+    // nothing, with no word. Refused here for every card, before the save writes anything.
     if (!fila->has_value())
-        return {};
+        return data::registroEliminado();
     for (size_t i = 0; i < v.campos.size(); ++i) {
         const CampoFicha &c = v.campos[i];
         const QVariant ahora = (*fila)->value(c.columna);
@@ -619,6 +627,27 @@ void VentanaMantenimiento::rangoPrecio(TextField *caja, const QString &campo)
 void VentanaMantenimiento::rangoPorcentaje(TextField *caja, const QString &campo)
 {
     rango(caja, data::Limite::Porcentaje, campo);
+}
+
+void VentanaMantenimiento::rango(TextField *caja, data::Limite limite, const Label *rotulo)
+{
+    const data::Rango r = data::rango(limite);
+    caja->setRango(r.minimo, r.maximo, [rotulo] { return rotuloDe(rotulo); });
+}
+
+void VentanaMantenimiento::rangoImporte(TextField *caja, const Label *rotulo)
+{
+    rango(caja, data::Limite::Importe, rotulo);
+}
+
+void VentanaMantenimiento::rangoPrecio(TextField *caja, const Label *rotulo)
+{
+    rango(caja, data::Limite::Precio, rotulo);
+}
+
+void VentanaMantenimiento::rangoPorcentaje(TextField *caja, const Label *rotulo)
+{
+    rango(caja, data::Limite::Porcentaje, rotulo);
 }
 
 namespace {

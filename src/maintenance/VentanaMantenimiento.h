@@ -204,6 +204,16 @@ public:
     static void rangoImporte(platform::TextField *caja, const QString &campo);
     static void rangoPrecio(platform::TextField *caja, const QString &campo);
     static void rangoPorcentaje(platform::TextField *caja, const QString &campo);
+    // The same, named as `rotulo` reads when the refusal is told (rotuloDe), as the guard's
+    // notice names a field given by its caption.
+    static void rango(
+        platform::TextField *caja, data::Limite limite, const platform::Label *rotulo);
+    static void rangoImporte(platform::TextField *caja, const platform::Label *rotulo);
+    static void rangoPrecio(platform::TextField *caja, const platform::Label *rotulo);
+    static void rangoPorcentaje(platform::TextField *caja, const platform::Label *rotulo);
+    // A box's name in a notice, from the caption beside it as it reads now: without the
+    // closing colon and the spaces around.
+    static QString rotuloDe(const platform::Label *rotulo);
     // Each box of `cajas` holds at most its column's length in `tabla`, as the database
     // declares it. Typing stops there; a longer text from the keyboard or a paste is refused,
     // told with the field and both lengths, and the box keeps what it held.

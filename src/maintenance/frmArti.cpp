@@ -85,9 +85,9 @@ frmArti::frmArti()
     CmbUnidadM->setObjectName(QStringLiteral("CmbUnidadM"));
     CmbUnidadM->setEditable(true);
     placeTwips(CmbUnidadM, 1680, 1320, 2400, 480);
-    rotulo(ficha, QStringLiteral("Precio Coste"), 120, 1980, 1500);
+    const Label *lCoste = rotulo(ficha, QStringLiteral("Precio Coste"), 120, 1980, 1500);
     cCoste = new TextField(QStringLiteral("cCoste"), ficha);
-    VentanaMantenimiento::rangoImporte(cCoste, QStringLiteral("Precio Coste"));
+    VentanaMantenimiento::rangoImporte(cCoste, lCoste);
     cCoste->setAlignment(Qt::AlignRight);
     placeTwips(cCoste, 1680, 1920, 1680, 480);
 

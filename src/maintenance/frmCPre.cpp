@@ -120,8 +120,8 @@ void frmCPre::vigila()
                                            QStringLiteral("Descripción")),
         VentanaMantenimiento::campo(cTipoCBO, QStringLiteral("Tipo"), QStringLiteral("Tipo")) };
     for (int i = 0; i < kPrecios; ++i)
-        campos.push_back({ QString::fromUtf8(columnas[i]), lImporte(kRotuloDePrecio[i])->caption(),
-            [this, i] { return VentanaMantenimiento::estadoCaja(cImporte(i)); } });
+        campos.push_back(VentanaMantenimiento::campo(
+            cImporte(i), QString::fromUtf8(columnas[i]), lImporte(kRotuloDePrecio[i])));
     // The record as the card was just filled from it.
     m_tactil->vigilaCambios(
         QStringLiteral("Productos"),
@@ -159,7 +159,7 @@ void frmCPre::nombraRangos()
 {
     // A refused price is named as its label reads.
     for (int i = 0; i < kPrecios; ++i)
-        VentanaMantenimiento::rangoPrecio(cImporte(i), lImporte(kRotuloDePrecio[i])->caption());
+        VentanaMantenimiento::rangoPrecio(cImporte(i), lImporte(kRotuloDePrecio[i]));
 }
 
 void frmCPre::onActivate()

@@ -99,7 +99,7 @@ frmEntSal::frmEntSal()
     rotulo(QStringLiteral("Unidad M:"), 120, 1980, 1000);
     CmbUnidadM = combo(QStringLiteral("CmbUnidadM"), this);
     placeTwips(CmbUnidadM, 1140, 1920, 2400, 480);
-    rotulo(QStringLiteral("Cantidad:"), 6720, 780, 1100);
+    const Label *lCantEntrada = rotulo(QStringLiteral("Cantidad:"), 6720, 780, 1100);
     txtCantEntrada = new TextField(QStringLiteral("txtCantEntrada"), this);
     txtCantEntrada->setAlignment(Qt::AlignRight);
     txtCantEntrada->setText(QStringLiteral("0"));
@@ -124,13 +124,13 @@ frmEntSal::frmEntSal()
             return QColor(Qt::red);
         return std::nullopt;
     });
-    rotulo(QStringLiteral("Cantidad:"), 9840, 2580, 1100);
+    const Label *lCantSalida = rotulo(QStringLiteral("Cantidad:"), 9840, 2580, 1100);
     txtCantSalida = new TextField(QStringLiteral("txtCantSalida"), this);
     txtCantSalida->setAlignment(Qt::AlignRight);
     txtCantSalida->setText(QStringLiteral("0"));
     // A movement's quantity is never negative: the key says which way it goes.
-    VentanaMantenimiento::rango(txtCantEntrada, data::Limite::Cantidad, QStringLiteral("Cantidad"));
-    VentanaMantenimiento::rango(txtCantSalida, data::Limite::Cantidad, QStringLiteral("Cantidad"));
+    VentanaMantenimiento::rango(txtCantEntrada, data::Limite::Cantidad, lCantEntrada);
+    VentanaMantenimiento::rango(txtCantSalida, data::Limite::Cantidad, lCantSalida);
     placeTwips(txtCantSalida, 9840, 3060, 1620, 480);
     btnNum2 = tecla(this, QStringLiteral("btnNum2"), QStringLiteral("123"), 11580, 3030, 720, 540);
     BtnSalida

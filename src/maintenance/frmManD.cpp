@@ -194,11 +194,18 @@ frmManD::frmManD()
             { cMoneda, QStringLiteral("Moneda") },
             { cMonedaDestino, QStringLiteral("MonedaDestino") },
             { txtLogoInicio, QStringLiteral("RutaLogo") } });
-    nCopiasZ->setRango(1, 99, QStringLiteral("Copias Listado Z"));
-    nCopiasComanda->setRango(1, 99, QStringLiteral("Copias Comandas"));
-    txtnPretickets->setRango(0, 99, QStringLiteral("Copias en Pretickets"));
+    // Each refusal names its box by the caption beside it; the rate by its frame's title, as the
+    // guard's notice does.
+    const auto comoRotulo = [this](const char *rotulo) {
+        const Label *l = findChild<Label *>(QString::fromLatin1(rotulo));
+        return [l] { return VentanaMantenimiento::rotuloDe(l); };
+    };
+    nCopiasZ->setRango(1, 99, comoRotulo("Label15"));
+    nCopiasComanda->setRango(1, 99, comoRotulo("LPrecios4"));
+    txtnPretickets->setRango(0, 99, comoRotulo("Label13"));
     VentanaMantenimiento::rangoPorcentaje(cIVA, QStringLiteral("IVA"));
-    VentanaMantenimiento::rangoPorcentaje(cValorPorcentaje, QStringLiteral("% Serv."));
+    VentanaMantenimiento::rangoPorcentaje(
+        cValorPorcentaje, findChild<Label *>(QStringLiteral("Label16")));
     txtLogoInicio->installEventFilter(this);
     m_ficha->vigilaCambios(QStringLiteral("Departamentos"), { QStringLiteral("IdDepartamento") },
         VentanaMantenimiento::filaActual(Data1), camposFicha());

@@ -66,7 +66,8 @@ frmOfertas::frmOfertas()
     ListOferta = new QPlainTextEdit(cFicha);
     ListOferta->setObjectName(QStringLiteral("ListOferta"));
     placeTwips(ListOferta, 1980, 1860, 4140, 1500);
-    placeTwips(rotulo(cFicha, "Label4", QStringLiteral("Valor % oferta:")), 120, 3540, 1800, 375);
+    Label *lValorDto = rotulo(cFicha, "Label4", QStringLiteral("Valor % oferta:"));
+    placeTwips(lValorDto, 120, 3540, 1800, 375);
     txtValorDto = new TextField(QStringLiteral("txtValorDto"), cFicha);
     txtValorDto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeTwips(txtValorDto, 1980, 3480, 1200, 480);
@@ -119,7 +120,7 @@ frmOfertas::frmOfertas()
     VentanaMantenimiento::limitaAColumnas(QStringLiteral("TiposOfertas"),
         { { cDescripción, QStringLiteral("DESCRIPCION") },
             { ListOferta, QStringLiteral("TEXTO_OFERTA") } });
-    txtValorDto->setRango(0, 100, QStringLiteral("Valor % oferta"));
+    VentanaMantenimiento::rangoPorcentaje(txtValorDto, lValorDto);
     m_ficha->vigilaCambios(QStringLiteral("TiposOfertas"), { QStringLiteral("IDOFERTA") },
         VentanaMantenimiento::filaActual(Data1),
         { VentanaMantenimiento::campo(

@@ -280,7 +280,7 @@ void frmPagos::construyeParametros(QWidget *p)
     lcopiaImp = caja(*this, p, "lcopiaImp", 1440, 1860, 800);
     lcopiaImp->setText(QStringLiteral("0"));
     // 0 leaves the ticket's copies to the terminal's own count.
-    lcopiaImp->setRango(0, 99, QStringLiteral("Nº Copias"));
+    lcopiaImp->setRango(0, 99, [this] { return VentanaMantenimiento::rotuloDe(Label1); });
     ImpTicket = caja(*this, p, "ImpTicket", 3960, 1860, 1000);
     VentanaMantenimiento::rangoImporte(ImpTicket, QStringLiteral("Importe Ticket"));
     ImpTicket->setText(QStringLiteral("0"));

@@ -236,7 +236,7 @@ void frmPerso::construyeConfiguracion(QWidget *pagina)
     cCosteHora->setAlignment(Qt::AlignRight);
     placeTwips(cCosteHora, 1800, 420, 1800, 480);
     bNumCoste = tecla(*this, Frame2, "bNumCoste", QStringLiteral("123"), 3720, 360);
-    VentanaMantenimiento::rangoImporte(cCosteHora, QStringLiteral("Coste / Hora"));
+    VentanaMantenimiento::rangoImporte(cCosteHora, lCoste);
 
     Label2 = rotulo(*this, pagina, QStringLiteral("Label2"),
         QStringLiteral("Códigos de Tarjeta Asignados"), 120, 7860, 9480);

@@ -122,9 +122,9 @@ frmPrn::frmPrn()
         top += 420;
     }
     top += 60;
-    titulo(QStringLiteral("Líneas"), der, top, 1200);
+    const Label *lLineas = titulo(QStringLiteral("Líneas"), der, top, 1200);
     txtLíneas = campo(QStringLiteral("txtLíneas"), der + 1260, top - 30, 900);
-    titulo(QStringLiteral("Copias"), der + 2400, top, 1200);
+    const Label *lCopias = titulo(QStringLiteral("Copias"), der + 2400, top, 1200);
     txtCopias = campo(QStringLiteral("txtCopias"), der + 3660, top - 30, 900);
     top += 540;
     titulo(QStringLiteral("Gracias x su Visita:"), der, top, anchoDer);
@@ -188,8 +188,9 @@ frmPrn::frmPrn()
         { QStringLiteral("IdCodigoImpresora"), QStringLiteral("Impresora") },
         [this] { return m_perfil; }, std::move(vigilados));
     // Both are SMALLINT: lines feed paper, copies are printed at least once.
-    txtLíneas->setRango(0, std::numeric_limits<qint16>::max(), QStringLiteral("Líneas"));
-    txtCopias->setRango(1, 99, QStringLiteral("Copias"));
+    txtLíneas->setRango(0, std::numeric_limits<qint16>::max(),
+        [lLineas] { return VentanaMantenimiento::rotuloDe(lLineas); });
+    txtCopias->setRango(1, 99, [lCopias] { return VentanaMantenimiento::rotuloDe(lCopias); });
 }
 
 std::vector<frmPrn::Campo> frmPrn::campos() const

@@ -106,20 +106,22 @@ frmProd::frmProd()
             { txtIdioma[3], QStringLiteral("DescripcioAleman") },
             { txtCodigoBarras, QStringLiteral("CodigoBarras") },
             { txtInfoProducto, QStringLiteral("InfoPlato") } });
-    ponRangos();
-    // Costs and amounts are never negative; the drink tariffs are sale prices.
-    const std::pair<TextField *, const char *> importes[] = { { cCoste, "Precio Coste" },
-        { cCoste_Chupito, "Coste Chupito" }, { cCoste_Copa, "Coste Copa" },
-        { cCoste_Botella, "Coste Botella" }, { cImporteCombi, "Importe Combinado" },
-        { cImporteCombiFijo, "Importe Combinado Fijo" }, { txtSuplementoMenu, "Suplemento Menú" },
-        { cPrecioKG, "Precio Kg" } };
+    // Each refusal names its box as the card captions it, the site's tariff names included.
+    // Costs and amounts are never negative; the sale prices and drink tariffs are prices.
+    for (size_t i = 0; i < 12; ++i)
+        VentanaMantenimiento::rangoPrecio(cImporte[i], lImporte[i]);
+    const std::pair<TextField *, const Label *> importes[]
+        = { { cCoste, lCoste }, { cCoste_Chupito, lCoste_Chupito }, { cCoste_Copa, lCoste_Copa },
+              { cCoste_Botella, lCoste_Botella }, { cImporteCombi, lImporte[12] },
+              { cImporteCombiFijo, lImporte[14] }, { txtSuplementoMenu, lSuplemento },
+              { cPrecioKG, lPrecioKG } };
     for (const auto &[caja, rotulo] : importes)
-        VentanaMantenimiento::rangoImporte(caja, QString::fromUtf8(rotulo));
-    const std::pair<TextField *, const char *> tarifas[]
-        = { { txtPrecioChupitoM, "Tarifa Chupito" }, { txtPrecioCombiM, "Tarifa Combinado" },
-              { txtPrecioVasoM, "Tarifa Copa" }, { txtPrecioBotellaM, "Tarifa Botella" } };
+        VentanaMantenimiento::rangoImporte(caja, rotulo);
+    const std::pair<TextField *, const Label *> tarifas[]
+        = { { txtPrecioChupitoM, lPrecioChupitoM }, { txtPrecioCombiM, lImporte[13] },
+              { txtPrecioVasoM, lPrecioVasoM }, { txtPrecioBotellaM, lPrecioBotellaM } };
     for (const auto &[caja, rotulo] : tarifas)
-        VentanaMantenimiento::rangoPrecio(caja, QString::fromUtf8(rotulo));
+        VentanaMantenimiento::rangoPrecio(caja, rotulo);
     vigilaCambios();
 }
 
@@ -146,12 +148,13 @@ void frmProd::vigilaCambios()
     conRotulo(txtSuplementoMenu, "SuplementoMenu", lSuplemento);
     conRotulo(cPrecioKG, "PrecioKG", lPrecioKG);
     conRotulo(cOrdenCocina, "OrdenPlatoCocina", LOrdenCocina);
-    const std::pair<TextField *, const char *> importes[] = { { cCoste_Chupito, "Coste_Chupito" },
-        { cCoste_Copa, "Coste_Copa" }, { cCoste_Botella, "Coste_Botella" },
-        { txtPor_Comida, "Por_Comida" }, { txtPor_Bebida, "Por_Bebida" },
-        { txtPor_Otros, "Por_Otros" }, { txtMaxPlatos, "LimitePlatos" } };
-    const char *const rotulosImportes[] = { "Coste Chupito", "Coste Copa", "Coste Botella",
-        "Comida", "Bebida", "Otros", "Máx. Platos Menú" };
+    conRotulo(cCoste_Chupito, "Coste_Chupito", lCoste_Chupito);
+    conRotulo(cCoste_Copa, "Coste_Copa", lCoste_Copa);
+    conRotulo(cCoste_Botella, "Coste_Botella", lCoste_Botella);
+    const std::pair<TextField *, const char *> importes[]
+        = { { txtPor_Comida, "Por_Comida" }, { txtPor_Bebida, "Por_Bebida" },
+              { txtPor_Otros, "Por_Otros" }, { txtMaxPlatos, "LimitePlatos" } };
+    const char *const rotulosImportes[] = { "Comida", "Bebida", "Otros", "Máx. Platos Menú" };
     for (size_t i = 0; i < std::size(importes); ++i)
         pon(importes[i].first, importes[i].second, QString::fromUtf8(rotulosImportes[i]));
     const std::pair<QCheckBox *, const char *> marcas[] = { { cTarifaFija, "Tarifafija" },
@@ -207,14 +210,14 @@ void frmProd::vigilaCambios()
                     cCodDptoIni->caption().trimmed().toInt() });
             return fila.ok() && fila->has_value() ? **fila : QSqlRecord();
         },
-        { VentanaMantenimiento::campo(txtPrecioChupitoM, QStringLiteral("Precio_Chupito"),
-              QStringLiteral("Tarifa Chupito")),
+        { VentanaMantenimiento::campo(
+              txtPrecioChupitoM, QStringLiteral("Precio_Chupito"), lPrecioChupitoM),
             VentanaMantenimiento::campo(
                 txtPrecioCombiM, QStringLiteral("Precio_Combinado"), lImporte[13]),
             VentanaMantenimiento::campo(
-                txtPrecioVasoM, QStringLiteral("Precio_Copa"), QStringLiteral("Tarifa Copa")),
-            VentanaMantenimiento::campo(txtPrecioBotellaM, QStringLiteral("Precio_Botella"),
-                QStringLiteral("Tarifa Botella")),
+                txtPrecioVasoM, QStringLiteral("Precio_Copa"), lPrecioVasoM),
+            VentanaMantenimiento::campo(
+                txtPrecioBotellaM, QStringLiteral("Precio_Botella"), lPrecioBotellaM),
             VentanaMantenimiento::campo(
                 cImporteCombi, QStringLiteral("Precio_CombinadoEspecial"), lImporte[12]),
             VentanaMantenimiento::campo(
@@ -602,13 +605,14 @@ void frmProd::construyeFicha()
         "QGroupBox#fCostes::title { subcontrol-origin: padding; left: 8px; top: 2px; "
         "font-weight: bold; }"));
     pon(this, fCostes, 4, 180, 153, 193);
-    rotulo(
+    lCoste_Chupito = rotulo(
         fCostes, QStringLiteral("lCoste_Chupito"), QStringLiteral("Coste Chupito"), 8, 20, 137, 18);
     cCoste_Chupito = caja(fCostes, QStringLiteral("cCoste_Chupito"), 8, 38, 96, 28);
-    rotulo(fCostes, QStringLiteral("lCoste_Copa"), QStringLiteral("Coste Copa"), 8, 70, 137, 18);
+    lCoste_Copa = rotulo(
+        fCostes, QStringLiteral("lCoste_Copa"), QStringLiteral("Coste Copa"), 8, 70, 137, 18);
     cCoste_Copa = caja(fCostes, QStringLiteral("cCoste_Copa"), 8, 88, 96, 28);
-    rotulo(fCostes, QStringLiteral("lCoste_Botella"), QStringLiteral("Coste Botella"), 8, 120, 137,
-        18);
+    lCoste_Botella = rotulo(fCostes, QStringLiteral("lCoste_Botella"),
+        QStringLiteral("Coste Botella"), 8, 120, 137, 18);
     cCoste_Botella = caja(fCostes, QStringLiteral("cCoste_Botella"), 8, 138, 96, 28);
     Command5 = tecla(fCostes, QStringLiteral("Command5"), QStringLiteral("X"), 110, 136, 36, 36);
     Command5->setToolTip(QStringLiteral("Cerrar"));
@@ -745,14 +749,6 @@ void frmProd::cargaTextosTarifa()
     const QStringList rotulos = data::RotulosTarifas(terminal::ConexionBD());
     for (int i = 0; i < 9; ++i)
         lImporte[size_t(i)]->setCaption(rotulos.value(i));
-    ponRangos();
-}
-
-void frmProd::ponRangos()
-{
-    // The twelve sale prices, named as their boxes are captioned.
-    for (size_t i = 0; i < 12; ++i)
-        VentanaMantenimiento::rangoPrecio(cImporte[i], lImporte[i]->caption());
 }
 
 void frmProd::cargaUnidades()

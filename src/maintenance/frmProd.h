@@ -79,6 +79,13 @@ public:
     QComboBox *CmbUnidadM;
     platform::Label *lPrecioKG;
     platform::TextField *cPrecioKG;
+    // The captions of the costs per serving and of the drink tariffs, which name their boxes.
+    platform::Label *lCoste_Chupito = nullptr;
+    platform::Label *lCoste_Copa = nullptr;
+    platform::Label *lCoste_Botella = nullptr;
+    platform::Label *lPrecioChupitoM = nullptr;
+    platform::Label *lPrecioVasoM = nullptr;
+    platform::Label *lPrecioBotellaM = nullptr;
     platform::Label *lCodigoBarras;
     platform::TextField *txtCodigoBarras;
     QGroupBox *fTipo;
@@ -279,7 +286,6 @@ private:
     void conectaTactil();
     void cargaUnidades();
     void cargaTextosTarifa();
-    void ponRangos();
     void cCodCategoría_Change();
     void cCodDpto_Change();
     void cDptoIni_Change();

@@ -57,26 +57,26 @@ void frmProd::bAceptar_Click()
     struct Caja
     {
         TextField *caja;
-        QString rotulo;
+        const Label *rotulo;
         Importe *destino;
     };
     std::vector<Caja> cajas;
     for (int i = 0; i < 9; ++i)
-        cajas.push_back(
-            { cImporte[size_t(i)], lImporte[size_t(i)]->caption(), &ficha.precios[size_t(i)] });
-    cajas.push_back({ cImporte[9], lImporte[9]->caption(), &ficha.precioChupito });
-    cajas.push_back({ cImporte[10], lImporte[10]->caption(), &ficha.precioCopa });
-    cajas.push_back({ cImporte[11], lImporte[11]->caption(), &ficha.precioBotella });
-    cajas.push_back({ cCoste, lCoste->caption(), &ficha.precioCoste });
-    cajas.push_back({ cImporteCombi, lImporte[12]->caption(), &ficha.importeCombinado });
-    cajas.push_back({ cImporteCombiFijo, lImporte[14]->caption(), &ficha.importeCombinadoFijo });
-    cajas.push_back({ txtSuplementoMenu, lSuplemento->caption(), &ficha.suplementoMenu });
-    cajas.push_back({ cCoste_Chupito, QStringLiteral("Coste Chupito"), &ficha.costeChupito });
-    cajas.push_back({ cCoste_Copa, QStringLiteral("Coste Copa"), &ficha.costeCopa });
-    cajas.push_back({ cCoste_Botella, QStringLiteral("Coste Botella"), &ficha.costeBotella });
-    cajas.push_back({ cPrecioKG, lPrecioKG->caption(), &ficha.precioKG });
+        cajas.push_back({ cImporte[size_t(i)], lImporte[size_t(i)], &ficha.precios[size_t(i)] });
+    cajas.push_back({ cImporte[9], lImporte[9], &ficha.precioChupito });
+    cajas.push_back({ cImporte[10], lImporte[10], &ficha.precioCopa });
+    cajas.push_back({ cImporte[11], lImporte[11], &ficha.precioBotella });
+    cajas.push_back({ cCoste, lCoste, &ficha.precioCoste });
+    cajas.push_back({ cImporteCombi, lImporte[12], &ficha.importeCombinado });
+    cajas.push_back({ cImporteCombiFijo, lImporte[14], &ficha.importeCombinadoFijo });
+    cajas.push_back({ txtSuplementoMenu, lSuplemento, &ficha.suplementoMenu });
+    cajas.push_back({ cCoste_Chupito, lCoste_Chupito, &ficha.costeChupito });
+    cajas.push_back({ cCoste_Copa, lCoste_Copa, &ficha.costeCopa });
+    cajas.push_back({ cCoste_Botella, lCoste_Botella, &ficha.costeBotella });
+    cajas.push_back({ cPrecioKG, lPrecioKG, &ficha.precioKG });
     for (const Caja &c : cajas) {
-        auto valor = data::LeeImporteCasilla(c.caja->text(), c.rotulo);
+        auto valor
+            = data::LeeImporteCasilla(c.caja->text(), VentanaMantenimiento::rotuloDe(c.rotulo));
         if (!valor.ok()) {
             common::MuestraFallo({}, valor.error(), valor.code());
             c.caja->setFocus();

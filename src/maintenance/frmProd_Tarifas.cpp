@@ -64,14 +64,17 @@ void frmProd::construyeTarifas()
     negrita.setBold(true);
     titulo->setFont(negrita);
     pon(this, titulo, 8, 68, 200, 20);
-    rotulo(QStringLiteral("lPrecioChupitoM"), QStringLiteral("Tarifa Chupito"), 8, 90, 104);
+    lPrecioChupitoM
+        = rotulo(QStringLiteral("lPrecioChupitoM"), QStringLiteral("Tarifa Chupito"), 8, 90, 104);
     txtPrecioChupitoM = caja(QStringLiteral("txtPrecioChupitoM"), 8, 108);
     lImporte[13]
         = rotulo(QStringLiteral("lImporte13"), QStringLiteral("Tarifa Combinado"), 116, 90, 104);
     txtPrecioCombiM = caja(QStringLiteral("txtPrecioCombiM"), 116, 108);
-    rotulo(QStringLiteral("lPrecioVasoM"), QStringLiteral("Tarifa Copa"), 224, 90, 104);
+    lPrecioVasoM
+        = rotulo(QStringLiteral("lPrecioVasoM"), QStringLiteral("Tarifa Copa"), 224, 90, 104);
     txtPrecioVasoM = caja(QStringLiteral("txtPrecioVasoM"), 224, 108);
-    rotulo(QStringLiteral("lPrecioBotellaM"), QStringLiteral("Tarifa Botella"), 8, 140, 104);
+    lPrecioBotellaM
+        = rotulo(QStringLiteral("lPrecioBotellaM"), QStringLiteral("Tarifa Botella"), 8, 140, 104);
     txtPrecioBotellaM = caja(QStringLiteral("txtPrecioBotellaM"), 8, 158);
     cSumaRef = new QCheckBox(QStringLiteral("Suma Precio Refresco Combinado"), fTarifasCombi);
     cSumaRef->setObjectName(QStringLiteral("cSumaRef"));
@@ -138,15 +141,15 @@ std::optional<data::TarifaEscandallo> frmProd::leeTarifaMarco()
     struct Caja
     {
         TextField *caja;
-        const char *rotulo;
+        const Label *rotulo;
         Importe data::TarifaEscandallo::*destino;
     };
     const Caja cajas[] = {
-        { txtPrecioChupitoM, "Tarifa Chupito", &data::TarifaEscandallo::chupito },
-        { txtPrecioCombiM, "Tarifa Combinado", &data::TarifaEscandallo::combinado },
-        { txtPrecioVasoM, "Tarifa Copa", &data::TarifaEscandallo::copa },
-        { txtPrecioBotellaM, "Tarifa Botella", &data::TarifaEscandallo::botella },
-        { cImporteCombi, "Tarifa Combinado Especial", &data::TarifaEscandallo::combinadoEspecial },
+        { txtPrecioChupitoM, lPrecioChupitoM, &data::TarifaEscandallo::chupito },
+        { txtPrecioCombiM, lImporte[13], &data::TarifaEscandallo::combinado },
+        { txtPrecioVasoM, lPrecioVasoM, &data::TarifaEscandallo::copa },
+        { txtPrecioBotellaM, lPrecioBotellaM, &data::TarifaEscandallo::botella },
+        { cImporteCombi, lImporte[12], &data::TarifaEscandallo::combinadoEspecial },
     };
     // Out of its range, a box is refused as the card's save refuses it, and nothing is written.
     for (const Caja &c : cajas) {
@@ -157,7 +160,8 @@ std::optional<data::TarifaEscandallo> frmProd::leeTarifaMarco()
     }
     data::TarifaEscandallo tarifa;
     for (const Caja &c : cajas) {
-        auto valor = data::LeeImporteCasilla(c.caja->text(), QString::fromUtf8(c.rotulo));
+        auto valor
+            = data::LeeImporteCasilla(c.caja->text(), VentanaMantenimiento::rotuloDe(c.rotulo));
         if (!valor.ok()) {
             common::MuestraFallo({}, valor.error(), valor.code());
             if (fTarifasCombi->isVisible() || !isVisible())

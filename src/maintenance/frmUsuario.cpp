@@ -138,7 +138,7 @@ void frmUsuario::construyeFicha()
     cCosteHora->setText(QStringLiteral("0"));
     cCosteHora->setAlignment(Qt::AlignRight);
     placeTwips(cCosteHora, 1800, 420, 1800, 480);
-    VentanaMantenimiento::rangoImporte(cCosteHora, QStringLiteral("Coste / Hora"));
+    VentanaMantenimiento::rangoImporte(cCosteHora, lCoste);
     bNumCoste = creaTecla(*this, Frame2, "bNumCoste", QStringLiteral("123"), 3720, 360, 1200, 600);
 
     bAceptar

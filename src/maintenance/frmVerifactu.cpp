@@ -332,6 +332,8 @@ void frmVerifactu::onLoad()
     dtpHasta->setDate(ayer);
     txtVersion->setText(common::numeroVersion());
     cargaCabecera();
+    // A new property a killed save left at the middleware is settled before anything else.
+    ResuelvePropiedadesPendientes(terminal::ConexionBD());
     // It opens on the period its pickers show, not on an empty list.
     actualizar();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fiscal/verifactu/ApiVerifactu.h"
+#include "maintenance/PropiedadesEnVuelo.h"
 #include "platform/core/Result.h"
 #include "platform/forms/BoundGrid.h"
 #include "platform/forms/Controls.h"
@@ -168,12 +169,10 @@ private:
     // The password box's sealed form; false (told) when it cannot be sealed.
     bool sellaPassword(QString &sellada);
     // A new property: whether another terminal stored one of `cif` since "Nuevo", and the row of
-    // the property the middleware made as `valores` (name, date, certificate, sealed password,
-    // company, id), stored under the lock unless another terminal stored the CIF meanwhile (then
-    // taken back at the middleware and told; false).
+    // the property the middleware made as `p` with its `id`, stored under the lock unless another
+    // terminal stored the CIF meanwhile (then taken back at the middleware and told; false).
     platform::Result<bool> nuevaDeOtroTerminal(platform::Db &db, const QString &cif);
-    bool grabaNueva(
-        platform::Db &db, const QString &token, const QString &cif, const QVariantList &valores);
+    bool grabaNueva(platform::Db &db, const QString &token, const PropiedadNueva &p, qint32 id);
     void muestraQr(const QString &url);
     // A failed database step is told, never swallowed.
     template <typename R> bool aviso(const R &r)

@@ -5,6 +5,7 @@
 #include "common/Avisos.h"
 #include "fiscal/verifactu/DocumentosVerifactu.h"
 #include "fiscal/verifactu/RegistrosVerifactu.h"
+#include "maintenance/PropiedadesEnVuelo.h"
 #include "maintenance/VentanaMantenimiento.h"
 #include "maintenance/frmVerifactu_Interno.h"
 #include "platform/core/Clock.h"
@@ -491,9 +492,9 @@ Result<bool> frmVerifactu::nuevaDeOtroTerminal(Db &db, const QString &cif)
     return r->toInt() > 0;
 }
 
-bool frmVerifactu::grabaNueva(
-    Db &db, const QString &token, const QString &cif, const QVariantList &valores)
+bool frmVerifactu::grabaNueva(Db &db, const QString &token, const PropiedadNueva &p, qint32 id)
 {
+    const QString &cif = p.cif;
     QString refusal;
     {
         // One writer at a time over the CIF: SQLite's write lock, a table lock on PostgreSQL.
@@ -509,30 +510,13 @@ bool frmVerifactu::grabaNueva(
         if (!aviso(ajena))
             return false;
         if (!*ajena) {
-            auto existe = vf::ExistePropertyCIF(db, cif);
-            if (!aviso(existe))
-                return false;
-            // A CIF already on file keeps its row, which takes the middleware's new id.
-            const auto hecho = *existe
-                ? db.exec(QStringLiteral("UPDATE VerifactuInit SET PropertyName = ?, "
-                                         "InitDate = ?, PropertyCertificate = ?, "
-                                         "PasswordEncrypted = ?, CompanyID = ?, "
-                                         "PropertyID = ? WHERE PropertyCIF = ?"),
-                    valores + QVariantList { cif })
-                : db.exec(QStringLiteral("INSERT INTO VerifactuInit (PropertyName, "
-                                         "InitDate, PropertyCertificate, "
-                                         "PasswordEncrypted, CompanyID, PropertyID, "
-                                         "PropertyCIF, InitDone, ModoTest) VALUES "
-                                         "(?, ?, ?, ?, ?, ?, ?, 0, 1)"),
-                    valores + QVariantList { cif });
-            if (!aviso(hecho))
+            if (!aviso(EscribePropiedadNueva(db, p, id)))
                 return false;
             return aviso(t.commit());
         }
     }
     // Another terminal stored the CIF while the middleware answered: the property just made
     // there is taken back, so that the refused save leaves nothing behind.
-    const qint32 id = valores.value(5).toInt();
     if (vf::DeleteProperty(token, terminal::Param.lURL_Private_Verifactu, id)
         != QString::number(id))
         qWarning("VERI*FACTU: la Property %d creada para %s queda en el middleware", id,
@@ -573,6 +557,15 @@ void frmVerifactu::guardar()
             if (completo && t.isEmpty())
                 return;
             if (completo) {
+                const PropiedadNueva nueva { cif, nombre, dtpActivar->date(),
+                    txtCertificado->text(), sellada, enteroONulo(companyId) };
+                // Noted before the middleware makes it: a terminal killed before the row is
+                // written leaves the note, which the next opening settles.
+                const auto nota = AnotaPropiedadEnVuelo(db, nueva);
+                if (!nota.ok()) {
+                    fallo(nota.error());
+                    return;
+                }
                 vf::VerifactuProperty p;
                 p.businessName = nombre;
                 p.companyId = entero(companyId);
@@ -580,12 +573,16 @@ void frmVerifactu::guardar()
                 p.taxId = cif;
                 const QString id = vf::CreateProperty(
                     t, terminal::Param.lURL_Private_Verifactu, vf::BuildPropertyJson(p));
+                if (alCrearPropiedad)
+                    alCrearPropiedad();
+                // Only a stored row clears the note: an unanswered creation, a row not written
+                // or a property not taken back are looked for at the next opening.
                 if (entero(id) == 0) {
                     fallo(QStringLiteral("No se ha podido crear la Property. Revise log errores"));
-                } else if (!grabaNueva(db, t, cif,
-                               { nombre, dtpActivar->date(), txtCertificado->text(), sellada,
-                                   enteroONulo(companyId), entero(id) })) {
+                } else if (!grabaNueva(db, t, nueva, entero(id))) {
                     return;
+                } else {
+                    BorraPropiedadEnVuelo(db, *nota);
                 }
             }
         } else {

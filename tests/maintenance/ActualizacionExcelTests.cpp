@@ -300,8 +300,7 @@ TEST_P(ActualizacionExcel, APriceOrCostOutsideTheCardsLimitsIsToldAndItsRowLeftA
         << m_dialogos[0].toStdString();
     EXPECT_TRUE(m_dialogos[1].contains(u"Familia 1, artículo 3: «Normal» ha de estar entre"))
         << m_dialogos[1].toStdString();
-    EXPECT_TRUE(
-        m_dialogos[2].contains(u"Familia 1, artículo 4: «Precio Coste» ha de estar entre 0 y"))
+    EXPECT_TRUE(m_dialogos[2].contains(u"Familia 1, artículo 4: «Coste» ha de estar entre 0 y"))
         << m_dialogos[2].toStdString();
     EXPECT_TRUE(m_dialogos[3].endsWith(QStringLiteral("Proceso Terminado")));
 }

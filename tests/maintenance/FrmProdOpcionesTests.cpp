@@ -287,8 +287,9 @@ TEST_P(FrmProdOpciones, TheInformationTextIsWrittenAtOnceInAnyMode)
     w->Command8->press();
     w->txtInfoProducto->setPlainText(QStringLiteral("Suave"));
     w->Command9->press();
-    EXPECT_EQ(
-        avisos, QStringList { QStringLiteral("Error de código: El artículo 103 ya no existe...") });
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral("Error: Otro terminal ha borrado este registro mientras se "
+                                     "editaba: no se ha guardado nada.") });
     EXPECT_TRUE(w->frInfo->isVisibleTo(w));
     EXPECT_EQ(w->txtInfoProducto->toPlainText(), QStringLiteral("Suave"));
 }

@@ -633,8 +633,9 @@ TEST_P(FrmProd, AChangedProductDeletedMeanwhileIsRefusedAndTheWindowStaysInItsMo
         EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().toStdString());
     }).join();
     w->bAceptar_Click();
-    EXPECT_EQ(
-        avisos, QStringList { QStringLiteral("Error de código: El artículo 101 ya no existe...") });
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral("Error: Otro terminal ha borrado este registro mientras se "
+                                     "editaba: no se ha guardado nada.") });
     EXPECT_EQ(w->cModo->caption(), QStringLiteral("Modificación"));
     EXPECT_EQ(w->cDescripción->text(), QStringLiteral("Ensalada de la casa"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios WHERE "

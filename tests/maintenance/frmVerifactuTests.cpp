@@ -17,8 +17,10 @@
 #include "support/AjustePantalla.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "support/EnlaceEnFichero.h"
 #include "support/MiddlewareVerifactuFalso.h"
 #include "support/Pantallazo.h"
+#include "support/ProcesoHijo.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -33,6 +35,7 @@
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -40,6 +43,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -49,6 +54,34 @@ using S = kuz::test::HttpTestServer;
 using M = kuz::test::MiddlewareVerifactuFalso;
 
 namespace {
+
+// A child terminal saving new property "Hotel Nuevo" (CIF B12345678, company 12) against the
+// middleware at KUZ_VF_URL, killed for good once the middleware has made it and before its row
+// is written.
+TEST(PropiedadKillHijo, Entrada)
+{
+    const QString url = qEnvironmentVariable("KUZ_VF_URL");
+    if (url.isEmpty())
+        return;
+    cIDKuz = qEnvironmentVariable("KUZ_VF_IDKUZ");
+    test::parametrosVerifactu(url);
+    Param.lURL_Private_Verifactu = url;
+    const auto st = ConexionBD().open(test::conexionDelPadre());
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    Modal::script([](QDialog &d) { d.accept(); });
+    maintenance::alCrearPropiedad = [] { test::paraEnPaso(1, 1); };
+    auto *v = Forms::get<frmVerifactu>();
+    v->show();
+    v->crearProperty();
+    v->bNuevo->press();
+    v->txtNombre->setText(QStringLiteral("Hotel Nuevo"));
+    v->txtCIF->setText(QStringLiteral("B12345678"));
+    v->txtCompanyId->setText(QStringLiteral("12"));
+    v->bGuardar->press();
+    ADD_FAILURE() << "the save ended before the middleware made the property";
+    for (;;)
+        pause();
+}
 
 class frmVerifactuTest : public test::DbTest
 {
@@ -660,6 +693,90 @@ TEST_P(frmVerifactuTest, NewPropertyCreatesItAtTheMiddlewareThenStoresItsRow)
         ASSERT_TRUE(primero);
         EXPECT_EQ(primero->value(0).toInt(), 40) << "the current row is not the CIF's";
         EXPECT_EQ(primero->value(1).toString(), QStringLiteral("Primero"));
+        Forms::unload<frmVerifactu>();
+    }
+}
+
+// A terminal killed after the middleware made a new property and before its row was written:
+// the next opening of the window finds the property there and keeps it as the CIF's row, or,
+// when another terminal stored the CIF meanwhile, deletes it there; told once, on both engines.
+TEST_P(frmVerifactuTest, ANewPropertyKilledBeforeItsRowIsSettledAtTheNextOpening)
+{
+    struct Caso
+    {
+        const char *caso;
+        int otraFila; // the PropertyID another terminal stored for the CIF, 0 for none
+        const char *aviso;
+        int bajas; // the middleware asked to delete property 77
+    };
+    const Caso casos[] = {
+        { "kept", 0,
+            "Alta de Property sin terminar: La Property 77 de Hotel Nuevo (CIF B12345678), que "
+            "VERI*FACTU creó en un alta que no llegó a guardarse, queda guardada en la lista.",
+            0 },
+        { "the CIF stored meanwhile", 90,
+            "Alta de Property sin terminar: La Property 77 de Hotel Nuevo (CIF B12345678), que "
+            "VERI*FACTU creó en un alta que no llegó a guardarse, se ha eliminado allí: el CIF ya "
+            "está en la lista.",
+            1 },
+    };
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const auto notas = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    const auto notasQuedan = [&] {
+        return notas->scalar(QStringLiteral("SELECT COUNT(*) FROM VerifactuPropiedadesEnVuelo"))
+            .valueOr({})
+            .toInt();
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(QStringLiteral("DELETE FROM VerifactuInit;"));
+        mw = std::make_unique<M>();
+        Param.lURL_Verifactu = Param.lURL_Private_Verifactu = mw->url();
+        mw->responde("/companies/search", S::answer(200, R"([{"id":12,"name":"Grupo Sol"}])"));
+        mw->responde("/properties/create", S::answer(201, R"({"id":77})"));
+        mw->responde("/properties/search",
+            S::answer(200, R"([{"id":77,"name":"Hotel Nuevo","taxId":"B12345678"}])"));
+        mw->responde("/properties/delete-by-id/77", S::answer(201, "{}"));
+        test::VariablesHijo v = test::variablesConexion(database().settings());
+        v.emplaceBack(QByteArray("KUZ_VF_URL"), mw->url().toUtf8());
+        v.emplaceBack(QByteArray("KUZ_VF_IDKUZ"), cIDKuz.toUtf8());
+        {
+            test::ProcesoHijo hijo({ QStringLiteral("--gtest_filter=PropiedadKillHijo.Entrada"),
+                                       QStringLiteral("--gtest_brief=1") },
+                v, carpeta.filePath(QString::fromUtf8(c.caso)));
+            ASSERT_TRUE(hijo.iniciado());
+            ASSERT_EQ(hijo.esperaAviso(60000), 'k');
+            hijo.mata();
+        }
+        ASSERT_EQ(peticiones("/properties/create").size(), 1);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM VerifactuInit"))->toInt(), 0);
+        EXPECT_EQ(notasQuedan(), 1);
+        if (c.otraFila)
+            propiedad(c.otraFila, "B12345678", "Otro");
+
+        dialogos.clear();
+        abre();
+        EXPECT_EQ(dialogos, QStringList { QString::fromUtf8(c.aviso) });
+        EXPECT_EQ(peticiones("/properties/delete-by-id/77").size(), c.bajas);
+        QStringList filasCif;
+        for (const QSqlRecord &r : filas("SELECT PropertyID, PropertyName, CompanyID FROM "
+                                         "VerifactuInit WHERE PropertyCIF = 'B12345678'"))
+            filasCif << QStringLiteral("%1|%2|%3")
+                            .arg(r.value(0).toInt())
+                            .arg(r.value(1).toString())
+                            .arg(r.value(2).toInt());
+        EXPECT_EQ(filasCif,
+            QStringList {
+                c.otraFila ? QStringLiteral("90|Otro|12") : QStringLiteral("77|Hotel Nuevo|12") });
+        EXPECT_EQ(notasQuedan(), 0);
+        // Settled once: the next opening tells nothing and asks the middleware nothing.
+        Forms::unload<frmVerifactu>();
+        dialogos.clear();
+        const auto busquedas = peticiones("/properties/search").size();
+        abre();
+        EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+        EXPECT_EQ(peticiones("/properties/search").size(), busquedas);
         Forms::unload<frmVerifactu>();
     }
 }

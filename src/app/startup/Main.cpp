@@ -11,6 +11,7 @@
 #include "common/Rutas.h"
 #include "dialogs/Avisos.h"
 #include "hotel/ApuntesEnVuelo.h"
+#include "maintenance/PropiedadesEnVuelo.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Schema.h"
@@ -312,6 +313,8 @@ void Main()
     else
         for (const QString &aviso : *avisos)
             common::MuestraAviso(aviso, charging::kTituloCobroCajon, QStringLiteral("Falso"));
+    // And a new Veri*factu property the middleware made for a save that died before its row.
+    maintenance::ResuelvePropiedadesPendientes(terminal::ConexionBD());
 
     // 10. The network drive.
     if (terminal::Param.lCompruebaUnidadRed != QLatin1String("0")) {

@@ -12,7 +12,8 @@ namespace kuz::data {
 // empty, the notice being this text and no statement's.
 inline QString textoRegistroEliminado()
 {
-    return QStringLiteral("El registro ha sido eliminado en otro terminal...");
+    return QStringLiteral(
+        "Otro terminal ha borrado este registro mientras se editaba: no se ha guardado nada.");
 }
 inline platform::Status registroEliminado(platform::DbError *fallo = nullptr)
 {

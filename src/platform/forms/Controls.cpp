@@ -47,10 +47,15 @@ TextField::TextField(const QString &name, QWidget *parent)
 
 void TextField::setRango(double minimo, double maximo, const QString &campo)
 {
+    setRango(minimo, maximo, [campo] { return campo; });
+}
+
+void TextField::setRango(double minimo, double maximo, std::function<QString()> campo)
+{
     m_rango = true;
     m_minimo = minimo;
     m_maximo = maximo;
-    m_campo = campo;
+    m_campo = std::move(campo);
 }
 
 namespace {
@@ -64,7 +69,7 @@ QString cifra(double v)
 
 QString TextField::fueraDeRango() const
 {
-    return m_rango ? platform::fueraDeRango(text(), m_minimo, m_maximo, m_campo) : QString();
+    return m_rango ? platform::fueraDeRango(text(), m_minimo, m_maximo, m_campo()) : QString();
 }
 
 QString fueraDeRango(const QString &texto, double minimo, double maximo, const QString &campo)

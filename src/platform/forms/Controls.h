@@ -40,8 +40,10 @@ public:
     explicit TextField(const QString &name, QWidget *parent = nullptr);
 
     // The numbers the box may hold, from `minimo` to `maximo` (infinity for no upper end);
-    // `campo` names the box in the refusal.
+    // `campo` names the box in the refusal, asked each time one is told (a caption that changes
+    // with the site).
     void setRango(double minimo, double maximo, const QString &campo);
+    void setRango(double minimo, double maximo, std::function<QString()> campo);
     bool tieneRango() const { return m_rango; }
     // The refusal of the number in the box, in Spanish and naming the field; empty when it lies
     // in the range, when no range is set, and for an empty box or a text that is no number
@@ -59,7 +61,7 @@ private:
     bool m_rango = false;
     double m_minimo = 0;
     double m_maximo = 0;
-    QString m_campo;
+    std::function<QString()> m_campo;
     std::function<std::optional<QString>(const QString &)> m_formato;
     bool m_formateando = false;
 };

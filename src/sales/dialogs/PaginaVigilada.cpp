@@ -1,5 +1,6 @@
 #include "sales/dialogs/PaginaVigilada.h"
 
+#include "data/catalogo/RegistroEliminado.h"
 #include "platform/db/Db.h"
 #include "sales/panel/EscrituraPanel.h"
 #include "terminal/Globals.h"
@@ -102,7 +103,10 @@ PaginaVigilada::PaginaVigilada(
                 QStringLiteral(
                     "SELECT IdProducto FROM Productos WHERE IdCategoria = ? AND IdProducto = ?"),
                 { m_editor.idCategoriaPagina(), m_editor.idProductoPagina() });
-            return r.ok() ? Status() : Status::failureOf(r);
+            if (!r.ok())
+                return Status::failureOf(r);
+            // Deleted meanwhile by another terminal: the keys would hang on nothing.
+            return *r ? Status() : data::registroEliminado();
         };
         m_guarda->vigilaFilas(std::move(filas));
     }

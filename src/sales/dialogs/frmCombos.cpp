@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "data/catalogo/AyudasCategoria.h"
+#include "data/catalogo/RegistroEliminado.h"
 #include "data/lookups/Productos.h"
 #include "data/ventas/Arranque.h"
 #include "dialogs/DialogosNombre.h"
@@ -275,7 +276,10 @@ void frmCombos::vigilaGrupo()
             QStringLiteral(
                 "SELECT IdProducto FROM Productos WHERE IdCategoria = ? AND IdProducto = ?"),
             { idCategoria(), idProducto() });
-        return r.ok() ? Status() : Status::failureOf(r);
+        if (!r.ok())
+            return Status::failureOf(r);
+        // Deleted meanwhile by another terminal: the rows would hang on nothing.
+        return *r ? Status() : data::registroEliminado();
     };
     m_guarda->vigilaFilas(std::move(filas));
 }

@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "data/catalogo/AyudasCategoria.h"
+#include "data/catalogo/RegistroEliminado.h"
 #include "data/lookups/Lectura.h"
 #include "data/lookups/Productos.h"
 #include "data/ventas/Arranque.h"
@@ -369,7 +370,10 @@ void frmCfgPa::vigilaPagina()
             QStringLiteral("SELECT IdCodigoPestana FROM Pestanas WHERE IdDepartamento = ? AND "
                            "IdCodigoPestana = ?"),
             { departamento(), pagina->first });
-        return r.ok() ? Status() : Status::failureOf(r);
+        if (!r.ok())
+            return Status::failureOf(r);
+        // Deleted meanwhile by another terminal: the keys would hang on nothing.
+        return *r ? Status() : data::registroEliminado();
     };
     m_pagina->vigilaFilas(std::move(filas));
 }

@@ -3,6 +3,7 @@
 #include "app/startup/frmInicio.h"
 #include "app/startup/frmSplash.h"
 #include "dialogs/Avisos.h"
+#include "maintenance/PropiedadesEnVuelo.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Schema.h"
@@ -10,6 +11,7 @@
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
+#include "support/MiddlewareVerifactuFalso.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
@@ -612,6 +614,48 @@ TEST_P(Arranque, ADatabaseThatTakesNoWritesGivesOneNotice)
 }
 
 // Another terminal holds the write lock: one bounded wait and one notice.
+// A new Veri*factu property a killed save left at the middleware, its note beside the
+// database: the start keeps it as the CIF's row and tells it once.
+TEST_P(Arranque, TheStartSettlesANewPropertyAKilledSaveLeftAtTheMiddleware)
+{
+    loadDemo();
+    test::MiddlewareVerifactuFalso mw;
+    mw.responde("/properties/search",
+        test::HttpTestServer::answer(
+            200, R"([{"id":77,"name":"Hotel Nuevo","taxId":"B12345678"}])"));
+    for (const char *p : { "lURL_Verifactu", "lURL_Private_Verifactu" }) {
+        sql(QStringLiteral("DELETE FROM Parametros_KUZ WHERE Parametro = '%1'")
+                .arg(QLatin1String(p)));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, "
+                                             "Valor) VALUES ('1', ?, ?)"),
+                            { QLatin1String(p), mw.url() })
+                        .ok());
+    }
+    terminal::cIDKuz = QStringLiteral("1");
+    ASSERT_TRUE(maintenance::AnotaPropiedadEnVuelo(db(),
+        { QStringLiteral("B12345678"), QStringLiteral("Hotel Nuevo"), QDate(2026, 3, 31), QString(),
+            QString(), 12 })
+                    .ok());
+    iniPrueba();
+    StartupHarness h;
+    app::Main();
+    EXPECT_FALSE(h.salida.has_value());
+    QStringList avisos;
+    for (const Aviso &a : h.avisos)
+        avisos << a.titulo + u'|' + a.mensaje;
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral(
+            "Alta de Property sin terminar|La Property 77 de Hotel Nuevo (CIF B12345678), que "
+            "VERI*FACTU creó en un alta que no llegó a guardarse, queda guardada en la lista.") });
+    auto fila = db().first(QStringLiteral("SELECT PropertyName, CompanyID FROM VerifactuInit "
+                                          "WHERE PropertyCIF = 'B12345678' AND PropertyID = 77"));
+    ASSERT_TRUE(fila.ok() && fila->has_value());
+    EXPECT_EQ((**fila).value(0).toString(), QStringLiteral("Hotel Nuevo"));
+    auto quedan = maintenance::HayPropiedadesEnVuelo(db());
+    ASSERT_TRUE(quedan.ok());
+    EXPECT_FALSE(*quedan);
+}
+
 TEST_P(Arranque, ALockedDatabaseGivesOneNotice)
 {
     loadDemo();

@@ -571,6 +571,69 @@ TEST_P(CambiosAjenos, ASaveKeepsTheOtherTerminalsChangeAndRefusesTheSameFieldCha
     }
 }
 
+// The window on the record in Modificación with its person's change typed; the other terminal
+// deletes the record; Aceptar: the notice, once, and nothing written back, whatever the save
+// writes (a panel's heading, a product, a plan, a page's keys).
+TEST_P(CambiosAjenos, ASaveOverARecordAnotherTerminalDeletedIsRefusedAndWritesNothing)
+{
+    struct Caso
+    {
+        const char *ventana;
+        // The other terminal deletes the rows of `tabla` that `donde` picks.
+        const char *tabla;
+        const char *donde;
+        // The rows the save could write back, counted (none: those deleted).
+        const char *cuenta = nullptr;
+    };
+    const char *const producto = "IdCategoria = 1 AND IdProducto = 111";
+    const Caso casos[] = {
+        { "frmPanel", "Pestanas", "IdDepartamento = 1 AND IdCodigoPestana = 61" },
+        { "frmCfgPa, Orden", "Pestanas", "IdDepartamento = 1 AND IdCodigoPestana = 1" },
+        { "frmCfgPa", "Pestanas", "IdDepartamento = 1 AND IdCodigoPestana = 1",
+            "SELECT COUNT(*) FROM Botones WHERE IdDepartamento = 1 AND IdCodigoPestana = 1 AND "
+            "IdProducto = 111" },
+        { "frmProd", "Productos", producto },
+        { "frmProd, Tarifas", "Tarifas_Escandallo", "Categoria = 1 AND Producto = 111" },
+        { "frmCPre", "Productos", producto },
+        { "frmCateg", "Categorias", "IdCategoria = 9" },
+        { "frmSubP", "SubPestanas", "IdCodigoPestana = 61" },
+        { "frmPlanos", "PlanosDepartamentos", "IdSala = 2" },
+        { "frmPara3", "Departamentos", "IdDepartamento = 3" },
+    };
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ventana);
+        const QString tabla = QString::fromUtf8(c.tabla);
+        const QString donde = QString::fromUtf8(c.donde);
+        const QString cuenta = c.cuenta
+            ? QString::fromUtf8(c.cuenta)
+            : QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabla, donde);
+        const Pasos &p = pasos(c.ventana);
+        avisos.clear();
+        p.modifica();
+        p.edita();
+        ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        // Kept aside on the other terminal's connection, to put back for the next case.
+        ASSERT_TRUE(
+            b->exec(QStringLiteral("CREATE TEMP TABLE Borradas AS SELECT * FROM %1 WHERE %2")
+                        .arg(tabla, donde))
+                .ok());
+        const auto borradas = b->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabla, donde));
+        ASSERT_TRUE(borradas.ok() && *borradas > 0);
+        const QString tras = b->scalar(cuenta).valueOr({}).toString();
+        p.acepta();
+        EXPECT_EQ(avisos.join(u'\n').toStdString(),
+            "Error: Otro terminal ha borrado este registro mientras se editaba: no se ha "
+            "guardado nada.");
+        EXPECT_EQ(b->scalar(cuenta).valueOr({}).toString(), tras);
+        Forms::unloadAll();
+        ASSERT_TRUE(
+            b->exec(QStringLiteral("INSERT INTO %1 SELECT * FROM Borradas").arg(tabla)).ok());
+        ASSERT_TRUE(b->exec(QStringLiteral("DROP TABLE Borradas")).ok());
+    }
+}
+
 // The refusal names the product card's box as the card captions it, the tariffs by the names the
 // site gives them, not by their column or a fixed title.
 TEST_P(CambiosAjenos, TheRefusalNamesTheProductsBoxAsTheCardCaptionsIt)

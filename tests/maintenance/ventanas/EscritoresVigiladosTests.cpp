@@ -167,6 +167,10 @@ const Veredicto kVeredictos[] = {
     { "maintenance/frmPrn.cpp", "bEliminar_Click", P, nullptr, nullptr, kBaja },
     { "maintenance/frmPrn.cpp", "buscaPerfil", P, nullptr, nullptr,
         "the generic profile of a printer with none, added when asked" },
+    { "maintenance/PropiedadesEnVuelo.cpp", "EscribePropiedadNueva", P, nullptr, nullptr,
+        "a new property, stored under the table's lock; one of a CIF another terminal stored "
+        "since the card opened is refused as a code taken, and one a killed save left at the "
+        "middleware is deleted there when another row holds its CIF" },
     { "maintenance/frmVeriConf.cpp", "acepta", V, "maintenance/frmVeriConf.cpp", "acepta",
         nullptr },
     { "maintenance/frmVeriConf.cpp", "guardaSubida", P, nullptr, nullptr, kMiddleware },
@@ -174,9 +178,6 @@ const Veredicto kVeredictos[] = {
         kMiddleware },
     { "maintenance/frmVerifactu_Propiedades.cpp", "copiarHash", P, nullptr, nullptr, kMiddleware },
     { "maintenance/frmVerifactu_Propiedades.cpp", "eliminar", P, nullptr, nullptr, kBaja },
-    { "maintenance/frmVerifactu_Propiedades.cpp", "grabaNueva", P, nullptr, nullptr,
-        "a new property, stored under the table's lock; one of a CIF another terminal stored "
-        "since the card opened is refused as a code taken" },
     { "maintenance/frmVerifactu_Propiedades.cpp", "guardar", V,
         "maintenance/frmVerifactu_Propiedades.cpp", "guardar", nullptr },
     { "plans/FrmPlan.cpp", "Command5_Click", P, nullptr, nullptr, kBaja },

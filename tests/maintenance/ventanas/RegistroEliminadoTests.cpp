@@ -12,10 +12,10 @@
 #include "maintenance/frmPerso.h"
 #include "maintenance/frmPrn.h"
 #include "maintenance/frmUsuario.h"
+#include "maintenance/ventanas/VentanasDemo.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "support/Dialogos.h"
-#include "maintenance/ventanas/VentanasDemo.h"
 #include "support/EstadoVentasPrueba.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -37,7 +37,8 @@ using platform::Db;
 using platform::Forms;
 using platform::Modal;
 
-const QString kAviso = QStringLiteral("Error: El registro ha sido eliminado en otro terminal...");
+const QString kAviso = QStringLiteral(
+    "Error: Otro terminal ha borrado este registro mientras se editaba: no se ha guardado nada.");
 
 // The demo site and, beside it, one record of each kind for terminal B to delete: department
 // 9 (and 8), payment method 29 of the restaurant, member 9, stock family 9 and article 1 109, card

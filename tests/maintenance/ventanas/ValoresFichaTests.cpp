@@ -118,8 +118,9 @@ protected:
 };
 KUZ_INSTANTIATE_DB_TEST(ValoresFicha);
 
-// A number typed outside its range: Aceptar tells it, naming the field, and writes nothing.
-TEST_P(ValoresFicha, AnAmountOrARateOutOfItsRangeIsRefusedNamingTheField)
+// A number typed outside its range: Aceptar tells it, naming the box as the window captions it
+// (the site's tariff names, a cost per serving in its panel), and writes nothing.
+TEST_P(ValoresFicha, AnAmountOrARateOutOfItsRangeIsRefusedNamingTheBoxAsCaptioned)
 {
     struct Caso
     {
@@ -132,6 +133,7 @@ TEST_P(ValoresFicha, AnAmountOrARateOutOfItsRangeIsRefusedNamingTheField)
     frmManD *manD = nullptr;
     frmProd *prod = nullptr;
     frmPagos *pagos = nullptr;
+    frmOfertas *ofertas = nullptr;
     const auto dpto = [&](std::function<platform::TextField *()> caja, const char *texto) {
         return [&, caja, texto]() -> QWidget * {
             manD = departamento();
@@ -139,9 +141,13 @@ TEST_P(ValoresFicha, AnAmountOrARateOutOfItsRangeIsRefusedNamingTheField)
             return caja();
         };
     };
-    const auto prd = [&](std::function<platform::TextField *()> caja, const char *texto) {
-        return [&, caja, texto]() -> QWidget * {
+    // `panel` opens the card's panel that shows the box, as the person does to type in it.
+    const auto prd = [&](std::function<platform::TextField *()> caja, const char *texto,
+                         std::function<void()> panel = {}) {
+        return [&, caja, texto, panel]() -> QWidget * {
             prod = producto();
+            if (panel)
+                panel();
             caja()->setText(QString::fromUtf8(texto));
             return caja();
         };
@@ -159,8 +165,23 @@ TEST_P(ValoresFicha, AnAmountOrARateOutOfItsRangeIsRefusedNamingTheField)
         { "a price past what the column keeps exactly",
             prd([&] { return prod->cImporte[1]; }, "99999999999999"),
             [&] { prod->bAceptar_Click(); }, kProducto, "«Terraza»" },
+        { "a drink tariff of the card past the range",
+            prd([&] { return prod->cImporte[9]; }, "99999999999999"),
+            [&] { prod->bAceptar_Click(); }, kProducto, "«Tar. Chupito»" },
         { "a negative cost", prd([&] { return prod->cCoste; }, "-0,01"),
-            [&] { prod->bAceptar_Click(); }, kProducto, "«Precio Coste»" },
+            [&] { prod->bAceptar_Click(); }, kProducto, "«Coste»" },
+        { "a negative set-menu supplement", prd([&] { return prod->txtSuplementoMenu; }, "-1"),
+            [&] { prod->bAceptar_Click(); }, kProducto, "«Supl.Menú»" },
+        { "a negative price per unit", prd([&] { return prod->cPrecioKG; }, "-1"),
+            [&] { prod->bAceptar_Click(); }, kProducto, "«Precio/Unidad»" },
+        { "a negative cost per serving",
+            prd([&] { return prod->cCoste_Chupito; }, "-1", [&] { prod->Command4_Click(); }),
+            [&] { prod->bAceptar_Click(); }, kProducto, "«Coste Chupito»" },
+        { "a negative special mixed drink's amount",
+            prd([&] { return prod->cImporteCombi; }, "-1", [&] { prod->bTarifas_Click(); }),
+            [&] { prod->bAceptar_Click(); }, kProducto, "«Tarifa Combinado Especial»" },
+        { "no copies of the Z", dpto([&] { return manD->nCopiasZ; }, "0"),
+            [&] { manD->bAceptar->press(); }, kDepartamento, "«Copias Listado Z»" },
         { "a negative ticket amount",
             [&]() -> QWidget * {
                 pagos = formaPago();
@@ -168,6 +189,24 @@ TEST_P(ValoresFicha, AnAmountOrARateOutOfItsRangeIsRefusedNamingTheField)
                 return pagos->ImpTicket;
             },
             [&] { pagos->bAceptar->press(); }, kFormaPago, "«Importe Ticket»" },
+        { "a hundred copies of the ticket",
+            [&]() -> QWidget * {
+                pagos = formaPago();
+                pagos->lcopiaImp->setText(QStringLiteral("100"));
+                return pagos->lcopiaImp;
+            },
+            [&] { pagos->bAceptar->press(); }, kFormaPago, "«Nº Copias»" },
+        { "an offer above 100 %",
+            [&]() -> QWidget * {
+                ofertas = nueva<frmOfertas>();
+                ofertas->load();
+                ofertas->show();
+                muestra(ofertas->Data1, "IdOferta", 2);
+                ofertas->bModificar->press();
+                ofertas->txtValorDto->setText(QStringLiteral("101"));
+                return ofertas->txtValorDto;
+            },
+            [&] { ofertas->bAceptar->press(); }, kOferta, "«Valor % oferta»" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -205,7 +244,7 @@ TEST_P(ValoresFicha, ANegativeTariffPriceIsStoredAndThePanelRefusesWhatTheCardWo
             nullptr, "SELECT Precio FROM Productos WHERE IdCategoria = 1 AND IdProducto = 111",
             "-5.0000" },
         { "the card's cost", [](frmProd &w) { w.cCoste->setText(u"-0,01"_s); }, false,
-            "«Precio Coste» ha de estar entre 0 y",
+            "«Coste» ha de estar entre 0 y",
             "SELECT PrecioCoste FROM Productos WHERE IdCategoria = 1 AND IdProducto = 111",
             "0.0000" },
         { "the panel's Tarifa Copa", [](frmProd &w) { w.txtPrecioVasoM->setText(u"-1"_s); }, true,

@@ -199,6 +199,10 @@ TEST_P(FrmCombos, AGroupSavedHereKeepsTheOtherTerminalsDishesAndRefusesAKeyBothC
             "UPDATE Combos SET Unidades = 4 WHERE IdCategoria = 2 AND IdProducto = 206 AND "
             "FK_GRUPO = 0 AND Orden = 2",
             "Otro terminal ha cambiado «Botón 3", "0|1|101|1 / 1|1|105|1 / 2|1|104|4" },
+        // Last: the combo itself stays deleted.
+        { "the combo deleted", 9,
+            "DELETE FROM Productos WHERE IdCategoria = 2 AND IdProducto = 206",
+            "Otro terminal ha borrado este registro", "0|1|101|1 / 1|1|105|1 / 2|1|104|1" },
     };
     auto b = secondConnection();
     ASSERT_TRUE(b);

@@ -342,7 +342,8 @@ TEST_P(FrmCfgPaTest, APageWhosePanelWasDeletedElsewhereIsNotWritten)
                     .ok());
     w->bAceptar->press();
     EXPECT_EQ(dialogos,
-        QStringList { QStringLiteral("Error: El registro ha sido eliminado en otro terminal...") });
+        QStringList { QStringLiteral("Error: Otro terminal ha borrado este registro mientras se "
+                                     "editaba: no se ha guardado nada.") });
     EXPECT_TRUE(w->editando());
     EXPECT_EQ(botones(20), "45|1|101|1|5");
 }
