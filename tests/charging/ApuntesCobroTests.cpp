@@ -268,6 +268,11 @@ TEST_P(ApuntesCobro, APaymentPostsWhatTheLinesPostedOnTheirOwnLeftOfIt)
             { "Linea|101|22,00|22,00|0,00|0,00", "Cargo|VIS|3,00|0,00|3,00|0,00",
                 "Cargo|EFE|8,00|0,00|8,00|0,00" },
             true },
+        { "net prices, room 101, Visa and cash from a handheld", true,
+            { { "4", "15,00", "101", "GARCIA" }, { "2", "10,00" }, { "1", "8,00" } },
+            { "Linea|101|22,00|22,00|0,00|0,00", "Cargo|VIS|3,00|0,00|3,00|0,00",
+                "Cargo|EFE|8,00|0,00|8,00|0,00" },
+            true },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
