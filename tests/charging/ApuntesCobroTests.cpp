@@ -235,7 +235,8 @@ TEST_P(ApuntesCobro, EveryPathPostsTheTicketsLinesOnceWithEachPostingsPartsAddin
 // handheld, paid to room 101 alone or with the Visa: the payments post what the line left, the
 // water, so that the ticket's postings add up to its lines kind by kind and each posting's parts
 // to its amount; a payment left nothing posts nothing, and the cancellation takes back what was
-// posted.
+// posted. With prices net of VAT (dish 22,00 and water 11,00 with it) a line that takes the whole
+// first payment leaves the payments after it to post the rest.
 TEST_P(ApuntesCobro, APaymentPostsWhatTheLinesPostedOnTheirOwnLeftOfIt)
 {
     Param.lAgrupaLinea = QStringLiteral("1");
@@ -247,6 +248,7 @@ TEST_P(ApuntesCobro, APaymentPostsWhatTheLinesPostedOnTheirOwnLeftOfIt)
         bool handheld;
         std::vector<Pago> pagos;
         QStringList apuntes; // "Kind|Hab|Importe|Comida|Bebida|Otros"
+        bool netos = false; // the restaurant's prices net of VAT
     } casos[] = {
         { "room 101 at the terminal", false, { { "4", "30,00", "101", "GARCIA" } },
             { "Linea|101|20,00|20,00|0,00|0,00", "Cargo|101|10,00|0,00|10,00|0,00" } },
@@ -258,10 +260,25 @@ TEST_P(ApuntesCobro, APaymentPostsWhatTheLinesPostedOnTheirOwnLeftOfIt)
         { "room 101 and Visa from a handheld", true,
             { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } },
             { "Linea|101|20,00|20,00|0,00|0,00", "Cargo|VIS|10,00|0,00|10,00|0,00" } },
+        { "net prices, room 101 and Visa at the terminal", false,
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "13,00" } },
+            { "Linea|101|22,00|22,00|0,00|0,00", "Cargo|VIS|11,00|0,00|11,00|0,00" }, true },
+        { "net prices, room 101, Visa and cash at the terminal", false,
+            { { "4", "15,00", "101", "GARCIA" }, { "2", "10,00" }, { "1", "8,00" } },
+            { "Linea|101|22,00|22,00|0,00|0,00", "Cargo|VIS|3,00|0,00|3,00|0,00",
+                "Cargo|EFE|8,00|0,00|8,00|0,00" },
+            true },
+        { "net prices, room 101, Visa and cash from a handheld", true,
+            { { "4", "15,00", "101", "GARCIA" }, { "2", "10,00" }, { "1", "8,00" } },
+            { "Linea|101|22,00|22,00|0,00|0,00", "Cargo|VIS|3,00|0,00|3,00|0,00",
+                "Cargo|EFE|8,00|0,00|8,00|0,00" },
+            true },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
-        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta"));
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; UPDATE Departamentos SET "
+                           "IdCodIVA = %1 WHERE IdDepartamento = 1")
+                .arg(c.netos ? 0 : 1));
         enlace->apuntes.clear();
         mesa();
         if (c.handheld)

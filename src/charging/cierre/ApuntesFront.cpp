@@ -101,6 +101,15 @@ private:
     {
         return !apuntables.empty() && cargo.importe.isZero() && cargo.tips.isZero();
     }
+    // Whether row `i` was paid. Lines posted on their own may leave the first row nothing (with
+    // prices net of VAT, whatever their share of it) while the rows after it still pay the rest.
+    bool pagada(int i) const
+    {
+        const auto &filas = c.desglose.filas;
+        if (!filas[size_t(i)].valor().isZero())
+            return true;
+        return i == 0 && c.lineasApuntadas && !filas[1].valor().isZero();
+    }
 };
 
 data::RespuestaGancho Apuntes::ejecuta()
@@ -113,7 +122,7 @@ data::RespuestaGancho Apuntes::ejecuta()
     // A diversion may point the front-office paths elsewhere for one row; the next row that is
     // not diverted goes back to these.
     rutas = RutasFront::actuales();
-    if (!filas[0].valor().isZero())
+    if (pagada(0))
         if (const Status st = data::OlvidaApuntesCobro(db, claveCobro()); !st.ok())
             return data::falloGancho(st);
 
@@ -129,7 +138,7 @@ data::RespuestaGancho Apuntes::ejecuta()
         return *r;
 
     for (int i = 0; i < charging::kFilasCobro; ++i) {
-        if (filas[size_t(i)].valor().isZero()) {
+        if (!pagada(i)) {
             // A ticket of nothing still reaches the stock files; what they answer does not
             // stop the close.
             if (i == 0 && almacen && importeFila.isZero()) {

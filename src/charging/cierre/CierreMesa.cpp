@@ -16,6 +16,7 @@
 #include "hotel/ApuntesEnVuelo.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Fraccion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -74,6 +75,14 @@ Importe sinCentimo(Importe i)
 }
 
 } // namespace
+
+Importe PrecioLineaFront(Importe importe, double factorIva, bool ivaIncluido)
+{
+    using Q = platform::Fraccion;
+    if (factorIva > 1)
+        return ivaIncluido ? importe : (Q(importe) / Q::deReal(factorIva)).redondea(2);
+    return ivaIncluido ? (Q(importe) * (Q(qint64(1)) + Q::deReal(factorIva))).redondea(2) : importe;
+}
 
 void descuentaLineaFront(ImportesFront &im, LineaFront l, const OpcionesFront &op)
 {

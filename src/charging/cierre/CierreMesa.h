@@ -68,4 +68,9 @@ struct OpcionesFront
 };
 void descuentaLineaFront(ImportesFront &importes, LineaFront linea, const OpcionesFront &op);
 
+// The unit price a line posted on its own carries, for a line booked at `importe` without a
+// discount: with VAT where the department posts so (`ivaIncluido`), else net, whether its prices
+// include VAT (`factorIva` above 1) or are net of it (a rate).
+Importe PrecioLineaFront(Importe importe, double factorIva, bool ivaIncluido);
+
 } // namespace kuz::charging

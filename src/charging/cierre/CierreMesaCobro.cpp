@@ -340,7 +340,7 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
             continue;
         const charging::LineaCobro &l = s.cobro;
         CargoLineaFront linea;
-        linea.precio = f > 1 && !ivaInc ? l.importe.divide(f, 2) : l.importe;
+        linea.precio = PrecioLineaFront(l.importe, f, ivaInc);
         linea.unidades = l.unidades;
         if (f > 1)
             comensales = unidadesPax ? int(l.unidades) : s.comensalesCopiados;

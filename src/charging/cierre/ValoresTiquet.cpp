@@ -342,9 +342,9 @@ std::optional<data::RespuestaGancho> cargosLinea(
         hotel::CargoLineaFront cargo;
         Importe importeLinea;
         cargo.unidades = l.unidades;
+        cargo.precio = PrecioLineaFront(l.importe, f, c.enviaFrontIvaInc);
         if (f > 1) {
             if (c.enviaFrontIvaInc) {
-                cargo.precio = l.importe;
                 if (pct > Importe()) {
                     Importe p = r2(q(l.importe) / q(f));
                     p = r2((kCien - q(pct)) * q(p) / kCien);
@@ -352,12 +352,10 @@ std::optional<data::RespuestaGancho> cargosLinea(
                 }
                 importeLinea = r4(q(cargo.precio) * q(l.unidades));
             } else {
-                cargo.precio = r2(q(l.importe) / q(f));
                 importeLinea = r4(q(l.importe) * q(l.unidades));
             }
             cargo.comensales = unidadesPax ? int(l.unidades) : (visto ? 0 : ls.comensales);
         } else {
-            cargo.precio = c.enviaFrontIvaInc ? r2(q(l.importe) * (kUno + q(f))) : l.importe;
             cargo.comensales = 0;
             importeLinea = r4(q(cargo.precio) * q(l.unidades));
         }

@@ -1,6 +1,7 @@
 #include "fiscal/ticketbai/FacturaTicketBAI.h"
 
 #include "common/Numeros.h"
+#include "data/cobro/RepartoImporte.h"
 #include "data/tira/Totales.h"
 #include "fiscal/ticketbai/DocumentoRutas.h"
 
@@ -112,23 +113,35 @@ ImportesDetalle importesDetalle(const LineaTBAI &l, Importe dtoTicket, double f)
             q = q.porcentaje(100 - dto.toDouble(), 2);
         unitario = precio;
         descuentoUnidad = precio - q;
-        total = q.multiplica(uds, 2);
+        // The line's total holds its VAT, as with prices that include it.
+        total = q.multiplica(uds, 2).multiplica(1 + f, 2);
     }
     return { corta(l.descripcion, 250), u, unitario, descuentoUnidad.multiplica(uds, 2), total,
         descuentoUnidad };
 }
 
-// The lines as detail lines, at most `cabe` of them. Over that, the lines that read the same
+// The lines as detail lines, at most `cabe` of them; with prices net of VAT, their totals are
+// `gravado` (the document's total less its tips) shared in their proportions, so that what each
+// line's VAT rounds alone adds up to the document's. Over that, the lines that read the same
 // (description, unit amount, discount of a unit) become one with their quantities, discounts and
 // totals summed; what
 // still does not fit goes into one "Varios" of quantity 1 whose amounts are the sums of theirs.
 std::vector<ImportesDetalle> detalles(
-    const std::vector<LineaTBAI> &lineas, Importe dto, double f, size_t cabe)
+    const std::vector<LineaTBAI> &lineas, Importe dto, double f, size_t cabe, Importe gravado)
 {
     std::vector<ImportesDetalle> out;
     out.reserve(lineas.size());
     for (const LineaTBAI &l : lineas)
         out.push_back(importesDetalle(l, dto, f));
+    if (f <= 1 && !gravado.isZero()) {
+        std::vector<Importe> totales;
+        totales.reserve(out.size());
+        for (const ImportesDetalle &d : out)
+            totales.push_back(d.total);
+        const std::vector<Importe> repartidos = data::RepartoImporte(gravado, totales);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i].total = repartidos[i];
+    }
     if (out.size() <= cabe || cabe == 0)
         return out;
     std::vector<ImportesDetalle> unidas;
@@ -255,14 +268,14 @@ platform::Result<QByteArray> DocumentoTicketBAI(const PeticionTBAI &p)
     };
     const bool conTips
         = (p.caso == CasoTBAI::Cobro || p.caso == CasoTBAI::Refirma) && !p.tips.isZero();
+    const Importe gravado = conTips ? p.total - p.tips : p.total;
     for (const ImportesDetalle &v :
-        detalles(p.lineas, p.dto, f, size_t(kMaxDetallesTBAI - (conTips ? 1 : 0))))
+        detalles(p.lineas, p.dto, f, size_t(kMaxDetallesTBAI - (conTips ? 1 : 0)), gravado))
         detalle(v.descripcion, textosDetalle(v, abono));
     if (conTips)
         detalle(QStringLiteral("Propinas"),
             { QStringLiteral("1"), importeTBAI(p.tips), QStringLiteral("0"), importeTBAI(p.tips) });
 
-    const Importe gravado = conTips ? p.total - p.tips : p.total;
     const data::BaseCuota desglose = data::DesglosaIva(gravado, factor);
     Importe base = desglose.base;
     Importe cuota = desglose.cuota;

@@ -252,7 +252,7 @@ TEST(TicketBaiDocumento, ElementValuesOfEachCase)
             },
             { { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteUnitario", "10" },
                 { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/Descuento", "2" },
-                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteTotal", "18" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteTotal", "21.78" },
                 { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]/ImporteUnitario", "2" },
                 { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]/Descuento", "0" },
                 { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
@@ -317,6 +317,91 @@ struct Firmador
     QTcpSocket socket;
     ServicioTicketBAI servicio { &socket, true };
 };
+
+// Every detail line's total is its amount with its VAT, whether the prices include it or not,
+// and the lines (with the tips line) add up to the document's total, its base and VAT and the
+// exempt tips; what each line rounds alone is shared back so that no cent is declared twice.
+TEST(TicketBaiDocumento, DetailLinesHoldTheirVatAndAddUpToTheDocumentsTotal)
+{
+    struct Caso
+    {
+        const char *nombre;
+        double factorIva;
+        std::vector<LineaTBAI> lineas;
+        const char *dto;
+        const char *tips;
+        const char *total;
+        std::vector<const char *> totales; // each detail line's ImporteTotal, the tips' last
+        CasoTBAI caso = CasoTBAI::Cobro;
+    };
+    const Caso casos[] = {
+        { "prices with VAT", 1.10, { linea("Caña", 2, "3,30"), linea("Tapa", 1, "4,40") }, "0", "0",
+            "11", { "6.6", "4.4" } },
+        { "prices with VAT, 10 % off", 1.10, { linea("Caña", 2, "3,30") }, "10", "0", "5,94",
+            { "5.94" } },
+        { "prices net of VAT, 0,10 + 0,20", 0.10,
+            { linea("Pan", 1, "0,10"), linea("Olivas", 1, "0,20") }, "0", "0", "0,33",
+            { "0.11", "0.22" } },
+        { "prices net of VAT, 10 % off a line and not the other", 0.21,
+            { linea("Vino", 2, "10"), linea("Agua", 1, "2", true) }, "10", "0", "24,20",
+            { "21.78", "2.42" } },
+        { "prices net of VAT, each line a half cent of VAT", 0.10,
+            { linea("Pan", 1, "0,05"), linea("Sal", 1, "0,05") }, "0", "0", "0,11",
+            { "0.06", "0.05" } },
+        { "prices net of VAT and tips of 0,20", 0.10,
+            { linea("Pan", 1, "0,10"), linea("Olivas", 1, "0,20") }, "0", "0,20", "0,53",
+            { "0.11", "0.22", "0.2" } },
+        { "a credit note of prices net of VAT", 0.10,
+            { linea("Pan", 1, "0,10"), linea("Olivas", 1, "0,20") }, "0", "0", "0,33",
+            { "-0.11", "-0.22" }, CasoTBAI::Anulacion },
+    };
+    const QString D = QStringLiteral("Factura/DatosFactura/DetallesFactura/IDDetalleFactura");
+    const QString S = QStringLiteral("Factura/TipoDesglose/DesgloseFactura/Sujeta/");
+    const auto importe
+        = [](const QString &t) { return Importe::fromText(t).valueOr(Importe::max()); };
+    Firmador f;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PeticionTBAI p = cobro();
+        p.caso = c.caso;
+        if (esAbono(c.caso))
+            p.serie += u'R';
+        p.factorIva = c.factorIva;
+        p.lineas = c.lineas;
+        p.dto = eur(c.dto);
+        p.tips = eur(c.tips);
+        p.total = eur(c.total);
+        const auto doc = DocumentoTicketBAI(p);
+        ASSERT_TRUE(doc.ok());
+        const auto e = test::elementos(*doc);
+        QStringList totales;
+        Importe lineas;
+        for (int n = 0;; ++n) {
+            const QString d = n == 0 ? D : D + QStringLiteral("[%1]").arg(n);
+            if (!e.contains(d + QStringLiteral("/ImporteTotal")))
+                break;
+            totales << e.value(d + QStringLiteral("/ImporteTotal"));
+            lineas += importe(totales.back());
+        }
+        QStringList esperados;
+        for (const char *t : c.totales)
+            esperados << QString::fromLatin1(t);
+        EXPECT_EQ(totales.join(u' ').toStdString(), esperados.join(u' ').toStdString());
+        const Importe total
+            = importe(e.value(QStringLiteral("Factura/DatosFactura/ImporteTotalFactura")));
+        EXPECT_EQ(lineas, total);
+        const QString iva = S + QStringLiteral("NoExenta/DetalleNoExenta/DesgloseIVA/DetalleIVA/");
+        Importe exenta;
+        if (e.contains(S + QStringLiteral("Exenta/DetalleExenta/BaseImponible")))
+            exenta = importe(e.value(S + QStringLiteral("Exenta/DetalleExenta/BaseImponible")));
+        EXPECT_EQ(importe(e.value(iva + QStringLiteral("BaseImponible")))
+                + importe(e.value(iva + QStringLiteral("CuotaImpuesto"))) + exenta,
+            total);
+        const RespuestaFirma r = f.servicio.FirmaTicketBAI(*doc);
+        ASSERT_TRUE(r.respondido());
+        EXPECT_EQ(test::validaTicketBAI(r.xmlFirmado), "");
+    }
+}
 
 // Every variant the close and the credit notes produce, as the signer hands it back.
 TEST(TicketBaiDocumento, SignedDocumentsPassTheSchemas)
