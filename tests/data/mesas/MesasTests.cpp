@@ -203,6 +203,38 @@ TEST_P(MesasTest, GoingToTheNextTableLetsTheOneLeftGoInTheSameStep)
     }
 }
 
+// The hold of table 5 fails (the database refuses it) as this terminal leaves table 6: the table
+// is refused and the step undone; a caller leaving 6 either way still has it let go.
+TEST_P(MesasTest, AFailedStepLetsTheOneLeftGoOnlyWhenLeftEitherWay)
+{
+    Param.lBloqueoMesasAbiertas = 1;
+    rehusa("UPDATE", QStringLiteral("TiraAbierta"),
+        QStringLiteral("NEW.Mesa = '5' AND NEW.Bloqueada = 1"));
+    for (auto [enSuya, tambien] :
+        { std::pair { false, false }, { true, false }, { false, true }, { true, true } }) {
+        SCOPED_TRACE(std::string(enSuya ? "in the caller's transaction" : "on its own")
+            + (tambien ? ", left either way" : ""));
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        linea(1, QStringLiteral("5"), 1, 0, QVariant());
+        linea(1, QStringLiteral("6"), 1, 1, QStringLiteral("1"));
+        const QStringList antes = lineas();
+        const QStringList despues = tambien ? QStringList { "1|5|1|0|-|2", "1|6|1|0|-|2" } : antes;
+        const MesaDejada deja { 1, QStringLiteral("6"), tambien };
+        if (!enSuya) {
+            EXPECT_TRUE(BloqueaMesa(1, QStringLiteral("5"), deja));
+            EXPECT_EQ(lineas(), despues);
+            EXPECT_FALSE(db().inTransaction());
+            continue;
+        }
+        platform::Transaction suya(db());
+        ASSERT_TRUE(suya.active()) << suya.error().toStdString();
+        EXPECT_TRUE(BloqueaMesa(db(), 1, QStringLiteral("5"), QStringLiteral("1"), deja));
+        EXPECT_EQ(lineas(), despues);
+        EXPECT_TRUE(suya.commit().ok());
+        EXPECT_EQ(lineas(), despues);
+    }
+}
+
 // Called inside a transaction the caller owns (a booking in progress), the step neither commits
 // nor rolls it back: the caller's own write and the hold are committed together by the caller.
 TEST_P(MesasTest, InsideTheCallersTransactionTheStepRidesOnIt)
