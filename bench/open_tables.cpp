@@ -4,11 +4,12 @@
 // tables of 20 lines; the measured department has 200 of them (4,000 lines), the others 30.
 // Targets for a hold and release: under 2 ms on SQLite, under 5 ms on PostgreSQL. BloqueaMesa
 // is a waiter going from table to table: the next table's hold and the release of the one left
-// in one commit, as the screen now makes them; BloqueaMesaTwoCommits the hold and then the
-// release, as it made them before. Three runs of 3 interleaved repetitions, load 13 to 16,
-// PostgreSQL local on a disk with fsync on: BloqueaMesa 0.44, 0.73, 1.48 ms on SQLite and 0.65,
-// 0.67, 0.54 ms on PostgreSQL; BloqueaMesaTwoCommits 0.66, 1.12, 2.22 ms and 0.82, 1.07,
-// 1.22 ms. The sales
+// in one commit, as the screen makes them on every path (the list, a typed number, the floor
+// plan; a refused typed table lets the one left go in that commit); BloqueaMesaTwoCommits the
+// hold and then the release, as it made them before. Three runs of 3 interleaved repetitions
+// (means), load 35 to 18 with a whole test suite running beside them, PostgreSQL local on a disk
+// with fsync on: BloqueaMesa 1.77, 1.03, 0.52 ms on SQLite and 2.78, 0.68, 0.74 ms on
+// PostgreSQL; BloqueaMesaTwoCommits 2.93, 2.98, 0.84 ms and 3.27, 1.41, 0.78 ms. The sales
 // screen's refresh tick (the list read into its record set and grid) must stay within 1.5
 // times the bare list query and under 10 ms; the full rebuild also reloads a 20-line table.
 // The grid's fit beside its scroll bar (every column narrowed only down to what its texts need)

@@ -776,11 +776,10 @@ void fKUZ::aplicaMesaPlano(const plans::MesaElegida &eleccion)
     const int actual = cCodDpto->caption().trimmed().toInt();
     const int destino = eleccion.cambiaDepartamento != 0 ? eleccion.cambiaDepartamento : actual;
     const bool mismaMesa = destino == actual && eleccion.mesa == enUso;
-    if (!mismaMesa)
-        liberaMesa(enUso); // in its own department, before any switch
     if (destino != actual) {
         auto lista = data::MesasAbiertas(destino);
         if (!lista.ok()) {
+            liberaMesa(actual, enUso);
             common::MuestraAviso(
                 QStringLiteral("No se han podido leer las mesas abiertas del departamento: ")
                     + common::TextoFallo(lista.error()),
@@ -800,14 +799,16 @@ void fKUZ::aplicaMesaPlano(const plans::MesaElegida &eleccion)
         return;
     if (eleccion.mesa.isEmpty()) {
         // A drawn table without a code: the screen is left without a table.
+        liberaMesa(actual, enUso);
         cMesa->setCaption(QString());
         RefrescaLineas();
         return;
     }
-    // The list is searched from its first row.
+    // The list is searched from its first row; the table in use, in its own department, goes
+    // in the step that tests the next one.
     lPosicionandoMesa = true;
     Data2->moveFirst();
-    abreMesaTecleada(eleccion.mesa);
+    abreMesaTecleada(eleccion.mesa, actual, enUso);
 }
 
 void fKUZ::resizeEvent(QResizeEvent *event)

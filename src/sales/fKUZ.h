@@ -673,8 +673,14 @@ private:
     void muestraTotalesLineas(
         int dpto, const QString &mesa, std::optional<int> nuevasDesde = std::nullopt);
     // Makes the table typed on the keypad current, found in the list, with its lines; asks for
-    // the waiter when none is set.
-    void abreMesaTecleada(const QString &k);
+    // the waiter when none is set. `dejada` (of department `dptoDejado`) is the table left.
+    void abreMesaTecleada(const QString &k, int dptoDejado, const QString &dejada);
+    // `k` becomes the table in use and `dejada` (of department `dpto`) is let go in the step
+    // that tests it, refused or not; the same table again leaves nothing.
+    void ponMesaDejando(const QString &k, int dpto, const QString &dejada);
+    // The table ponMesaDejando leaves, for the change it makes; none otherwise.
+    int m_dptoDejado = 0;
+    QString m_mesaDejada;
     // The change of the table in use: the hold test of a new table, the empty state of none.
     void cMesa_Change();
     // A table another terminal holds: "Mesa Bloqueada por otro Usuario", and no table in use.
@@ -701,6 +707,7 @@ private:
     // (logged when it fails), whatever the parameters say; another terminal's hold stays.
     // Every way of leaving a table calls it.
     void liberaMesa(const QString &mesa);
+    void liberaMesa(int dpto, const QString &mesa);
     // Build steps, activation blocks and connections of each area (one source file each).
     void conectaMesas();
     void conectaCamarero();

@@ -51,10 +51,14 @@ int numeroInicial(const QString &texto)
 
 void fKUZ::liberaMesa(const QString &mesa)
 {
+    liberaMesa(cCodDpto->caption().trimmed().toInt(), mesa);
+}
+
+void fKUZ::liberaMesa(int dpto, const QString &mesa)
+{
     if (mesa.isEmpty())
         return;
-    const Status libera
-        = data::LiberaMesaPropia(cCodDpto->caption().trimmed().toInt(), mesa, terminal::cIDKuz);
+    const Status libera = data::LiberaMesaPropia(dpto, mesa, terminal::cIDKuz);
     if (!libera.ok())
         qWarning("No se pudo liberar la mesa %s: %s", qPrintable(mesa), qPrintable(libera.error()));
 }
@@ -333,8 +337,7 @@ void fKUZ::bNuevaMesa_Click()
 
     // Another table.
     if (!cantidad && !k.isEmpty() && k != m && !w.isEmpty()) {
-        liberaMesa(m);
-        abreMesaTecleada(k);
+        abreMesaTecleada(k, cCodDpto->caption().trimmed().toInt(), m);
         return;
     }
 
@@ -375,12 +378,13 @@ void fKUZ::bNuevaMesa_Click()
         return;
     }
 
-    // The same table again, or no waiter yet.
+    // The same table again, or no waiter yet. The search does not take the row it lands on:
+    // the typed table is taken, or refused, once, below.
+    lPosicionandoMesa = true;
     buscaMesa(k);
+    lPosicionandoMesa = false;
     if (!Data2->isEmpty()) {
-        if (k != m)
-            liberaMesa(m);
-        cMesa->setCaption(k);
+        ponMesaDejando(k, cCodDpto->caption().trimmed().toInt(), m);
         lPosicionandoMesa = true;
         buscaMesa(cMesa->caption());
         cPanta->clear();
@@ -402,14 +406,13 @@ void fKUZ::cMesa_Click()
     }
     if (!codigoMesaValido(k))
         return;
-    liberaMesa(m);
-    abreMesaTecleada(k);
+    abreMesaTecleada(k, cCodDpto->caption().trimmed().toInt(), m);
 }
 
-void fKUZ::abreMesaTecleada(const QString &k)
+void fKUZ::abreMesaTecleada(const QString &k, int dptoDejado, const QString &dejada)
 {
     lPosicionandoMesa = true;
-    cMesa->setCaption(k); // the hold test may refuse it
+    ponMesaDejando(k, dptoDejado, dejada); // the hold test may refuse it
     buscaMesa(cMesa->caption());
     // Not listed from here on: a new table, or one above; its covers are not known.
     if (Data2->eof())
@@ -420,6 +423,16 @@ void fKUZ::abreMesaTecleada(const QString &k)
     if (cCamarero->caption().isEmpty())
         cCamarero_Click();
     cPanta->clear();
+}
+
+void fKUZ::ponMesaDejando(const QString &k, int dpto, const QString &dejada)
+{
+    m_dptoDejado = dpto;
+    m_mesaDejada = dejada;
+    cMesa->setCaption(k);
+    // No change ran: still on that table, nothing was left.
+    m_dptoDejado = 0;
+    m_mesaDejada.clear();
 }
 
 void fKUZ::rehusaMesa()
@@ -488,10 +501,17 @@ void fKUZ::cMesa_Change()
     const QString mesa = cMesa->caption();
     const bool tomada
         = std::exchange(m_mesaTomada, QString()) == cCodDpto->caption().trimmed() + u'|' + mesa;
-    if (!mesa.isEmpty() && !tomada
-        && data::BloqueaMesa(cCodDpto->caption().trimmed().toInt(), mesa)) {
-        rehusaMesa();
-        return;
+    // A typed number or the floor plan leaves its table in the step that tests the next one; a
+    // refused table leaves the screen with none, so the one left goes either way.
+    const data::MesaDejada deja { std::exchange(m_dptoDejado, 0),
+        std::exchange(m_mesaDejada, QString()), true };
+    if (!mesa.isEmpty() && !tomada) {
+        if (data::BloqueaMesa(cCodDpto->caption().trimmed().toInt(), mesa, deja)) {
+            rehusaMesa();
+            return;
+        }
+    } else {
+        liberaMesa(deja.departamento, deja.mesa);
     }
     if (!mesa.isEmpty())
         lMesaRehusada = false;
@@ -697,12 +717,10 @@ void fKUZ::dxDBGrid2_Click()
         return;
     const QString k = cPanta->text();
     if (!k.isEmpty()) {
-        // The table typed on the keypad, listed or not.
-        buscaMesa(k);
-        if (k != cMesa->caption())
-            liberaMesa(cMesa->caption());
-        cMesa->setCaption(k);
+        // The table typed on the keypad, listed or not, taken or refused once, after the search.
         lPosicionandoMesa = true;
+        buscaMesa(k);
+        ponMesaDejando(k, cCodDpto->caption().trimmed().toInt(), cMesa->caption());
         buscaMesa(cMesa->caption());
         listaMesasTodas();
         cPanta->clear();

@@ -864,6 +864,82 @@ TEST_P(MesasVentas, LeavingATableReleasesItWhicheverWayItIsLeft)
     }
 }
 
+// Terminal B, this screen, on table 7 that it holds, goes to another table by a typed number or
+// the floor plan: the next table is held and 7 let go in one step; refused (A holds it), the
+// screen is left with no table and 7 is let go in that step all the same. Terminal A (a second
+// connection) reads the holds.
+TEST_P(MesasVentas, ATypedOrDrawnTableTakenOrRefusedLetsTheOneLeftGo)
+{
+    v->show();
+    sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Comensales, Edo, nMesaOrden) "
+                       "VALUES (1, '9', 2, 'Abierta', 9);"));
+    const QString bloqueada = QStringLiteral("Mesa Bloqueada por otro Usuario");
+    auto terminalA = secondConnection();
+    // The holds as A reads them: "department/table/holder", one per table.
+    auto retenidasPorA = [&] {
+        auto filas = terminalA->query(
+            QStringLiteral("SELECT DISTINCT Departamento, Mesa, BloqueadaPor FROM TiraAbierta "
+                           "WHERE Bloqueada = 1 ORDER BY Departamento, Mesa"));
+        EXPECT_TRUE(filas.ok()) << filas.error().toStdString();
+        QStringList r;
+        for (const QSqlRecord &f : filas.valueOr({}))
+            r << f.value(0).toString() + u'/' + f.value(1).toString() + u'/'
+                    + f.value(2).toString();
+        return r.join(u' ');
+    };
+    auto plano = [&](int departamento) {
+        return [&, departamento](const QString &mesa) {
+            plans::MesaElegida e;
+            e.mesa = mesa;
+            e.cambiaDepartamento = departamento;
+            v->aplicaMesaPlano(e);
+        };
+    };
+    struct Camino
+    {
+        const char *nombre;
+        bool conPanta; // the table is typed on the keypad first
+        std::function<void(const QString &)> accion;
+        int departamento; // of the next table
+    };
+    const Camino caminos[] = {
+        { "Nueva Mesa", true, [&](const QString &) { v->bNuevaMesa->press(); }, 1 },
+        { "Nueva Mesa sin camarero", true,
+            [&](const QString &) {
+                v->cCamarero->setCaption(QString());
+                v->bNuevaMesa->press();
+            },
+            1 },
+        { "un toque en la mesa", true,
+            [&](const QString &) { QTest::mouseClick(v->cMesa, Qt::LeftButton); }, 1 },
+        { "un toque en la lista", true, [&](const QString &) { v->dxDBGrid2_Click(); }, 1 },
+        { "el plano de mesas", false, plano(0), 1 },
+        { "el plano de mesas en otro departamento", false, plano(2), 2 },
+    };
+    for (const Camino &c : caminos) {
+        for (bool rehusada : { false, true }) {
+            SCOPED_TRACE(std::string(c.nombre) + (rehusada ? ", rehusada" : ""));
+            const QString siguiente = c.departamento == 1
+                ? (rehusada ? QStringLiteral("9") : QStringLiteral("5"))
+                : QStringLiteral("20");
+            const QString enSiguiente = QString::number(c.departamento) + u'/' + siguiente;
+            Param.lBloqueoMesasAbiertas = 1;
+            Param.lBloqueaAperturaMesas = QStringLiteral("0");
+            inicio(QStringLiteral("7"), c.conPanta ? siguiente : QString());
+            if (rehusada) {
+                ASSERT_FALSE(
+                    data::BloqueaMesa(*terminalA, c.departamento, siguiente, QStringLiteral("A")));
+            }
+            ASSERT_EQ(t(retenidasPorA()), t(rehusada ? "1/7/B " + enSiguiente + "/A" : "1/7/B"));
+            c.accion(siguiente);
+            EXPECT_EQ(t(v->cMesa->caption()), t(rehusada ? QString() : siguiente));
+            EXPECT_EQ(t(dialogos), t(rehusada ? QStringList { bloqueada } : QStringList {}));
+            EXPECT_EQ(t(retenidasPorA()), t(enSiguiente + (rehusada ? "/A" : "/B")));
+            sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 0, BloqueadaPor = NULL;"));
+        }
+    }
+}
+
 // Terminal A (a second connection) holds table 5; this screen, terminal B, is on table 3. A tap
 // on 5's row tells it once, and the screen never shows 5: it stays on table 3, with its lines,
 // its hold and the list's cursor.

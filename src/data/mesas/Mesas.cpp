@@ -207,22 +207,34 @@ bool BloqueaMesa(
         = QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 0, BloqueadaPor = "
                          "NULL WHERE Departamento = ? AND Mesa = ? AND "
                          "BloqueadaPor = ?");
+    // The one left released on its own, where the step could not release it.
+    auto sueltaDejada = [&] {
+        if (auto r = db.exec(libera, { deja.departamento, deja.mesa, idKuz }); !r.ok())
+            qWarning(
+                "No se pudo liberar la mesa %s: %s", qPrintable(deja.mesa), qPrintable(r.error()));
+    };
     if (terminal::Param.lBloqueoMesasAbiertas != 1) {
         if (otra)
-            if (auto r = db.exec(libera, { deja.departamento, deja.mesa, idKuz }); !r.ok())
-                qWarning("No se pudo liberar la mesa %s: %s", qPrintable(deja.mesa),
-                    qPrintable(r.error()));
+            sueltaDejada();
         return false;
     }
     // The table left goes in the step that takes the next one: refused, the step writes nothing
-    // and the terminal stays on the table it had.
+    // and the terminal stays on the table it had, unless the caller leaves it either way.
     auto paso = [&]() -> Result<Paso> {
         auto p = pruebaYRetiene(db, departamento, mesa, idKuz);
-        if (!p.ok() || *p == Paso::Retenida || !otra)
+        if (!p.ok() || !otra || (*p == Paso::Retenida && !deja.tambienSiRehusa))
             return p;
         if (auto r = db.exec(libera, { deja.departamento, deja.mesa, idKuz }); !r.ok())
             return Result<Paso>::failure(r.error());
         return p;
+    };
+    // A step that failed is refused; a caller leaving the one left either way still has it let
+    // go, once the step is undone.
+    auto falla = [&](const QString &motivo) {
+        const bool rehusada = rehusa(db, mesa, motivo);
+        if (otra && deja.tambienSiRehusa)
+            sueltaDejada();
+        return rehusada;
     };
 
     // Inside the caller's transaction the step rides on it (never committed or rolled back
@@ -230,11 +242,11 @@ bool BloqueaMesa(
     if (db.inTransaction()) {
         platform::Savepoint sp(db, QStringLiteral("bloquea_mesa"));
         if (!sp.active())
-            return rehusa(db, mesa, sp.error());
+            return falla(sp.error());
         auto hecho = paso();
         if (!hecho.ok()) {
             sp.rollback();
-            return rehusa(db, mesa, hecho.error());
+            return falla(hecho.error());
         }
         if (auto r = sp.release(); !r.ok())
             return rehusa(db, mesa, r.error());
@@ -243,12 +255,14 @@ bool BloqueaMesa(
 
     platform::Transaction t(db);
     if (!t.active())
-        return rehusa(db, mesa, t.error());
+        return falla(t.error());
     auto hecho = paso();
-    if (!hecho.ok())
-        return rehusa(db, mesa, hecho.error());
+    if (!hecho.ok()) {
+        t.rollback();
+        return falla(hecho.error());
+    }
     if (auto r = t.commit(); !r.ok())
-        return rehusa(db, mesa, r.error());
+        return falla(r.error());
     return *hecho == Paso::Retenida;
 }
 

@@ -30,10 +30,14 @@ struct MesaDejada
 {
     int departamento = 0;
     QString mesa; // none: nothing is left
+    // A refused table lets it go too (a typed number, the floor plan: the screen is left with
+    // no table); otherwise a refusal keeps it (the list stays on the table in use).
+    bool tambienSiRehusa = false;
 };
-// A waiter going from one table to the next: the test-and-hold of `mesa` as above and, unless
-// it is refused (true), the release of the table this terminal held before (`deja`, where this
-// terminal holds it), in the same commit. With the hold off, the release alone.
+// A waiter going from one table to the next: the test-and-hold of `mesa` as above and the
+// release of the table this terminal held before (`deja`, where this terminal holds it), in the
+// same commit; refused (true), the one left is released only with `tambienSiRehusa`. With the
+// hold off, the release alone.
 bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const QString &idKuz,
     const MesaDejada &deja);
 bool BloqueaMesa(int departamento, const QString &mesa, const MesaDejada &deja); // ConexionBD

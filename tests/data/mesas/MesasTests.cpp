@@ -133,7 +133,8 @@ TEST_P(MesasTest, TestAndHoldAnswersAndMarks)
 
 // A waiter going from the table this terminal holds (6 of department 1, or 5 of department 2) to
 // table 5 of department 1: the next one is held and the one left let go in one step, or, refused,
-// nothing changes; a table left that another terminal holds keeps its hold.
+// nothing changes, unless the caller leaves the one left either way (a typed number): then the
+// refusal lets it go in that step; a table left that another terminal holds keeps its hold.
 TEST_P(MesasTest, GoingToTheNextTableLetsTheOneLeftGoInTheSameStep)
 {
     struct Caso
@@ -146,11 +147,17 @@ TEST_P(MesasTest, GoingToTheNextTableLetsTheOneLeftGoInTheSameStep)
         const char *porDejada;
         bool retenida;
         QStringList despues;
+        std::optional<QStringList> siRehusaTambien
+            = std::nullopt; // with tambienSiRehusa; none: as despues
     };
     const Caso casos[] = {
         { "the next one free", 1, nullptr, 1, "6", "1", false, { "1|5|1|1|1|2", "1|6|1|0|-|2" } },
         { "the next one held by another: refused, the one left still held", 1, "2", 1, "6", "1",
-            true, { "1|5|1|1|2|2", "1|6|1|1|1|2" } },
+            true, { "1|5|1|1|2|2", "1|6|1|1|1|2" }, QStringList { "1|5|1|1|2|2", "1|6|1|0|-|2" } },
+        { "refused, the one left in another department", 1, "2", 2, "5", "1", true,
+            { "1|5|1|1|2|2", "2|5|1|1|1|2" }, QStringList { "1|5|1|1|2|2", "2|5|1|0|-|2" } },
+        { "refused, the one left held by another keeps its hold", 1, "2", 1, "6", "2", true,
+            { "1|5|1|1|2|2", "1|6|1|1|2|2" } },
         { "the next one with no lines", 1, "", 1, "6", "1", false, { "1|6|1|0|-|2" } },
         { "the one left held by another keeps its hold", 1, nullptr, 1, "6", "2", false,
             { "1|5|1|1|1|2", "1|6|1|1|2|2" } },
@@ -161,8 +168,12 @@ TEST_P(MesasTest, GoingToTheNextTableLetsTheOneLeftGoInTheSameStep)
             { "1|5|1|0|-|2", "1|6|1|0|-|2" } },
     };
     for (const Caso &c : casos) {
-        for (bool enSuya : { false, true }) {
-            SCOPED_TRACE(std::string(c.nombre) + (enSuya ? ", in the caller's transaction" : ""));
+        for (auto [enSuya, tambien] :
+            { std::pair { false, false }, { true, false }, { false, true }, { true, true } }) {
+            SCOPED_TRACE(std::string(c.nombre) + (enSuya ? ", in the caller's transaction" : "")
+                + (tambien ? ", left either way" : ""));
+            const QStringList despues
+                = tambien && c.siRehusaTambien ? *c.siRehusaTambien : c.despues;
             sql(QStringLiteral("DELETE FROM TiraAbierta;"));
             Param.lBloqueoMesasAbiertas = 1;
             if (!c.porCinco || *c.porCinco)
@@ -173,10 +184,10 @@ TEST_P(MesasTest, GoingToTheNextTableLetsTheOneLeftGoInTheSameStep)
                     QString::fromLatin1(c.porDejada));
             const QStringList antes = lineas();
             Param.lBloqueoMesasAbiertas = c.parametro;
-            const MesaDejada deja { c.dptoDejada, QString::fromLatin1(c.dejada) };
+            const MesaDejada deja { c.dptoDejada, QString::fromLatin1(c.dejada), tambien };
             if (!enSuya) {
                 EXPECT_EQ(BloqueaMesa(1, QStringLiteral("5"), deja), c.retenida);
-                EXPECT_EQ(lineas(), c.despues);
+                EXPECT_EQ(lineas(), despues);
                 EXPECT_FALSE(db().inTransaction());
                 continue;
             }
@@ -185,10 +196,42 @@ TEST_P(MesasTest, GoingToTheNextTableLetsTheOneLeftGoInTheSameStep)
             ASSERT_TRUE(suya.active()) << suya.error().toStdString();
             EXPECT_EQ(
                 BloqueaMesa(db(), 1, QStringLiteral("5"), QStringLiteral("1"), deja), c.retenida);
-            EXPECT_EQ(lineas(), c.despues);
+            EXPECT_EQ(lineas(), despues);
             suya.rollback();
             EXPECT_EQ(lineas(), antes);
         }
+    }
+}
+
+// The hold of table 5 fails (the database refuses it) as this terminal leaves table 6: the table
+// is refused and the step undone; a caller leaving 6 either way still has it let go.
+TEST_P(MesasTest, AFailedStepLetsTheOneLeftGoOnlyWhenLeftEitherWay)
+{
+    Param.lBloqueoMesasAbiertas = 1;
+    rehusa("UPDATE", QStringLiteral("TiraAbierta"),
+        QStringLiteral("NEW.Mesa = '5' AND NEW.Bloqueada = 1"));
+    for (auto [enSuya, tambien] :
+        { std::pair { false, false }, { true, false }, { false, true }, { true, true } }) {
+        SCOPED_TRACE(std::string(enSuya ? "in the caller's transaction" : "on its own")
+            + (tambien ? ", left either way" : ""));
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        linea(1, QStringLiteral("5"), 1, 0, QVariant());
+        linea(1, QStringLiteral("6"), 1, 1, QStringLiteral("1"));
+        const QStringList antes = lineas();
+        const QStringList despues = tambien ? QStringList { "1|5|1|0|-|2", "1|6|1|0|-|2" } : antes;
+        const MesaDejada deja { 1, QStringLiteral("6"), tambien };
+        if (!enSuya) {
+            EXPECT_TRUE(BloqueaMesa(1, QStringLiteral("5"), deja));
+            EXPECT_EQ(lineas(), despues);
+            EXPECT_FALSE(db().inTransaction());
+            continue;
+        }
+        platform::Transaction suya(db());
+        ASSERT_TRUE(suya.active()) << suya.error().toStdString();
+        EXPECT_TRUE(BloqueaMesa(db(), 1, QStringLiteral("5"), QStringLiteral("1"), deja));
+        EXPECT_EQ(lineas(), despues);
+        EXPECT_TRUE(suya.commit().ok());
+        EXPECT_EQ(lineas(), despues);
     }
 }
 
