@@ -59,6 +59,8 @@ struct Tiquet
     int comensales = 2;
     QList<Pago> pagos;
     const char *dia = "2026-03-14";
+    const char *tips = nullptr;
+    int fpTips = -1; // the slot the charge marked as carrying them; -1 none
 };
 
 class VentasFormaPagoTest : public test::DbTest
@@ -119,6 +121,11 @@ public:
                         << (t.pagos[k].impIva ? QString::fromLatin1(t.pagos[k].impIva)
                                               : QStringLiteral("(%1 * 2)")
                                                     .arg(QString::fromLatin1(t.pagos[k].imp)));
+            }
+            if (t.tips) {
+                columnas << QStringLiteral("Tips") << QStringLiteral("FpTips");
+                valores << QString::fromLatin1(t.tips)
+                        << (t.fpTips >= 0 ? QString::number(t.fpTips) : QStringLiteral("NULL"));
             }
             sql(QStringLiteral("INSERT INTO TiraZ (%1) VALUES (%2);\n")
                     .arg(columnas.join(u','), valores.join(u',')));
@@ -217,6 +224,23 @@ TEST_P(VentasFormaPagoTest, SlotsSpreadOverTheMethods)
         EXPECT_EQ(t.euros, c.tarjeta.euros) << t.euros.toString(4).toStdString();
         EXPECT_EQ(t.pax, c.tarjeta.pax);
     }
+}
+
+// A tip is no sale: net of VAT, the slot that carries it (the one marked, else the one of its
+// amount) counts without it, which it holds untaxed on top of its net.
+TEST_P(VentasFormaPagoTest, NetSlotsLeaveTheTipsOut)
+{
+    tiquet({ .tiquet = 1,
+        .pagos = { { 1, "10.00", "11.00" }, { 2, "29.27", "32.00" } },
+        .tips = "2.00",
+        .fpTips = 1 });
+    tiquet(
+        { .tiquet = 2, .pagos = { { 1, "5.00", "5.50" }, { 2, "2.00", "2.00" } }, .tips = "2.00" });
+    const CobrosFormaPago cobros = reune();
+    EXPECT_EQ(cobros.cifras(0).mesas, 2);
+    EXPECT_EQ(cobros.cifras(0).euros, Importe::fromUnits(150000));
+    EXPECT_EQ(cobros.cifras(1).mesas, 2);
+    EXPECT_EQ(cobros.cifras(1).euros, Importe::fromUnits(272700));
 }
 
 // Thirteen methods: the first twelve by code are listed, a slot of the thirteenth counts

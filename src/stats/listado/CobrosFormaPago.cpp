@@ -1,5 +1,6 @@
 #include "stats/listado/CobrosFormaPago.h"
 
+#include "data/lookups/Departamentos.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/NetoLineas.h"
@@ -109,6 +110,16 @@ Status CobrosFormaPago::anadeDepartamento(platform::Db &db, int departamento)
     return {};
 }
 
+size_t SlotPropina(int fpTips, const std::array<Importe, 5> &imp, Importe propina)
+{
+    if (fpTips >= 0 && fpTips < int(imp.size()))
+        return size_t(fpTips);
+    for (size_t k = 0; k < imp.size(); ++k)
+        if (imp[k] == propina)
+            return k;
+    return 0;
+}
+
 template <typename F> void CobrosFormaPago::recorreSlots(const FilaCobro &fila, F cada) const
 {
     if (fila.albaran != 0 && fila.tiquet != 0)
@@ -164,6 +175,7 @@ QString cobros_interno::sentenciaTiquets(const CondicionSql &condicion, bool con
         columnas += QStringLiteral(", Fp%1").arg(k);
     for (int k = 0; k < 5; ++k)
         columnas += QStringLiteral(", Imp%1%2").arg(k).arg(sufijo);
+    columnas += QStringLiteral(", Tips, FpTips");
     // The lines of a ticket carry the same payment values: grouped, they give one row.
     return QStringLiteral("SELECT ") + columnas + QStringLiteral(", FechaHotel FROM TiraZ")
         + condicion.donde() + QStringLiteral(" GROUP BY ") + columnas
@@ -175,6 +187,13 @@ Result<std::vector<FilaCobro>> CobrosFormaPago::tiquets(
 {
     std::vector<FilaCobro> filas;
     QString error;
+    struct Propina
+    {
+        size_t fila;
+        Importe importe;
+        int fpTips;
+    };
+    std::vector<Propina> propinas; // the net form's tips, their rows and FpTips
     const Status st = db.visit(cobros_interno::sentenciaTiquets(condicion, conIva),
         condicion.valores, [&](const platform::RowView &f) {
             FilaCobro c;
@@ -192,6 +211,14 @@ Result<std::vector<FilaCobro>> CobrosFormaPago::tiquets(
                 }
                 c.imp[size_t(k)] = *imp;
             }
+            auto propina = Importe::fromVariant(f.value(15), Importe());
+            if (!propina.ok()) {
+                error = propina.error();
+                return false;
+            }
+            if (!conIva && !propina->isZero())
+                propinas.push_back(
+                    { filas.size(), *propina, f.value(16).isNull() ? -1 : f.value(16).toInt() });
             filas.push_back(std::move(c));
             return true;
         });
@@ -199,6 +226,20 @@ Result<std::vector<FilaCobro>> CobrosFormaPago::tiquets(
         return Result<std::vector<FilaCobro>>::failure(st.error());
     if (!error.isEmpty())
         return Result<std::vector<FilaCobro>>::failure(error);
+    // The net form above 1: a tip is no sale, its slot counts without it.
+    std::map<int, double> figuras; // asked once a department
+    for (const Propina &p : propinas) {
+        FilaCobro &c = filas[p.fila];
+        auto figura = figuras.find(c.departamento);
+        if (figura == figuras.end()) {
+            const auto leida = data::DevuelveIva(c.departamento, false);
+            if (!leida.ok())
+                return Result<std::vector<FilaCobro>>::failureOf(leida);
+            figura = figuras.emplace(c.departamento, *leida).first;
+        }
+        if (figura->second > 1)
+            c.imp[SlotPropina(p.fpTips, c.imp, p.importe)] -= p.importe;
+    }
     // Shifts in code-point order of their names on both engines (collations differ).
     std::sort(
         filas.begin(), filas.end(), [porDepartamento](const FilaCobro &a, const FilaCobro &b) {

@@ -58,6 +58,13 @@ struct CifrasCobro
     double mediaPax() const;
 };
 
+// The slot of `imp` that carries a document's tip `propina`: the one the charge marked
+// (`fpTips`, FpTips), as the X and the Z count it; a document stored without that mark, the
+// first slot of the tip's amount, else the first slot. One slot only, so that each tip is
+// counted once.
+size_t SlotPropina(
+    int fpTips, const std::array<platform::Importe, 5> &imp, platform::Importe propina);
+
 // One ticket (or delivery note) as the listings read it: a null shift is the empty one, a
 // null amount or covers count 0.
 struct FilaCobro
@@ -102,8 +109,10 @@ public:
     CifrasCobro subtotal() const;
 
     // The ticket rows of TiraZ under `condicion` (on Departamento and FechaHotel), one per
-    // ticket, the amounts with VAT (Imp?Iva) or net (Imp?), ordered by shift (code point),
-    // then department when `porDepartamento`, ticket and delivery note.
+    // ticket, the amounts with VAT (Imp?Iva) as paid, or net (Imp?) as sold: above 1 a tip is
+    // no sale, and the slot that carries it (SlotPropina), which holds it untaxed on top of its
+    // net, counts without it. Ordered by shift (code point), then department when
+    // `porDepartamento`, ticket and delivery note.
     static platform::Result<std::vector<FilaCobro>> tiquets(
         platform::Db &db, const CondicionSql &condicion, bool conIva, bool porDepartamento);
 
