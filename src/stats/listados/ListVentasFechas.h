@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kuz::stats {
@@ -39,6 +40,7 @@ struct TicketFecha
     platform::Importe total;
     double dto = 0;
     platform::Importe tips;
+    std::optional<platform::Importe> pagado; // the slots as paid, with VAT, where stored
 };
 
 // The columns read after the document's keys (the benchmark's floor reads them bare).
