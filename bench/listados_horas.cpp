@@ -87,7 +87,7 @@ void formaPagoSuelo(benchmark::State &state, Engine engine)
                 + formas->y(),
             valoresFormas, test::leeFilaBench(2, filas));
         if (st.ok())
-            st = ConexionBD().visit(sentencia, tiquets->valores, test::leeFilaBench(16, filas));
+            st = ConexionBD().visit(sentencia, tiquets->valores, test::leeFilaBench(23, filas));
         return st;
     });
 }

@@ -638,7 +638,7 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
 // The same days closed by their Z, read by every sales listing of the statistics window over
 // the day: each totals the day's lines, net of VAT or with it as it lists, the ticket less 10 %
 // at what it was charged.
-TEST_P(DiaCompleto, DISABLED_EveryListingOfTheDayTotalsItsLines)
+TEST_P(DiaCompleto, EveryListingOfTheDayTotalsItsLines)
 {
     enlace->almacenReal = true;
     int n = 0;

@@ -54,14 +54,15 @@ struct Linea
     const char *imp0 = "10.00";
     const char *imp4 = "0";
     const char *tips = "0";
+    const char *imp0Iva = "NULL"; // the first slot as paid; none stored by default
 
     QString sql() const
     {
         return QStringLiteral(
             "INSERT INTO TiraZ (Departamento, Categoria, Codigo, Descripcion, Unidades, Importe, "
             "Dto, N_Tiquet, Albaran, Comensales, FechaHotel, Fecha, Hora, Moneda, Fp0, Imp0, "
-            "Imp1, Imp2, Imp3, Imp4, Tips) VALUES (%1, 1, %2, 'Plato', 1, %3, %4, %5, %6, %7, "
-            "'%8', '%8', '13:00:00', 'EUR', %9, %10, 0, 0, 0, %11, %12);\n")
+            "Imp1, Imp2, Imp3, Imp4, Tips, Imp0Iva) VALUES (%1, 1, %2, 'Plato', 1, %3, %4, %5, "
+            "%6, %7, '%8', '%8', '13:00:00', 'EUR', %9, %10, 0, 0, 0, %11, %12, %13);\n")
             .arg(dpto)
             .arg(int(clase))
             .arg(QString::fromLatin1(importe), QString::fromLatin1(dto))
@@ -70,7 +71,8 @@ struct Linea
             .arg(comensales)
             .arg(QString::fromLatin1(fecha))
             .arg(fp0)
-            .arg(QString::fromLatin1(imp0), QString::fromLatin1(imp4), QString::fromLatin1(tips));
+            .arg(QString::fromLatin1(imp0), QString::fromLatin1(imp4), QString::fromLatin1(tips),
+                QString::fromLatin1(imp0Iva));
     }
 };
 
@@ -183,13 +185,24 @@ TEST_P(ListVentasFechasTest, OneTicketsFigures)
         std::vector<Linea> lineas;
         QByteArray esperada;
     } casos[] = {
-        { "at 1.10 the payment less its tips over f, the food less its discount",
+        { "at 1.10 the payment less its tips, held untaxed on top, the food less its discount",
             { { .importe = "110.00",
                 .dto = "10",
                 .comensales = 2,
-                .imp0 = "100.00",
+                .imp0 = "101.00",
                 .tips = "11.00" } },
             dia("01/03/2026", "1", "2", "90,00", "90,00", "0,00", "0,00") },
+        { "at 1.10 what was paid, less its tips, over f once over the day: 3 x 0,05 and 32,00 "
+          "carrying 2,00",
+            { { .tiquet = 1, .importe = "0.05", .imp0 = "0.05", .imp0Iva = "0.05" },
+                { .tiquet = 2, .importe = "0.05", .imp0 = "0.05", .imp0Iva = "0.05" },
+                { .tiquet = 3, .importe = "0.05", .imp0 = "0.05", .imp0Iva = "0.05" },
+                { .tiquet = 4,
+                    .importe = "30.00",
+                    .imp0 = "29.27",
+                    .tips = "2.00",
+                    .imp0Iva = "32.00" } },
+            dia("01/03/2026", "4", "0", "27,41", "27,41", "0,00", "0,00") },
         { "at 1.10 without tips the payment as it stands, the parts over f",
             { { .clase = Bebida, .importe = "5.50", .imp0 = "5.50" },
                 { .clase = Otros, .importe = "2.20", .imp0 = "5.50" } },
@@ -290,7 +303,7 @@ TEST_P(ListVentasFechasTest, TextAsSaved)
             .dto = "10",
             .comensales = 5,
             .imp0 = "1000.00",
-            .imp4 = "122.27",
+            .imp4 = "123.27",
             .tips = "11.00" },
         { .dpto = 2,
             .tiquet = 4,
@@ -326,7 +339,7 @@ TEST_P(ListVentasFechasTest, WorkbookAsSaved)
                      .importe = "110.00",
                      .dto = "10",
                      .comensales = 2,
-                     .imp0 = "100.00",
+                     .imp0 = "101.00",
                      .tips = "11.00" },
         { .tiquet = 2,
             .fecha = "2026-03-02",

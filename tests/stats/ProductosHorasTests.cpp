@@ -391,6 +391,44 @@ TEST_P(ProductosHorasTest, ArticleWorkbookOfOneHour)
     c.guardadoIgual();
 }
 
+// Both boxes left empty: every line of the day, one stored without an hour too (under an
+// hour of its own, first), so the totals are the day's lines; the boxes still read back as
+// the whole day.
+TEST_P(ProductosHorasTest, EmptyBoxesTakeEveryLineOfTheDay)
+{
+    HistoriaVentas(db())
+        .cerrada(linea(1, QTime(9, 10), "2", 2, "1.50"))
+        .cerrada(linea(1, QTime(23, 59, 30), "1", 2, "1.50"))
+        .cerrada(linea(1, QTime(13, 0), "1", 1, "5.50", 8));
+    sql(QStringLiteral("UPDATE TiraZ SET Hora = NULL WHERE N_Tiquet = 8;"));
+    Corrida c(kArticulos, seleccion("Listados", "1", "1"), &db());
+    ASSERT_TRUE(c.ejecutado);
+    EXPECT_EQ(c.contexto.dialogos, QStringList());
+    ASSERT_EQ(c.contexto.devueltas.size(), 1);
+    EXPECT_EQ(c.contexto.devueltas[0].horaIni, QStringLiteral("00:00"));
+    EXPECT_EQ(c.contexto.devueltas[0].horaFin, QStringLiteral("23:59"));
+    ASSERT_TRUE(c.libro);
+    EXPECT_EQ(volcado(*c.libro, 4),
+        QStringList({
+            "Descripcion|Unidades|Importe|",
+            "|||",
+            "Entrecot|1|5.50|",
+            "|||",
+            "||5.50|",
+            "|||",
+            "Caña|2|3.00|",
+            "|||",
+            "09||3.00|",
+            "|||",
+            "Caña|1|1.50|",
+            "|||",
+            "23||1.50|",
+            "|||",
+            "Totales:||10.00|",
+            "Nota: Importes con Iva Incluido|||",
+        }));
+}
+
 // A typed 10:30 is kept: the rows from 10:30 on, the box still 10:30 (it used to widen to the
 // whole day). One row: article row 10, hour line 12, totals 14, note 15.
 TEST_P(ProductosHorasTest, TypedTimeIsKept)

@@ -47,7 +47,7 @@ struct Pago
 {
     int fp;
     const char *imp;
-    const char *impIva = nullptr; // twice `imp` when not given
+    const char *impIva = nullptr; // twice `imp` when not given: the rate is 100 %
 };
 
 struct Tiquet
@@ -59,6 +59,8 @@ struct Tiquet
     int comensales = 2;
     QList<Pago> pagos;
     const char *dia = "2026-03-14";
+    const char *tips = nullptr;
+    int fpTips = -1; // the slot the charge marked as carrying them; -1 none
 };
 
 class VentasFormaPagoTest : public test::DbTest
@@ -71,7 +73,7 @@ protected:
             return;
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion, IdCodIVA, IVA) VALUES "
-            "(1, 'Restaurante', 1, 10), (2, 'Bar', 2, 10);\n"));
+            "(1, 'Restaurante', 1, 100), (2, 'Bar', 2, 100);\n"));
         // Inserted out of code order: the listing reads them by code.
         forma(1, 2, "Tarjeta");
         forma(1, 1, "Efectivo");
@@ -119,6 +121,11 @@ public:
                         << (t.pagos[k].impIva ? QString::fromLatin1(t.pagos[k].impIva)
                                               : QStringLiteral("(%1 * 2)")
                                                     .arg(QString::fromLatin1(t.pagos[k].imp)));
+            }
+            if (t.tips) {
+                columnas << QStringLiteral("Tips") << QStringLiteral("FpTips");
+                valores << QString::fromLatin1(t.tips)
+                        << (t.fpTips >= 0 ? QString::number(t.fpTips) : QStringLiteral("NULL"));
             }
             sql(QStringLiteral("INSERT INTO TiraZ (%1) VALUES (%2);\n")
                     .arg(columnas.join(u','), valores.join(u',')));
@@ -219,6 +226,28 @@ TEST_P(VentasFormaPagoTest, SlotsSpreadOverTheMethods)
     }
 }
 
+// A tip is no sale: net of VAT, the slot that carries it (the one marked, else the one of its
+// amount) counts without it, which it holds untaxed on top of its net; each method the net of
+// what was paid, rounded once.
+TEST_P(VentasFormaPagoTest, NetSlotsLeaveTheTipsOut)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET IVA = 10;"));
+    tiquet({ .tiquet = 1,
+        .pagos = { { 1, "10.00", "11.00" }, { 2, "29.27", "32.00" } },
+        .tips = "2.00",
+        .fpTips = 1 });
+    tiquet(
+        { .tiquet = 2, .pagos = { { 1, "5.00", "5.50" }, { 2, "2.00", "2.00" } }, .tips = "2.00" });
+    // Three of 0,05 paid, each stored 0,05 net: 0,15 paid is 0,14 net.
+    for (const int n : { 3, 4, 5 })
+        tiquet({ .tiquet = n, .pagos = { { 1, "0.05", "0.05" } } });
+    const CobrosFormaPago cobros = reune();
+    EXPECT_EQ(cobros.cifras(0).mesas, 5);
+    EXPECT_EQ(cobros.cifras(0).euros, Importe::fromUnits(151400));
+    EXPECT_EQ(cobros.cifras(1).mesas, 2);
+    EXPECT_EQ(cobros.cifras(1).euros, Importe::fromUnits(272700));
+}
+
 // Thirteen methods: the first twelve by code are listed, a slot of the thirteenth counts
 // nowhere.
 TEST_P(VentasFormaPagoTest, TwelveMethodsByCode)
@@ -267,6 +296,8 @@ TEST_P(VentasFormaPagoTest, WithVatEachDepartmentsTicketIsADocument)
 // the bar's codes 3 and 4 are the restaurant's Mastercard and room. The three forms alike.
 TEST_P(VentasFormaPagoTest, EachSlotIsItsOwnDepartmentsMethod)
 {
+    // No VAT: the forms net and with VAT read alike.
+    sql(QStringLiteral("UPDATE Departamentos SET IVA = 0;"));
     sql(QStringLiteral(
         "DELETE FROM Formas_Pago;\n"
         "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo) VALUES "

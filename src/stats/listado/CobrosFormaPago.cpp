@@ -1,5 +1,6 @@
 #include "stats/listado/CobrosFormaPago.h"
 
+#include "data/lookups/Departamentos.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
 #include "stats/listado/NetoLineas.h"
@@ -109,6 +110,16 @@ Status CobrosFormaPago::anadeDepartamento(platform::Db &db, int departamento)
     return {};
 }
 
+size_t SlotPropina(int fpTips, const std::array<Importe, 5> &imp, Importe propina)
+{
+    if (fpTips >= 0 && fpTips < int(imp.size()))
+        return size_t(fpTips);
+    for (size_t k = 0; k < imp.size(); ++k)
+        if (imp[k] == propina)
+            return k;
+    return 0;
+}
+
 template <typename F> void CobrosFormaPago::recorreSlots(const FilaCobro &fila, F cada) const
 {
     if (fila.albaran != 0 && fila.tiquet != 0)
@@ -126,6 +137,7 @@ void CobrosFormaPago::suma(const FilaCobro &fila)
         CifrasCobro &c = m_cifras[r];
         c.mesas += 1;
         c.euros += fila.imp[k];
+        m_netos.anade(r, fila.bruto[k], fila.f);
         if (k == 0)
             c.pax += fila.comensales;
     });
@@ -133,11 +145,7 @@ void CobrosFormaPago::suma(const FilaCobro &fila)
 
 void CobrosFormaPago::redondea()
 {
-    // The slots are stored as they are shown: no figure divides them.
-    NetoLineas netos;
-    for (size_t i = 0; i < m_cifras.size(); ++i)
-        netos.anade(i, m_cifras[i].euros, 1);
-    std::vector<Importe> partes = netos.netos();
+    std::vector<Importe> partes = m_netos.netos();
     partes.resize(m_cifras.size());
     for (size_t i = 0; i < m_cifras.size(); ++i)
         m_cifras[i].euros = partes[i];
@@ -146,6 +154,7 @@ void CobrosFormaPago::redondea()
 void CobrosFormaPago::reinicia()
 {
     std::fill(m_cifras.begin(), m_cifras.end(), CifrasCobro());
+    m_netos = NetoLineas();
 }
 
 CifrasCobro CobrosFormaPago::subtotal() const
@@ -164,6 +173,11 @@ QString cobros_interno::sentenciaTiquets(const CondicionSql &condicion, bool con
         columnas += QStringLiteral(", Fp%1").arg(k);
     for (int k = 0; k < 5; ++k)
         columnas += QStringLiteral(", Imp%1%2").arg(k).arg(sufijo);
+    columnas += QStringLiteral(", Tips, FpTips");
+    // The net form takes its slots from what was paid.
+    if (!conIva)
+        for (int k = 0; k < 5; ++k)
+            columnas += QStringLiteral(", Imp%1Iva").arg(k);
     // The lines of a ticket carry the same payment values: grouped, they give one row.
     return QStringLiteral("SELECT ") + columnas + QStringLiteral(", FechaHotel FROM TiraZ")
         + condicion.donde() + QStringLiteral(" GROUP BY ") + columnas
@@ -175,6 +189,12 @@ Result<std::vector<FilaCobro>> CobrosFormaPago::tiquets(
 {
     std::vector<FilaCobro> filas;
     QString error;
+    struct Propina
+    {
+        Importe importe;
+        int fpTips;
+    };
+    std::vector<Propina> propinas; // the net form's tips and FpTips, by row
     const Status st = db.visit(cobros_interno::sentenciaTiquets(condicion, conIva),
         condicion.valores, [&](const platform::RowView &f) {
             FilaCobro c;
@@ -192,6 +212,23 @@ Result<std::vector<FilaCobro>> CobrosFormaPago::tiquets(
                 }
                 c.imp[size_t(k)] = *imp;
             }
+            auto propina = Importe::fromVariant(f.value(15), Importe());
+            if (!propina.ok()) {
+                error = propina.error();
+                return false;
+            }
+            c.bruto = c.imp;
+            if (!conIva) {
+                for (int k = 0; k < 5; ++k) {
+                    auto pagado = Importe::fromVariant(f.value(17 + k), Importe());
+                    if (!pagado.ok()) {
+                        error = pagado.error();
+                        return false;
+                    }
+                    c.bruto[size_t(k)] = *pagado;
+                }
+                propinas.push_back({ *propina, f.value(16).isNull() ? -1 : f.value(16).toInt() });
+            }
             filas.push_back(std::move(c));
             return true;
         });
@@ -199,6 +236,29 @@ Result<std::vector<FilaCobro>> CobrosFormaPago::tiquets(
         return Result<std::vector<FilaCobro>>::failure(st.error());
     if (!error.isEmpty())
         return Result<std::vector<FilaCobro>>::failure(error);
+    // The net form above 1: each slot as paid, its tip off (a tip is no sale), taken net by
+    // its department's figure when the run is rounded; else the slots as stored.
+    std::map<int, double> figuras; // asked once a department
+    for (size_t i = 0; i < propinas.size(); ++i) {
+        FilaCobro &c = filas[i];
+        auto figura = figuras.find(c.departamento);
+        if (figura == figuras.end()) {
+            const auto leida = data::DevuelveIva(c.departamento, false);
+            if (!leida.ok())
+                return Result<std::vector<FilaCobro>>::failureOf(leida);
+            figura = figuras.emplace(c.departamento, *leida).first;
+        }
+        if (figura->second <= 1) {
+            c.bruto = c.imp;
+            continue;
+        }
+        c.f = figura->second;
+        if (const Propina &p = propinas[i]; !p.importe.isZero()) {
+            const size_t s = SlotPropina(p.fpTips, c.bruto, p.importe);
+            c.imp[s] -= p.importe;
+            c.bruto[s] -= p.importe;
+        }
+    }
     // Shifts in code-point order of their names on both engines (collations differ).
     std::sort(
         filas.begin(), filas.end(), [porDepartamento](const FilaCobro &a, const FilaCobro &b) {
@@ -254,7 +314,7 @@ void CobrosFormaPago::porTurnos(const std::vector<FilaCobro> &filas, ContextoLis
         if (i > 0 && filas[i].turno != filas[i - 1].turno)
             ++turnos;
         recorreSlots(filas[i], [&](size_t fila, size_t k) {
-            netos.anade(turnos * metodos + fila, filas[i].imp[k], 1);
+            netos.anade(turnos * metodos + fila, filas[i].bruto[k], filas[i].f);
         });
     }
     std::vector<Importe> partes = netos.netos();

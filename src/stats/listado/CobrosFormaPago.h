@@ -19,6 +19,7 @@
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 #include "stats/listado/CondicionEstadistica.h"
+#include "stats/listado/NetoLineas.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -58,6 +59,13 @@ struct CifrasCobro
     double mediaPax() const;
 };
 
+// The slot of `imp` that carries a document's tip `propina`: the one the charge marked
+// (`fpTips`, FpTips), as the X and the Z count it; a document stored without that mark, the
+// first slot of the tip's amount, else the first slot. One slot only, so that each tip is
+// counted once.
+size_t SlotPropina(
+    int fpTips, const std::array<platform::Importe, 5> &imp, platform::Importe propina);
+
 // One ticket (or delivery note) as the listings read it: a null shift is the empty one, a
 // null amount or covers count 0.
 struct FilaCobro
@@ -69,6 +77,11 @@ struct FilaCobro
     qint64 comensales = 0;
     std::array<int, 5> fp {};
     std::array<platform::Importe, 5> imp {};
+    // What the rounding of a block or a run takes each slot's amount from: in the net form
+    // above 1 the slot as paid less its tip, under the department's VAT figure `f`, so that the
+    // slots are the net of what was sold rounded once, like the lines; else `imp` at 1.
+    std::array<platform::Importe, 5> bruto {};
+    double f = 1;
 };
 
 class CobrosFormaPago
@@ -102,8 +115,10 @@ public:
     CifrasCobro subtotal() const;
 
     // The ticket rows of TiraZ under `condicion` (on Departamento and FechaHotel), one per
-    // ticket, the amounts with VAT (Imp?Iva) or net (Imp?), ordered by shift (code point),
-    // then department when `porDepartamento`, ticket and delivery note.
+    // ticket, the amounts with VAT (Imp?Iva) as paid, or net (Imp?) as sold: above 1 a tip is
+    // no sale, and the slot that carries it (SlotPropina), which holds it untaxed on top of its
+    // net, counts without it, and the rounding takes the net of what was paid (`bruto`). Ordered by
+    // shift (code point), then department when `porDepartamento`, ticket and delivery note.
     static platform::Result<std::vector<FilaCobro>> tiquets(
         platform::Db &db, const CondicionSql &condicion, bool conIva, bool porDepartamento);
 
@@ -144,6 +159,7 @@ private:
     std::vector<CifrasCobro> m_cifras;
     std::vector<int> m_departamentos; // those read
     std::map<std::pair<int, int>, size_t> m_filas; // row by department and method code
+    NetoLineas m_netos; // the block's slots, for redondea()
 };
 
 struct CobrosFormaPago::Lectura

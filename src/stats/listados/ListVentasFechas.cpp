@@ -48,6 +48,18 @@ QList<ColumnaTicket> columnas(bool porArticuloFamilia)
             false },
         { QStringLiteral("SumaDeMiOtrosCobrado"), SumaCobrada(QStringLiteral("MiOtrosCobrado")),
             false },
+        // The payment as paid, its five slots with VAT; null where none was stored (and with
+        // the option, which totals the lines).
+        porArticuloFamilia
+            ? ColumnaTicket { QStringLiteral("SumaDePagado"),
+                QStringLiteral("MAX(CAST(NULL AS NUMERIC(19,4)))"), false }
+            : ColumnaTicket { QStringLiteral("SumaDePagado"),
+                QStringLiteral("CASE WHEN Imp0Iva IS NULL AND Imp1Iva IS NULL AND Imp2Iva IS "
+                               "NULL AND Imp3Iva IS NULL AND Imp4Iva IS NULL THEN NULL ELSE "
+                               "COALESCE(Imp0Iva, 0) + COALESCE(Imp1Iva, 0) + "
+                               "COALESCE(Imp2Iva, 0) + COALESCE(Imp3Iva, 0) + "
+                               "COALESCE(Imp4Iva, 0) END"),
+                true },
     };
 }
 
@@ -115,6 +127,8 @@ Result<std::vector<TicketFecha>> lee(const VentasPorTicket &v, ContextoListado &
         t.comidaCobrada = CobradoLeido(r.value(k + 9));
         t.bebidaCobrada = CobradoLeido(r.value(k + 10));
         t.otrosCobrado = CobradoLeido(r.value(k + 11));
+        if (!r.isNull(k + 12))
+            t.pagado = importe(r.value(k + 12));
         tickets.push_back(t);
         return fallo.ok();
     });
@@ -127,9 +141,11 @@ Result<std::vector<TicketFecha>> lee(const VentasPorTicket &v, ContextoListado &
 
 // The documents added up day by day, each day handed to `alDia` with its figures and whether
 // it is the last; the period's totals. The first document's department gives the one factor.
-// Each day's payments (above 1 less their tips, as stored net) and its food, drink and other
-// (less their discount, over the factor) are rows of nets rounded once over the period
-// (NetoLineas), so that the days add up to the totals and the parts to what they split.
+// Each day's payments (above 1 as paid, less their tips, over the factor; a document stored
+// without what it paid, its net slots less the tips they hold untaxed on top) and its food,
+// drink and other (less their discount, over the factor) are rows of nets rounded once over
+// the period (NetoLineas), so that the days add up to the totals and the parts to what they
+// split, and the payments to the lines' net like every listing of the same lines.
 Result<CifrasComensales> porDias(const std::vector<TicketFecha> &tickets, ContextoListado &contexto,
     const std::function<void(QDate, const CifrasComensales &, bool ultimo)> &alDia)
 {
@@ -150,8 +166,11 @@ Result<CifrasComensales> porDias(const std::vector<TicketFecha> &tickets, Contex
         ++dia.mesas;
         dia.comensales += t.total < Importe() ? -t.comensales : t.comensales;
         const size_t d = dias.size() - 1;
-        // The payments are stored net: no figure divides them again.
-        pagado.anade(d, f > 1 && !t.tips.isZero() ? t.total - t.tips.divide(f) : t.total, 1);
+        // A tip is no sale: it carries no VAT and leaves the payment whole.
+        if (f > 1 && t.pagado)
+            pagado.anade(d, *t.pagado - t.tips, f);
+        else
+            pagado.anade(d, f > 1 ? t.total - t.tips : t.total, 1);
         // Below 1 the stored parts count as they are, with no discount taken.
         const auto cobrado = [&](const std::optional<Importe> &c, Importe parte) {
             return f > 1 ? Cobrado(c, parte, t.dto) : parte;

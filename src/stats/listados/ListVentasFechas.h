@@ -42,6 +42,7 @@ struct TicketFecha
     platform::Importe tips;
     // The parts as charged, where the charge stored every line's share (CobradoLeido).
     std::optional<platform::Importe> comidaCobrada, bebidaCobrada, otrosCobrado;
+    std::optional<platform::Importe> pagado; // the slots as paid, with VAT, where stored
 };
 
 // The columns read after the document's keys (the benchmark's floor reads them bare).

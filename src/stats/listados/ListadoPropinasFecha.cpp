@@ -5,6 +5,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
 #include "platform/db/Db.h"
+#include "stats/listado/CobrosFormaPago.h"
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ImporteLeido.h"
@@ -38,17 +39,9 @@ struct DocumentoPropina
     int fpTips = -1;
 };
 
-// The slot that carries the tip: the one the charge marked, as the X and the Z count it; a
-// document stored without that mark, the first slot of the tip's amount, else the first slot.
-// One slot only, so that each tip is counted once.
 size_t slotPropina(const DocumentoPropina &d)
 {
-    if (d.fpTips >= 0 && d.fpTips < int(d.fp.size()))
-        return size_t(d.fpTips);
-    for (size_t k = 0; k < d.imp.size(); ++k)
-        if (d.imp[k] == d.propina)
-            return k;
-    return 0;
+    return SlotPropina(d.fpTips, d.imp, d.propina);
 }
 
 QByteArray der(const QString &valor)

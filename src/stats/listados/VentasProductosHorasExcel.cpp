@@ -25,13 +25,21 @@ using platform::Status;
 
 namespace productos_horas_excel_interno {
 
-// The hour as its first two characters: TIME reads "09:30:00" as text on both engines.
-const QString kSentencia = QStringLiteral(
-    "SELECT substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, SUM(Unidades), Importe, Dto, "
-    "%1 FROM Base_Esta WHERE Departamento = ? AND FechaHotel >= ? AND FechaHotel <= ? "
-    "AND Hora >= ? AND Hora <= ? "
-    "GROUP BY substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, Importe, Dto")
-                               .arg(SumaCobrada());
+namespace {
+QString sentencia(bool porHoras)
+{
+    // The hour as its first two characters: TIME reads "09:30:00" as text on both engines.
+    return QStringLiteral("SELECT substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, "
+                          "SUM(Unidades), Importe, Dto, %1 FROM Base_Esta WHERE Departamento = ? "
+                          "AND FechaHotel >= ? AND FechaHotel <= ? ")
+               .arg(SumaCobrada())
+        + (porHoras ? QStringLiteral("AND Hora >= ? AND Hora <= ? ") : QString())
+        + QStringLiteral(
+            "GROUP BY substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, Importe, Dto");
+}
+} // namespace
+
+const QString kSentencia = sentencia(true);
 
 Result<QString> CompletaHora(const QString &texto, const QString &porDefecto, const QString &nombre)
 {
@@ -49,17 +57,23 @@ Result<std::vector<VentaHora>> VentasHoras(
     // charged (less the discount) with VAT, to the ten-thousandth.
     std::vector<VentaHora> filas;
     std::map<std::tuple<QString, QString, qint64>, size_t> indice; // by the statement's keys
+    // No hours given: every line of the days, those stored without an hour too.
+    const bool porHoras = desde.isValid() || hasta.isValid();
+    QVariantList valores { dpto, fechaIni, fechaFin };
+    if (porHoras)
+        valores << (desde.isValid() ? desde : QTime(0, 0))
+                << (hasta.isValid() ? hasta : QTime(23, 59, 59));
     Status fallo;
     const Status st = db.visit(
-        kSentencia, { dpto, fechaIni, fechaFin, desde, hasta }, [&](const platform::RowView &r) {
+        porHoras ? kSentencia : sentencia(false), valores, [&](const platform::RowView &r) {
             auto importe = Importe::fromVariant(r.value(3));
-            if (!importe.ok() || r.isNull(0) || r.isNull(2)) {
-                fallo = importe.ok()
-                    ? Status::failure(QStringLiteral("Una línea sin hora o unidades"))
-                    : Status::failureOf(importe);
+            if (!importe.ok() || r.isNull(2)) {
+                fallo = importe.ok() ? Status::failure(QStringLiteral("Una línea sin unidades"))
+                                     : Status::failureOf(importe);
                 return false;
             }
-            const QString hora = r.value(0).toString();
+            // A line without an hour goes to an hour of its own, before the others.
+            const QString hora = r.isNull(0) ? QString() : r.value(0).toString();
             const QString descripcion = r.value(1).toString();
             const double unidades = r.value(2).toDouble();
             const Importe cobrado = Cobrado(
@@ -157,8 +171,9 @@ Status escribe(const SeleccionEstadistica &sel, const std::vector<VentaHora> &fi
     return abierto.ok() ? Status() : Status::failureOf(abierto);
 }
 
-// Everything after the hours: any failure ends in the one error box.
-Status monta(const SeleccionEstadistica &sel, ContextoListado &contexto)
+// Everything after the hours: any failure ends in the one error box. `todoElDia` when the
+// window gave no hour: no hour bounds the lines.
+Status monta(const SeleccionEstadistica &sel, bool todoElDia, ContextoListado &contexto)
 {
     bool ok = false;
     const int dpto = sel.dptoIni.trimmed().toShort(&ok);
@@ -173,8 +188,10 @@ Status monta(const SeleccionEstadistica &sel, ContextoListado &contexto)
     const auto f = data::DevuelveIva(dpto, false);
     if (!f.ok())
         return Status::failureOf(f);
-    const auto filas = VentasHoras(
-        contexto.db(), dpto, *sel.fechaIni, *sel.fechaFin, (**desde).desde, (**hasta).hasta, *f);
+    const auto filas = todoElDia
+        ? VentasHoras(contexto.db(), dpto, *sel.fechaIni, *sel.fechaFin, QTime(), QTime(), *f)
+        : VentasHoras(contexto.db(), dpto, *sel.fechaIni, *sel.fechaFin, (**desde).desde,
+            (**hasta).hasta, *f);
     if (!filas.ok())
         return Status::failureOf(filas);
     if (filas->empty()) {
@@ -205,7 +222,8 @@ Status VentasProductosHorasExcel(const SeleccionEstadistica &sel, ContextoListad
     propia.horaIni = *ini;
     propia.horaFin = *fin;
     contexto.devuelve(propia);
-    if (const Status st = monta(propia, contexto); !st.ok()) {
+    const bool todoElDia = sel.horaIni.trimmed().isEmpty() && sel.horaFin.trimmed().isEmpty();
+    if (const Status st = monta(propia, todoElDia, contexto); !st.ok()) {
         qWarning() << "VentasProductosHoras:" << st.error();
         platform::Modal::msgBox(QStringLiteral("Se ha producido un error montando el EXCEL"),
             QCoreApplication::applicationName(), QMessageBox::Critical);

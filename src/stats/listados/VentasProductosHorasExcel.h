@@ -44,7 +44,8 @@ struct VentaHora
 };
 
 // The closed lines of department `dpto` from `fechaIni` to `fechaFin` and `desde` to `hasta`
-// (all inclusive), grouped by hour, article text and unit price; in order of hour, then text
+// (all inclusive; two invalid times: every line, those without an hour under an empty one),
+// grouped by hour, article text and unit price; in order of hour, then text
 // by code point. `f` is the department's VAT figure: a rate (at most 1) adds its VAT. The
 // amounts are rounded once over them all (NetoLineas at figure 1), so they add up to the total.
 platform::Result<std::vector<VentaHora>> VentasHoras(
