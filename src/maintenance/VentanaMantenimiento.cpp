@@ -894,6 +894,16 @@ bool VentanaMantenimiento::eventFilter(QObject *watched, QEvent *event)
 
 void VentanaMantenimiento::abreNumerico(QWidget *destino)
 {
+    // The pad asks for the box it fills, named as the card captions it.
+    for (const Tactil &t : m_tactiles) {
+        const auto *rotulo = qobject_cast<const platform::Label *>(t.disparador);
+        if (t.destino != destino || !rotulo)
+            continue;
+        if (const QString pregunta = rotuloDe(rotulo); !pregunta.isEmpty()) {
+            dialogs::PreguntaNumero(m_ventana, destino, pregunta);
+            return;
+        }
+    }
     auto *teclado = Forms::get<dialogs::frmNum>();
     teclado->frm = m_ventana;
     teclado->oControl = destino;

@@ -41,7 +41,8 @@ QString teclea(dialogs::frmNum &k, const QString &cifras)
 using namespace frm_prod_teclado_tests;
 
 // A percentage box holding "0,00" and a price holding "7,50": the pad opens with the value and
-// the keys typed replace it; the split typed so is saved without a word.
+// the keys typed replace it; the split typed so is saved without a word. A box with a caption
+// is asked for by it, the site's tariff names for the prices; one without keeps the pad's title.
 TEST_P(FrmProdTeclado, TheFirstKeyReplacesTheBoxsValue)
 {
     auto *w = abre();
@@ -54,17 +55,19 @@ TEST_P(FrmProdTeclado, TheFirstKeyReplacesTheBoxsValue)
         const char *caja;
         TextField *campo;
         const char *antes, *tecleado, *despues;
+        QString pregunta;
     } casos[] = {
-        { "txtPor_Comida", w->txtPor_Comida, "0,00", "60", "60" },
-        { "txtPor_Bebida", w->txtPor_Bebida, "0,00", "40", "40" },
-        { "cImporte(1)", w->cImporte[1], "7,50", "8,2", "8,2" },
-        { "cImporte(2)", w->cImporte[2], "", "5", "5" },
+        { "txtPor_Comida", w->txtPor_Comida, "0,00", "60", "60", dialogs::frmNum::designedTitle() },
+        { "txtPor_Bebida", w->txtPor_Bebida, "0,00", "40", "40", dialogs::frmNum::designedTitle() },
+        { "cImporte(1)", w->cImporte[1], "7,50", "8,2", "8,2", QStringLiteral("Terraza") },
+        { "cImporte(2)", w->cImporte[2], "", "5", "5", QStringLiteral("Noche") },
     };
     bool primera = true;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caja);
         c.campo->setText(QString::fromUtf8(c.antes));
         QString alAbrir;
+        QString pregunta;
         Modal::script([&](QDialog &d) {
             auto *k = qobject_cast<dialogs::frmNum *>(&d);
             if (!k) {
@@ -80,9 +83,11 @@ TEST_P(FrmProdTeclado, TheFirstKeyReplacesTheBoxsValue)
                     *k, QStringLiteral("frmNum-frmProd-1920"), QSize(1920, 1080)));
                 primera = false;
             }
+            pregunta = k->windowTitle();
             alAbrir = teclea(*k, QString::fromUtf8(c.tecleado));
         });
         pulsa(c.campo);
+        EXPECT_EQ(pregunta, c.pregunta);
         EXPECT_EQ(alAbrir.toStdString(), c.antes);
         EXPECT_EQ(c.campo->text().toStdString(), c.despues);
     }
