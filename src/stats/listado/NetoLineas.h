@@ -61,4 +61,18 @@ private:
     size_t m_filas = 0;
 };
 
+// The amounts `importe` of `filas`, listed as they are (with their VAT), rounded once over them
+// all: each cut to the cent, the cents left over to the largest remainders, so that the rows
+// add up to their sum rounded.
+template <typename Fila>
+void RedondeaUnaVez(std::vector<Fila> &filas, platform::Importe Fila::*importe)
+{
+    NetoLineas importes;
+    for (size_t i = 0; i < filas.size(); ++i)
+        importes.anade(i, filas[i].*importe, 1);
+    const std::vector<platform::Importe> redondeados = importes.netos();
+    for (size_t i = 0; i < filas.size() && i < redondeados.size(); ++i)
+        filas[i].*importe = redondeados[i];
+}
+
 } // namespace kuz::stats

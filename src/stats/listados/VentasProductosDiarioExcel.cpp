@@ -68,12 +68,7 @@ std::vector<Grupo> agrupa(const VentasTmp &tmp)
         g.importe += CobradoDetallado(*f);
     }
     // Rounded once over the groups, so that they add up to the total.
-    NetoLineas importes;
-    for (size_t i = 0; i < grupos.size(); ++i)
-        importes.anade(i, grupos[i].importe, 1);
-    const std::vector<Importe> redondeados = importes.netos();
-    for (size_t i = 0; i < grupos.size(); ++i)
-        grupos[i].importe = redondeados[i];
+    RedondeaUnaVez(grupos, &Grupo::importe);
     return grupos;
 }
 

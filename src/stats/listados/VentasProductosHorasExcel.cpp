@@ -100,12 +100,7 @@ Result<std::vector<VentaHora>> VentasHoras(
     });
     // The amounts with VAT rounded once over them all, so the rows add up to their hours and
     // the hours to the total.
-    NetoLineas importes;
-    for (size_t i = 0; i < filas.size(); ++i)
-        importes.anade(i, filas[i].importe, 1);
-    const std::vector<Importe> redondeados = importes.netos();
-    for (size_t i = 0; i < filas.size(); ++i)
-        filas[i].importe = redondeados[i];
+    RedondeaUnaVez(filas, &VentaHora::importe);
     return filas;
 }
 
