@@ -63,6 +63,16 @@ public:
                 .arg(QString::fromLatin1(importe)));
     }
 
+    // What the charge stored for the last line written: whether it takes no percentage, and
+    // its share of the ticket's discount (NULL for none stored).
+    void cobrada(int noAplica, const char *dtoLinea)
+    {
+        sql(QStringLiteral("UPDATE TiraZ SET NoAplicaDto = %1, DtoLinea = %2 "
+                           "WHERE ID = (SELECT MAX(ID) FROM TiraZ);\n")
+                .arg(noAplica)
+                .arg(QString::fromLatin1(dtoLinea)));
+    }
+
     SeleccionEstadistica seleccion(int dpto, const char *destino)
     {
         SeleccionEstadistica sel;
@@ -129,6 +139,28 @@ TEST_P(DescuentosSegmento, EachDocumentsLineAndTheTotals)
             kCinco + R("26", 11) + R("14/03/2026", 11) + R("58,36", 8) + R("10 %", 14)
                 + R("6,49", 11) + R("Socio", 18),
             kCinco + "Totales:" + R("58,36", 28) + R("6,49", 22) },
+        // 10 % of 12,35 is 1,235: the charge stored 11,11 for the dish, the 3,00 kept whole;
+        // the document's two segments share one discount.
+        { "D 10 with the shares the charge stored", 1,
+            [](DescuentosSegmento &t) {
+                t.linea(1, 28, 0, "14.11", "0", "10", "0", 1, "12.35");
+                t.cobrada(0, "11.11");
+                t.linea(1, 28, 0, "14.11", "0", "10", "0", 2, "3");
+                t.cobrada(1, "3");
+            },
+            kCinco + R("28", 11) + R("14/03/2026", 11) + R("14,11", 8) + R("10 %", 14)
+                + R("1,24", 11) + R("Socio", 18),
+            kCinco + "Totales:" + R("14,11", 28) + R("1,24", 22) },
+        // The wine takes no discount: 10 % of the 50,00 of the dish alone, as charged.
+        { "D 10 with a line that takes none", 1,
+            [](DescuentosSegmento &t) {
+                t.linea(1, 27, 0, "65", "0", "10", "0", 1, "50");
+                t.linea(1, 27, 0, "65", "0", "10", "0", 1, "20");
+                t.cobrada(1, "NULL");
+            },
+            kCinco + R("27", 11) + R("14/03/2026", 11) + R("65,00", 8) + R("10 %", 14)
+                + R("5,00", 11) + R("Socio", 18),
+            kCinco + "Totales:" + R("65,00", 28) + R("5,00", 22) },
         { "only a club 2,00", 1,
             [](DescuentosSegmento &t) { t.linea(1, 23, 0, "30", "0", "0", "2", 2); },
             kCinco + R("23", 11) + R("14/03/2026", 11) + R("30,00", 8) + R("0 %", 14)

@@ -60,6 +60,16 @@ public:
                 .arg(personal));
     }
 
+    // What the charge stored for the last line written: whether it takes no percentage, and
+    // its share of the ticket's discount (NULL for none stored).
+    void cobrada(int noAplica, const char *dtoLinea)
+    {
+        sql(QStringLiteral("UPDATE TiraZ SET NoAplicaDto = %1, DtoLinea = %2 "
+                           "WHERE ID = (SELECT MAX(ID) FROM TiraZ);\n")
+                .arg(noAplica)
+                .arg(QString::fromLatin1(dtoLinea)));
+    }
+
     // The listing of department `dpto` on 14 March 2026, as the viewer receives it, in lines.
     QList<QByteArray> lista(int dpto, QStringList *dialogos = nullptr)
     {
@@ -127,6 +137,27 @@ TEST_P(ListadoDescuentos, EachDocumentsLineByItsPercentageClubDiscountAndVat)
             kCinco + L("15", 11) + L("14/03/2026", 11) + R("0,15", 11) + R("50 %", 11)
                 + QByteArray(19, ' ') + L("0,15", 11),
             kCinco + "Totales:" + R("0,15", 28) + R("0,15", 35) },
+        // 10 % of 12,35 is 1,235: the charge stored 11,11 for the dish, the 3,00 kept whole.
+        { "D 10 with the shares the charge stored", 1,
+            [](ListadoDescuentos &t) {
+                t.linea(1, 17, 0, "1", "12.35", "10", "0", 0);
+                t.cobrada(0, "11.11");
+                t.linea(1, 17, 0, "1", "3", "10", "0", 0);
+                t.cobrada(1, "3");
+            },
+            kCinco + L("17", 11) + L("14/03/2026", 11) + R("14,11", 11) + R("10 %", 11)
+                + QByteArray(19, ' ') + L("1,24", 11),
+            kCinco + "Totales:" + R("14,11", 28) + R("1,24", 35) },
+        // The wine takes no discount: 10 % of the 50,00 of the dish alone, as charged.
+        { "D 10 with a line that takes none", 1,
+            [](ListadoDescuentos &t) {
+                t.linea(1, 16, 0, "1", "50", "10", "0", 0);
+                t.linea(1, 16, 0, "1", "20", "10", "0", 0);
+                t.cobrada(1, "NULL");
+            },
+            kCinco + L("16", 11) + L("14/03/2026", 11) + R("65,00", 11) + R("10 %", 11)
+                + QByteArray(19, ' ') + L("5,00", 11),
+            kCinco + "Totales:" + R("65,00", 28) + R("5,00", 35) },
         { "D 100 at F 1.10", 1,
             [](ListadoDescuentos &t) { t.linea(1, 10, 0, "1", "55", "100", "0", 0); },
             kCinco + L("10", 11) + L("14/03/2026", 11) + R("0,00", 11) + R("100 %", 11)

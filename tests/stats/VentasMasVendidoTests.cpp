@@ -53,9 +53,9 @@ TEST(VentasMasVendidoCifras, TheRowAmount)
         { "no discount", "55", 0, 1.10, "50.00" },
         { "no discount read", "55", std::nullopt, 1.10, "50.00" },
         { "less the discount, then net, rounded once", "10.01", 15, 1.10, "7.74" },
-        { "a rate: stored, no discount", "55", 10, 0.10, "55.00" },
-        { "no VAT: stored, no discount", "55.555", 10, 0, "55.56" },
-        { "a factor of exactly 1 divides nothing", "0.30", 50, 1, "0.30" },
+        { "a rate: less the discount, not divided", "55", 10, 0.10, "49.50" },
+        { "no VAT: less the discount, rounded once", "55.555", 10, 0, "50.00" },
+        { "a factor of exactly 1 divides nothing", "0.30", 50, 1, "0.15" },
         { "a return", "-55", 10, 1.10, "-45.00" },
     };
     for (const auto &c : casos) {
@@ -370,6 +370,13 @@ TEST_P(VentasMasVendidoTest, TheTotalIsWhatWasSoldAndOnlyProductsRank)
         { 1, 4, 3, 2, QStringLiteral("Tarta"), "1", "1.05", "10" } });
     for (const QString &item : { kMasVendido, kPorFamilia })
         EXPECT_EQ(totales(item), QStringList { "Totales: 10,84" }) << item.toStdString();
+
+    // The bar's prices exclude VAT: its discounted lines are charged less the discount too,
+    // 0,10 + 0,20 less 50 % is 0,15. 10,84 + 0,15 = 10,99.
+    lineas({ { 2, 4, 2, 3, QStringLiteral("Cerveza"), "1", "0.10", "50" },
+        { 2, 4, 2, 3, QStringLiteral("Cerveza"), "1", "0.20", "50" } });
+    for (const QString &item : { kMasVendido, kPorFamilia })
+        EXPECT_EQ(totales(item), QStringList { "Totales: 10,99" }) << item.toStdString();
 }
 
 // Nothing chosen: the notice, no job, no screen, no workbook. A box that is no number: its

@@ -11,6 +11,7 @@
 #include "stats/listados/ListadoDescuentos.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace kuz::stats {
@@ -54,6 +55,9 @@ struct Documento
     double d = 0;
     Importe c, t, a;
     Importe antes; // its lines before any discount, every segment's
+    int departamento = 0;
+    int tiquet = 0;
+    int albaran = 0;
     int personal = 0;
     QString descripcion;
 };
@@ -61,6 +65,7 @@ struct Documento
 struct Lectura
 {
     std::vector<FilaSegmento> filas;
+    std::map<ClaveDocumento, LineasDescontadas> descontadas;
 };
 
 Result<Lectura> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
@@ -119,6 +124,10 @@ Result<Lectura> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
         return Result<Lectura>::failureOf(st);
     if (!fallo.ok())
         return Result<Lectura>::failureOf(fallo);
+    auto descontadas = LeeLineasDescontadas(contexto.db(), *condicion);
+    if (!descontadas.ok())
+        return Result<Lectura>::failureOf(descontadas);
+    l.descontadas = std::move(*descontadas);
     return l;
 }
 
@@ -144,13 +153,17 @@ void recorre(const Lectura &l, ContextoListado &contexto,
         // What the document's slots were paid is already less its discount: it is never taken
         // off a second time.
         linea.t = doc.t;
+        const auto encontradas
+            = l.descontadas.find({ doc.departamento, doc.fecha, doc.tiquet, doc.albaran });
+        const LineasDescontadas lineas
+            = encontradas == l.descontadas.end() ? LineasDescontadas() : encontradas->second;
         if (doc.d == 0 && !doc.c.isZero()) {
             linea.cierre = LineaSegmento::Cierre::Club;
             linea.importeCierre = doc.c;
             linea.descripcionCierre = doc.descripcion;
         } else if (doc.d != 0 && doc.c.isZero()) {
             linea.cierre = LineaSegmento::Cierre::Descuento;
-            doc.a = ConDescuentoDocumento(doc.antes, doc.d).a;
+            doc.a = ConDescuentoDocumento(doc.antes, doc.d, {}, lineas).a;
             // Nothing to take off: the field shows the percentage as an amount.
             linea.importeCierre = doc.a.isZero()
                 ? Importe::fromDouble(doc.d).valueOr(Importe()).redondea(2)
@@ -160,7 +173,7 @@ void recorre(const Lectura &l, ContextoListado &contexto,
                 : doc.descripcion;
         } else if (doc.d != 0) {
             linea.cierre = LineaSegmento::Cierre::DescuentoYClub;
-            doc.a = ConDescuentoDocumento(doc.antes, doc.d, doc.c).a;
+            doc.a = ConDescuentoDocumento(doc.antes, doc.d, doc.c, lineas).a;
             linea.importeCierre = doc.a;
         }
         sumaT += doc.t;
@@ -199,6 +212,9 @@ void recorre(const Lectura &l, ContextoListado &contexto,
         if (!doc.c.isZero())
             doc.a = doc.c;
         doc.fecha = f.fecha;
+        doc.departamento = f.departamento;
+        doc.tiquet = f.tiquet;
+        doc.albaran = f.albaran;
         esAlbaran = f.albaran != 0;
         if (f.albaran != 0)
             pendAlbaran = f.albaran;

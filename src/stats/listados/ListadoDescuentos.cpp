@@ -8,12 +8,14 @@
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 
 #include <vector>
 
 namespace kuz::stats {
 
 using platform::Importe;
+using platform::Result;
 using platform::Status;
 
 namespace {
@@ -36,6 +38,10 @@ struct Documento
 {
     bool filas = false;
     QString fecha;
+    QDate dia;
+    int departamento = 0;
+    int tiquet = 0;
+    int albaran = 0;
     double d = 0; // the document's percentage
     Importe c; // its club discount
     Importe t; // its amount
@@ -99,6 +105,9 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
         contexto.avisoSinDatos();
         return {};
     }
+    const auto descontadas = LeeLineasDescontadas(contexto.db(), *condicion);
+    if (!descontadas.ok())
+        return Status::failureOf(descontadas);
     // The staff discounts' names are asked once each, however many documents carry them.
     data::lectura::LecturasRepetidas nombres({ QStringLiteral("Descuentos") });
     ListadoTexto &t = contexto.texto(QStringLiteral("LISTADO DE DESCUENTOS"), false);
@@ -127,7 +136,10 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
             linea += campo(r(doc.c), "D", 11);
         // Shown as charged, with the discount given beside it: the two add up to the amount
         // before the discount on every line and in the totals.
-        const DocumentoDescontado descontado = ConDescuentoDocumento(doc.t, doc.d, doc.c);
+        const auto lineas
+            = descontadas->find({ doc.departamento, doc.dia, doc.tiquet, doc.albaran });
+        const DocumentoDescontado descontado = ConDescuentoDocumento(doc.t, doc.d, doc.c,
+            lineas == descontadas->end() ? LineasDescontadas() : lineas->second);
         doc.t = descontado.t;
         doc.a = descontado.a;
         linea += campo(r(doc.t), "D", 11);
@@ -185,6 +197,10 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
         if (!doc.c.isZero())
             doc.a = doc.c;
         doc.fecha = ListadoTexto::fecha(fila.fecha);
+        doc.dia = fila.fecha;
+        doc.departamento = fila.departamento;
+        doc.tiquet = fila.tiquet;
+        doc.albaran = fila.albaran;
         doc.personal = fila.personal;
         if (fila.albaran != 0 && pendTiquet == 0) {
             pendAlbaran = fila.albaran;
@@ -202,13 +218,54 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
     return t.entrega();
 }
 
-DocumentoDescontado ConDescuentoDocumento(Importe antes, double d, Importe club)
+Result<std::map<ClaveDocumento, LineasDescontadas>> LeeLineasDescontadas(
+    platform::Db &db, const CondicionSql &condicion)
+{
+    using R = Result<std::map<ClaveDocumento, LineasDescontadas>>;
+    std::map<ClaveDocumento, LineasDescontadas> documentos;
+    Status lectura;
+    const Status leidas = db.visit(
+        QStringLiteral("SELECT Departamento, FechaHotel, COALESCE(N_Tiquet, 0), "
+                       "COALESCE(Albaran, 0), "
+                       "SUM(CASE WHEN COALESCE(NoAplicaDto, 0) <> 0 THEN MiTotal ELSE 0 END), ")
+            + SumaCobrada()
+            + QStringLiteral(" FROM (SELECT * FROM Base_Esta WHERE COALESCE(Dto, 0) <> 0 OR "
+                             "COALESCE(DtoClub, 0) <> 0 OR COALESCE(DtoPersonal, 0) <> 0) b")
+            + condicion.donde()
+            + QStringLiteral(" GROUP BY Departamento, FechaHotel, COALESCE(N_Tiquet, 0), "
+                             "COALESCE(Albaran, 0)"),
+        condicion.valores, [&](const platform::RowView &f) {
+            auto fuera = Importe::fromVariant(f.value(4), Importe());
+            if (!fuera.ok()) {
+                lectura = Status::failureOf(fuera);
+                return false;
+            }
+            documentos[{ f.value(0).toInt(), platform::Db::toDate(f.value(1)), f.value(2).toInt(),
+                f.value(3).toInt() }]
+                = { *fuera, CobradoLeido(f.value(5)) };
+            return true;
+        });
+    if (!leidas.ok())
+        return R::failureOf(leidas);
+    if (!lectura.ok())
+        return R::failureOf(lectura);
+    return documentos;
+}
+
+DocumentoDescontado ConDescuentoDocumento(
+    Importe antes, double d, Importe club, const LineasDescontadas &lineas)
 {
     const Importe total = antes.redondea(2);
+    if (d != 0 && club.isZero() && lineas.cobrado) {
+        const Importe cobrado = lineas.cobrado->redondea(2);
+        return { cobrado, total - cobrado };
+    }
     const Importe resto = (total - club).redondea(2);
+    // The lines that take no percentage keep their amount.
+    const Importe base = resto - lineas.fuera.redondea(2);
     const Importe pct = d == 0
         ? Importe()
-        : data::DescuentoTicket(resto, Importe::fromDouble(d).valueOr(Importe()));
+        : data::DescuentoTicket(base, Importe::fromDouble(d).valueOr(Importe()));
     const Importe cobrado = resto - pct;
     return { cobrado, total - cobrado };
 }

@@ -3,9 +3,20 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
+#include <QDate>
+
+#include <map>
+#include <optional>
+#include <tuple>
+
+namespace kuz::platform {
+class Db;
+}
+
 namespace kuz::stats {
 
 class ContextoListado;
+struct CondicionSql;
 struct SeleccionEstadistica;
 
 // "Listado de Descuentos": the discounted documents of the department range and the period
@@ -13,17 +24,33 @@ struct SeleccionEstadistica;
 // discount and discount amount, then the totals; printed or on screen, no workbook form.
 platform::Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &contexto);
 
+// What the charge took off the lines of one discounted document, as the statistics views hold
+// it: `fuera`, its lines that take no percentage (NoAplicaDto), and `cobrado`, the sum of what
+// the charge stored for every line (MiCobrado; none where a line has no stored share).
+struct LineasDescontadas
+{
+    platform::Importe fuera;
+    std::optional<platform::Importe> cobrado;
+};
+
+// The discounted documents of a discount listing's condition, by department, business date,
+// ticket and delivery note (0 for none).
+using ClaveDocumento = std::tuple<int, QDate, int, int>;
+platform::Result<std::map<ClaveDocumento, LineasDescontadas>> LeeLineasDescontadas(
+    platform::Db &db, const CondicionSql &condicion);
+
 // A discounted document as both discount listings show it, from `antes`, its amount before
-// any discount: what was charged, the club discount `club` off first and then `d` per cent of
-// the rest, worked out as the charge does (the percentage rounded once, halves away from
-// zero); and the discount given, `antes` less what was charged, so that the two add up to
-// `antes` to the cent.
+// any discount: what was charged, and the discount given, `antes` less what was charged, so
+// that the two add up to `antes` to the cent. A percentage alone is what the charge stored
+// where it stored every line's share; otherwise, and with a club discount `club` (off first),
+// `d` per cent of the lines that take it, worked out as the charge does (rounded once,
+// halves away from zero).
 struct DocumentoDescontado
 {
     platform::Importe t; // charged
     platform::Importe a; // the discount given
 };
-DocumentoDescontado ConDescuentoDocumento(
-    platform::Importe antes, double d, platform::Importe club = {});
+DocumentoDescontado ConDescuentoDocumento(platform::Importe antes, double d,
+    platform::Importe club = {}, const LineasDescontadas &lineas = {});
 
 } // namespace kuz::stats

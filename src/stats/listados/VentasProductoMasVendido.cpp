@@ -30,19 +30,19 @@ using platform::Status;
 
 namespace mas_vendido_interno {
 
-Importe BrutoMasVendido(const FilaMasVendido &fila, double f)
+Importe BrutoMasVendido(const FilaMasVendido &fila)
 {
     if (fila.porDescuento.empty())
-        return f > 1 ? Cobrado(fila.cobrado, fila.total, fila.dto.value_or(0)) : fila.total;
+        return Cobrado(fila.cobrado, fila.total, fila.dto.value_or(0));
     Importe bruto;
     for (const auto &d : fila.porDescuento)
-        bruto += f > 1 ? Cobrado(d.cobrado, d.total, d.dto) : d.total;
+        bruto += Cobrado(d.cobrado, d.total, d.dto);
     return bruto;
 }
 
 Importe ImporteMasVendido(const FilaMasVendido &fila, double f)
 {
-    return NetoDeBruto(BrutoMasVendido(fila, f), f);
+    return NetoDeBruto(BrutoMasVendido(fila), f);
 }
 
 Result<SentenciaRanking> sentenciaRanking(const SeleccionEstadistica &sel, Ranking ranking)
@@ -213,7 +213,7 @@ Result<std::vector<Importe>> ImportesMasVendido(
         const auto iva = nombres.iva(filas[i].departamento);
         if (!iva.ok())
             return R::failureOf(iva);
-        netos.anade(i, BrutoMasVendido(filas[i], *iva), *iva);
+        netos.anade(i, BrutoMasVendido(filas[i]), *iva);
     }
     std::vector<Importe> importes = netos.netos();
     importes.resize(filas.size());

@@ -20,7 +20,7 @@ struct SeleccionEstadistica;
 
 // "Ventas Productos más Vendido": the products of the selection ranked by units sold, one row
 // per department, description and ticket discount, with the amount net of VAT and of the
-// discount (where the department's prices include VAT); a department block at every change of
+// discount; a department block at every change of
 // department name between rows; the totals and the note. As text (paged) or as a workbook.
 platform::Status VentasProductoMasVendido(
     const SeleccionEstadistica &sel, ContextoListado &contexto);
@@ -49,10 +49,9 @@ struct FilaMasVendido
     std::vector<PorDescuento> porDescuento;
 };
 
-// What the row's lines were charged at VAT figure `f`: above 1, as the charge stored them, or
-// `Total` less `Dto` per cent (Cobrado; each of `porDescuento` alike, where given); otherwise
-// `Total` as stored.
-platform::Importe BrutoMasVendido(const FilaMasVendido &fila, double f);
+// What the row's lines were charged, whatever the department's VAT: as the charge stored them,
+// or `Total` less `Dto` per cent (Cobrado; each of `porDescuento` alike, where given).
+platform::Importe BrutoMasVendido(const FilaMasVendido &fila);
 // A row alone at VAT figure `f`: BrutoMasVendido net of VAT, rounded once to the cent.
 platform::Importe ImporteMasVendido(const FilaMasVendido &fila, double f);
 
