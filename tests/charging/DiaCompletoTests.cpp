@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QXmlStreamReader>
 
+#include <deque>
 #include <map>
 #include <set>
 
@@ -85,6 +86,8 @@ struct Camino
     const char *lineas; // its postings' food|drink|other: its lines as posted
     const char *dto = "0";
     const char *tips = "0";
+    // Under prices net of VAT, where its postings are not `lineas` with the VAT on top.
+    const char *lineasNetas = nullptr;
 };
 const std::vector<Pago> kHabitacionYVisa { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } };
 const Camino kCaminos[] = {
@@ -102,11 +105,12 @@ const Camino kCaminos[] = {
     { "an invitation from a handheld", Handheld, "38", { { "5", "30,00", "1", "Dirección" } },
         "20,00|10,00|0,00" },
     { "re-paid from the browser's edit", Edicion, "39", kHabitacionYVisa, "20,00|10,00|0,00" },
-    { "re-paid by the hidden key", SinFiscal, "40", kHabitacionYVisa, "18,18|9,09|0,00" },
+    { "re-paid by the hidden key", SinFiscal, "40", kHabitacionYVisa, "18,18|9,09|0,00", "0", "0",
+        "20,00|10,00|0,00" },
     { "cancelled", Anulacion, "41", kHabitacionYVisa, "0,00|0,00|0,00" },
     { "divided in two", Dividida, "42", {}, "20,00|10,00|0,00" },
     { "cash and Visa the charge does not post", PorLaZ, "43",
-        { { "1", "20,00" }, { "2", "10,00" } }, "18,18|9,09|0,00" },
+        { { "1", "20,00" }, { "2", "10,00" } }, "18,18|9,09|0,00", "0", "0", "20,00|10,00|0,00" },
 };
 struct Ajustes
 {
@@ -116,6 +120,9 @@ struct Ajustes
     bool advantage;
     bool verifactu = false; // every ticket's record sent to the tax agency
     bool ticketBai = false; // every ticket signed and sent to the tax office
+    // The restaurant's prices net of VAT: the same lines cost 10 % more, and every amount paid
+    // with them.
+    bool netos = false;
 };
 const Ajustes kAjustes[] = {
     { "nothing on", false, false, false },
@@ -125,6 +132,7 @@ const Ajustes kAjustes[] = {
     { "everything on", true, true, true },
     { "everything on, with Verifactu", true, true, true, true },
     { "everything on, with TicketBAI", true, true, true, false, true },
+    { "everything on, prices net of VAT", true, true, true, false, false, true },
 };
 
 class DiaCompleto : public test::MesaDemo31
@@ -151,6 +159,31 @@ protected:
     {
         cFrontPara = m_frontPara;
         test::MesaDemo31::TearDown();
+    }
+
+    // An amount of the day as paid: with the VAT on top under prices net of it.
+    const char *cifra(const char *importe)
+    {
+        return m_cifras.emplace_back(eur(importe).multiplica(m_escala, 2).toString().toStdString())
+            .c_str();
+    }
+    std::vector<Pago> pagosDe(std::vector<Pago> pagos)
+    {
+        for (Pago &p : pagos)
+            p.importe = cifra(p.importe);
+        return pagos;
+    }
+    // What a path's postings add up to, kind by kind.
+    std::string lineasDe(const Camino &c)
+    {
+        if (m_escala == 1)
+            return c.lineas;
+        if (c.lineasNetas)
+            return c.lineasNetas;
+        QStringList l = QString::fromLatin1(c.lineas).split(u'|');
+        for (QString &k : l)
+            k = QString::fromLatin1(cifra(qPrintable(k)));
+        return t(l.join(u'|'));
     }
 
     Marca marca()
@@ -247,7 +280,7 @@ protected:
         if (!d.ok())
             return {};
         for (const QString &codigo : d->codigos)
-            cobraVentana({ { "4", "15,00", "101", "GARCIA" } }, codigo);
+            cobraVentana({ { "4", cifra("15,00"), "101", "GARCIA" } }, codigo);
         const data::ResultadoCierre r
             = CierraDivision(db(), *d, QStringLiteral("Tarde"), false, QStringLiteral("1"));
         EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);
@@ -308,6 +341,9 @@ protected:
         Param.lAdvantage = QLatin1String(a.advantage ? "1" : "0");
         Param.lActivaconexionLobcargoBBDD = 1;
         enlace->apuntes.clear();
+        sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = %1 WHERE IdDepartamento = 1")
+                .arg(a.netos ? 0 : 1));
+        m_escala = a.netos ? 1 + data::DevuelveIva(1, false).valueOr(0) : 1;
         Param.lActivadoConexionVeriFactu = 0;
         Param.lActivadoConexionTicketBAI = 0;
         if (a.ticketBai) {
@@ -338,7 +374,10 @@ protected:
             const QString mesa = QString::fromLatin1(c.mesa);
             Hecho h;
             h.desde = marca();
-            if ((a.verifactu || a.ticketBai) && (c.via == Edicion || c.via == SinFiscal)) {
+            // A part of a table of net prices is booked at its share with VAT, and its charge
+            // wants the VAT again on top: that split waits for its own mend.
+            if (((a.verifactu || a.ticketBai) && (c.via == Edicion || c.via == SinFiscal))
+                || (a.netos && c.via == Dividida)) {
                 h.omitido = true;
                 h.cobro = h.hasta = h.desde;
                 d.hechos.push_back(h);
@@ -354,13 +393,13 @@ protected:
                 comoAlbaran = true;
             }
             if (c.via == Ventana || c.via == Albaran || c.via == PorLaZ || c.via == Anulacion)
-                cobraVentana(c.pagos, mesa, eur(c.dto), eur(c.tips));
+                cobraVentana(pagosDe(c.pagos), mesa, eur(c.dto), eur(cifra(c.tips)));
             else if (c.via == Edicion || c.via == SinFiscal)
-                cobraVentana({ { "2", "30,00" } }, mesa);
+                cobraVentana({ { "2", cifra("30,00") } }, mesa);
             else if (c.via == Tecla)
                 cobraTecla(mesa);
             else if (c.via == Handheld)
-                cobraHandheld(c.pagos, mesa);
+                cobraHandheld(pagosDe(c.pagos), mesa, eur(cifra("30,00")));
             else if (c.via == Dividida)
                 mesas << divide(mesa);
             Param.PreFactura = QStringLiteral("0");
@@ -369,7 +408,7 @@ protected:
                                "IdDepartamento = 1 AND IdCodFormaPago IN (1, 2)"));
             h.cobro = marca();
             if (c.via == Edicion || c.via == SinFiscal)
-                modifica(mesa, c.pagos, c.via == Edicion);
+                modifica(mesa, pagosDe(c.pagos), c.via == Edicion);
             else if (c.via == Anulacion) {
                 const ResultadoAnulacion r
                     = AnulaDocumento(db(), peticionEn(db(), cobradoEn(db(), 1, mesa)));
@@ -387,15 +426,15 @@ protected:
             if (c.via == Anulacion || d.hechos[i].omitido)
                 continue;
             const bool menos10 = eur(c.dto) == eur("10");
-            const Partes suyas { eur(menos10 ? "18,00" : "20,00"), eur(menos10 ? "9,00" : "10,00"),
-                Importe() };
+            const Partes suyas { eur(cifra(menos10 ? "18,00" : "20,00")),
+                eur(cifra(menos10 ? "9,00" : "10,00")), Importe() };
             const bool invitacion = !c.pagos.empty() && c.pagos[0].forma == std::string_view("5");
             for (size_t k = 0; k < 3; ++k) {
                 d.lineas[k] += suyas[k];
                 if (!invitacion)
                     d.ventas[k] += suyas[k];
             }
-            d.ventas[2] += eur(c.tips);
+            d.ventas[2] += eur(cifra(c.tips));
         }
         return d;
     }
@@ -405,20 +444,23 @@ protected:
 
 private:
     QString m_frontPara;
+    double m_escala = 1;
+    std::deque<std::string> m_cifras;
 };
 
 // Every path of a day, each on a table of its own: the window (room and Visa, less 10 %, a tip on
 // the Visa, an invitation that posts, a delivery note paid to two rooms), the one-touch cash key,
 // a handheld (room and Visa, an invitation), the browser's edit and the hidden key's
 // modification of a Visa charge, a cancellation, a table divided in two, and cash and Visa that
-// the charge does not post. With lCheckFront, the stock files and lAdvantage on and off, each a
-// day of its own: every posting's parts add up to its amount; a ticket's postings, the charge's
-// and the Z's, add up kind by kind to its lines (with VAT as the restaurant posts at the charge,
-// net by the hidden key and by the Z), each ticket posted once; a cancellation's postings and
-// stock records are its charge's turned, one for one; the X, the waiters' X and the summed X split
-// the day's food, drink and other as its lines, the tips as other; every summary for the hotel
-// adds up to its total, and with Verifactu or TicketBAI on every invoice the tax service receives
-// (a document is then modified from its edit alone, so those two paths wait for another day).
+// the charge does not post. With lCheckFront, the stock files and lAdvantage on and off, and with
+// the restaurant's prices net of VAT, each a day of its own: every posting's parts add up to its
+// amount; a ticket's postings, the charge's and the Z's, add up kind by kind to its lines (with VAT
+// as the restaurant posts at the charge, net by the hidden key and by the Z), each ticket posted
+// once; a cancellation's postings and stock records are its charge's turned, one for one; the X,
+// the waiters' X and the summed X split the day's food, drink and other as its lines, the tips as
+// other; every summary for the hotel adds up to its total, and with Verifactu or TicketBAI on every
+// invoice the tax service receives (a document is then modified from its edit alone, so those two
+// paths wait for another day).
 TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem)
 {
     enlace->almacenReal = true;
@@ -495,7 +537,7 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                 for (size_t k = 0; k < 3; ++k)
                     suma[k] += leeApunte(a).partes[k];
             const bool sinApuntes = c.via == PorLaZ && !a.checkFront;
-            EXPECT_EQ(t(texto(suma)), sinApuntes ? "0,00|0,00|0,00" : c.lineas)
+            EXPECT_EQ(t(texto(suma)), sinApuntes ? "0,00|0,00|0,00" : lineasDe(c))
                 << t(suyos.join(u'\n'));
             // What takes a document back: its charge's postings and stock records turned, one
             // for one.
@@ -635,6 +677,23 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
     }
 }
 
+// The listings (item, as a workbook) that do not yet total a day of prices net of VAT.
+const std::set<std::pair<std::string_view, bool>> kSinPreciosNetos {
+    // The lines' net printed as their amount with VAT.
+    { "ListVentasTotal", false },
+    { "ListVentasTotal", true },
+    { "VentasProductosDiario", true },
+    // The ticket less 10 % counted at its lines' full price.
+    { "VentasProductoMasVendido", false },
+    { "VentasProductoMasVendido", true },
+    { "VentasProductosVendidoFamilia", false },
+    { "VentasProductosVendidoFamilia", true },
+    // The tip counted in the net sales.
+    { "ListVentasFechas", false },
+    { "VentasFormaPago", false },
+    { "VentasFormaPago", true },
+};
+
 // The same days closed by their Z, read by every sales listing of the statistics window over
 // the day: each totals the day's lines, net of VAT or with it as it lists, the ticket less 10 %
 // at what it was charged.
@@ -652,10 +711,13 @@ TEST_P(DiaCompleto, EveryListingOfTheDayTotalsItsLines)
         cierre(z);
         // Every sales listing of the day, closed by its Z, totals its lines.
         const Importe bruto = d.lineas[0] + d.lineas[1] + d.lineas[2];
-        const Importe neto = stats::NetoDeBruto(bruto, data::DevuelveIva(1, false).valueOr(0));
+        const double iva = data::DevuelveIva(1, false).valueOr(0);
+        const Importe neto = stats::NetoDeBruto(bruto, a.netos ? 1 + iva : iva);
         const QDate hoy = Clock::today();
         for (const test::listados::ListadoDelDia &l : test::listados::listadosDelDia()) {
             SCOPED_TRACE(std::string(l.item) + (l.libro ? " en libro" : " en texto"));
+            if (a.netos && kSinPreciosNetos.count({ l.item, l.libro }))
+                continue;
             const std::map<int, Importe> cifras = test::listados::totalesListado(
                 db(), l.item, l.libro, test::listados::seleccionDelDia(l.libro, hoy, hoy));
             ASSERT_TRUE(cifras.count(l.total)) << cifras.size();

@@ -251,8 +251,10 @@ protected:
         ASSERT_EQ(r.tipo, ResultadoEfectivo::Cobrado) << t(r.aviso.mensaje);
     }
 
-    // The charge from a handheld (of table 31 or `mesa`), as its server closes it.
-    void cobraHandheld(const std::vector<Pago> &pagos, const QString &mesa = QStringLiteral("31"))
+    // The charge from a handheld (of table 31 or `mesa`, its total `total`), as its server
+    // closes it.
+    void cobraHandheld(const std::vector<Pago> &pagos, const QString &mesa = QStringLiteral("31"),
+        Importe total = eur("30"))
     {
         PagosHandheld p;
         for (size_t i = 0; i < p.size(); ++i)
@@ -262,7 +264,6 @@ protected:
                 QString::fromLatin1(pagos[i].importe).replace(u',', u'.'),
                 QString::fromUtf8(pagos[i].habitacion), QString::fromUtf8(pagos[i].nombre) };
         int comensales = 2;
-        Importe total = eur("30");
         Importe dto;
         ASSERT_TRUE(CierraMesaHandheld(1, 2, mesa, comensales, total, dto, p));
     }
