@@ -683,15 +683,6 @@ const std::set<std::pair<std::string_view, bool>> kSinPreciosNetos {
     { "ListVentasTotal", false },
     { "ListVentasTotal", true },
     { "VentasProductosDiario", true },
-    // The ticket less 10 % counted at its lines' full price.
-    { "VentasProductoMasVendido", false },
-    { "VentasProductoMasVendido", true },
-    { "VentasProductosVendidoFamilia", false },
-    { "VentasProductosVendidoFamilia", true },
-    // The tip counted in the net sales.
-    { "ListVentasFechas", false },
-    { "VentasFormaPago", false },
-    { "VentasFormaPago", true },
 };
 
 // The same days closed by their Z, read by every sales listing of the statistics window over

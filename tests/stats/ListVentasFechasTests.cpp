@@ -211,15 +211,17 @@ TEST_P(ListVentasFechasTest, OneTicketsFigures)
             { { .importe = "0.05", .dto = "50", .imp0 = "0.05" },
                 { .clase = Bebida, .importe = "0.06", .dto = "50", .imp0 = "0.05" } },
             dia("01/03/2026", "1", "0", "0,05", "0,02", "0,03", "0,00") },
-        { "at 0.10 the stored sums, discount and tips notwithstanding: 0.10 + 0.20",
-            { { .dpto = 2, .importe = "0.10", .dto = "10", .imp0 = "0.30", .tips = "5.00" },
+        // Prices net of VAT: the payment as paid less its tip (held on top, untaxed), the lines
+        // less the ticket's discount, as at a factor.
+        { "at 0.10 the payment less its tip, the lines less the discount: 0.10 + 0.20",
+            { { .dpto = 2, .importe = "0.10", .dto = "10", .imp0 = "5.27", .tips = "5.00" },
                 { .dpto = 2,
                     .clase = Bebida,
                     .importe = "0.20",
                     .dto = "10",
-                    .imp0 = "0.30",
+                    .imp0 = "5.27",
                     .tips = "5.00" } },
-            dia("01/03/2026", "1", "0", "0,30", "0,10", "0,20", "0,00") },
+            dia("01/03/2026", "1", "0", "0,27", "0,09", "0,18", "0,00") },
         { "a negative ticket counts one and takes its covers off",
             { { .importe = "-11.00", .comensales = 2, .imp0 = "-10.00" } },
             dia("01/03/2026", "1", "-2", "-10,00", "-10,00", "0,00", "0,00") },
@@ -232,7 +234,7 @@ TEST_P(ListVentasFechasTest, OneTicketsFigures)
             dia("01/03/2026", "1", "4", "100,00", "100,00", "0,00", "0,00") },
         { "one factor, the first ticket's, for every department",
             { { .dpto = 3, .tiquet = 1, .importe = "11.00", .imp0 = "11.00" },
-                { .dpto = 4, .tiquet = 2, .importe = "12.10", .imp0 = "12.10", .tips = "1.21" } },
+                { .dpto = 4, .tiquet = 2, .importe = "12.10", .imp0 = "13.31", .tips = "1.21" } },
             dia("01/03/2026", "2", "0", "23,10", "23,10", "0,00", "0,00") },
     };
     for (const auto &k : casos) {

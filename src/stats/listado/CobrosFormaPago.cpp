@@ -236,7 +236,7 @@ Result<std::vector<FilaCobro>> CobrosFormaPago::tiquets(
         return Result<std::vector<FilaCobro>>::failure(st.error());
     if (!error.isEmpty())
         return Result<std::vector<FilaCobro>>::failure(error);
-    // The net form above 1: each slot as paid, its tip off (a tip is no sale), taken net by
+    // The net form: each slot as paid, its tip off (a tip is no sale), above 1 taken net by
     // its department's figure when the run is rounded; else the slots as stored.
     std::map<int, double> figuras; // asked once a department
     for (size_t i = 0; i < propinas.size(); ++i) {
@@ -248,11 +248,10 @@ Result<std::vector<FilaCobro>> CobrosFormaPago::tiquets(
                 return Result<std::vector<FilaCobro>>::failureOf(leida);
             figura = figuras.emplace(c.departamento, *leida).first;
         }
-        if (figura->second <= 1) {
+        if (figura->second <= 1)
             c.bruto = c.imp;
-            continue;
-        }
-        c.f = figura->second;
+        else
+            c.f = figura->second;
         if (const Propina &p = propinas[i]; !p.importe.isZero()) {
             const size_t s = SlotPropina(p.fpTips, c.bruto, p.importe);
             c.imp[s] -= p.importe;

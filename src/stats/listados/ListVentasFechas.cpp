@@ -170,10 +170,10 @@ Result<CifrasComensales> porDias(const std::vector<TicketFecha> &tickets, Contex
         if (f > 1 && t.pagado)
             pagado.anade(d, *t.pagado - t.tips, f);
         else
-            pagado.anade(d, f > 1 ? t.total - t.tips : t.total, 1);
-        // Below 1 the stored parts count as they are, with no discount taken.
+            pagado.anade(d, t.total - t.tips, 1);
+        // The parts as charged, their discount taken, whatever the department's VAT rule.
         const auto cobrado = [&](const std::optional<Importe> &c, Importe parte) {
-            return f > 1 ? Cobrado(c, parte, t.dto) : parte;
+            return Cobrado(c, parte, t.dto);
         };
         partes.anade(3 * d, cobrado(t.comidaCobrada, t.comida), f);
         partes.anade(3 * d + 1, cobrado(t.bebidaCobrada, t.bebida), f);
