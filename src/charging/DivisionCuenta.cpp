@@ -3,6 +3,7 @@
 #include "charging/ComprobacionesCobro.h"
 #include "charging/DesgloseCobro.h"
 #include "charging/cierre/CierreMesa.h"
+#include "data/lookups/Departamentos.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/ConsultasMesa.h"
 #include "data/mesas/Mesas.h"
@@ -200,6 +201,15 @@ Importe ImporteDeParte(Importe total, int partes, int i, const QString &moneda)
     return i < partes ? parte : total - parte * (partes - 1);
 }
 
+Importe PrecioLineaParte(Importe cobro, int partes, int i, const QString &moneda, double figuraIva)
+{
+    const Importe parte = ImporteDeParte(cobro, partes, i, moneda);
+    // Above 1 the prices include VAT; 0 is a department without VAT.
+    if (figuraIva > 1 || figuraIva <= 0)
+        return parte;
+    return parte.divide(1 + figuraIva, 4);
+}
+
 Importe DescuentoDeLaParte(
     Importe cobro, Importe descuento, int partes, int i, const QString &moneda)
 {
@@ -228,7 +238,7 @@ Status reservaParte(Db &db, const Division &d, int i)
     // The party's covers stay on the divided table: a part seats no one of its own.
     l.comensales = 0;
     l.orden = 1;
-    l.importe = ImporteDeParte(d.cobro, d.partes, i, d.moneda);
+    l.importe = PrecioLineaParte(d.cobro, d.partes, i, d.moneda, d.figuraIva);
     l.nMesaOrden = data::ordenDeMesa(codigo);
     auto linea = data::insertOpenLine(db, l, i + 1);
     if (!linea.ok())
@@ -350,6 +360,10 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
     d.cobro = cobro->cobro;
     d.descuento = cobro->descuento;
     d.parte = ImporteParte(d.cobro, e.partes, e.moneda);
+    auto figura = data::DevuelveIva(e.departamento, false);
+    if (!figura.ok())
+        return R::failureOf(figura);
+    d.figuraIva = *figura;
     const Importe ultima = ImporteDeParte(d.cobro, e.partes, e.partes, e.moneda);
     if (d.cobro > Importe() && ultima <= Importe())
         return R::failure(QStringLiteral("No se pueden hacer %1 cuentas de %2")

@@ -44,6 +44,11 @@ Importe ImporteParte(Importe total, int partes, const QString &moneda);
 // Part `i` of `partes` of `total`: ImporteParte, but for the last part, which takes what the
 // others leave, so that the parts sum to the total to the cent (10,00 in 3: 3,33, 3,33, 3,34).
 Importe ImporteDeParte(Importe total, int partes, int i, const QString &moneda);
+// The price of part `i`'s line in a department of VAT figure `figuraIva` (DevuelveIva with the
+// flag off): its share of `cobro` (ImporteDeParte) where prices include VAT; where they exclude
+// it, that share net of the VAT, to four decimals, so that the department's VAT on top charges
+// the part exactly its share (33,00 in 2: a line of 15,00 charged 16,50).
+Importe PrecioLineaParte(Importe cobro, int partes, int i, const QString &moneda, double figuraIva);
 // Part `i`'s share of `descuento`, the discount within the charge `cobro` that `partes` parts
 // share: r2(discount x part / charge), but for the last, which takes what the others leave, so
 // that the shares add up to the discount (3,00 of 26,99 in 3: 1,00, 1,00, 1,00).
@@ -72,6 +77,7 @@ struct Division
     Importe descuento; // the discount within that charge
     int partes = 1;
     Importe parte; // the amount of each part but the last (ImporteDeParte)
+    double figuraIva = 1; // the department's (DevuelveIva, flag off): its parts' line prices
     int camarero = 0;
     QString moneda;
     ArticuloEscote articulo;

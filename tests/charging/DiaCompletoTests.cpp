@@ -374,10 +374,7 @@ protected:
             const QString mesa = QString::fromLatin1(c.mesa);
             Hecho h;
             h.desde = marca();
-            // A part of a table of net prices is booked at its share with VAT, and its charge
-            // wants the VAT again on top: that split waits for its own mend.
-            if (((a.verifactu || a.ticketBai) && (c.via == Edicion || c.via == SinFiscal))
-                || (a.netos && c.via == Dividida)) {
+            if ((a.verifactu || a.ticketBai) && (c.via == Edicion || c.via == SinFiscal)) {
                 h.omitido = true;
                 h.cobro = h.hasta = h.desde;
                 d.hechos.push_back(h);

@@ -436,6 +436,57 @@ TEST_P(DivisionCuenta, TheDividedTableIsZeroUnderEveryWayOfValuingItsLines)
     }
 }
 
+// In a department whose prices exclude VAT (10 % on top) each part's line is its share of the
+// charge net of that VAT, so that the charging window asks each part its share of the total with
+// VAT, the parts adding up to it; the divided table still nets to 0. 10,00 in 3 has no share to the
+// cent that grosses up to 3,67: the line keeps four decimals.
+TEST_P(DivisionCuenta, PartsOfATableOfNetPricesAreChargedTheirShareWithVat)
+{
+    const struct
+    {
+        const char *nombre;
+        std::vector<const char *> lineas;
+        int partes;
+        const char *cobro;
+        QStringList precios; // the parts' lines
+        QStringList cobrados; // what the window asks of each part
+    } casos[] = {
+        { "20,00 + 10,00 in 2", { "20,00", "10,00" }, 2, "33,00", { "15,0000", "15,0000" },
+            { "16,50", "16,50" } },
+        { "0,10 + 0,20 in 3", { "0,10", "0,20" }, 3, "0,33", { "0,1000", "0,1000", "0,1000" },
+            { "0,11", "0,11", "0,11" } },
+        { "10,00 in 3", { "10,00" }, 3, "11,00", { "3,3364", "3,3364", "3,3273" },
+            { "3,67", "3,67", "3,66" } },
+    };
+    sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = 0, IVA = 10 WHERE IdDepartamento = 1"));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Tira;"));
+        mesa(QStringLiteral("12"), c.lineas);
+        const Division d = inicia(db(), QStringLiteral("12"), c.cobro, c.partes);
+        QStringList precios, cobrados;
+        for (const QString &codigo : d.codigos) {
+            auto precio = db().scalar(
+                QStringLiteral("SELECT Importe FROM TiraAbierta WHERE Mesa = ?"), { codigo });
+            ASSERT_TRUE(precio.ok()) << precio.error().toStdString();
+            precios << Importe::fromVariant(*precio, Importe()).valueOr(Importe()).toString(4);
+            cobrados << test::entradaEfectivo(db(), 1, codigo).desglose.total.toString();
+            cobraParte(codigo, kEfectivo);
+        }
+        EXPECT_EQ(precios, c.precios);
+        EXPECT_EQ(cobrados, c.cobrados);
+        ASSERT_EQ(CierraDivision(db(), d, QStringLiteral("M"), false, QStringLiteral("K")).tipo,
+            ResultadoCierre::Cerrado);
+        EXPECT_EQ(
+            filasDe(QStringLiteral("SELECT SUM(Importe) AS Importe FROM Tira WHERE Mesa = '12'")),
+            QStringList { "0,00" });
+        Importe suma;
+        for (const QString &cobrado : cobrados)
+            suma += eur(qPrintable(cobrado));
+        EXPECT_EQ(suma, eur(c.cobro));
+    }
+}
+
 // A split too fine for its charge (0,05 in 7: six parts of 0,01 leave the last nothing) is
 // refused and writes nothing.
 TEST_P(DivisionCuenta, PartsThatLeaveTheLastNothingAreRefused)
