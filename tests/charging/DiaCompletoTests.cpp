@@ -249,43 +249,13 @@ protected:
     {
         PeticionAnulacion p = peticionEn(db(), cobradoEn(db(), 1, mesa));
         p.desdeEdicion = edicion;
-        for (size_t i = 0; i < p.panel.filas.size(); ++i)
-            p.panel.filas[i] = {};
-        for (size_t i = 0; i < pagos.size(); ++i) {
-            FilaCobro &f = p.panel.filas[i];
-            f.codigo = QString::fromLatin1(pagos[i].forma);
-            f.importe = eur(pagos[i].importe);
-            f.habitacion = QString::fromUtf8(pagos[i].habitacion);
-            f.nombre = QString::fromUtf8(pagos[i].nombre);
-            f.abierta = true;
-        }
-        const ResultadoModificacion m = ModificaSinFiscal(db(), p);
+        const ResultadoModificacion m = modificaCon(std::move(p), pagos);
         EXPECT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
     }
 
     // Table `mesa` split in two, each part charged to room 101 at the terminal, and closed: the
     // parts' codes.
-    QStringList divide(const QString &mesa)
-    {
-        EntradaDivision e;
-        e.departamento = 1;
-        e.mesa = mesa;
-        e.partes = 2;
-        e.camarero = 2;
-        e.comensales = QStringLiteral("2");
-        e.moneda = QStringLiteral("EUR");
-        e.articulo = { 90, 9 };
-        auto d = IniciaDivision(db(), e);
-        EXPECT_TRUE(d.ok()) << t(d.error());
-        if (!d.ok())
-            return {};
-        for (const QString &codigo : d->codigos)
-            cobraVentana({ { "4", cifra("15,00"), "101", "GARCIA" } }, codigo);
-        const data::ResultadoCierre r
-            = CierraDivision(db(), *d, QStringLiteral("Tarde"), false, QStringLiteral("1"));
-        EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);
-        return d->codigos;
-    }
+    QStringList divide(const QString &mesa) { return divideEnDos(mesa, cifra("15,00")); }
 
     // A closing of the restaurant by waiter 1 (waiter 2's own for his lines), every question
     // answered yes: its reports as printed.

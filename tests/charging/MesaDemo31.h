@@ -5,6 +5,7 @@
 // table is charged: the charging window, the one-touch cash key and a handheld.
 #include "charging/CobroEfectivo.h"
 #include "charging/DesgloseDocumento.h"
+#include "charging/DivisionCuenta.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/anulacion/AnulaDocumento.h"
 #include "charging/anulacion/AnulaSinFiscal.h"
@@ -291,6 +292,47 @@ protected:
     {
         const ResultadoAnulacion r = AnulaDocumento(db(), peticion(clave ? *clave : cobrado()));
         ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+    }
+
+    // The document of `p` paid again by `pagos` without fiscal steps (the browser's edit or the
+    // hidden key, as `p` says).
+    ResultadoModificacion modificaCon(PeticionAnulacion p, const std::vector<Pago> &pagos)
+    {
+        for (size_t i = 0; i < p.panel.filas.size(); ++i)
+            p.panel.filas[i] = {};
+        for (size_t i = 0; i < pagos.size(); ++i) {
+            FilaCobro &f = p.panel.filas[i];
+            f.codigo = QString::fromLatin1(pagos[i].forma);
+            f.importe = eur(pagos[i].importe);
+            f.habitacion = QString::fromUtf8(pagos[i].habitacion);
+            f.nombre = QString::fromUtf8(pagos[i].nombre);
+            f.abierta = true;
+        }
+        return ModificaSinFiscal(db(), p);
+    }
+
+    // Table `mesa` split in two, each part paid `parte` to room 101 at the window, and closed:
+    // the parts' codes.
+    QStringList divideEnDos(const QString &mesa, const char *parte)
+    {
+        EntradaDivision e;
+        e.departamento = 1;
+        e.mesa = mesa;
+        e.partes = 2;
+        e.camarero = 2;
+        e.comensales = QStringLiteral("2");
+        e.moneda = QStringLiteral("EUR");
+        e.articulo = { 90, 9 };
+        auto d = IniciaDivision(db(), e);
+        EXPECT_TRUE(d.ok()) << t(d.error());
+        if (!d.ok())
+            return {};
+        for (const QString &codigo : d->codigos)
+            cobraVentana({ { "4", parte, "101", "GARCIA" } }, codigo);
+        const data::ResultadoCierre r
+            = CierraDivision(db(), *d, QStringLiteral("Tarde"), false, QStringLiteral("1"));
+        EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);
+        return d->codigos;
     }
 
     // The postings from the `desde`-th on, as apunte() tells them.
