@@ -17,22 +17,22 @@
 namespace kuz::charging {
 
 using platform::Db;
-using platform::Engine;
 using platform::Importe;
 using platform::Result;
 using platform::Status;
 
 namespace {
 
-// On SQLite the notes' file is made by the hotel's notes, which know nothing of this table.
-const QString kTablaSQLite = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS CobrosCajonEnVuelo (Clave VARCHAR(40) NOT NULL PRIMARY KEY, "
-    "IDKuz VARCHAR(50), Dpto INTEGER, Mesa VARCHAR(20), Cajon VARCHAR(20), Reembolso SMALLINT, "
-    "Ticket INTEGER, Anulado INTEGER, Albaran INTEGER, Efectivo NUMERIC(19,4), Fecha TIMESTAMP, "
-    "Documento VARCHAR(60), Modificado INTEGER)");
-// A file made before the notes named their document has its table without those columns.
-const char *const kColumnasDocumento[][2]
-    = { { "Documento", "VARCHAR(60)" }, { "Modificado", "INTEGER" } };
+// On SQLite the notes' file is made by the hotel's notes, which know nothing of this table; a
+// file made before the notes named their document has it without those columns.
+const hotel::TablaNotas kTabla { QStringLiteral("CobrosCajonEnVuelo"),
+    QStringLiteral("CREATE TABLE IF NOT EXISTS CobrosCajonEnVuelo (Clave VARCHAR(40) NOT NULL "
+                   "PRIMARY KEY, IDKuz VARCHAR(50), Dpto INTEGER, Mesa VARCHAR(20), Cajon "
+                   "VARCHAR(20), Reembolso SMALLINT, Ticket INTEGER, Anulado INTEGER, Albaran "
+                   "INTEGER, Efectivo NUMERIC(19,4), Fecha TIMESTAMP, Documento VARCHAR(60), "
+                   "Modificado INTEGER)"),
+    { { QStringLiteral("Documento"), QStringLiteral("VARCHAR(60)") },
+        { QStringLiteral("Modificado"), QStringLiteral("INTEGER") } } };
 
 // The notes this process wrote and has not cleared yet: a close needs to look for leftovers
 // only while there are some (a terminal's start settles those of a process that died).
@@ -77,22 +77,7 @@ bool esViva(const QString &clave)
 
 Result<Db *> notas(Db &db)
 {
-    auto n = hotel::ConexionNotasEnVuelo(db);
-    if (!n.ok() || (*n)->engine() != Engine::SQLite)
-        return n;
-    if (auto r = (*n)->exec(kTablaSQLite); !r.ok())
-        return Result<Db *>::failureOf(r);
-    for (const auto &[columna, tipo] : kColumnasDocumento) {
-        const QString nombre = QString::fromLatin1(columna);
-        if ((*n)->exec(QStringLiteral("SELECT %1 FROM CobrosCajonEnVuelo LIMIT 0").arg(nombre))
-                .ok())
-            continue;
-        if (auto r = (*n)->exec(QStringLiteral("ALTER TABLE CobrosCajonEnVuelo ADD COLUMN %1 %2")
-                                    .arg(nombre, QString::fromLatin1(tipo)));
-            !r.ok())
-            return Result<Db *>::failureOf(r);
-    }
-    return n;
+    return hotel::ConexionNotasEnVuelo(db, kTabla);
 }
 
 bool borraNota(Db &db, const QString &clave)

@@ -34,6 +34,7 @@ struct Notas
 {
     std::unique_ptr<Db> db;
     ConnectionSettings de;
+    QSet<QString> tablas; // the other stores' tables made on `db`
 };
 
 // One a thread: a Qt connection answers only in the thread that opened it.
@@ -111,6 +112,7 @@ Result<Db *> notas(Db &db)
             return Result<Db *>::failureOf(r);
     n.db = std::move(nueva);
     n.de = a;
+    n.tablas.clear();
     return n.db.get();
 }
 
@@ -196,6 +198,26 @@ Status resuelve(Db &db, const QString &donde, const QVariantList &valores, bool 
 Result<Db *> ConexionNotasEnVuelo(Db &db)
 {
     return notas(db);
+}
+
+Result<Db *> ConexionNotasEnVuelo(Db &db, const TablaNotas &tabla)
+{
+    auto n = notas(db);
+    if (!n.ok() || (*n)->engine() != Engine::SQLite
+        || notasAbiertas().tablas.contains(tabla.nombre))
+        return n;
+    if (auto r = (*n)->exec(tabla.crea); !r.ok())
+        return Result<Db *>::failureOf(r);
+    for (const auto &[columna, tipo] : tabla.anadidas) {
+        if ((*n)->exec(QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(columna, tabla.nombre)).ok())
+            continue;
+        if (auto r = (*n)->exec(
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(tabla.nombre, columna, tipo));
+            !r.ok())
+            return Result<Db *>::failureOf(r);
+    }
+    notasAbiertas().tablas.insert(tabla.nombre);
+    return n;
 }
 
 Result<QString> AnotaApunteEnVuelo(Db &db, const CargoFront &cargo, const QString &mesa, int fila)

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 // The notes of postings about to leave for the hotel. A close posts inside its transaction, and
 // what reached the hotel no roll-back takes back; a kill before the commit would also skip the
@@ -20,6 +22,18 @@ namespace kuz::hotel {
 // The connection of the notes of `db`'s database (on SQLite the file beside it), opened once a
 // thread: the other effects a close cannot take back note there too.
 Result<platform::Db *> ConexionNotasEnVuelo(platform::Db &db);
+
+// A table another store keeps beside the hotel's notes: on SQLite, where the file knows only the
+// hotel's, its name, its statement (CREATE TABLE IF NOT EXISTS) and the columns, name and type,
+// that a file made by an earlier version may lack.
+struct TablaNotas
+{
+    QString nombre;
+    QString crea;
+    std::vector<std::pair<QString, QString>> anadidas;
+};
+// The same connection, with `tabla` made on it once (on SQLite; PostgreSQL has it by the schema).
+Result<platform::Db *> ConexionNotasEnVuelo(platform::Db &db, const TablaNotas &tabla);
 
 // Notes posting `cargo` of payment row `fila` (-1 a line) of table `mesa`, committed before it
 // goes: the note's key. A failure is told before anything is sent.

@@ -23,20 +23,16 @@ namespace vf = fiscal::verifactu;
 namespace {
 
 // The table db/schema/999_153_propiedades_en_vuelo.sql makes, in the notes' file of SQLite.
-const QString kTablaSQLite = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS VerifactuPropiedadesEnVuelo (Clave VARCHAR(40) NOT NULL PRIMARY "
-    "KEY, IDKuz VARCHAR(50), PropertyCIF VARCHAR(20), PropertyName VARCHAR(200), InitDate DATE, "
-    "PropertyCertificate VARCHAR(500), PasswordEncrypted TEXT, CompanyID INTEGER, Fecha "
-    "TIMESTAMP)");
+const hotel::TablaNotas kTabla { QStringLiteral("VerifactuPropiedadesEnVuelo"),
+    QStringLiteral("CREATE TABLE IF NOT EXISTS VerifactuPropiedadesEnVuelo (Clave VARCHAR(40) NOT "
+                   "NULL PRIMARY KEY, IDKuz VARCHAR(50), PropertyCIF VARCHAR(20), PropertyName "
+                   "VARCHAR(200), InitDate DATE, PropertyCertificate VARCHAR(500), "
+                   "PasswordEncrypted TEXT, CompanyID INTEGER, Fecha TIMESTAMP)"),
+    {} };
 
 Result<Db *> notas(Db &db)
 {
-    auto n = hotel::ConexionNotasEnVuelo(db);
-    if (!n.ok() || (*n)->engine() != Engine::SQLite)
-        return n;
-    if (auto r = (*n)->exec(kTablaSQLite); !r.ok())
-        return Result<Db *>::failureOf(r);
-    return n;
+    return hotel::ConexionNotasEnVuelo(db, kTabla);
 }
 
 // The ids of the middleware's properties of `cif` in its list `lista`.
