@@ -95,6 +95,8 @@ const Camino kCaminos[] = {
     { "less 10 %", Ventana, "32", { { "1", "18,00" }, { "2", "9,00" } }, "18,00|9,00|0,00", "10" },
     { "a tip on the Visa", Ventana, "33", { { "2", "32,00", "", "", true } }, "20,00|10,00|0,00",
         "0", "2" },
+    { "less 10 % and a tip on the Visa", Ventana, "44", { { "2", "29,00", "", "", true } },
+        "18,00|9,00|0,00", "10", "2" },
     { "an invitation at the terminal", Ventana, "34", { { "5", "30,00", "1", "Dirección" } },
         "20,00|10,00|0,00" },
     { "a delivery note paid to two rooms", Albaran, "35",
@@ -301,6 +303,8 @@ protected:
         // The day's lines standing, with VAT: the listings count them all; the X its sales, not
         // its invitations, and the tips as other.
         Partes lineas {}, ventas {};
+        // The documents charged less a percentage: their lines as charged, and before it.
+        Importe descontados, antesDelDescuento;
     };
     // The `n`-th day, under `a`: every path charged on its table.
     Dia cobraDia(const Ajustes &a, int n)
@@ -402,6 +406,10 @@ protected:
                     d.ventas[k] += suyas[k];
             }
             d.ventas[2] += eur(cifra(c.tips));
+            if (menos10) {
+                d.descontados += suyas[0] + suyas[1];
+                d.antesDelDescuento += eur(cifra("20,00")) + eur(cifra("10,00"));
+            }
         }
         return d;
     }
@@ -416,8 +424,8 @@ private:
 };
 
 // Every path of a day, each on a table of its own: the window (room and Visa, less 10 %, a tip on
-// the Visa, an invitation that posts, a delivery note paid to two rooms), the one-touch cash key,
-// a handheld (room and Visa, an invitation), the browser's edit and the hidden key's
+// the Visa, both, an invitation that posts, a delivery note paid to two rooms), the one-touch cash
+// key, a handheld (room and Visa, an invitation), the browser's edit and the hidden key's
 // modification of a Visa charge, a cancellation, a table divided in two, and cash and Visa that
 // the charge does not post. With lCheckFront, the stock files and lAdvantage on and off, and with
 // the restaurant's prices net of VAT, each a day of its own: every posting's parts add up to its
@@ -653,8 +661,9 @@ const std::set<std::pair<std::string_view, bool>> kSinPreciosNetos {
 };
 
 // The same days closed by their Z, read by every sales listing of the statistics window over
-// the day: each totals the day's lines, net of VAT or with it as it lists, the ticket less 10 %
-// at what it was charged.
+// the day: each totals the day's lines, net of VAT or with it as it lists, the tickets less 10 %
+// at what they were charged, the tips left out; the discounts' listing totals those tickets and
+// the discount given.
 TEST_P(DiaCompleto, EveryListingOfTheDayTotalsItsLines)
 {
     enlace->almacenReal = true;
@@ -677,12 +686,26 @@ TEST_P(DiaCompleto, EveryListingOfTheDayTotalsItsLines)
             if (a.netos && kSinPreciosNetos.count({ l.item, l.libro }))
                 continue;
             const std::map<int, Importe> cifras = test::listados::totalesListado(
-                db(), l.item, l.libro, test::listados::seleccionDelDia(l.libro, hoy, hoy));
+                db(), l.item, l.libro, test::listados::seleccionDelDia(l, hoy, hoy));
             ASSERT_TRUE(cifras.count(l.total)) << cifras.size();
             EXPECT_EQ(cifras.at(l.total), l.conIva ? bruto : neto);
             if (l.comida >= 0) {
                 EXPECT_EQ(cifras.at(l.comida) + cifras.at(l.comida + 1), cifras.at(l.total));
             }
+        }
+        // The documents charged less a percentage, on screen and in a workbook: what they were
+        // charged, with VAT and without the tips, and the discount given, the lines before it
+        // less that.
+        for (const bool libro : { false, true }) {
+            SCOPED_TRACE(
+                libro ? "ListadoDescuentoSegmentos en libro" : "ListadoDescuentoSegmentos");
+            const std::map<int, Importe> cifras
+                = test::listados::totalesListado(db(), "ListadoDescuentoSegmentos", libro,
+                    test::listados::seleccionDelDia(libro, hoy, hoy));
+            const int total = libro ? 3 : 0, descuento = libro ? 5 : 1;
+            ASSERT_TRUE(cifras.count(total) && cifras.count(descuento)) << cifras.size();
+            EXPECT_EQ(cifras.at(total), d.descontados);
+            EXPECT_EQ(cifras.at(descuento), d.antesDelDescuento - d.descontados);
         }
     }
 }

@@ -61,7 +61,7 @@ TEST_P(ListadosDelDiaTest, EveryListingOfTheDayTotalsWhatTheXTotals)
     for (const test::listados::ListadoDelDia &c : test::listados::listadosDelDia()) {
         SCOPED_TRACE(std::string(c.item) + (c.libro ? " en libro" : " en texto"));
         const std::map<int, Importe> t = test::listados::totalesListado(
-            db(), c.item, c.libro, test::listados::seleccionDelDia(c.libro));
+            db(), c.item, c.libro, test::listados::seleccionDelDia(c));
         ASSERT_TRUE(t.count(c.total)) << t.size();
         EXPECT_EQ(t.at(c.total), c.conIva ? bruto : neto);
         if (c.comida >= 0) {

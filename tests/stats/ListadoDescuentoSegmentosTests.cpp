@@ -73,6 +73,13 @@ public:
                 .arg(QString::fromLatin1(dtoLinea)));
     }
 
+    // The tip the payments of the last line written carry.
+    void propina(const char *tips)
+    {
+        sql(QStringLiteral("UPDATE TiraZ SET Tips = %1 WHERE ID = (SELECT MAX(ID) FROM TiraZ);\n")
+                .arg(QString::fromLatin1(tips)));
+    }
+
     SeleccionEstadistica seleccion(int dpto, const char *destino)
     {
         SeleccionEstadistica sel;
@@ -121,6 +128,22 @@ TEST_P(DescuentosSegmento, EachDocumentsLineAndTheTotals)
         { "D 10 at F 1.10: paid 99,00, not taken off again", 1,
             [](DescuentosSegmento &t) { t.linea(1, 22, 0, "99", "0", "10", "0", 1, "110"); },
             kCinco + R("22", 11) + R("14/03/2026", 11) + R("99,00", 8) + R("10 %", 14)
+                + R("11,00", 11) + R("Socio", 18),
+            kCinco + "Totales:" + R("99,00", 28) + R("11,00", 22) },
+        // Prices without VAT: 100,00 less 10 % is 90,00, paid 99,00 with its VAT; 11,00 of
+        // what was paid was given off, not the 10,00 of the lines.
+        { "D 10 at F 0.10: the lines in what was paid's terms", 2,
+            [](DescuentosSegmento &t) { t.linea(2, 29, 0, "99", "0", "10", "0", 2, "100"); },
+            kCinco + R("29", 11) + R("14/03/2026", 11) + R("99,00", 8) + R("10 %", 14)
+                + R("11,00", 11) + R("Grupo", 18),
+            kCinco + "Totales:" + R("99,00", 28) + R("11,00", 22) },
+        // The card paid 101,00 carrying a tip of 2,00: 99,00 of it was the sale.
+        { "D 10 at F 1.10 with a tip: no sale", 1,
+            [](DescuentosSegmento &t) {
+                t.linea(1, 31, 0, "0", "101", "10", "0", 1, "110");
+                t.propina("2");
+            },
+            kCinco + R("31", 11) + R("14/03/2026", 11) + R("99,00", 8) + R("10 %", 14)
                 + R("11,00", 11) + R("Socio", 18),
             kCinco + "Totales:" + R("99,00", 28) + R("11,00", 22) },
         // 0,10 + 0,20 at half price was paid 0,15: the payment is already less the discount,

@@ -162,12 +162,13 @@ public:
         return l;
     }
 
-    // The method block of department 1's methods over everything in TiraZ, as shown.
-    CobrosFormaPago reune(bool porDocumento = false)
+    // The method block of department 1's methods over everything in TiraZ, as shown, net or
+    // with VAT.
+    CobrosFormaPago reune(bool porDocumento = false, bool conIva = false)
     {
         auto cobros = CobrosFormaPago::lee(db(), 1);
         EXPECT_TRUE(cobros.ok()) << cobros.error().toStdString();
-        const auto filas = CobrosFormaPago::tiquets(db(), {}, false, porDocumento);
+        const auto filas = CobrosFormaPago::tiquets(db(), {}, conIva, porDocumento);
         EXPECT_TRUE(filas.ok()) << filas.error().toStdString();
         for (const FilaCobro &f : *filas)
             cobros.value().suma(f);
@@ -226,10 +227,10 @@ TEST_P(VentasFormaPagoTest, SlotsSpreadOverTheMethods)
     }
 }
 
-// A tip is no sale: net of VAT, the slot that carries it (the one marked, else the one of its
-// amount) counts without it, which it holds untaxed on top of its net; each method the net of
-// what was paid, rounded once.
-TEST_P(VentasFormaPagoTest, NetSlotsLeaveTheTipsOut)
+// A tip is no sale: the slot that carries it (the one marked, else the one of its amount)
+// counts without it, net of VAT (it holds the tip untaxed on top of its net; each method the net
+// of what was paid, rounded once) and with VAT (as paid).
+TEST_P(VentasFormaPagoTest, SlotsLeaveTheTipsOut)
 {
     sql(QStringLiteral("UPDATE Departamentos SET IVA = 10;"));
     tiquet({ .tiquet = 1,
@@ -241,11 +242,23 @@ TEST_P(VentasFormaPagoTest, NetSlotsLeaveTheTipsOut)
     // Three of 0,05 paid, each stored 0,05 net: 0,15 paid is 0,14 net.
     for (const int n : { 3, 4, 5 })
         tiquet({ .tiquet = n, .pagos = { { 1, "0.05", "0.05" } } });
-    const CobrosFormaPago cobros = reune();
-    EXPECT_EQ(cobros.cifras(0).mesas, 5);
-    EXPECT_EQ(cobros.cifras(0).euros, Importe::fromUnits(151400));
-    EXPECT_EQ(cobros.cifras(1).mesas, 2);
-    EXPECT_EQ(cobros.cifras(1).euros, Importe::fromUnits(272700));
+    const struct
+    {
+        bool conIva;
+        Importe efectivo, tarjeta;
+    } formas[] = {
+        { false, Importe::fromUnits(151400), Importe::fromUnits(272700) },
+        // 11,00 + 5,50 + 3 x 0,05 of cash; 32,00 less its 2,00 and 2,00 that was all tip.
+        { true, Importe::fromUnits(166500), Importe::fromUnits(300000) },
+    };
+    for (const auto &f : formas) {
+        SCOPED_TRACE(f.conIva ? "con IVA" : "sin IVA");
+        const CobrosFormaPago cobros = reune(false, f.conIva);
+        EXPECT_EQ(cobros.cifras(0).mesas, 5);
+        EXPECT_EQ(cobros.cifras(0).euros, f.efectivo);
+        EXPECT_EQ(cobros.cifras(1).mesas, 2);
+        EXPECT_EQ(cobros.cifras(1).euros, f.tarjeta);
+    }
 }
 
 // Thirteen methods: the first twelve by code are listed, a slot of the thirteenth counts

@@ -56,6 +56,7 @@ inline const std::vector<ListadoDelDia> &listadosDelDia()
         { "ProductosVendidosHoras", false, false, 0, 1 },
         { "VentasFormaPago", false, false, 1 },
         { "VentasFormaPago", true, false, 3 },
+        { "VentasFormaPago", false, true, 1 },
     };
     return casos;
 }
@@ -73,6 +74,16 @@ inline stats::SeleccionEstadistica seleccionDelDia(
     sel.txtDptoIni = sel.txtDptoFin = QStringLiteral("Restaurante");
     sel.fechaIni = desde;
     sel.fechaFin = hasta;
+    return sel;
+}
+
+// The window's selection of listing `l` over `desde`-`hasta`, "Mostrar con Iva Incluido" ticked
+// where it lists with VAT.
+inline stats::SeleccionEstadistica seleccionDelDia(
+    const ListadoDelDia &l, QDate desde = QDate(2026, 12, 1), QDate hasta = QDate(2026, 12, 31))
+{
+    stats::SeleccionEstadistica sel = seleccionDelDia(l.libro, desde, hasta);
+    sel.cIvaIncluido = l.conIva;
     return sel;
 }
 

@@ -194,7 +194,7 @@ Result<std::vector<FilaCobro>> CobrosFormaPago::tiquets(
         Importe importe;
         int fpTips;
     };
-    std::vector<Propina> propinas; // the net form's tips and FpTips, by row
+    std::vector<Propina> propinas; // the tips and FpTips, by row
     const Status st = db.visit(cobros_interno::sentenciaTiquets(condicion, conIva),
         condicion.valores, [&](const platform::RowView &f) {
             FilaCobro c;
@@ -227,8 +227,8 @@ Result<std::vector<FilaCobro>> CobrosFormaPago::tiquets(
                     }
                     c.bruto[size_t(k)] = *pagado;
                 }
-                propinas.push_back({ *propina, f.value(16).isNull() ? -1 : f.value(16).toInt() });
             }
+            propinas.push_back({ *propina, f.value(16).isNull() ? -1 : f.value(16).toInt() });
             filas.push_back(std::move(c));
             return true;
         });
@@ -236,22 +236,25 @@ Result<std::vector<FilaCobro>> CobrosFormaPago::tiquets(
         return Result<std::vector<FilaCobro>>::failure(st.error());
     if (!error.isEmpty())
         return Result<std::vector<FilaCobro>>::failure(error);
-    // The net form: each slot as paid, its tip off (a tip is no sale), above 1 taken net by
-    // its department's figure when the run is rounded; else the slots as stored.
+    // Each slot with its tip off, in both forms (a tip is no sale); the net form's slots as
+    // paid, above 1 taken net by their department's figure when the run is rounded, else as
+    // stored.
     std::map<int, double> figuras; // asked once a department
     for (size_t i = 0; i < propinas.size(); ++i) {
         FilaCobro &c = filas[i];
-        auto figura = figuras.find(c.departamento);
-        if (figura == figuras.end()) {
-            const auto leida = data::DevuelveIva(c.departamento, false);
-            if (!leida.ok())
-                return Result<std::vector<FilaCobro>>::failureOf(leida);
-            figura = figuras.emplace(c.departamento, *leida).first;
+        if (!conIva) {
+            auto figura = figuras.find(c.departamento);
+            if (figura == figuras.end()) {
+                const auto leida = data::DevuelveIva(c.departamento, false);
+                if (!leida.ok())
+                    return Result<std::vector<FilaCobro>>::failureOf(leida);
+                figura = figuras.emplace(c.departamento, *leida).first;
+            }
+            if (figura->second <= 1)
+                c.bruto = c.imp;
+            else
+                c.f = figura->second;
         }
-        if (figura->second <= 1)
-            c.bruto = c.imp;
-        else
-            c.f = figura->second;
         if (const Propina &p = propinas[i]; !p.importe.isZero()) {
             const size_t s = SlotPropina(p.fpTips, c.bruto, p.importe);
             c.imp[s] -= p.importe;

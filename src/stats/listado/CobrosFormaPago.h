@@ -115,10 +115,11 @@ public:
     CifrasCobro subtotal() const;
 
     // The ticket rows of TiraZ under `condicion` (on Departamento and FechaHotel), one per
-    // ticket, the amounts with VAT (Imp?Iva) as paid, or net (Imp?) as sold: above 1 a tip is
-    // no sale, and the slot that carries it (SlotPropina), which holds it untaxed on top of its
-    // net, counts without it, and the rounding takes the net of what was paid (`bruto`). Ordered by
-    // shift (code point), then department when `porDepartamento`, ticket and delivery note.
+    // ticket, the amounts with VAT (Imp?Iva) as paid, or net (Imp?) as sold. A tip is no sale:
+    // the slot that carries it (SlotPropina) counts without it, in both forms (the net slot holds
+    // it untaxed on top of its net); above 1 the net form's rounding takes the net of what was
+    // paid (`bruto`). Ordered by shift (code point), then department when `porDepartamento`,
+    // ticket and delivery note.
     static platform::Result<std::vector<FilaCobro>> tiquets(
         platform::Db &db, const CondicionSql &condicion, bool conIva, bool porDepartamento);
 

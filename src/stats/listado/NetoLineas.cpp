@@ -38,6 +38,11 @@ QString SumaCobrada(const QString &columna)
     return QStringLiteral("CASE WHEN COUNT(%1) = COUNT(*) THEN SUM(%1) END").arg(columna);
 }
 
+Importe ConIvaDeLinea(Importe linea, double f)
+{
+    return f > 1 ? linea : linea.multiplica(1 + f);
+}
+
 Importe NetoDeBruto(Importe bruto, double f)
 {
     return f > 1 ? bruto.divide(f, 2) : bruto.redondea(2);

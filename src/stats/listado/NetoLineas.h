@@ -31,6 +31,10 @@ std::optional<platform::Importe> CobradoSinCombinado(
 // has none, so that Cobrado takes the group's percentage instead.
 QString SumaCobrada(const QString &columna = QStringLiteral("MiCobrado"));
 
+// A line's amount as the lines store it, with VAT, under its department's figure `f`: itself
+// above 1 (its price holds the VAT), else times 1 + f; kept to the ten-thousandth.
+platform::Importe ConIvaDeLinea(platform::Importe linea, double f);
+
 // A sold amount net of VAT by its department's figure `f` (DevuelveIva without percentage):
 // divided by `f` above 1, itself otherwise; rounded once to the cent.
 platform::Importe NetoDeBruto(platform::Importe bruto, double f);

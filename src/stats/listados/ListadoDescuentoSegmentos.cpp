@@ -1,6 +1,7 @@
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 
 #include "data/lookups/Catalogo.h"
+#include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
@@ -8,6 +9,7 @@
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
+#include "stats/listado/NetoLineas.h"
 #include "stats/listados/ListadoDescuentos.h"
 
 #include <functional>
@@ -128,6 +130,31 @@ Result<Lectura> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
     if (!descontadas.ok())
         return Result<Lectura>::failureOf(descontadas);
     l.descontadas = std::move(*descontadas);
+    // What was paid holds the VAT: so do the lines of a department whose prices exclude it, so
+    // that the discount given is in what was paid's terms.
+    std::map<int, double> figuras; // asked once a department
+    const auto figura = [&](int departamento) -> Result<double> {
+        if (const auto f = figuras.find(departamento); f != figuras.end())
+            return f->second;
+        const auto leida = data::DevuelveIva(departamento, false);
+        if (leida.ok())
+            figuras.emplace(departamento, *leida);
+        return leida;
+    };
+    for (FilaSegmento &f : l.filas) {
+        const auto leida = figura(f.departamento);
+        if (!leida.ok())
+            return Result<Lectura>::failureOf(leida);
+        f.antes = ConIvaDeLinea(f.antes, *leida);
+    }
+    for (auto &[clave, lineas] : l.descontadas) {
+        const auto leida = figura(std::get<0>(clave));
+        if (!leida.ok())
+            return Result<Lectura>::failureOf(leida);
+        lineas.fuera = ConIvaDeLinea(lineas.fuera, *leida);
+        if (lineas.cobrado)
+            lineas.cobrado = ConIvaDeLinea(*lineas.cobrado, *leida);
+    }
     return l;
 }
 
@@ -150,13 +177,14 @@ void recorre(const Lectura &l, ContextoListado &contexto,
         linea.numero = esAlbaran ? pendAlbaran : pendTiquet;
         linea.fecha = doc.fecha;
         linea.d = doc.d;
-        // What the document's slots were paid is already less its discount: it is never taken
-        // off a second time.
-        linea.t = doc.t;
         const auto encontradas
             = l.descontadas.find({ doc.departamento, doc.fecha, doc.tiquet, doc.albaran });
         const LineasDescontadas lineas
             = encontradas == l.descontadas.end() ? LineasDescontadas() : encontradas->second;
+        // What the document's slots were paid is already less its discount: it is never taken
+        // off a second time. Their tip is no sale.
+        doc.t = (doc.t - lineas.tips).redondea(2);
+        linea.t = doc.t;
         if (doc.d == 0 && !doc.c.isZero()) {
             linea.cierre = LineaSegmento::Cierre::Club;
             linea.importeCierre = doc.c;

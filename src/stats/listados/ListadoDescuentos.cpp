@@ -229,6 +229,8 @@ Result<std::map<ClaveDocumento, LineasDescontadas>> LeeLineasDescontadas(
                        "COALESCE(Albaran, 0), "
                        "SUM(CASE WHEN COALESCE(NoAplicaDto, 0) <> 0 THEN MiTotal ELSE 0 END), ")
             + SumaCobrada()
+            // Every line of a document carries its payments' tip.
+            + QStringLiteral(", MAX(COALESCE(Tips, 0))")
             + QStringLiteral(" FROM (SELECT * FROM Base_Esta WHERE COALESCE(Dto, 0) <> 0 OR "
                              "COALESCE(DtoClub, 0) <> 0 OR COALESCE(DtoPersonal, 0) <> 0) b")
             + condicion.donde()
@@ -236,13 +238,14 @@ Result<std::map<ClaveDocumento, LineasDescontadas>> LeeLineasDescontadas(
                              "COALESCE(Albaran, 0)"),
         condicion.valores, [&](const platform::RowView &f) {
             auto fuera = Importe::fromVariant(f.value(4), Importe());
-            if (!fuera.ok()) {
-                lectura = Status::failureOf(fuera);
+            auto tips = Importe::fromVariant(f.value(6), Importe());
+            if (!fuera.ok() || !tips.ok()) {
+                lectura = Status::failureOf(fuera.ok() ? tips : fuera);
                 return false;
             }
             documentos[{ f.value(0).toInt(), platform::Db::toDate(f.value(1)), f.value(2).toInt(),
                 f.value(3).toInt() }]
-                = { *fuera, CobradoLeido(f.value(5)) };
+                = { *fuera, CobradoLeido(f.value(5)), *tips };
             return true;
         });
     if (!leidas.ok())

@@ -26,11 +26,13 @@ platform::Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoLis
 
 // What the charge took off the lines of one discounted document, as the statistics views hold
 // it: `fuera`, its lines that take no percentage (NoAplicaDto), and `cobrado`, the sum of what
-// the charge stored for every line (MiCobrado; none where a line has no stored share).
+// the charge stored for every line (MiCobrado; none where a line has no stored share); and
+// `tips`, the tip its payments carry, which is no sale.
 struct LineasDescontadas
 {
     platform::Importe fuera;
     std::optional<platform::Importe> cobrado;
+    platform::Importe tips;
 };
 
 // The discounted documents of a discount listing's condition, by department, business date,

@@ -136,7 +136,7 @@ std::vector<Importe> BrutosDetallado(const std::vector<FilaVentasTmp> &filas, do
     NetoLineas brutos;
     for (size_t i = 0; i < filas.size(); ++i) {
         const Importe cobrado = CobradoDetallado(filas[i]);
-        brutos.anade(i, f > 1 ? cobrado : cobrado.multiplica(1 + f), 1);
+        brutos.anade(i, ConIvaDeLinea(cobrado, f), 1);
     }
     std::vector<Importe> r = brutos.netos();
     r.resize(filas.size());
