@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/core/Importe.h"
+#include "platform/core/Result.h"
 
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,20 @@ QString SumaCobrada(const QString &columna = QStringLiteral("MiCobrado"));
 // A sold amount net of VAT by its department's figure `f` (DevuelveIva without percentage):
 // divided by `f` above 1, itself otherwise; rounded once to the cent.
 platform::Importe NetoDeBruto(platform::Importe bruto, double f);
+// What a line was charged (Cobrado), with its VAT, by its department's figure `f`: itself above
+// 1, where the prices include it; with the rate's VAT on top at or below 1, where they exclude
+// it (none at 0). To the ten-thousandth: it is rounded once, later, as part of what it adds to.
+platform::Importe CobradoConIva(platform::Importe cobrado, double f);
+
+// The departments' VAT figures of one run (DevuelveIva without percentage), each read once.
+class FigurasIva
+{
+public:
+    platform::Result<double> de(int departamento);
+
+private:
+    std::map<int, double> m_figuras;
+};
 
 // The nets of a listing's rows over its stored lines, each figure rounded once. Each line's
 // amount as charged goes to its row under its department's VAT figure; the amount of each

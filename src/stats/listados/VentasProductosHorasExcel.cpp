@@ -84,7 +84,7 @@ Result<std::vector<VentaHora>> VentasHoras(
                 filas.push_back({ hora, descripcion.trimmed(), 0, {} });
             VentaHora &fila = filas[it->second];
             fila.unidades += unidades;
-            fila.importe += f > 1 ? cobrado : cobrado.multiplica(1 + f);
+            fila.importe += CobradoConIva(cobrado, f);
             return true;
         });
     if (!st.ok())
