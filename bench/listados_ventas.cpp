@@ -141,7 +141,7 @@ void libroSuelo(benchmark::State &state, Engine engine)
         ReadTransaction lectura(db);
         Status st = db.visit(sql->ventas, sql->valoresVentas, test::leeFilaBench(12, filas));
         if (st.ok())
-            st = db.visit(sql->combinados, sql->valoresCombinados, test::leeFilaBench(8, filas));
+            st = db.visit(sql->combinados, sql->valoresCombinados, test::leeFilaBench(9, filas));
         if (st.ok())
             st = lectura.end();
         return st;

@@ -652,14 +652,6 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
     }
 }
 
-// The listings (item, as a workbook) that do not yet total a day of prices net of VAT.
-const std::set<std::pair<std::string_view, bool>> kSinPreciosNetos {
-    // The lines' net printed as their amount with VAT.
-    { "ListVentasTotal", false },
-    { "ListVentasTotal", true },
-    { "VentasProductosDiario", true },
-};
-
 // The same days closed by their Z, read by every sales listing of the statistics window over
 // the day: each totals the day's lines, net of VAT or with it as it lists, the tickets less 10 %
 // at what they were charged, the tips left out; the discounts' listing totals those tickets and
@@ -683,8 +675,6 @@ TEST_P(DiaCompleto, EveryListingOfTheDayTotalsItsLines)
         const QDate hoy = Clock::today();
         for (const test::listados::ListadoDelDia &l : test::listados::listadosDelDia()) {
             SCOPED_TRACE(std::string(l.item) + (l.libro ? " en libro" : " en texto"));
-            if (a.netos && kSinPreciosNetos.count({ l.item, l.libro }))
-                continue;
             const std::map<int, Importe> cifras = test::listados::totalesListado(
                 db(), l.item, l.libro, test::listados::seleccionDelDia(l, hoy, hoy));
             ASSERT_TRUE(cifras.count(l.total)) << cifras.size();

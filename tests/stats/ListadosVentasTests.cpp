@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace kuz;
@@ -248,7 +250,7 @@ TEST_P(ListadosVentas, DishSalesWorkRows)
     }
 }
 
-// 35.102's line amount with VAT at V 1.10, 0.10 and 0 (taken as 1), units to the even neighbour.
+// The line amount with VAT at V 1.10, 0.10 (its VAT on top) and 0, units to the even neighbour.
 TEST_P(ListadosVentas, TotalSalesAmounts)
 {
     const struct
@@ -261,8 +263,12 @@ TEST_P(ListadosVentas, TotalSalesAmounts)
             fila("Plato", "1", "8,00", "8,00", "0,00") },
         { "11.00 Dto 10 at 1.10: 9.90", { .dpto = 1, .importe = "11", .dto = "10" },
             fila("Plato", "1", "9,90", "9,90", "0,00") },
-        { "10.00 Dto 20 at 0.10: 8.00", { .dpto = 2, .importe = "10", .dto = "20" },
-            fila("Plato", "1", "8,00", "8,00", "0,00") },
+        { "10.00 Dto 20 at 0.10: 8.00 and its VAT, 8.80",
+            { .dpto = 2, .importe = "10", .dto = "20" },
+            fila("Plato", "1", "8,80", "8,80", "0,00") },
+        { "3 units at 0.05 at 0.10: 0.165, rounded once",
+            { .dpto = 2, .unidades = "3", .importe = "0.05" },
+            fila("Plato", "3", "0,17", "0,06", "0,00") },
         { "10.00 Dto 20 at 0: 8.00", { .dpto = 3, .importe = "10", .dto = "20" },
             fila("Plato", "1", "8,00", "8,00", "0,00") },
         { "2.5 units count 2, the amount stays",
@@ -282,6 +288,43 @@ TEST_P(ListadosVentas, TotalSalesAmounts)
                                             << volcado(l).toStdString();
         EXPECT_EQ(l.value(l.size() - 2), QByteArray("     Nota: Importes con I.V.A."));
     }
+}
+
+// Departments 1 (VAT included) and 2 (excluded) in one run: each line with VAT by its own
+// department's prices, a gin with its tonic whole on its row; rounded once over the rows, so
+// 0.055 + 0.165 is 0.22, not 0.06 + 0.17.
+TEST_P(ListadosVentas, TotalSalesTakeEachDepartmentsVat)
+{
+    const auto gin = [](int dpto, const char *unidades) {
+        return Linea { .dpto = dpto,
+            .descripcion = "Gin",
+            .unidades = unidades,
+            .importe = "5.50",
+            .catCombinado = 5,
+            .codCombinado = 505,
+            .importeCombinado = "1.10" };
+    };
+    for (const Linea &l :
+        { Linea { .descripcion = "Entrecot", .unidades = "3", .importe = "2.20", .dto = "10" },
+            Linea { .dpto = 2, .descripcion = "Caña", .importe = "0.05" },
+            Linea { .dpto = 2, .descripcion = "Tapa", .importe = "0.15" }, gin(1, "1"),
+            gin(2, "2") })
+        linea(l);
+    SeleccionEstadistica sel = seleccion("<< Por Pantalla >>");
+    sel.dptoFin = QStringLiteral("2");
+    const QList<QByteArray> l = pantalla(&ListVentasTotal, sel);
+    for (const QByteArray &e : {
+             fila("Caña", "1", "0,06", "0,06", "0,00"),
+             fila("Entrecot", "3", "5,94", "1,98", "0,00"),
+             // 5.50 and 2 x 5.50 with its VAT, 12.10.
+             fila("Gin", "3", "17,60", "5,87", "0,00"),
+             fila("Tapa", "1", "0,16", "0,16", "0,00"),
+         })
+        EXPECT_TRUE(l.contains(e)) << e.toStdString() << "\n" << volcado(l).toStdString();
+    const auto totales = std::find_if(
+        l.begin(), l.end(), [](const QByteArray &x) { return x.contains("Totales:"); });
+    ASSERT_NE(totales, l.end()) << volcado(l).toStdString();
+    EXPECT_TRUE(totales->contains(" 23,76 ")) << totales->toStdString();
 }
 
 // Three pages: 96 articles of "Bebidas, frías" (among them "", "B", "a", "á") then 39 of

@@ -176,6 +176,36 @@ TEST_P(VentasPlatosFamiliaExcelTest, TheWorkbookSavedAndReadBack)
     EXPECT_EQ(c.contexto.ocupado, QList<bool>({ true, false }));
 }
 
+// The total sales listing's workbook over departments 1 (VAT included) and 2 (excluded): each
+// line and each mixer with VAT by its own line's department's prices, rounded once over the
+// rows (0.055 + 0.165 is 0.22), so that they add up to what was charged with VAT.
+TEST_P(VentasPlatosFamiliaExcelTest, TheTotalSalesWorkbookTakesEachDepartmentsVat)
+{
+    sql(linea(1, 1, 10, "Entrecot", "3", "2.20", "10") + linea(2, 1, 10, "Caña", "1", "0.05")
+        + linea(2, 1, 10, "Tapa", "1", "0.15")
+        + linea(1, 8, 801, "Gin Tonic", "1", "5.50", "0", "22:00:00", nullptr, nullptr, 505)
+        + linea(2, 8, 801, "Gin Tonic", "2", "5.50", "0", "22:00:00", nullptr, nullptr, 505));
+    SeleccionEstadistica sel = seleccion();
+    sel.dptoFin = QStringLiteral("2");
+    Corrida c(sel, &db());
+    ASSERT_TRUE(VentasPlatosFamiliaExcelConIva(sel, c.contexto, true).ok());
+    ASSERT_TRUE(c.libro);
+    EXPECT_EQ(articulos(c.libro),
+        QStringList({
+            "Caña 1 0.06",
+            "Entrecot 3 5.94",
+            "Tapa 1 0.16",
+            // 4.40 and 2 x 4.40 with its VAT, 9.68.
+            "Gin Tonic 3 14.08",
+            // 1.10 and 2 x 1.10 with its VAT, 2.42.
+            "Tónica 3 3.52",
+        }));
+    // 5.94 + 5.50 + (0.05 + 0.15 + 11.00) x 1.10.
+    const QStringList filas = volcado(*c.libro);
+    EXPECT_TRUE(filas.contains(QStringLiteral("Totales:|||11|23.76|2.16|10.90||")))
+        << filas.join(u'\n').toStdString();
+}
+
 // A mixer whose product has no cost counts 0 and resets nothing: the article keeps the cost of
 // its other rows, though that row comes last (its units order it there).
 TEST_P(VentasPlatosFamiliaExcelTest, AMixerWithoutACostCostsNothing)

@@ -151,13 +151,16 @@ platform::Status LibroFamiliaArticulo::vuelca(
     const auto &filas = tmp.ordenadas(porTurno ? VentasTmp::Orden::TurnoFamiliaArticuloUnidades
                                                : VentasTmp::Orden::FamiliaArticuloUnidades);
     const int total = int(filas.size());
-    // The rows that carry their gross: their nets rounded once over them all.
+    // The rows that carry their gross: their nets (or, listed with VAT, their amounts with it)
+    // rounded once over them all.
     NetoLineas netos;
     for (size_t i = 0; i < filas.size(); ++i) {
         const FilaVentasTmp &r = filas[i];
         if (r.fNeto != 0)
-            netos.anade(
-                i, Cobrado(r.cobrado, r.bruto.multiplica(r.unidades), r.dto) * r.lineas, r.fNeto);
+            netos.anade(i,
+                ConIvaDeLinea(
+                    Cobrado(r.cobrado, r.bruto.multiplica(r.unidades), r.dto) * r.lineas, r.fIva),
+                r.fNeto);
     }
     std::vector<Importe> importes = netos.netos();
     importes.resize(filas.size());

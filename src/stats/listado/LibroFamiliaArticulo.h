@@ -77,7 +77,8 @@ public:
     // A work row standing for its equal lines, its share by aporte() (aporteNeto() when
     // `neto`) at figure `f`, under its shift when `porTurno`. With whole units a row of units
     // not whole goes in line by line, each rounding the article's units.
-    // A row that carries its gross (`fNeto`) adds `importe`, its lines' net together, instead.
+    // A row that carries its gross (`fNeto`) adds `importe`, its lines' net together (with its
+    // VAT by `fIva`), instead.
     void agregaFila(const FilaVentasTmp &fila, double f, bool neto, bool porTurno,
         std::optional<platform::Importe> importe = std::nullopt);
     // The run's work rows in family (shift first when `porTurno`), article and units order

@@ -1,10 +1,13 @@
 #include "stats/listado/NetoLineas.h"
 
+#include "data/lookups/Departamentos.h"
+
 #include <algorithm>
 
 namespace kuz::stats {
 
 using platform::Importe;
+using platform::Result;
 
 Importe ConDescuento(Importe bruto, double dto)
 {
@@ -40,12 +43,22 @@ QString SumaCobrada(const QString &columna)
 
 Importe ConIvaDeLinea(Importe linea, double f)
 {
-    return f > 1 ? linea : linea.multiplica(1 + f);
+    return f > 1 || f == 0 ? linea : linea.multiplica(1 + f);
 }
 
 Importe NetoDeBruto(Importe bruto, double f)
 {
     return f > 1 ? bruto.divide(f, 2) : bruto.redondea(2);
+}
+
+Result<double> FigurasIva::de(int departamento)
+{
+    if (const auto f = m_figuras.find(departamento); f != m_figuras.end())
+        return f->second;
+    const auto leida = data::DevuelveIva(departamento, false);
+    if (leida.ok())
+        m_figuras.emplace(departamento, *leida);
+    return leida;
 }
 
 void NetoLineas::anade(size_t fila, Importe bruto, double f)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/core/Importe.h"
+#include "platform/core/Result.h"
 
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -31,13 +33,24 @@ std::optional<platform::Importe> CobradoSinCombinado(
 // has none, so that Cobrado takes the group's percentage instead.
 QString SumaCobrada(const QString &columna = QStringLiteral("MiCobrado"));
 
-// A line's amount as the lines store it, with VAT, under its department's figure `f`: itself
-// above 1 (its price holds the VAT), else times 1 + f; kept to the ten-thousandth.
+// A line's amount as the lines store it (or as it was charged), with VAT, under its
+// department's figure `f`: itself above 1 (its price holds the VAT), else with the rate's VAT
+// on top (none at 0). To the ten-thousandth: it is rounded once, later, in what it adds to.
 platform::Importe ConIvaDeLinea(platform::Importe linea, double f);
 
 // A sold amount net of VAT by its department's figure `f` (DevuelveIva without percentage):
 // divided by `f` above 1, itself otherwise; rounded once to the cent.
 platform::Importe NetoDeBruto(platform::Importe bruto, double f);
+
+// The departments' VAT figures of one run (DevuelveIva without percentage), each read once.
+class FigurasIva
+{
+public:
+    platform::Result<double> de(int departamento);
+
+private:
+    std::map<int, double> m_figuras;
+};
 
 // The nets of a listing's rows over its stored lines, each figure rounded once. Each line's
 // amount as charged goes to its row under its department's VAT figure; the amount of each

@@ -27,6 +27,9 @@ struct FilaVentasTmp
     platform::Importe media;
     platform::Importe bruto; // one unit as charged (its mixer's part off), for a netted listing
     double fNeto = 0; // in a workbook, the VAT figure `bruto` nets by; 0: `total` is the amount
+    // In a workbook listed with VAT, the VAT figure of the row's department: at or below 1 its
+    // lines as charged take that rate on top (ConIvaDeLinea); 0 puts nothing on top.
+    double fIva = 0;
     platform::Importe coste;
     double dto = 0;
     // One line's whole amount as charged (its mixer's part off), where the charge stored it

@@ -67,6 +67,7 @@ struct Venta
     FilaVentasTmp fila;
     Importe miTotal;
     std::optional<Importe> cobrado;
+    int departamento = 0;
 };
 
 } // namespace
@@ -110,6 +111,7 @@ Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &context
             v.fila.coste = coste->redondea(2);
             v.fila.lineas = r.value(11).toLongLong();
             v.cobrado = CobradoLeido(r.value(12));
+            v.departamento = p.departamento;
             ventas.push_back(std::move(v));
             return true;
         },
@@ -137,10 +139,15 @@ Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &context
         return Status::failureOf(iva);
     const double v = *iva;
     tmp.reserva(tmp.filas().size() + ventas.size());
+    FigurasIva figuras;
     for (Venta &venta : ventas) {
         FilaVentasTmp &fila = venta.fila;
-        // The amount as charged, less its discount: rounded once, over the rows.
-        fila.bruto = Cobrado(venta.cobrado, venta.miTotal, fila.dto);
+        const auto f = figuras.de(venta.departamento);
+        if (!f.ok())
+            return Status::failureOf(f);
+        // The amount as charged, less its discount, with VAT by its own department's prices:
+        // rounded once, over the rows.
+        fila.bruto = ConIvaDeLinea(Cobrado(venta.cobrado, venta.miTotal, fila.dto), *f);
         tmp.anade(std::move(fila));
     }
     ventas.clear();

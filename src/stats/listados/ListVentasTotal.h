@@ -10,7 +10,8 @@ class ContextoListado;
 struct SeleccionEstadistica;
 
 // "Listado Ventas Total": every article sold in the department range and the period, by
-// family, with units, amount with VAT, average and cost, a block per family and the totals.
+// family, with units, amount with VAT (on top where a line's department's prices exclude it),
+// average and cost, a block per family and the totals.
 // For "<< Excel >>" the workbook of dish sales by family instead.
 platform::Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &contexto);
 

@@ -121,11 +121,16 @@ Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &h
     if (!fallo.ok())
         return fallo;
     NombresDepartamento nombres;
+    FigurasIva figuras;
     tmp.reserva(leidas.size());
     for (auto &[fila, dpto] : leidas) {
         fila.departamento = nombres.de(dpto, fallo);
         if (!fallo.ok())
             return fallo;
+        const auto iva = figuras.de(dpto);
+        if (!iva.ok())
+            return Status::failureOf(iva);
+        fila.fIva = *iva;
         tmp.anade(std::move(fila));
     }
     return {};
@@ -135,8 +140,7 @@ std::vector<Importe> BrutosDetallado(const std::vector<FilaVentasTmp> &filas, do
 {
     NetoLineas brutos;
     for (size_t i = 0; i < filas.size(); ++i) {
-        const Importe cobrado = CobradoDetallado(filas[i]);
-        brutos.anade(i, ConIvaDeLinea(cobrado, f), 1);
+        brutos.anade(i, ConIvaDeLinea(CobradoDetallado(filas[i]), f), 1);
     }
     std::vector<Importe> r = brutos.netos();
     r.resize(filas.size());

@@ -30,9 +30,9 @@ platform::Status VentasArticulosDetalladoExcel(
 namespace detallado_libro_interno {
 inline const QString kTitulo = QStringLiteral("VENTAS X PLATOS DETALLADO");
 // The run's work rows of the selection, one per sold line and one per combined article, with
-// its ticket, business date, payment method and department name; false in `hayVentas` when
-// nothing was sold (the combined articles alone are no sale). The daily sales workbook
-// shares it.
+// its ticket, business date, payment method, department name and that department's VAT figure
+// (`fIva`); false in `hayVentas` when nothing was sold (the combined articles alone are no
+// sale). The daily sales workbook shares it.
 platform::Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &hayVentas);
 // Both workbooks' start: the fill of `listado`'s selection, then the workbook to write; none
 // when nothing was sold, after the notices "No existen datos..." and "Listado Finalizado".

@@ -46,7 +46,9 @@ struct LineaLibro
 struct Lectura
 {
     std::vector<LineaLibro> lineas;
-    VentasTmp combinados; // the combined articles' rows, already final
+    // The combined articles' rows, final but for the VAT of a listing with it, each with the
+    // department of its line.
+    std::vector<std::pair<FilaVentasTmp, int>> combinados;
 };
 
 const CamposEstadistica kCampos = CampoEstadistica::ListaDepartamentos
@@ -82,13 +84,14 @@ Result<Sentencias> sentencias(const SeleccionEstadistica &sel)
     s.valoresVentas = condicion->valores;
     s.combinados = QStringLiteral("SELECT b.CatCombinado, b.CodCombinado, c.Descripcion, "
                                   "b.DescCombinado, b.Unidades, b.ImporteCombinado, "
-                                  "p.PrecioCoste, COUNT(*) FROM Base_Esta b "
+                                  "p.PrecioCoste, COUNT(*), b.Departamento FROM Base_Esta b "
                                   "JOIN Productos p ON p.IdCategoria = b.CatCombinado "
                                   "AND p.IdProducto = b.CodCombinado "
                                   "JOIN Categorias c ON c.IdCategoria = p.IdCategoria")
         + combinados->donde()
         + QStringLiteral(" GROUP BY b.CatCombinado, b.CodCombinado, c.Descripcion, "
-                         "b.DescCombinado, b.Unidades, b.ImporteCombinado, p.PrecioCoste");
+                         "b.DescCombinado, b.Unidades, b.ImporteCombinado, p.PrecioCoste, "
+                         "b.Departamento");
     s.valoresCombinados = combinados->valores;
     return s;
 }
@@ -146,7 +149,7 @@ Status lee(const SeleccionEstadistica &sel, ContextoListado &contexto, Lectura &
                 // A mixer without a cost costs 0, so no article's cost is reset.
                 f.coste = importe(r.value(6));
                 f.lineas = r.value(7).toLongLong();
-                l.combinados.anade(std::move(f));
+                l.combinados.emplace_back(std::move(f), r.value(8).toInt());
                 return fallo.ok();
             });
     if (!st.ok())
@@ -175,11 +178,28 @@ const LineaLibro &primera(const std::vector<LineaLibro> &lineas)
     return *std::min_element(lineas.begin(), lineas.end(), antes);
 }
 
-// The first stage: a work row per line, its unit price net of `f1` and of its combined part;
-// with `conIva` the amounts stay as charged.
-void llena(const std::vector<LineaLibro> &lineas, double f1, bool textoLibre, bool conIva,
-    VentasTmp &tmp, ContextoListado &contexto)
+// The first stage: the combined articles' rows, then a work row per line, its unit price net
+// of `f1` and of its combined part; with `conIva` the amounts as charged, with VAT by each
+// line's own department's prices (a mixer's too, where they exclude it).
+Status llena(const Lectura &lectura, double f1, bool textoLibre, bool conIva, VentasTmp &tmp,
+    ContextoListado &contexto)
 {
+    FigurasIva figuras;
+    for (const auto &[combinado, dpto] : lectura.combinados) {
+        FilaVentasTmp f = combinado;
+        if (conIva) {
+            const auto iva = figuras.de(dpto);
+            if (!iva.ok())
+                return Status::failureOf(iva);
+            if (*iva <= 1) {
+                f.bruto = f.total;
+                f.fNeto = 1;
+                f.fIva = *iva;
+            }
+        }
+        tmp.anade(std::move(f));
+    }
+    const std::vector<LineaLibro> &lineas = lectura.lineas;
     const int total = int(lineas.size());
     contexto.progreso(total, 1);
     for (int i = 0; i < total; ++i) {
@@ -199,6 +219,12 @@ void llena(const std::vector<LineaLibro> &lineas, double f1, bool textoLibre, bo
         // The amount the sheet shows: the rows' lines net once over them all.
         f.bruto = l.importe - l.combinado;
         f.fNeto = f1 > 1 && !conIva ? f1 : 1;
+        if (conIva) {
+            const auto iva = figuras.de(l.departamento);
+            if (!iva.ok())
+                return Status::failureOf(iva);
+            f.fIva = *iva;
+        }
         f.coste
             = l.precioCoste && *l.precioCoste > Importe() ? l.precioCoste->redondea(2) : Importe();
         f.dto = l.dto;
@@ -207,6 +233,7 @@ void llena(const std::vector<LineaLibro> &lineas, double f1, bool textoLibre, bo
         tmp.anade(std::move(f));
         contexto.progreso(total, i + 1);
     }
+    return {};
 }
 
 QString textoFecha(const std::optional<QDate> &d)
@@ -273,10 +300,11 @@ Status VentasPlatosFamiliaExcelConIva(
         else if (!f2.ok())
             st = Status::failureOf(f2);
         else {
-            VentasTmp &tmp = l.combinados;
-            llena(l.lineas, *f1, propia.cParam4, conIva, tmp, contexto);
-            if (LibroListado *libro = contexto.libro(kTitulo))
-                st = escribe(propia, tmp, *f2, conIva, *libro, contexto);
+            VentasTmp tmp;
+            st = llena(l, *f1, propia.cParam4, conIva, tmp, contexto);
+            if (st.ok())
+                if (LibroListado *libro = contexto.libro(kTitulo))
+                    st = escribe(propia, tmp, *f2, conIva, *libro, contexto);
         }
     }
     // Every run ends with the room filter off.

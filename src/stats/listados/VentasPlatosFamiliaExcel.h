@@ -16,7 +16,8 @@ struct SeleccionEstadistica;
 // family listings hand "<< Excel >>" over to it. A start hour typed as a whole hour goes back
 // to the window completed ("9" becomes "9:00"); the room filter is unticked and emptied at the
 // end of every run that passed its checks. With `conIva` (the total sales listing, which lists
-// with VAT) the amounts are as charged and the note says so.
+// with VAT) the amounts are as charged, with VAT on top where a line's department's prices
+// exclude it, and the note says so.
 platform::Status VentasPlatosFamiliaExcel(
     const SeleccionEstadistica &sel, ContextoListado &contexto);
 platform::Status VentasPlatosFamiliaExcelConIva(

@@ -25,7 +25,7 @@ struct Grupo
 {
     const FilaVentasTmp *fila = nullptr; // the first; its keys are the group's
     double unidades = 0;
-    Importe importe; // as charged, less the ticket's discount
+    Importe importe; // as charged, less the ticket's discount, with VAT
 };
 
 bool mismoGrupo(const FilaVentasTmp &a, const FilaVentasTmp &b)
@@ -64,8 +64,9 @@ std::vector<Grupo> agrupa(const VentasTmp &tmp)
             grupos.push_back({ f, 0, {} });
         Grupo &g = grupos.back();
         g.unidades += f->unidades;
-        // `Total` is one unit's amount: the group's is each row's units times it, as charged.
-        g.importe += CobradoDetallado(*f);
+        // `Total` is one unit's amount: the group's is each row's units times it, as charged,
+        // with VAT by its department's prices.
+        g.importe += ConIvaDeLinea(CobradoDetallado(*f), f->fIva);
     }
     // Rounded once over the groups, so that they add up to the total.
     RedondeaUnaVez(grupos, &Grupo::importe);
