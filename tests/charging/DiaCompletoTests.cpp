@@ -6,6 +6,7 @@
 #include "charging/MesaDemo31.h"
 #include "closing/CierreXZ.h"
 #include "closing/DiaCierre.h"
+#include "data/lookups/FormasPago.h"
 #include "stats/listado/NetoLineas.h"
 #include "support/FirmanteTBAIFalso.h"
 #include "support/ListadosDelDia.h"
@@ -14,7 +15,9 @@
 #include <QDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -106,6 +109,9 @@ const Camino kCaminos[] = {
     { "room and Visa from a handheld", Handheld, "37", kHabitacionYVisa, "20,00|10,00|0,00" },
     { "an invitation from a handheld", Handheld, "38", { { "5", "30,00", "1", "Dirección" } },
         "20,00|10,00|0,00" },
+    { "Visa and room from a handheld", Handheld, "46",
+        { { "2", "10,00" }, { "4", "20,00", "101", "GARCIA" } }, "20,00|10,00|0,00" },
+    { "cash from a handheld", Handheld, "47", { { "1", "30,00" } }, "20,00|10,00|0,00" },
     { "re-paid from the browser's edit", Edicion, "39", kHabitacionYVisa, "20,00|10,00|0,00" },
     { "re-paid by the hidden key", SinFiscal, "40", kHabitacionYVisa, "18,18|9,09|0,00", "0", "0",
         "20,00|10,00|0,00" },
@@ -296,6 +302,21 @@ protected:
         // Not taken: with a tax service on, a document is modified from its edit alone, with
         // its fiscal steps.
         bool omitido = false;
+        // With a tax service on, the hidden key's modification is refused: the table stands as
+        // charged by Visa.
+        bool rehusado = false;
+    };
+    // A ticket of the day as Tira keeps it: its series, number, first payment's method, total
+    // with VAT, tips, whether every line is marked sent to Verifactu, and the TicketBAI
+    // identifiers its lines carry.
+    struct Tiquet
+    {
+        QString serie;
+        int numero = 0;
+        int forma = 0;
+        Importe total, tips;
+        bool enviado = false;
+        QStringList huellas;
     };
     struct Dia
     {
@@ -305,6 +326,7 @@ protected:
         Partes lineas {}, ventas {};
         // The documents charged less a percentage: their lines as charged, and before it.
         Importe descontados, antesDelDescuento;
+        std::vector<Tiquet> tiquets; // in number order
     };
     // The `n`-th day, under `a`: every path charged on its table.
     Dia cobraDia(const Ajustes &a, int n)
@@ -343,12 +365,16 @@ protected:
         }
 
         Dia d;
+        const int primerTiquet = db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos "
+                                                            "WHERE IdDepartamento = 1"))
+                                     .valueOr(QVariant())
+                                     .toInt();
         for (const Camino &c : kCaminos) {
             SCOPED_TRACE(c.nombre);
             const QString mesa = QString::fromLatin1(c.mesa);
             Hecho h;
             h.desde = marca();
-            if ((a.verifactu || a.ticketBai) && (c.via == Edicion || c.via == SinFiscal)) {
+            if ((a.verifactu || a.ticketBai) && c.via == Edicion) {
                 h.omitido = true;
                 h.cobro = h.hasta = h.desde;
                 d.hechos.push_back(h);
@@ -378,7 +404,14 @@ protected:
             sql(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 0 WHERE "
                                "IdDepartamento = 1 AND IdCodFormaPago IN (1, 2)"));
             h.cobro = marca();
-            if (c.via == Edicion || c.via == SinFiscal)
+            if (c.via == SinFiscal && (a.verifactu || a.ticketBai)) {
+                // It would number a document that no tax service is told of.
+                const ResultadoModificacion m
+                    = modificaCon(peticionEn(db(), cobradoEn(db(), 1, mesa)), pagosDe(c.pagos));
+                EXPECT_EQ(m.estado, EstadoAnulacion::Rehusada) << t(m.aviso.mensaje);
+                EXPECT_EQ(t(m.aviso.titulo), "Modificación no disponible");
+                h.rehusado = true;
+            } else if (c.via == Edicion || c.via == SinFiscal)
                 modifica(mesa, pagosDe(c.pagos), c.via == Edicion);
             else if (c.via == Anulacion) {
                 const ResultadoAnulacion r
@@ -399,7 +432,8 @@ protected:
             const bool menos10 = eur(c.dto) == eur("10");
             const Partes suyas { eur(cifra(menos10 ? "18,00" : "20,00")),
                 eur(cifra(menos10 ? "9,00" : "10,00")), Importe() };
-            const bool invitacion = !c.pagos.empty() && c.pagos[0].forma == std::string_view("5");
+            const bool invitacion = !d.hechos[i].rehusado && !c.pagos.empty()
+                && c.pagos[0].forma == std::string_view("5");
             for (size_t k = 0; k < 3; ++k) {
                 d.lineas[k] += suyas[k];
                 if (!invitacion)
@@ -411,7 +445,35 @@ protected:
                 d.antesDelDescuento += eur(cifra("20,00")) + eur(cifra("10,00"));
             }
         }
+
+        auto tiquets = db().query(
+            QStringLiteral("SELECT COALESCE(SerieTicket, ''), N_Tiquet, MAX(Fp0), "
+                           "MAX(COALESCE(Imp0Iva, 0) + COALESCE(Imp1Iva, 0) + COALESCE(Imp2Iva, 0) "
+                           "+ COALESCE(Imp3Iva, 0) + COALESCE(Imp4Iva, 0)), MAX(COALESCE(Tips, "
+                           "0)), MIN(COALESCE(EnviadoVerifactu, 0)), MIN(COALESCE(Huella_TBAI, "
+                           "'')), MAX(COALESCE(Huella_TBAI, '')) FROM Tira WHERE Departamento = 1 "
+                           "AND N_Tiquet >= ? AND COALESCE(Albaran, 0) = 0 GROUP BY "
+                           "COALESCE(SerieTicket, ''), N_Tiquet ORDER BY N_Tiquet"),
+            { primerTiquet });
+        EXPECT_TRUE(tiquets.ok()) << t(tiquets.error());
+        for (const QSqlRecord &f : tiquets.valueOr({})) {
+            const auto importe = [&](int i) {
+                return Importe::fromVariant(f.value(i), Importe()).valueOr(Importe());
+            };
+            QStringList huellas { f.value(6).toString(), f.value(7).toString() };
+            huellas.removeDuplicates();
+            d.tiquets.push_back({ f.value(0).toString(), f.value(1).toInt(), f.value(2).toInt(),
+                importe(3), importe(4), f.value(5).toInt() == 1, huellas });
+        }
         return d;
+    }
+
+    // Whether a tax service is told of ticket `k`: its first payment is neither a room charge
+    // nor an invitation.
+    bool informado(const Tiquet &k)
+    {
+        const int tipo = data::TipoFormaPago(k.forma, 1).valueOr(-1);
+        return tipo != data::Habitacion && tipo != data::Invitacion;
     }
 
     std::unique_ptr<test::MiddlewareVerifactuFalso> verifactu;
@@ -424,18 +486,20 @@ private:
 };
 
 // Every path of a day, each on a table of its own: the window (room and Visa, less 10 %, a tip on
-// the Visa, both, an invitation that posts, a delivery note paid to two rooms), the one-touch cash
-// key, a handheld (room and Visa, an invitation), the browser's edit and the hidden key's
-// modification of a Visa charge, a cancellation, a table divided in two, and cash and Visa that
-// the charge does not post. With lCheckFront, the stock files and lAdvantage on and off, and with
-// the restaurant's prices net of VAT, each a day of its own: every posting's parts add up to its
-// amount; a ticket's postings, the charge's and the Z's, add up kind by kind to its lines (with VAT
-// as the restaurant posts at the charge, net by the hidden key and by the Z), each ticket posted
-// once; a cancellation's postings and stock records are its charge's turned, one for one; the X,
-// the waiters' X and the summed X split the day's food, drink and other as its lines, the tips as
-// other; every summary for the hotel adds up to its total, and with Verifactu or TicketBAI on every
-// invoice the tax service receives (a document is then modified from its edit alone, so those two
-// paths wait for another day).
+// the Visa, both, an invitation that posts, a delivery note paid to two rooms), the one-touch
+// cash key, a handheld (room and Visa, an invitation, Visa and room, cash), the browser's edit and
+// the hidden key's modification of a Visa charge, a cancellation, a table divided in two, and cash and
+// Visa that the charge does not post. With lCheckFront, the stock files and lAdvantage on and off,
+// and with the restaurant's prices net of VAT, each a day of its own: every posting's parts add up
+// to its amount; a ticket's postings, the charge's and the Z's, add up kind by kind to its lines
+// (with VAT as the restaurant posts at the charge, net by the hidden key and by the Z), each ticket
+// posted once; a cancellation's postings and stock records are its charge's turned, one for one;
+// the X, the waiters' X and the summed X split the day's food, drink and other as its lines, the
+// tips as other; every summary for the hotel adds up to its total, and with Verifactu or TicketBAI
+// on every invoice the tax service receives adds up, each ticket it is told of has one record of
+// its total, the tips exempt, and the records follow the tickets' numbers, whichever path closed
+// them (a document is then modified from its edit alone: the hidden key is refused, and the edit
+// waits for another day).
 TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem)
 {
     enlace->almacenReal = true;
@@ -512,11 +576,15 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                 for (size_t k = 0; k < 3; ++k)
                     suma[k] += leeApunte(a).partes[k];
             const bool sinApuntes = c.via == PorLaZ && !a.checkFront;
-            EXPECT_EQ(t(texto(suma)), sinApuntes ? "0,00|0,00|0,00" : lineasDe(c))
+            // Refused, the table stands as its Visa charge posted it, with VAT.
+            EXPECT_EQ(t(texto(suma)),
+                sinApuntes       ? "0,00|0,00|0,00"
+                    : h.rehusado ? "20,00|10,00|0,00"
+                                 : lineasDe(c))
                 << t(suyos.join(u'\n'));
             // What takes a document back: its charge's postings and stock records turned, one
             // for one.
-            if (c.via == Anulacion || c.via == Edicion || c.via == SinFiscal) {
+            if (!h.rehusado && (c.via == Anulacion || c.via == Edicion || c.via == SinFiscal)) {
                 const QStringList cargos
                     = enlace->apuntes.mid(h.desde.apuntes, h.cobro.apuntes - h.desde.apuntes);
                 QStringList vuelta
@@ -575,6 +643,40 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                     << registro.toStdString();
             }
             EXPECT_GT(facturas, 0);
+            // One record for each ticket the agency is told of, whatever path charged it, in the
+            // order of their numbers: the ticket's total less its tips, which carry no VAT, and
+            // its lines marked sent. None for a ticket paid first to a room or by an invitation.
+            std::vector<std::pair<QString, Importe>> altas; // NumSerieFactura, ImporteTotal
+            for (const QByteArray &registro : verifactu->registros()) {
+                const QString total = test::elementoTBAI(registro, QStringLiteral("ImporteTotal"));
+                if (!total.isEmpty())
+                    altas.push_back(
+                        { test::elementoTBAI(registro, QStringLiteral("NumSerieFactura")),
+                            *Importe::fromText(total) });
+            }
+            QStringList esperadas, registradas;
+            for (const Tiquet &k : d.tiquets) {
+                const QString factura = k.serie + QString::number(k.numero);
+                SCOPED_TRACE(t(factura));
+                std::vector<Importe> suyas;
+                for (const auto &[numero, total] : altas)
+                    if (numero == factura)
+                        suyas.push_back(total);
+                if (!informado(k)) {
+                    EXPECT_TRUE(suyas.empty());
+                    continue;
+                }
+                esperadas << factura;
+                EXPECT_EQ(suyas.size(), 1u);
+                if (suyas.size() != 1)
+                    continue;
+                EXPECT_EQ(t(suyas[0].toString()), t((k.total - k.tips).toString()));
+                EXPECT_TRUE(k.enviado);
+            }
+            for (const auto &alta : altas)
+                if (esperadas.contains(alta.first))
+                    registradas << alta.first;
+            EXPECT_EQ(t(registradas.join(u' ')), t(esperadas.join(u' ')));
         }
         // Every document signed for the tax office: its VAT breakdown, bases and quotas, is its
         // total, the tips exempt within it.
@@ -648,6 +750,91 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                 }
             }
             EXPECT_GT(firmados, 0);
+
+            // One signed document for each ticket the tax office is told of, whatever path
+            // charged it, chained in the order of their numbers, each to the signature of the
+            // one before: the ticket's total, its tips exempt once and the rest with VAT. None
+            // for a ticket paid first to a room or by an invitation.
+            struct Firmado
+            {
+                int numero = 0;
+                Importe total, exenta, gravada;
+                int anterior = 0;
+                QString enlace, firma, huella;
+            };
+            const auto sumaBajo = [](const QByteArray &documento, QStringView padre,
+                                      std::initializer_list<QStringView> nombres) {
+                QXmlStreamReader x(documento);
+                Importe suma;
+                int dentro = 0;
+                while (!x.atEnd()) {
+                    const auto tipo = x.readNext();
+                    if (tipo == QXmlStreamReader::EndElement && x.name() == padre)
+                        --dentro;
+                    if (tipo != QXmlStreamReader::StartElement)
+                        continue;
+                    if (x.name() == padre)
+                        ++dentro;
+                    else if (dentro > 0
+                        && std::find(nombres.begin(), nombres.end(), x.name()) != nombres.end())
+                        suma += *Importe::fromText(x.readElementText());
+                }
+                return suma;
+            };
+            std::vector<Firmado> documentos;
+            for (const test::FirmanteTBAIFalso::Peticion &p : firmante->peticiones) {
+                if (p.comando != u"SIGN")
+                    continue;
+                const auto campo = [&](const char *nombre) {
+                    return test::elementoTBAI(p.documento, QString::fromLatin1(nombre));
+                };
+                Firmado f;
+                f.numero = campo("NumFactura").toInt();
+                f.total = *Importe::fromText(campo("ImporteTotalFactura"));
+                f.exenta = sumaBajo(p.documento, u"DetalleExenta", { u"BaseImponible" });
+                f.gravada
+                    = sumaBajo(p.documento, u"DetalleIVA", { u"BaseImponible", u"CuotaImpuesto" });
+                f.anterior = campo("NumFacturaAnterior").toInt();
+                f.enlace = campo("SignatureValueFirmaFacturaAnterior");
+                documentos.push_back(f);
+            }
+            ASSERT_EQ(qsizetype(documentos.size()), firmante->firmados.size());
+            ASSERT_EQ(qsizetype(documentos.size()), firmante->huellas.size());
+            for (size_t i = 0; i < documentos.size(); ++i) {
+                documentos[i].firma = test::elementoTBAI(
+                    firmante->firmados[qsizetype(i)].toUtf8(), QStringLiteral("SignatureValue"))
+                                          .simplified()
+                                          .remove(u' ');
+                documentos[i].huella = firmante->huellas[qsizetype(i)];
+            }
+            size_t informados = 0;
+            for (const Tiquet &k : d.tiquets) {
+                SCOPED_TRACE(k.numero);
+                std::vector<const Firmado *> suyos;
+                for (const Firmado &f : documentos)
+                    if (f.numero == k.numero)
+                        suyos.push_back(&f);
+                if (!informado(k)) {
+                    EXPECT_TRUE(suyos.empty());
+                    continue;
+                }
+                ++informados;
+                EXPECT_EQ(suyos.size(), 1u);
+                if (suyos.size() != 1)
+                    continue;
+                EXPECT_EQ(t(suyos[0]->total.toString()), t(k.total.toString()));
+                EXPECT_EQ(t(suyos[0]->exenta.toString()), t(k.tips.toString()));
+                EXPECT_EQ(t(suyos[0]->gravada.toString()), t((k.total - k.tips).toString()));
+                // Every line carries its identifier, which its print and reprint show.
+                EXPECT_EQ(t(k.huellas.join(u' ')), t(suyos[0]->huella));
+            }
+            EXPECT_EQ(documentos.size(), informados);
+            for (size_t i = 1; i < documentos.size(); ++i) {
+                SCOPED_TRACE(documentos[i].numero);
+                EXPECT_LT(documentos[i - 1].numero, documentos[i].numero);
+                EXPECT_EQ(documentos[i].anterior, documentos[i - 1].numero);
+                EXPECT_EQ(t(documentos[i].enlace), t(documentos[i - 1].firma.left(100)));
+            }
         }
     }
 }

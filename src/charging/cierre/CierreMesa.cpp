@@ -433,6 +433,36 @@ std::optional<Fin> copia(
             c.db, c.ctx.departamento, c.ctx.mesa, lista, &sello, staged);
         !st.ok())
         return falloDb(c.db, st);
+    // The handheld's and the one-touch key's lists leave out the series and the fiscal stamps.
+    // A ticket a fiscal link is told of takes them on its copied lines as the full copy gives
+    // them, so that the link's marks, the print and the reprint find them.
+    if (lista != data::ListaCopia::Terminal && lista != data::ListaCopia::CobroDirecto)
+        return std::nullopt;
+    if (c.estado.nTiquetActual == 0)
+        return std::nullopt;
+    QStringList poner;
+    QVariantList valores;
+    const bool enlace = terminal::Param.lActivadoConexionVeriFactu != 0
+        || terminal::Param.lActivadoConexionTicketBAI != 0;
+    if (enlace && !c.estado.cSerieTicket.isEmpty()) {
+        poner << QStringLiteral("SerieTicket = ?");
+        valores << c.estado.cSerieTicket;
+    }
+    for (qsizetype i = 0; i < c.sellosGancho.columnas.size(); ++i) {
+        poner << c.sellosGancho.columnas[i] + QStringLiteral(" = ?");
+        valores << c.sellosGancho.valores[i];
+    }
+    if (poner.isEmpty())
+        return std::nullopt;
+    valores << c.ctx.departamento << c.ctx.mesa << c.estado.nTiquetActual;
+    if (const Status st = c.db.deferExec(
+            QStringLiteral(
+                "UPDATE Tira SET %1 WHERE Departamento = ? AND Mesa = ? AND N_Tiquet = ? "
+                "AND COALESCE(SerieTicket, '') = ''")
+                .arg(poner.join(QStringLiteral(", "))),
+            valores);
+        !st.ok())
+        return falloDb(c.db, st);
     return std::nullopt;
 }
 

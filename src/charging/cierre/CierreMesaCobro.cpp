@@ -18,6 +18,7 @@
 #include "data/tira/Operaciones.h"
 #include "data/ventas/Arranque.h"
 #include "fiscal/ticketbai/CierreTicketBAI.h"
+#include "fiscal/verifactu/CierreVerifactu.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Fraccion.h"
@@ -742,9 +743,12 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
         return ApuntesHandheld(c, *datos, pagos, camarero, totalCierre, comensalesCierre).ejecuta();
     };
 
-    // Signed inside the close, so that its chain link is taken with its number.
+    // The fiscal steps of the window's close: signed inside the close, so that its chain link is
+    // taken with its number, and registered with Verifactu inside it; both sent after the commit.
     fiscal::ticketbai::PasoTicketBAI tbai;
     fiscal::ticketbai::ConectaTicketBAIHandheld(e.ganchos, tbai);
+    auto verifactu = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
+    e.ganchos.verifactu = fiscal::verifactu::GanchoVerifactu(verifactu);
 
     const data::ResultadoCierre r = CierraMesa(db, e);
     terminal::DesvioPMS = false;
@@ -761,6 +765,7 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
         return false;
     case data::ResultadoCierre::Fallido:
         // Rolled back and already logged by the close.
+        fiscal::verifactu::AnotaCierreFallido(r.error);
         avisa(aviso,
             AvisoCierreFallido(mesa, r.error)
                 + (r.aviso.mensaje.isEmpty() ? QString() : QLatin1Char('\n') + r.aviso.mensaje),
@@ -772,6 +777,11 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
 
     // Committed: from here on nothing reopens the document, and the result is True.
     fiscal::ticketbai::EnviaTrasCierre(db, tbai);
+    if (verifactu->preparado) {
+        fiscal::verifactu::EnviaCierreVerifactu(db, *verifactu);
+        for (const fiscal::verifactu::AvisoVerifactu &a : verifactu->avisos)
+            avisa(aviso, a.mensaje, a.titulo);
+    }
     terminal::nTiquetActual = r.estado.nTiquetActual;
     terminal::nAlbaranActual = r.estado.nAlbaranActual;
     terminal::nAlbaran = r.estado.nAlbaran;

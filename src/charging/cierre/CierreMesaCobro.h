@@ -13,8 +13,10 @@
 
 // The close of a table charged from a handheld terminal: the handheld's payment fields become
 // the ticket's payment data, the table closes through the one transaction of every close (with
-// the handheld's 78 columns into Tira), each payment is posted to the hotel's front office, and
-// after the commit the status text, the paid ticket and the offer voucher follow.
+// the handheld's 78 columns into Tira), each payment is posted to the hotel's front office, the
+// ticket is signed (TicketBAI) and registered (Verifactu) inside it as the window's close does,
+// and after the commit the fiscal sends, the status text, the paid ticket and the offer voucher
+// follow.
 namespace kuz::charging {
 
 using platform::Importe;

@@ -640,18 +640,9 @@ ServicioTicketBAI &servicioVentas()
 
 void ConectaTicketBAIHandheld(data::GanchosCierre &ganchos, PasoTicketBAI &paso)
 {
+    // Its shorter copy into Tira leaves the stamps out; the close puts them on the copied lines.
     paso.servicio = &servicioTerminal();
     ConectaTicketBAI(ganchos, paso);
-    // Its copy into Tira leaves the TicketBAI columns out: the closed lines take them here.
-    data::Gancho detalle = ganchos.detalleFiscal;
-    ganchos.detalleFiscal = [&paso, detalle](CierreEnCurso &c) {
-        if (paso.corrio)
-            if (const Status st
-                = SellaTira(c.db, paso.departamento, paso.serieTicket, paso.factura, paso.firma);
-                !st.ok())
-                return data::falloGancho(st.error(), st.code());
-        return detalle(c);
-    };
 }
 
 Result<std::optional<QString>> PruebaServicioTBAI(ServicioTicketBAI &servicio)

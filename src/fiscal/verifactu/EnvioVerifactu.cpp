@@ -548,9 +548,9 @@ Result<std::vector<RegistroEnvio>> ColaVerifactu(Db &db)
         if (*r)
             cola.push_back(**r);
     }
-    // Charged tickets that no close registered (a handheld's close runs no fiscal step): those
-    // of the department's ticket series, which a close with Verifactu on gives; credit notes
-    // and tickets from before Verifactu are not among them.
+    // Charged tickets that no close registered (a handheld's close of an earlier version ran no
+    // fiscal step): those of the department's ticket series, which a close with Verifactu on
+    // gives; credit notes and tickets from before Verifactu are not among them.
     auto sin = db.query(QStringLiteral(
         "SELECT Departamento, SerieTicket, N_Tiquet, MIN(Fecha), MAX(Fp0), MAX(COALESCE(Imp0Iva, "
         "0) + COALESCE(Imp1Iva, 0) + COALESCE(Imp2Iva, 0) + COALESCE(Imp3Iva, 0) + "
@@ -595,9 +595,10 @@ Result<std::vector<RegistroEnvio>> ColaVerifactu(Db &db)
     return cola;
 }
 
-// The handheld's close copies no series into Tira: its tickets since Verifactu was set up take
-// the department's ticket series, which a terminal's close gives them, before they are sent. A
-// negative ticket has no series either, but is no sale: its cancellation's record names it.
+// A handheld's close of an earlier version copied no series into Tira: its tickets since
+// Verifactu was set up take the department's ticket series, which a close gives them, before
+// they are sent. A negative ticket has no series either, but is no sale: its cancellation's
+// record names it.
 Status seriesDelTerminal(Db &db)
 {
     auto inicio

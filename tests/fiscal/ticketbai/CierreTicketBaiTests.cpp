@@ -359,37 +359,56 @@ TEST_P(CierreTicketBaiTest, ACreditNoteChainsUnderItsOwnSeries)
     EXPECT_EQ(cabeza().value(0), u"0726R");
 }
 
+// A handheld's close is signed and chained inside its close, each ticket to the one before, and
+// its lines carry the stamps and the ticket's series that its shorter copy into Tira leaves out:
+// with pre-invoices too, whose tickets have a series.
 TEST_P(CierreTicketBaiTest, AHandheldCloseIsSignedAndChainedInsideItsClose)
 {
     linea(QStringLiteral("A"), 1, 1, "3,30");
     ASSERT_EQ(cierra(QStringLiteral("A")).tipo, ResultadoCierre::Cerrado);
-    const QStringList tras120 = cabeza();
-    m_firmante->peticiones.clear();
-    linea(QStringLiteral("H"), 1, 2, "3,30");
-    PagosHandheld pagos;
-    for (int i = 0; i < 5; ++i)
-        pagos[size_t(i)] = { QStringLiteral("0"), QStringLiteral("0"), QString(), QString() };
-    pagos[0] = { QStringLiteral("1"), QStringLiteral("6.60"), QString(), QString() };
-    int comensales = 1;
-    Importe total = eur("6,60"), dto;
-    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
-    const bool cerrada
-        = CierraMesaHandheld(7, 3, QStringLiteral("H"), comensales, total, dto, pagos);
-    hotel::ReiniciaEnlaceHotel();
-    ASSERT_TRUE(cerrada);
-    EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SIGN")), 1);
-    EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 1);
-    EXPECT_EQ(enlaceDe(0, "NumFactura"), u"121");
-    EXPECT_EQ(enlaceDe(0, "NumFacturaAnterior"), u"120");
-    EXPECT_EQ(enlaceDe(0, "SignatureValueFirmaFacturaAnterior"), tras120[3]);
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 121 AND "
-                                    "Huella_TBAI = ?"),
-                  { m_firmante->huellas.last() }),
-        1);
-    EXPECT_EQ(fila(QStringLiteral("SELECT ESTADO FROM TICKETBAI_DETALLE WHERE Factura = 121")),
-        QStringList({ "00" }));
-    EXPECT_EQ(cabeza().value(1), u"121");
-    EXPECT_EQ(test::validaTicketBAI(m_firmante->firmados.last()), "");
+    const struct
+    {
+        const char *mesa;
+        const char *preFactura;
+        int numero;
+        const char *serie; // the lines' ticket series
+    } casos[] = {
+        { "H", "0", 121, "" },
+        { "P", "1", 122, "A7" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mesa);
+        const QStringList antes = cabeza();
+        m_firmante->peticiones.clear();
+        Param.PreFactura = QString::fromLatin1(c.preFactura);
+        const QString mesa = QString::fromLatin1(c.mesa);
+        linea(mesa, 1, 2, "3,30");
+        PagosHandheld pagos;
+        for (int i = 0; i < 5; ++i)
+            pagos[size_t(i)] = { QStringLiteral("0"), QStringLiteral("0"), QString(), QString() };
+        pagos[0] = { QStringLiteral("1"), QStringLiteral("6.60"), QString(), QString() };
+        int comensales = 1;
+        Importe total = eur("6,60"), dto;
+        hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
+        const bool cerrada = CierraMesaHandheld(7, 3, mesa, comensales, total, dto, pagos);
+        hotel::ReiniciaEnlaceHotel();
+        Param.PreFactura = QStringLiteral("0");
+        ASSERT_TRUE(cerrada);
+        EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SIGN")), 1);
+        EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 1);
+        EXPECT_EQ(enlaceDe(0, "NumFactura"), QString::number(c.numero));
+        EXPECT_EQ(enlaceDe(0, "NumFacturaAnterior"), antes.value(1));
+        EXPECT_EQ(enlaceDe(0, "SignatureValueFirmaFacturaAnterior"), antes.value(3));
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = ? AND "
+                                        "Huella_TBAI = ? AND COALESCE(SerieTicket, '') = ?"),
+                      { c.numero, m_firmante->huellas.last(), QString::fromLatin1(c.serie) }),
+            1);
+        EXPECT_EQ(fila(QStringLiteral("SELECT ESTADO FROM TICKETBAI_DETALLE WHERE Factura = ?"),
+                      { c.numero }),
+            QStringList({ "00" }));
+        EXPECT_EQ(cabeza().value(1), QString::number(c.numero));
+        EXPECT_EQ(test::validaTicketBAI(m_firmante->firmados.last()), "");
+    }
 }
 
 // The close reads the running settings, not the row: a change of the row waits for the

@@ -204,42 +204,70 @@ TEST_P(CarreraVerifactu, VerifactuRace)
     EXPECT_TRUE(mw->fallosValidacion().isEmpty());
 }
 
-// The handheld's close runs no fiscal step: with Verifactu on, its ticket is found by the queue
-// as charged with no record, reaches the middleware once, and can then be cancelled.
-TEST_P(CarreraVerifactu, AHandheldTicketIsRegisteredThroughTheQueue)
+// A handheld's ticket is registered as the window's: at its close, with the link on; one that no
+// close registered (closed while the link was off) is found by the queue as charged with no
+// record. Either way it reaches the middleware once, its lines carry the series its record names
+// and are marked, and it can then be cancelled.
+TEST_P(CarreraVerifactu, AHandheldTicketIsRegisteredOnceAtItsCloseOrThroughTheQueue)
 {
-    PagosHandheld pagos;
-    for (auto &slot : pagos)
-        slot = { QStringLiteral("0"), QStringLiteral("0"), {}, {} };
-    pagos[0]
-        = { QStringLiteral("1"), QStringLiteral("6,30"), QStringLiteral("0"), QStringLiteral("0") };
-    int comensales = 2;
-    Importe total = *Importe::fromText(QStringLiteral("6.30"));
-    Importe dto;
-    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
-    const bool cerrada
-        = CierraMesaHandheld(1, 3, QStringLiteral("A"), comensales, total, dto, pagos);
-    hotel::ReiniciaEnlaceHotel();
-    ASSERT_TRUE(cerrada);
-    EXPECT_TRUE(mw->peticiones().isEmpty()) << "the close itself asks nothing";
-    std::vector<AvisoVerifactu> avisos;
-    EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 1);
-    EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 0);
-    const auto altas = mw->peticiones("/invoices/invoice-entry");
-    ASSERT_EQ(altas.size(), 1);
-    EXPECT_TRUE(altas[0].body.contains(R"("InvoiceId":"FS100")")) << altas[0].body.toStdString();
-    EXPECT_TRUE(altas[0].body.contains(R"("TaxBase":5.73,"TaxAmount":0.57)"))
-        << altas[0].body.toStdString();
-    EXPECT_EQ(
-        entero(QStringLiteral("SELECT MIN(EnviadoVerifactu) FROM Tira WHERE N_Tiquet = 100")), 1);
-    EXPECT_TRUE(PuedeAnularseVerifactu(db(), 1, QStringLiteral("FS"), 100).value());
-    sql(QStringLiteral("INSERT INTO Tira (Departamento, SerieTicket, N_Tiquet, Fecha) VALUES (1, "
-                       "'FR', 1, CURRENT_DATE)"));
-    EXPECT_TRUE(AnulaFacturaVerifactu(
-        db(), 1, QStringLiteral("FS100"), 100, QStringLiteral("FR"), 1, 1.10, false, avisos)
-                    .value());
-    EXPECT_TRUE(avisos.empty());
-    EXPECT_EQ(mw->peticiones("/invoices/invoice-cancellation").size(), 1);
+    const struct
+    {
+        const char *mesa;
+        bool enlace; // the link on at the close
+        const char *factura;
+        int enElCierre; // the entries the close itself sends
+    } casos[] = {
+        { "A", true, "FS100", 1 },
+        { "B", false, "FS101", 0 },
+    };
+    int abono = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mesa);
+        const QString factura = QString::fromLatin1(c.factura);
+        const int numero = factura.mid(2).toInt();
+        const auto altasAntes = mw->peticiones("/invoices/invoice-entry").size();
+        const auto bajasAntes = mw->peticiones("/invoices/invoice-cancellation").size();
+        PagosHandheld pagos;
+        for (auto &slot : pagos)
+            slot = { QStringLiteral("0"), QStringLiteral("0"), {}, {} };
+        pagos[0] = { QStringLiteral("1"), QStringLiteral("6,30"), QStringLiteral("0"),
+            QStringLiteral("0") };
+        int comensales = 2;
+        Importe total = *Importe::fromText(QStringLiteral("6.30"));
+        Importe dto;
+        Param.lActivadoConexionVeriFactu = c.enlace ? 1 : 0;
+        hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
+        const bool cerrada
+            = CierraMesaHandheld(1, 3, QString::fromLatin1(c.mesa), comensales, total, dto, pagos);
+        hotel::ReiniciaEnlaceHotel();
+        Param.lActivadoConexionVeriFactu = 1;
+        ASSERT_TRUE(cerrada);
+        EXPECT_EQ(mw->peticiones("/invoices/invoice-entry").size() - altasAntes, c.enElCierre);
+        std::vector<AvisoVerifactu> avisos;
+        EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 1 - c.enElCierre);
+        EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 0);
+        const auto altas = mw->peticiones("/invoices/invoice-entry").mid(altasAntes);
+        ASSERT_EQ(altas.size(), 1);
+        EXPECT_TRUE(
+            altas[0].body.contains(QStringLiteral(R"("InvoiceId":"%1")").arg(factura).toUtf8()))
+            << altas[0].body.toStdString();
+        EXPECT_TRUE(altas[0].body.contains(R"("TaxBase":5.73,"TaxAmount":0.57)"))
+            << altas[0].body.toStdString();
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = %1 AND "
+                                        "SerieTicket = 'FS' AND EnviadoVerifactu = 1")
+                             .arg(numero)),
+            3);
+        EXPECT_TRUE(PuedeAnularseVerifactu(db(), 1, QStringLiteral("FS"), numero).value());
+        ++abono;
+        sql(QStringLiteral("INSERT INTO Tira (Departamento, SerieTicket, N_Tiquet, Fecha) VALUES "
+                           "(1, 'FR', %1, CURRENT_DATE)")
+                .arg(abono));
+        EXPECT_TRUE(AnulaFacturaVerifactu(
+            db(), 1, factura, numero, QStringLiteral("FR"), abono, 1.10, false, avisos)
+                        .value());
+        EXPECT_TRUE(avisos.empty());
+        EXPECT_EQ(mw->peticiones("/invoices/invoice-cancellation").size() - bajasAntes, 1);
+    }
     EXPECT_TRUE(mw->fallosValidacion().isEmpty());
 }
 
