@@ -32,8 +32,10 @@ std::optional<platform::Importe> CobradoSinCombinado(
 QString SumaCobrada(const QString &columna = QStringLiteral("MiCobrado"));
 
 // A line's amount as the lines store it, with VAT, under its department's figure `f`: itself
-// above 1 (its price holds the VAT), else times 1 + f; kept to the ten-thousandth.
-platform::Importe ConIvaDeLinea(platform::Importe linea, double f);
+// above 1 (its price holds the VAT), else times 1 + f; rounded once to `decimales` places
+// (kept to the ten-thousandth unless asked).
+platform::Importe ConIvaDeLinea(
+    platform::Importe linea, double f, int decimales = platform::Importe::kDecimales);
 
 // A sold amount net of VAT by its department's figure `f` (DevuelveIva without percentage):
 // divided by `f` above 1, itself otherwise; rounded once to the cent.
