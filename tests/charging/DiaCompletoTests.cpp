@@ -841,7 +841,7 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
 
 // The same days closed by their Z, read by every sales listing of the statistics window over
 // the day: each totals the day's lines, net of VAT or with it as it lists, the tickets less 10 %
-// at what they were charged, the tips left out; the discounts' listing totals those tickets and
+// at what they were charged, the tips left out; both discount listings total those tickets and
 // the discount given.
 TEST_P(DiaCompleto, EveryListingOfTheDayTotalsItsLines)
 {
@@ -870,19 +870,26 @@ TEST_P(DiaCompleto, EveryListingOfTheDayTotalsItsLines)
                 EXPECT_EQ(cifras.at(l.comida) + cifras.at(l.comida + 1), cifras.at(l.total));
             }
         }
-        // The documents charged less a percentage, on screen and in a workbook: what they were
-        // charged, with VAT and without the tips, and the discount given, the lines before it
-        // less that.
-        for (const bool libro : { false, true }) {
-            SCOPED_TRACE(
-                libro ? "ListadoDescuentoSegmentos en libro" : "ListadoDescuentoSegmentos");
-            const std::map<int, Importe> cifras
-                = test::listados::totalesListado(db(), "ListadoDescuentoSegmentos", libro,
-                    test::listados::seleccionDelDia(libro, hoy, hoy));
-            const int total = libro ? 3 : 0, descuento = libro ? 5 : 1;
-            ASSERT_TRUE(cifras.count(total) && cifras.count(descuento)) << cifras.size();
-            EXPECT_EQ(cifras.at(total), d.descontados);
-            EXPECT_EQ(cifras.at(descuento), d.antesDelDescuento - d.descontados);
+        // The documents charged less a percentage, in both discount listings (the one by segment
+        // on screen and in a workbook, the other has no workbook form): what they were charged,
+        // with VAT and without the tips, and the discount given, the lines before it less that.
+        const struct
+        {
+            const char *item;
+            bool libro;
+            int total, descuento; // their places among the figures of the totals line
+        } descuentos[] = {
+            { "ListadoDescuentoSegmentos", false, 0, 1 },
+            { "ListadoDescuentoSegmentos", true, 3, 5 },
+            { "ListadosDescuentos", false, 0, 1 },
+        };
+        for (const auto &l : descuentos) {
+            SCOPED_TRACE(std::string(l.item) + (l.libro ? " en libro" : " en texto"));
+            const std::map<int, Importe> cifras = test::listados::totalesListado(
+                db(), l.item, l.libro, test::listados::seleccionDelDia(l.libro, hoy, hoy));
+            ASSERT_TRUE(cifras.count(l.total) && cifras.count(l.descuento)) << cifras.size();
+            EXPECT_EQ(cifras.at(l.total), d.descontados);
+            EXPECT_EQ(cifras.at(l.descuento), d.antesDelDescuento - d.descontados);
         }
     }
 }

@@ -137,6 +137,25 @@ TEST_P(DescuentosSegmento, EachDocumentsLineAndTheTotals)
             kCinco + R("29", 11) + R("14/03/2026", 11) + R("99,00", 8) + R("10 %", 14)
                 + R("11,00", 11) + R("Grupo", 18),
             kCinco + "Totales:" + R("99,00", 28) + R("11,00", 22) },
+        // 0,30 less 50 % is 0,15 net, paid 0,17 with its VAT: of the 0,33 the lines came to with
+        // it, 0,16 was given off (not 50 % of 0,33, 0,17, a cent more than the lines).
+        { "D 50 of 0,30 at F 0.10: the percentage taken as the charge takes it", 2,
+            [](DescuentosSegmento &t) { t.linea(2, 34, 0, "0.17", "0", "50", "0", 2, "0.30"); },
+            kCinco + R("34", 11) + R("14/03/2026", 11) + R("0,17", 8) + R("50 %", 14)
+                + R("0,16", 11) + R("Grupo", 18),
+            kCinco + "Totales:" + R("0,17", 28) + R("0,16", 22) },
+        // The club discount is kept as the lines are, net of VAT: 5,00 off 105,00, then 10 %,
+        // 90,00 paid 99,00; 16,50 of the 115,50 with VAT was given off.
+        { "D 10 and a club 5 at F 0.10", 2,
+            [](DescuentosSegmento &t) { t.linea(2, 33, 0, "99", "0", "10", "5", 2, "105"); },
+            kCinco + R("33", 11) + R("14/03/2026", 11) + R("99,00", 8) + R("10 %", 14)
+                + R("16,50", 11),
+            kCinco + "Totales:" + R("99,00", 28) + R("16,50", 22) },
+        { "only a club 3,50 at F 0.10: 3,85 of what was paid", 2,
+            [](DescuentosSegmento &t) { t.linea(2, 32, 0, "18.15", "0", "0", "3.5", 2, "20"); },
+            kCinco + R("32", 11) + R("14/03/2026", 11) + R("18,15", 8) + R("0 %", 14)
+                + R("3,85", 11) + R("Grupo", 18),
+            kCinco + "Totales:" + R("18,15", 28) + R("3,85", 22) },
         // The card paid 101,00 carrying a tip of 2,00: 99,00 of it was the sale.
         { "D 10 at F 1.10 with a tip: no sale", 1,
             [](DescuentosSegmento &t) {
@@ -192,8 +211,8 @@ TEST_P(DescuentosSegmento, EachDocumentsLineAndTheTotals)
         { "a total of nine characters is cut to eight", 2,
             [](DescuentosSegmento &t) { t.linea(2, 24, 0, "987654.32", "0", "0", "1", 1); },
             kCinco + R("24", 11) + R("14/03/2026", 11) + R("987654,3", 8) + R("0 %", 14)
-                + R("1,00", 11) + R("Socio", 18),
-            kCinco + "Totales:" + R("987654,32", 28) + R("1,00", 22) },
+                + R("1,10", 11) + R("Socio", 18),
+            kCinco + "Totales:" + R("987654,32", 28) + R("1,10", 22) },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -206,7 +225,8 @@ TEST_P(DescuentosSegmento, EachDocumentsLineAndTheTotals)
         EXPECT_EQ(l[i - 1], kCinco + QByteArray(70, '-'));
         EXPECT_EQ(l[i + 1], kCinco + QByteArray(70, '-'));
         EXPECT_EQ(l[i + 2], kCinco + QByteArray(70, '-'));
-        EXPECT_EQ(l[i + 3], QByteArray("     Nota: Importes sin I.V.A."));
+        // The amounts are as paid.
+        EXPECT_EQ(l[i + 3], QByteArray("     Nota: Importes con I.V.A."));
     }
 }
 
@@ -240,8 +260,9 @@ TEST_P(DescuentosSegmento, OneNumberInTwoDepartmentsIsTwoDocuments)
     const QList<QByteArray> l = c.lineasPantalla();
     for (const QByteArray &esperada : { kCinco + R("318", 11) + R("14/03/2026", 11) + R("20,00", 8)
                  + R("0 %", 14) + R("2,00", 11) + R("Socio", 18),
+             // Department 2's prices exclude VAT: its club discount of 3,00 is 3,30 paid.
              kCinco + R("318", 11) + R("14/03/2026", 11) + R("30,00", 8) + R("0 %", 14)
-                 + R("3,00", 11) + R("Socio", 18) })
+                 + R("3,30", 11) + R("Socio", 18) })
         EXPECT_TRUE(l.contains(esperada)) << QByteArray(l.join('\n')).toStdString();
 }
 
@@ -267,7 +288,7 @@ TEST_P(DescuentosSegmento, AsAWorkbookTheSameLinesAndNoText)
              // D 20 at F 1.10: 44,00 and 11,00, with its segment (no staff discount).
              "numero 10,1 318", "importe 10,3 44.00", "numero 10,4 20", "importe 10,5 11.00",
              "texto 10,6 Grupo", "texto 11,1 Totales:", "importe 11,3 64.00", "importe 11,5 14.50",
-             "texto 12,1 Nota: Importes sin I.V.A.", "guardaYAbre" })
+             "texto 12,1 Nota: Importes con I.V.A.", "guardaYAbre" })
         EXPECT_TRUE(w.contains(QString::fromUtf8(esperada))) << esperada << "\n"
                                                              << w.join(u'\n').toStdString();
 }

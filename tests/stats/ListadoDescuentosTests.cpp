@@ -132,11 +132,25 @@ TEST_P(ListadoDescuentos, EachDocumentsLineByItsPercentageClubDiscountAndVat)
             kCinco + L("14", 11) + L("14/03/2026", 11) + R("58,36", 11) + R("10 %", 11)
                 + QByteArray(19, ' ') + L("6,49", 11),
             kCinco + "Totales:" + R("58,36", 28) + R("6,49", 35) },
-        { "D 50 of 0,30 at F 0.10: charged and given off add up", 2,
+        // Prices without VAT: 0,30 less 50 % is 0,15, paid 0,17 with its VAT (0,165, halves away
+        // from zero); of the 0,33 the lines came to with it, 0,16 was given off.
+        { "D 50 of 0,30 at F 0.10: as paid, charged and given off add up", 2,
             [](ListadoDescuentos &t) { t.linea(2, 15, 0, "3", "0.10", "50", "0", 0); },
-            kCinco + L("15", 11) + L("14/03/2026", 11) + R("0,15", 11) + R("50 %", 11)
-                + QByteArray(19, ' ') + L("0,15", 11),
-            kCinco + "Totales:" + R("0,15", 28) + R("0,15", 35) },
+            kCinco + L("15", 11) + L("14/03/2026", 11) + R("0,17", 11) + R("50 %", 11)
+                + QByteArray(19, ' ') + L("0,16", 11),
+            kCinco + "Totales:" + R("0,17", 28) + R("0,16", 35) },
+        // The same shares at F 0.10: 14,11 charged is 15,52 paid; 16,89 (15,35 with VAT) less
+        // that was given off.
+        { "D 10 with the shares the charge stored at F 0.10", 2,
+            [](ListadoDescuentos &t) {
+                t.linea(2, 18, 0, "1", "12.35", "10", "0", 0);
+                t.cobrada(0, "11.11");
+                t.linea(2, 18, 0, "1", "3", "10", "0", 0);
+                t.cobrada(1, "3");
+            },
+            kCinco + L("18", 11) + L("14/03/2026", 11) + R("15,52", 11) + R("10 %", 11)
+                + QByteArray(19, ' ') + L("1,37", 11),
+            kCinco + "Totales:" + R("15,52", 28) + R("1,37", 35) },
         // 10 % of 12,35 is 1,235: the charge stored 11,11 for the dish, the 3,00 kept whole.
         { "D 10 with the shares the charge stored", 1,
             [](ListadoDescuentos &t) {
@@ -163,15 +177,22 @@ TEST_P(ListadoDescuentos, EachDocumentsLineByItsPercentageClubDiscountAndVat)
             kCinco + L("10", 11) + L("14/03/2026", 11) + R("0,00", 11) + R("100 %", 11)
                 + QByteArray(19, ' ') + L("55,00", 11),
             kCinco + "Totales:" + R("0,00", 28) + R("55,00", 35) },
-        // The club discount first, then 10 % of the 100,00 left: 90,00 charged, 15,00 off.
+        // The club discount first, then 10 % of the 100,00 left: 90,00 charged, paid 99,00 with
+        // its VAT, 16,50 of the 115,50 off.
         { "D 10 and a club 5 at F 0.10", 2,
             [](ListadoDescuentos &t) { t.linea(2, 11, 0, "1", "105", "10", "5", 0); },
-            kCinco + L("11", 11) + L("14/03/2026", 11) + R("90,00", 11) + R("10 %", 11)
-                + QByteArray(19, ' ') + R("15,00", 11),
-            kCinco + "Totales:" + R("90,00", 28) + R("15,00", 35) },
-        { "only a club 3,50", 2,
+            kCinco + L("11", 11) + L("14/03/2026", 11) + R("99,00", 11) + R("10 %", 11)
+                + QByteArray(19, ' ') + R("16,50", 11),
+            kCinco + "Totales:" + R("99,00", 28) + R("16,50", 35) },
+        // The club discount is kept as the lines are, net of VAT: 3,50 is 3,85 of what was paid.
+        { "only a club 3,50 at F 0.10", 2,
             [](ListadoDescuentos &t) { t.linea(2, 12, 0, "1", "20", "0", "3.5", 0); },
-            kCinco + L("12", 11) + L("14/03/2026", 11) + R("3,50", 11) + R("16,50", 11)
+            kCinco + L("12", 11) + L("14/03/2026", 11) + R("3,85", 11) + R("18,15", 11)
+                + R("0 %", 11) + R("3,85", 11),
+            kCinco + "Totales:" + R("18,15", 28) + R("3,85", 35) },
+        { "only a club 3,50 at F 1.10", 1,
+            [](ListadoDescuentos &t) { t.linea(1, 19, 0, "1", "20", "0", "3.5", 0); },
+            kCinco + L("19", 11) + L("14/03/2026", 11) + R("3,50", 11) + R("16,50", 11)
                 + R("0 %", 11) + R("3,50", 11),
             kCinco + "Totales:" + R("16,50", 28) + R("3,50", 35) },
     };
@@ -185,12 +206,12 @@ TEST_P(ListadoDescuentos, EachDocumentsLineByItsPercentageClubDiscountAndVat)
         ASSERT_GE(l.size(), 4);
         // The whole line: nothing after its last field.
         EXPECT_TRUE(l.contains(c.linea)) << QByteArray(l.join('\n')).toStdString();
-        // The totals between their two rules, then the note.
+        // The totals between their two rules, then the note: the amounts are as paid.
         const qsizetype i = l.indexOf(c.totales);
         ASSERT_GT(i, 0) << QByteArray(l.join('\n')).toStdString();
         EXPECT_EQ(l[i - 1], kCinco + QByteArray(73, '-'));
         EXPECT_EQ(l[i + 1], kCinco + QByteArray(70, '-'));
-        EXPECT_EQ(l[i + 2], QByteArray("     Nota: Importes sin I.V.A."));
+        EXPECT_EQ(l[i + 2], QByteArray("     Nota: Importes con I.V.A."));
     }
     EXPECT_EQ(n, int(std::size(casos)));
 }
@@ -248,8 +269,8 @@ TEST_P(ListadoDescuentos, OneNumberInTwoDepartmentsIsTwoDocuments)
                   l.cbegin(), l.cend(), [&](const QByteArray &x) { return x.startsWith(inicio); }),
         2)
         << QByteArray(l.join('\n')).toStdString();
-    // 55,00 to 44,00 (11,00 off) and 11,00 to 9,90 (1,10 off).
-    EXPECT_TRUE(l.contains(kCinco + "Totales:" + R("53,90", 28) + R("12,10", 35)))
+    // 55,00 to 44,00 (11,00 off); 11,00 net of VAT to 9,90, paid 10,89 (1,21 off).
+    EXPECT_TRUE(l.contains(kCinco + "Totales:" + R("54,89", 28) + R("12,21", 35)))
         << QByteArray(l.join('\n')).toStdString();
 }
 

@@ -121,6 +121,8 @@ public:
 
     // The note under the totals of a listing whose amounts are net of VAT.
     void notaSinIva(int fila) { texto(fila, 1, QStringLiteral("Nota: Importes sin I.V.A.")); }
+    // The note under the totals of a listing whose amounts are with VAT, as paid.
+    void notaConIva(int fila) { texto(fila, 1, QStringLiteral("Nota: Importes con I.V.A.")); }
 };
 
 } // namespace kuz::stats

@@ -41,9 +41,9 @@ QString SumaCobrada(const QString &columna)
     return QStringLiteral("CASE WHEN COUNT(%1) = COUNT(*) THEN SUM(%1) END").arg(columna);
 }
 
-Importe ConIvaDeLinea(Importe linea, double f)
+Importe ConIvaDeLinea(Importe linea, double f, int decimales)
 {
-    return f > 1 || f == 0 ? linea : linea.multiplica(1 + f);
+    return f > 1 ? linea.redondea(decimales) : linea.multiplica(1 + f, decimales);
 }
 
 Importe NetoDeBruto(Importe bruto, double f)

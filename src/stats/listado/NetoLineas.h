@@ -34,9 +34,10 @@ std::optional<platform::Importe> CobradoSinCombinado(
 QString SumaCobrada(const QString &columna = QStringLiteral("MiCobrado"));
 
 // A line's amount as the lines store it (or as it was charged), with VAT, under its
-// department's figure `f`: itself above 1 (its price holds the VAT), else with the rate's VAT
-// on top (none at 0). To the ten-thousandth: it is rounded once, later, in what it adds to.
-platform::Importe ConIvaDeLinea(platform::Importe linea, double f);
+// department's figure `f`: itself above 1 (its price holds the VAT), else with the rate's VAT on
+// top (none at 0); rounded once to `decimales` places (kept to the ten-thousandth unless asked).
+platform::Importe ConIvaDeLinea(
+    platform::Importe linea, double f, int decimales = platform::Importe::kDecimales);
 
 // A sold amount net of VAT by its department's figure `f` (DevuelveIva without percentage):
 // divided by `f` above 1, itself otherwise; rounded once to the cent.

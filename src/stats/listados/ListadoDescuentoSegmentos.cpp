@@ -1,7 +1,6 @@
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 
 #include "data/lookups/Catalogo.h"
-#include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
@@ -9,7 +8,6 @@
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
 #include "stats/listado/ListadoTexto.h"
-#include "stats/listado/NetoLineas.h"
 #include "stats/listados/ListadoDescuentos.h"
 
 #include <functional>
@@ -130,31 +128,6 @@ Result<Lectura> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
     if (!descontadas.ok())
         return Result<Lectura>::failureOf(descontadas);
     l.descontadas = std::move(*descontadas);
-    // What was paid holds the VAT: so do the lines of a department whose prices exclude it, so
-    // that the discount given is in what was paid's terms.
-    std::map<int, double> figuras; // asked once a department
-    const auto figura = [&](int departamento) -> Result<double> {
-        if (const auto f = figuras.find(departamento); f != figuras.end())
-            return f->second;
-        const auto leida = data::DevuelveIva(departamento, false);
-        if (leida.ok())
-            figuras.emplace(departamento, *leida);
-        return leida;
-    };
-    for (FilaSegmento &f : l.filas) {
-        const auto leida = figura(f.departamento);
-        if (!leida.ok())
-            return Result<Lectura>::failureOf(leida);
-        f.antes = ConIvaDeLinea(f.antes, *leida);
-    }
-    for (auto &[clave, lineas] : l.descontadas) {
-        const auto leida = figura(std::get<0>(clave));
-        if (!leida.ok())
-            return Result<Lectura>::failureOf(leida);
-        lineas.fuera = ConIvaDeLinea(lineas.fuera, *leida);
-        if (lineas.cobrado)
-            lineas.cobrado = ConIvaDeLinea(*lineas.cobrado, *leida);
-    }
     return l;
 }
 
@@ -185,9 +158,11 @@ void recorre(const Lectura &l, ContextoListado &contexto,
         // off a second time. Their tip is no sale.
         doc.t = (doc.t - lineas.tips).redondea(2);
         linea.t = doc.t;
+        // The discount given, the club's too, with VAT as what was paid holds it.
         if (doc.d == 0 && !doc.c.isZero()) {
             linea.cierre = LineaSegmento::Cierre::Club;
-            linea.importeCierre = doc.c;
+            doc.a = ConDescuentoDocumento(doc.antes, 0, doc.c, lineas).a;
+            linea.importeCierre = doc.a;
             linea.descripcionCierre = doc.descripcion;
         } else if (doc.d != 0 && doc.c.isZero()) {
             linea.cierre = LineaSegmento::Cierre::Descuento;
@@ -237,8 +212,6 @@ void recorre(const Lectura &l, ContextoListado &contexto,
         doc.c = f.club;
         doc.descripcion = f.descripcion;
         doc.personal = f.personal;
-        if (!doc.c.isZero())
-            doc.a = doc.c;
         doc.fecha = f.fecha;
         doc.departamento = f.departamento;
         doc.tiquet = f.tiquet;
@@ -300,7 +273,7 @@ Status ListadoDescuentoSegmentos(const SeleccionEstadistica &sel, ContextoListad
         ListadoTexto::fit(ListadoTexto::importe(sumaA), QStringLiteral("D"), 22) });
     t.regla(5, 70);
     t.regla(5, 70);
-    t.nota();
+    t.nota(QStringLiteral("Importes con I.V.A."));
     return t.entrega();
 }
 
@@ -347,7 +320,7 @@ Status DescuentoSegmentosExcel(const SeleccionEstadistica &sel, ContextoListado 
         libro->filaTotales(fila, 6);
         libro->importe(fila, 3, sumaT);
         libro->importe(fila, 5, sumaA);
-        libro->notaSinIva(fila + 1);
+        libro->notaConIva(fila + 1);
     }
     auto abierto = libro->guardaYAbre();
     if (!abierto.ok())

@@ -2,6 +2,7 @@
 
 #include "data/cobro/DescuentoTicket.h"
 #include "data/lookups/Catalogo.h"
+#include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -132,9 +133,7 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
             + campo(doc.fecha, "I", 11);
         const bool conD = doc.d != 0;
         const bool conClub = !doc.c.isZero();
-        if (!conD && conClub)
-            linea += campo(r(doc.c), "D", 11);
-        // Shown as charged, with the discount given beside it: the two add up to the amount
+        // Shown as paid, with the discount given beside it: the two add up to the amount
         // before the discount on every line and in the totals.
         const auto lineas
             = descontadas->find({ doc.departamento, doc.dia, doc.tiquet, doc.albaran });
@@ -142,6 +141,8 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
             lineas == descontadas->end() ? LineasDescontadas() : lineas->second);
         doc.t = descontado.t;
         doc.a = descontado.a;
+        if (!conD && conClub)
+            linea += campo(r(descontado.c), "D", 11);
         linea += campo(r(doc.t), "D", 11);
         linea += campo(ListadoTexto::porcentaje(doc.d), "D", 11);
         if (conD) {
@@ -194,8 +195,6 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
         doc.t += fila.importe.multiplica(fila.unidades, 2);
         doc.d = fila.dto;
         doc.c = fila.club;
-        if (!doc.c.isZero())
-            doc.a = doc.c;
         doc.fecha = ListadoTexto::fecha(fila.fecha);
         doc.dia = fila.fecha;
         doc.departamento = fila.departamento;
@@ -214,7 +213,7 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
     t.totales({ ListadoTexto::fit(r(sumaT), QStringLiteral("D"), 28),
         ListadoTexto::fit(r(sumaA), QStringLiteral("D"), 35) });
     t.regla(5, 70);
-    t.nota();
+    t.nota(QStringLiteral("Importes con I.V.A."));
     return t.entrega();
 }
 
@@ -223,6 +222,7 @@ Result<std::map<ClaveDocumento, LineasDescontadas>> LeeLineasDescontadas(
 {
     using R = Result<std::map<ClaveDocumento, LineasDescontadas>>;
     std::map<ClaveDocumento, LineasDescontadas> documentos;
+    std::map<int, double> figuras; // asked once a department
     Status lectura;
     const Status leidas = db.visit(
         QStringLiteral("SELECT Departamento, FechaHotel, COALESCE(N_Tiquet, 0), "
@@ -252,25 +252,40 @@ Result<std::map<ClaveDocumento, LineasDescontadas>> LeeLineasDescontadas(
         return R::failureOf(leidas);
     if (!lectura.ok())
         return R::failureOf(lectura);
+    // Read once the rows are: no statement runs while they stream.
+    for (auto &[clave, lineas] : documentos) {
+        const int departamento = std::get<0>(clave);
+        auto figura = figuras.find(departamento);
+        if (figura == figuras.end()) {
+            const auto leida = data::DevuelveIva(departamento, false);
+            if (!leida.ok())
+                return R::failureOf(leida);
+            figura = figuras.emplace(departamento, *leida).first;
+        }
+        lineas.f = figura->second;
+    }
     return documentos;
 }
 
 DocumentoDescontado ConDescuentoDocumento(
     Importe antes, double d, Importe club, const LineasDescontadas &lineas)
 {
-    const Importe total = antes.redondea(2);
+    const double f = lineas.f;
+    const Importe pagadoAntes = ConIvaDeLinea(antes, f, 2);
+    const Importe clubPagado = ConIvaDeLinea(club, f, 2);
     if (d != 0 && club.isZero() && lineas.cobrado) {
-        const Importe cobrado = lineas.cobrado->redondea(2);
-        return { cobrado, total - cobrado };
+        const Importe cobrado = ConIvaDeLinea(*lineas.cobrado, f, 2);
+        return { cobrado, pagadoAntes - cobrado, clubPagado };
     }
-    const Importe resto = (total - club).redondea(2);
+    const Importe resto = (antes.redondea(2) - club).redondea(2);
     // The lines that take no percentage keep their amount.
     const Importe base = resto - lineas.fuera.redondea(2);
     const Importe pct = d == 0
         ? Importe()
         : data::DescuentoTicket(base, Importe::fromDouble(d).valueOr(Importe()));
-    const Importe cobrado = resto - pct;
-    return { cobrado, total - cobrado };
+    // The charge puts the VAT on what it charged in the lines' terms, to the cent.
+    const Importe cobrado = ConIvaDeLinea(resto - pct, f, 2);
+    return { cobrado, pagadoAntes - cobrado, clubPagado };
 }
 
 } // namespace kuz::stats
