@@ -164,6 +164,11 @@ Status resuelve(Db &db, const QString &donde, const QVariantList &valores, bool 
         if (solo && !solo->contains(f.value("Mesa").toString()))
             continue;
         const QString clave = f.value("Clave").toString();
+        const QString terminal = f.value("IDKuz").toString();
+        // Asked before its key is read: a close of this process that commits and lets its note
+        // go between the two reads would otherwise be taken for a dead one.
+        if (!arranque && terminal == terminal::cIDKuz && esViva(clave))
+            continue;
         auto cerrada = db.scalar(
             QStringLiteral("SELECT COUNT(*) FROM ApuntesEnVueloCerrados WHERE Clave = ?"),
             { clave });
@@ -171,11 +176,8 @@ Status resuelve(Db &db, const QString &donde, const QVariantList &valores, bool 
             return Status::failureOf(cerrada);
         if (cerrada->toInt() == 0) {
             const CargoFront cargo = cargoDeNota(f);
-            const QString terminal = f.value("IDKuz").toString();
             if (terminal != terminal::cIDKuz)
                 return Status::failure(AvisoApunteEnVueloOtroTerminal(terminal, cargo, origen));
-            if (!arranque && esViva(clave))
-                continue;
             // This terminal's close died with the posting sent, or about to be: whoever checks
             // the front office says which, before the table is charged again.
             if (const Status st
