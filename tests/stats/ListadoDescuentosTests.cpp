@@ -163,12 +163,12 @@ TEST_P(ListadoDescuentos, EachDocumentsLineByItsPercentageClubDiscountAndVat)
             kCinco + L("10", 11) + L("14/03/2026", 11) + R("0,00", 11) + R("100 %", 11)
                 + QByteArray(19, ' ') + L("55,00", 11),
             kCinco + "Totales:" + R("0,00", 28) + R("55,00", 35) },
-        // The club discount first, then 10 % of the 100,00 left: 90,00 charged, 15,00 off.
+        // 10 % of the 105,00 first, then the club 5 off the 94,50 left: 89,50 charged, 15,50 off.
         { "D 10 and a club 5 at F 0.10", 2,
             [](ListadoDescuentos &t) { t.linea(2, 11, 0, "1", "105", "10", "5", 0); },
-            kCinco + L("11", 11) + L("14/03/2026", 11) + R("90,00", 11) + R("10 %", 11)
-                + QByteArray(19, ' ') + R("15,00", 11),
-            kCinco + "Totales:" + R("90,00", 28) + R("15,00", 35) },
+            kCinco + L("11", 11) + L("14/03/2026", 11) + R("89,50", 11) + R("10 %", 11)
+                + QByteArray(19, ' ') + R("15,50", 11),
+            kCinco + "Totales:" + R("89,50", 28) + R("15,50", 35) },
         { "only a club 3,50", 2,
             [](ListadoDescuentos &t) { t.linea(2, 12, 0, "1", "20", "0", "3.5", 0); },
             kCinco + L("12", 11) + L("14/03/2026", 11) + R("3,50", 11) + R("16,50", 11)

@@ -256,17 +256,17 @@ DocumentoDescontado ConDescuentoDocumento(
     Importe antes, double d, Importe club, const LineasDescontadas &lineas)
 {
     const Importe total = antes.redondea(2);
-    if (d != 0 && club.isZero() && lineas.cobrado) {
+    if (d != 0 && lineas.cobrado) {
         const Importe cobrado = lineas.cobrado->redondea(2);
         return { cobrado, total - cobrado };
     }
-    const Importe resto = (total - club).redondea(2);
-    // The lines that take no percentage keep their amount.
-    const Importe base = resto - lineas.fuera.redondea(2);
+    // The lines that take no percentage keep their amount; the club comes off what the
+    // percentage left, as the charge takes it (charging::NetoDescontado).
+    const Importe base = total - lineas.fuera.redondea(2);
     const Importe pct = d == 0
         ? Importe()
         : data::DescuentoTicket(base, Importe::fromDouble(d).valueOr(Importe()));
-    const Importe cobrado = resto - pct;
+    const Importe cobrado = (total - pct - club).redondea(2);
     return { cobrado, total - cobrado };
 }
 

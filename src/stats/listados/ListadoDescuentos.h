@@ -41,10 +41,10 @@ platform::Result<std::map<ClaveDocumento, LineasDescontadas>> LeeLineasDescontad
 
 // A discounted document as both discount listings show it, from `antes`, its amount before
 // any discount: what was charged, and the discount given, `antes` less what was charged, so
-// that the two add up to `antes` to the cent. A percentage alone is what the charge stored
-// where it stored every line's share; otherwise, and with a club discount `club` (off first),
-// `d` per cent of the lines that take it, worked out as the charge does (rounded once,
-// halves away from zero).
+// that the two add up to `antes` to the cent. A percentage is what the charge stored where it
+// stored every line's share (its club discount with it); otherwise `d` per cent of the lines
+// that take it, worked out as the charge does (rounded once, halves away from zero), and then
+// a club discount `club` off what is left.
 struct DocumentoDescontado
 {
     platform::Importe t; // charged
