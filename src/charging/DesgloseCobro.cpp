@@ -151,7 +151,21 @@ Status poneDefecto(FilaCobro &f, int departamento)
 
 const Q kCien = q(qint64(100));
 
+// NetoDescontado exactly: with no percentage the club amount comes off and what is left is
+// taken as the percentage says (a surcharge below 0), unrounded.
+Q netoDescontado(Q neto, Importe pct, Importe club)
+{
+    if (pct > Importe())
+        return q(redondea(neto - q(redondea(q(pct) * neto / kCien)))) - q(club);
+    return (neto - q(club)) * (kCien - q(pct)) / kCien;
+}
+
 } // namespace
+
+Importe NetoDescontado(Importe neto, Importe pct, Importe club)
+{
+    return redondea(netoDescontado(q(neto), pct, club), Importe::kDecimales);
+}
 
 LineasMesa::LineasMesa(platform::Db &db, int departamento, QString mesa)
     : m_db(db)
@@ -237,6 +251,71 @@ Importe TotalConDescuento(const std::vector<LineaCobro> &lineas, Importe pct)
     return std::accumulate(v.begin(), v.end(), Importe());
 }
 
+Result<std::vector<Importe>> LineasDescontadas(
+    const std::vector<LineaCobro> &lineas, Importe pct, Importe club, int departamento)
+{
+    using R = Result<std::vector<Importe>>;
+    std::vector<Importe> v = LineasDescontadas(lineas, pct);
+    if (club.isZero() || lineas.empty())
+        return v;
+    auto iva = leeIva(departamento);
+    if (!iva.ok())
+        return R::failureOf(iva);
+    const Iva f = *iva;
+    const Sumas s = suma(lineas, f);
+    // What the total charges for the lines, its VAT put on as the charge puts it.
+    Q a = netoDescontado(q(s.n), pct, club) + q(s.u);
+    if (pct > Importe())
+        a = q(redondea(a));
+    const Importe cobrado = f.incluido() ? redondea(a * q(f.f)) : redondea(a, Importe::kDecimales);
+    std::vector<bool> aplica;
+    for (const LineaCobro &l : lineas)
+        aplica.push_back(!l.noAplicaDto || f.incluido());
+    const Importe antes = std::accumulate(v.begin(), v.end(), Importe());
+    return data::RepartoDescuento(v, aplica, antes - cobrado);
+}
+
+Result<ImportesSocio> ImportesDtoSocio(
+    const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas)
+{
+    using R = Result<ImportesSocio>;
+    // Each share is read only when its percentage asks for it.
+    ImportesSocio socio;
+    if (d.pctComida > Importe()) {
+        auto base = BaseComidaMesa(d, ctx, lineas);
+        if (!base.ok())
+            return R::failureOf(base);
+        socio.comida = base->porcentaje(d.pctComida.toDouble(), 2);
+    }
+    if (d.pctBebida > Importe()) {
+        auto base = BaseBebidaMesa(d, ctx, lineas);
+        if (!base.ok())
+            return R::failureOf(base);
+        socio.bebida = base->porcentaje(d.pctBebida.toDouble(), 2);
+    }
+    return socio;
+}
+
+Result<ImportesSocio> PartesDtoClub(
+    const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas)
+{
+    ImportesSocio partes;
+    if (d.dtoClub.isZero())
+        return partes;
+    if (!(d.pctBebida > Importe())) {
+        partes.comida = d.dtoClub;
+        return partes;
+    }
+    if (d.pctComida > Importe()) {
+        auto socio = ImportesDtoSocio(d, ctx, lineas);
+        if (!socio.ok())
+            return socio;
+        partes.comida = std::min(socio->comida, d.dtoClub);
+    }
+    partes.bebida = d.dtoClub - partes.comida;
+    return partes;
+}
+
 Status TotalesDesglose(
     DesgloseCobro &d, const ContextoVenta &ctx, const std::vector<LineaCobro> &lineas)
 {
@@ -272,13 +351,14 @@ Status TotalesDesglose(
         d.base = redondea(q(f.incluido() ? s.n : d.base));
         a = q(redondea(q(redondea(q(d.base) * factorDto)) + q(s.u)));
         servicio = true;
-    } else if (dto <= Importe()) {
-        a = (q(s.n) - q(c)) * factorDto + q(s.u);
     } else {
-        d.base = redondea(q(f.incluido() ? s.n : d.base));
-        const Importe descuento = redondea(q(dto) * q(s.n) / kCien);
-        a = q(redondea(q(redondea(q(s.n) - q(descuento))) + q(s.u)));
-        servicio = ctx.servicioHestrava;
+        if (dto > Importe())
+            d.base = redondea(q(f.incluido() ? s.n : d.base));
+        // The percentage to the cent, then the club amount, a share of what it left.
+        a = netoDescontado(q(s.n), dto, c) + q(s.u);
+        if (dto > Importe())
+            a = q(redondea(a));
+        servicio = dto > Importe() && ctx.servicioHestrava;
     }
 
     if (servicio) {
@@ -312,7 +392,7 @@ Status TotalesDesglose(
     // With prices holding VAT a percentage comes off the total the customer sees, once, so that
     // the lines sharing it add up to the total (the net base rounded first lost a cent); the
     // service ticket's terminals too, whose ticket prints that total.
-    if (dto > Importe() && f.incluido())
+    if (dto > Importe() && f.incluido() && c.isZero())
         t = q(TotalConDescuento(lineas, dto));
     if (!ctx.servicioHestrava)
         t = t + q(tips);
@@ -323,7 +403,7 @@ Status TotalesDesglose(
 namespace {
 
 // A closed document's figures: the base from the lines, net of VAT and to cents line by line,
-// and the total from base, discount and tips alone (the club discount waits for the rows).
+// and the total from base, discounts and tips, as the charge reckoned them.
 Status totalesDocumento(
     DesgloseCobro &d, const ContextoVenta &ctx, const std::vector<LineaCobro> &lineas)
 {
@@ -331,7 +411,7 @@ Status totalesDocumento(
     if (!iva.ok())
         return Status::failureOf(iva);
     d.base = suma(lineas, *iva, Redondeo::PorLinea).n;
-    const Q neto = q(d.base) * (kCien - q(d.dto)) / kCien;
+    const Q neto = netoDescontado(q(d.base), d.dto, d.dtoClub);
     d.total = redondea(q(d.tips) + q(redondea(factorIva(*iva) * neto)));
     return {};
 }
@@ -551,16 +631,12 @@ Status CalculaTotal(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fu
     const Importe c = d.dtoClub;
     const Q uno = q(qint64(1));
     if (!f.incluido()) {
-        if (dto > Importe()) {
-            const Importe descuento = redondea(q(dto) * q(d.base) / kCien);
-            b = q(redondea(q(d.base) - q(descuento))) + q(u);
-            d.total = redondea((uno + q(f.f)) * (b - q(c)) + q(tips));
-        } else {
-            b = b + q(u);
-            d.total = redondea((uno + q(f.f)) * ((kCien - q(dto)) / kCien) * (b - q(c)) + q(tips));
-        }
+        // A percentage comes off the lines that take it as the charge shows them.
+        const Q neto
+            = dto > Importe() ? netoDescontado(q(d.base), dto, c) : netoDescontado(b, dto, c);
+        d.total = redondea((uno + q(f.f)) * (neto + q(u)) + q(tips));
     } else if (!c.isZero() && (d.pctComida > Importe() || d.pctBebida > Importe())) {
-        d.total = redondea(((kCien - q(dto)) / kCien) * (b - q(c)) * q(f.f) + q(tips));
+        d.total = redondea(netoDescontado(b, dto, c) * q(f.f) + q(tips));
     }
     return proponeFilas(d, ctx, Variante::Normal, r0);
 }
@@ -608,12 +684,11 @@ Status ActualizaDesgloseDto(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLi
 
     Q a;
     if (dto <= Importe()) {
-        a = (q(d.base) - q(c)) * (kCien - q(dto)) / kCien;
+        a = netoDescontado(q(d.base), dto, c);
     } else {
         d.base = redondea(f.incluido() ? q(d.base) / q(f.f) : q(d.base));
-        const bool porParte = !d.pctComida.isZero() || !d.pctBebida.isZero();
-        const Importe x = porParte ? c : redondea(q(dto) * q(d.base) / kCien);
-        a = q(redondea(q(d.base) - q(x)));
+        // The whole share stands for the percentage; any other club amount follows it.
+        a = parteEntera(d) ? q(redondea(q(d.base) - q(c))) : netoDescontado(q(d.base), dto, c);
     }
 
     Q t;
@@ -651,10 +726,9 @@ Status totalSobreBase(DesgloseCobro &d, const ContextoVenta &ctx, Variante varia
     if (!b.ok())
         return Status::failureOf(b);
     const bool documento = variante == Variante::Documento;
-    const Q p = !documento && parteEntera(d) ? q(qint64(1)) : (kCien - q(d.dto)) / kCien;
-    // Under lFenko the club discount shown does not lower a document's total.
-    const bool sinClub = documento && terminal::activo(terminal::Param.lFenko);
-    const Q neto = p * (*b - (sinClub ? Q() : q(d.dtoClub)));
+    // The whole food or drink share as the club amount stands for the percentage.
+    const Q neto
+        = !documento && parteEntera(d) ? *b - q(d.dtoClub) : netoDescontado(*b, d.dto, d.dtoClub);
     d.total = redondea(factorIva(f) * neto + q(d.tips));
     return proponeFilas(d, ctx, variante, r0);
 }

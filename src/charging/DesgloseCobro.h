@@ -91,7 +91,8 @@ enum class ModoDesglose { Cobro, Documento };
 // Recomputes base, discount, tips and total from the lines; row 0 takes an empty total, or the
 // rows are proposed again.
 // A document's: without lines the base is 0 and nothing else changes; the base is the lines net
-// of VAT to cents line by line, the total that base with the discount, VAT and tips; an empty
+// of VAT to cents line by line, the total that base with the discounts (NetoDescontado), VAT
+// and tips; an empty
 // row 0 takes the total and the department's default method, otherwise CalculaDesglose runs.
 // It sets the department's currency to "EUR" (cMonedaDpto), as the correction works in euros.
 Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas,
@@ -101,6 +102,17 @@ Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLinea
 // lines all come to.
 std::vector<Importe> LineasDescontadas(const std::vector<LineaCobro> &lineas, Importe pct);
 Importe TotalConDescuento(const std::vector<LineaCobro> &lineas, Importe pct);
+// The same after the club amount `club` too (NetoDescontado), the lines of `departamento` as
+// booked: what the percentage left of them less what the total charges for them, shared over
+// them to the cent (data::RepartoDescuento), so that they add up to what was charged for them.
+Result<std::vector<Importe>> LineasDescontadas(
+    const std::vector<LineaCobro> &lineas, Importe pct, Importe club, int departamento);
+// The one reckoning of a ticket's discounts: what the lines that take them come to, net of VAT,
+// after the percentage `pct` of `neto`, to the cent, and then the club amount `club` off what is
+// left. The club amount (member, club or board plan) is worked out on the lines after the
+// percentage (BaseComidaMesa), so the percentage never cuts it again. Without a percentage the
+// club comes off alone, unrounded; the VAT goes on once, after.
+Importe NetoDescontado(Importe neto, Importe pct, Importe club);
 // Its figures alone over lines already read: base, discount, promotion, club discount on the
 // first pass, the service (into the tips and the rows that carry them) and the total. The
 // other rows are not touched; without lines only the promotion is cleared.
@@ -119,7 +131,7 @@ Status ActualizaDesgloseDto(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLi
 // department's currency (whole units in "PTA", cents in "EUR", nowhere in any other).
 Status CalculaTotalDto(DesgloseCobro &d, const ContextoVenta &ctx);
 // A closed document's rows over its base as it stands: the invitation rows (up to the first row
-// without an amount) off the base, the total with discount, club discount (not under lFenko),
+// without an amount) off the base, the total with discount and club discount (NetoDescontado),
 // VAT and tips; then only cash, card and room rows pay. A row that pays more than was still due
 // is cut to it and the rows after it emptied; what is still due opens the next row, or goes into
 // the fifth. Row 0 empty or holding kTodoElTotal takes the whole total alone.
@@ -134,6 +146,22 @@ Status CalculaCambio(DesgloseCobro &d, int departamento);
 // Whether an amount received covers the cash rows (true when nothing was received), so that a
 // charge never leaves the drawer short of what its ticket says was paid in cash.
 Result<bool> RecibidoCubreEfectivo(const DesgloseCobro &d, int departamento);
+
+// A club amount's food and drink.
+struct ImportesSocio
+{
+    Importe comida, bebida;
+};
+// The member discount ("Dto Socio"): lComida per cent of the food share and lBebida per cent of
+// the drink share (BaseComidaMesa, BaseBebidaMesa), each to the cent; 0 where its percentage is.
+Result<ImportesSocio> ImportesDtoSocio(
+    const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
+// What of the club amount shown (cDtoClub) comes off the food and what off the drink: a member
+// discount's food as ImportesDtoSocio gives it and the rest off the drink; the drink alone without
+// a food percentage; the food alone without a drink percentage (the club and board-plan amounts
+// are shares of the food).
+Result<ImportesSocio> PartesDtoClub(
+    const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
 
 // The food, drink and other parts of the table in three valuations.
 enum class Parte { Comida, Bebida, Otros };

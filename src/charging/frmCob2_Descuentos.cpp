@@ -32,21 +32,10 @@ Importe importeTexto(const QString &t, Importe siNo = {})
 
 Result<Importe> frmCob2::importeSocio()
 {
-    // Each share is read only when its percentage asks for it.
-    Importe total;
-    if (desglose.pctComida > Importe()) {
-        auto base = BaseComidaMesa(desglose, contexto, *m_lineas);
-        if (!base.ok())
-            return base;
-        total += base->porcentaje(desglose.pctComida.toDouble(), 2);
-    }
-    if (desglose.pctBebida > Importe()) {
-        auto base = BaseBebidaMesa(desglose, contexto, *m_lineas);
-        if (!base.ok())
-            return base;
-        total += base->porcentaje(desglose.pctBebida.toDouble(), 2);
-    }
-    return total;
+    auto socio = ImportesDtoSocio(desglose, contexto, *m_lineas);
+    if (!socio.ok())
+        return Result<Importe>::failureOf(socio);
+    return socio->comida + socio->bebida;
 }
 
 void frmCob2::cDto_Click()

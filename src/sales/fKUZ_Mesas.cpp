@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include <numeric>
 #include <utility>
 
 namespace kuz::sales {
@@ -228,7 +229,14 @@ void fKUZ::muestraTotalesLineas(int dpto, const QString &mesa, std::optional<int
             qWarning("No se pudo aplicar el descuento de la mesa %s: %s", qPrintable(mesa),
                 qPrintable(lineas.error()));
         } else if (dto > Importe()) {
-            importes = { { 1.0, charging::TotalConDescuento(*lineas, dto) } };
+            // The percentage, then the club amount after it, as the charge takes them.
+            const auto descontadas = charging::LineasDescontadas(*lineas, dto, club, dpto);
+            if (descontadas.ok())
+                importes = { { 1.0,
+                    std::accumulate(descontadas->begin(), descontadas->end(), Importe()) } };
+            else
+                qWarning("No se pudo aplicar el descuento de la mesa %s: %s", qPrintable(mesa),
+                    qPrintable(descontadas.error()));
         } else if (iva.ok() && *iva > 1) {
             // Prices with VAT: the charge's own total, the club amount off before VAT.
             charging::DesgloseCobro d;

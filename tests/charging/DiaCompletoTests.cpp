@@ -91,6 +91,9 @@ struct Camino
     const char *tips = "0";
     // Under prices net of VAT, where its postings are not `lineas` with the VAT on top.
     const char *lineasNetas = nullptr;
+    // A club member's percentage of the food and of the drink, taken after `dto`; its ticket is
+    // paid what the window proposes.
+    const char *socio = "0";
 };
 const std::vector<Pago> kHabitacionYVisa { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } };
 const Camino kCaminos[] = {
@@ -119,6 +122,11 @@ const Camino kCaminos[] = {
     { "divided in two", Dividida, "42", {}, "20,00|10,00|0,00" },
     { "cash and Visa the charge does not post", PorLaZ, "43",
         { { "1", "20,00" }, { "2", "10,00" } }, "18,18|9,09|0,00", "0", "0", "20,00|10,00|0,00" },
+    // 27,27 net less 10 % is 24,54; the member's 5 % of the food and drink after it, 0,82 + 0,41,
+    // leaves 23,31: 25,64 with VAT, shared as the lines. Under net prices 30,00 less 3,00 less
+    // 0,90 + 0,45 is 25,65: 28,22 with VAT.
+    { "a club member less 10 %", Ventana, "48", { { "4", "", "101", "GARCIA" } }, "17,09|8,55|0,00",
+        "10", "0", "18,81|9,41|0,00", "5" },
 };
 struct Ajustes
 {
@@ -178,7 +186,8 @@ protected:
     std::vector<Pago> pagosDe(std::vector<Pago> pagos)
     {
         for (Pago &p : pagos)
-            p.importe = cifra(p.importe);
+            if (*p.importe)
+                p.importe = cifra(p.importe);
         return pagos;
     }
     // What a path's postings add up to, kind by kind.
@@ -390,7 +399,8 @@ protected:
                 comoAlbaran = true;
             }
             if (c.via == Ventana || c.via == Albaran || c.via == PorLaZ || c.via == Anulacion)
-                cobraVentana(pagosDe(c.pagos), mesa, eur(c.dto), eur(cifra(c.tips)));
+                cobraVentana(
+                    pagosDe(c.pagos), mesa, eur(c.dto), eur(cifra(c.tips)), 1, eur(c.socio));
             else if (c.via == Edicion || c.via == SinFiscal)
                 cobraVentana({ { "2", cifra("30,00") } }, mesa);
             else if (c.via == Tecla)
@@ -430,8 +440,14 @@ protected:
             if (c.via == Anulacion || d.hechos[i].omitido)
                 continue;
             const bool menos10 = eur(c.dto) == eur("10");
-            const Partes suyas { eur(cifra(menos10 ? "18,00" : "20,00")),
+            Partes suyas { eur(cifra(menos10 ? "18,00" : "20,00")),
                 eur(cifra(menos10 ? "9,00" : "10,00")), Importe() };
+            // A club member's ticket: its lines as charged.
+            if (eur(c.socio) > Importe()) {
+                const QStringList l = QString::fromStdString(lineasDe(c)).split(u'|');
+                for (size_t k = 0; k < 3; ++k)
+                    suyas[k] = eur(qPrintable(l.value(qsizetype(k))));
+            }
             const bool invitacion = !d.hechos[i].rehusado && !c.pagos.empty()
                 && c.pagos[0].forma == std::string_view("5");
             for (size_t k = 0; k < 3; ++k) {

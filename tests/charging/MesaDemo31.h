@@ -172,9 +172,11 @@ protected:
     }
 
     // The charge at the terminal, as the charging window closes it.
-    // `mesa` (31 by default) less `dto` per cent, with `tips`.
+    // `mesa` (31 by default) less `dto` per cent, with `tips`, and for a club member `socio` per
+    // cent of the food and of the drink ("Dto Socio"). A payment without an amount pays what the
+    // window proposes.
     void cobraVentana(const std::vector<Pago> &pagos, const QString &mesa = QStringLiteral("31"),
-        Importe dto = {}, Importe tips = {}, int dpto = 1)
+        Importe dto = {}, Importe tips = {}, int dpto = 1, Importe socio = {})
     {
         data::EntradaCierre e;
         e.ctx.departamento = dpto;
@@ -192,12 +194,23 @@ protected:
         ASSERT_TRUE(leidas.ok()) << t(leidas.error());
         for (const LineaCobro &l : *leidas)
             e.ctx.totalVenta += l.importeLinea();
+        e.desglose.primeraPasada = false;
+        if (!socio.isZero()) {
+            // The member key after the activation, as the window runs it.
+            e.desglose.pctComida = e.desglose.pctBebida = socio;
+            auto club = ImportesDtoSocio(e.desglose, e.ctx, lineas);
+            ASSERT_TRUE(club.ok()) << t(club.error());
+            e.desglose.dtoClub = club->comida + club->bebida;
+            const auto calcula = CalculaTotal(e.desglose, e.ctx, lineas);
+            ASSERT_TRUE(calcula.ok()) << t(calcula.error());
+        }
+        const Importe propuesto = e.desglose.total;
         for (size_t i = 0; i < e.desglose.filas.size(); ++i)
             e.desglose.filas[i] = {};
         for (size_t i = 0; i < pagos.size(); ++i) {
             FilaCobro &f = e.desglose.filas[i];
             f.codigo = QString::fromLatin1(pagos[i].forma);
-            f.importe = eur(pagos[i].importe);
+            f.importe = *pagos[i].importe ? eur(pagos[i].importe) : propuesto;
             f.habitacion = QString::fromUtf8(pagos[i].habitacion);
             f.nombre = QString::fromUtf8(pagos[i].nombre);
             f.tips = pagos[i].tips;

@@ -212,10 +212,13 @@ TEST_P(DescuentoMesaDemo, TheCashKeyChargesTheTotalTheScreenShows)
         const char *columna;
         const char *valor;
         const char *total;
+        const char *club = "0"; // besides
     } casos[] = {
         { "10 %", "Dto", "10", "26,99" },
         { "club 3,00", "DtoClub", "3.00", "26,69" },
         { "sin descuento", "Dto", "0", "29,99" },
+        // 27,26 net less 10 % is 24,53; the club after it leaves 21,53, 23,68 with VAT.
+        { "10 % y club 3,00", "Dto", "10", "23,68", "3.00" },
     };
     Param.lActivaCajonCashlogy = 0;
     Param.lBtnCobroEfectivo = 1;
@@ -230,6 +233,9 @@ TEST_P(DescuentoMesaDemo, TheCashKeyChargesTheTotalTheScreenShows)
             "(1, '40', 2, 2, 11, 1105, 1, 13.49, 0, 'Abierta', 'A', 'N', 1, 0)"));
         sql(QStringLiteral("UPDATE TiraAbierta SET %1 = %2 WHERE Departamento = 1 AND Mesa = '40'")
                 .arg(QLatin1String(c.columna), QLatin1String(c.valor)));
+        sql(QStringLiteral("UPDATE TiraAbierta SET DtoClub = COALESCE(DtoClub, 0) + %1 WHERE "
+                           "Departamento = 1 AND Mesa = '40'")
+                .arg(QLatin1String(c.club)));
         v->cMesa->setCaption(kMesa);
         v->LeeMesas();
         v->RefrescaLineas();

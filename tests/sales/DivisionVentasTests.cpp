@@ -683,8 +683,9 @@ TEST_P(DivisionCuentaVentas, EachSplitReceiptTakesNoDiscountOffItsPartAgain)
         const char *bases[3];
     } casos[] = {
         { "0", { "9,08", "9,08", "9,08" }, { "8,25", "8,25", "8,25" } },
-        // The charge takes the percentage, not the club's amount, off a table with both.
-        { "10", { "9,00", "9,00", "8,99" }, { "8,18", "8,18", "8,17" } },
+        // The charge takes the percentage and then the club's amount off a table with both:
+        // 27,26 net less 2,73 less 2,50 is 22,03, 24,23 with VAT.
+        { "10", { "8,08", "8,08", "8,07" }, { "7,35", "7,35", "7,34" } },
     };
     const QDir carpeta(colaImpresion());
     sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0 WHERE IdDepartamento = 1; "

@@ -177,13 +177,13 @@ TEST_P(ListadoDescuentos, EachDocumentsLineByItsPercentageClubDiscountAndVat)
             kCinco + L("10", 11) + L("14/03/2026", 11) + R("0,00", 11) + R("100 %", 11)
                 + QByteArray(19, ' ') + L("55,00", 11),
             kCinco + "Totales:" + R("0,00", 28) + R("55,00", 35) },
-        // The club discount first, then 10 % of the 100,00 left: 90,00 charged, paid 99,00 with
-        // its VAT, 16,50 of the 115,50 off.
+        // 10 % of the 105,00 first, then the club 5 off the 94,50 left: 89,50 charged, paid 98,45
+        // with its VAT, 17,05 of the 115,50 off.
         { "D 10 and a club 5 at F 0.10", 2,
             [](ListadoDescuentos &t) { t.linea(2, 11, 0, "1", "105", "10", "5", 0); },
-            kCinco + L("11", 11) + L("14/03/2026", 11) + R("99,00", 11) + R("10 %", 11)
-                + QByteArray(19, ' ') + R("16,50", 11),
-            kCinco + "Totales:" + R("99,00", 28) + R("16,50", 35) },
+            kCinco + L("11", 11) + L("14/03/2026", 11) + R("98,45", 11) + R("10 %", 11)
+                + QByteArray(19, ' ') + R("17,05", 11),
+            kCinco + "Totales:" + R("98,45", 28) + R("17,05", 35) },
         // The club discount is kept as the lines are, net of VAT: 3,50 is 3,85 of what was paid.
         { "only a club 3,50 at F 0.10", 2,
             [](ListadoDescuentos &t) { t.linea(2, 12, 0, "1", "20", "0", "3.5", 0); },

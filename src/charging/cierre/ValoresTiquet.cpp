@@ -67,12 +67,12 @@ Q factorBruto(double f)
     return f > 1 ? q(f) : kUno + q(f);
 }
 
-// S less p per cent, worked on the net amount to cents and back.
-Importe descuenta(Importe s, Importe p, Q g)
+// S less p per cent and then the club amount `club` (net), worked on the net amount to cents
+// and back once.
+Importe descuenta(Importe s, Importe p, Q g, Importe club = {})
 {
     const Importe n = r2(q(s) / g);
-    const Importe a = r2(q(p) * q(n) / kCien);
-    return r2((q(n) - q(a)) * g);
+    return r2(q(charging::NetoDescontado(n, p, club)) * g);
 }
 
 bool esEntera(double fr)
@@ -129,28 +129,26 @@ std::optional<data::RespuestaGancho> valoresTiquet(
         return std::nullopt;
     };
 
+    // The club amount charged comes off the food and the drink it was taken from, after the
+    // percentage, as the total took it.
+    auto club = charging::PartesDtoClub(d, c.ctx, fuente);
+    if (!club.ok())
+        return data::falloGancho(club);
     const Q g = factorBruto(c.factorIva);
     if (c.enviaFrontIvaInc) {
         if (auto f = partes(Valoracion::Total))
             return f;
-        if (d.dto > Importe()) {
-            c.importeComida = descuenta(c.importeComida, d.dto, g);
-            c.importeBebida = descuenta(c.importeBebida, d.dto, g);
+        if (d.dto > Importe() || !club->comida.isZero())
+            c.importeComida = descuenta(c.importeComida, d.dto, g, club->comida);
+        if (d.dto > Importe() || !club->bebida.isZero())
+            c.importeBebida = descuenta(c.importeBebida, d.dto, g, club->bebida);
+        if (d.dto > Importe())
             c.importeOtros = descuenta(c.importeOtros, d.dto, g);
-        }
-        if (!d.pctComida.isZero())
-            c.importeComida = descuenta(c.importeComida, d.pctComida, g);
-        else if (!d.pctBebida.isZero())
-            c.importeBebida = descuenta(c.importeBebida, d.pctBebida, g);
     } else {
         if (auto f = partes(Valoracion::Base))
             return f;
-        if (!d.dtoClub.isZero()) {
-            if (!d.pctComida.isZero())
-                c.importeComida -= d.dtoClub;
-            else if (!d.pctBebida.isZero())
-                c.importeBebida -= d.dtoClub;
-        }
+        c.importeComida -= club->comida;
+        c.importeBebida -= club->bebida;
     }
 
     if (tipoFila0 == data::Invitacion && terminal::Param.lInviCoste != QLatin1String("0")) {
@@ -213,7 +211,10 @@ std::optional<data::RespuestaGancho> descuentosLinea(
         std::vector<data::LineaCobro> cobro;
         for (const data::LineaStaged &l : lineas)
             cobro.push_back(l.cobro);
-        descontadas = charging::LineasDescontadas(cobro, d.dto);
+        auto v = charging::LineasDescontadas(cobro, d.dto, d.dtoClub, c.ctx.departamento);
+        if (!v.ok())
+            return data::falloGancho(v);
+        descontadas = std::move(*v);
     }
     for (size_t i = 0; i < lineas.size(); ++i) {
         const data::LineaStaged &l = lineas[i];

@@ -273,18 +273,19 @@ DocumentoDescontado ConDescuentoDocumento(
     const double f = lineas.f;
     const Importe pagadoAntes = ConIvaDeLinea(antes, f, 2);
     const Importe clubPagado = ConIvaDeLinea(club, f, 2);
-    if (d != 0 && club.isZero() && lineas.cobrado) {
+    if (d != 0 && lineas.cobrado) {
         const Importe cobrado = ConIvaDeLinea(*lineas.cobrado, f, 2);
         return { cobrado, pagadoAntes - cobrado, clubPagado };
     }
-    const Importe resto = (antes.redondea(2) - club).redondea(2);
-    // The lines that take no percentage keep their amount.
-    const Importe base = resto - lineas.fuera.redondea(2);
+    const Importe total = antes.redondea(2);
+    // The lines that take no percentage keep their amount; the club comes off what the
+    // percentage left, as the charge takes it (charging::NetoDescontado).
+    const Importe base = total - lineas.fuera.redondea(2);
     const Importe pct = d == 0
         ? Importe()
         : data::DescuentoTicket(base, Importe::fromDouble(d).valueOr(Importe()));
     // The charge puts the VAT on what it charged in the lines' terms, to the cent.
-    const Importe cobrado = ConIvaDeLinea(resto - pct, f, 2);
+    const Importe cobrado = ConIvaDeLinea((total - pct - club).redondea(2), f, 2);
     return { cobrado, pagadoAntes - cobrado, clubPagado };
 }
 
