@@ -128,6 +128,49 @@
 // Tried and not kept, as no figure moved: the deferred inserts of one statement sent as one
 // INSERT of up to 256 rows (the queue's rows wait behind a savepoint for each ticket); a lower
 // fillfactor on Tira (it halved the claim's update and slowed the move and the floor by more).
+//
+// The exports' lines read typed (each column as its readers convert it, not a QVariant for each
+// of 29 a line) and the article file that Datisa and CCS share written once a run: ZSwitched's
+// CPU 396-436 ms on SQLite and 161-186 ms on PostgreSQL, where it took 398-428 and 176-184 ms.
+// Before, at load 5.7 -> 8.1: ZFloor 153 ms, Z 298 ms (1.95 x), ZSwitched 411 ms (2.69 x),
+// ZFloorHistory 276 ms, ZHistory 436 ms (1.58 x), ZTodosFloor 201 ms, ZTodos 339 ms (1.69 x) on
+// SQLite; 151, 446 (2.95 x), 594 (3.93 x), 169, 471 (2.79 x), 214, 471 ms (2.20 x) on
+// PostgreSQL. After, three runs of 3 interleaved repetitions (PostgreSQL local on a disk, fsync
+// on), each ratio to its floor of the run, and a fourth on a quieter machine:
+//              load        ZFloor  Z                ZSwitched
+//   SQLite     21 -> 57    165 ms  350 ms (2.12 x)  545 ms (3.30 x)
+//              54 -> 17    166 ms  334 ms (2.01 x)  447 ms (2.69 x)
+//              16 -> 13    168 ms  363 ms (2.16 x)  529 ms (3.15 x)
+//              9.6 -> 9.8  150 ms  316 ms (2.11 x)  435 ms (2.90 x)
+//   PostgreSQL 21 -> 57    173 ms  464 ms (2.68 x)  741 ms (4.28 x)
+//              54 -> 17    170 ms  437 ms (2.57 x)  611 ms (3.59 x)
+//              16 -> 13    177 ms  481 ms (2.72 x)  729 ms (4.12 x)
+//              9.6 -> 9.8  183 ms  462 ms (2.52 x)  625 ms (3.42 x)
+//              ZFloorHistory  ZHistory         ZExports  ZTodosFloor  ZTodos
+//   SQLite     326 ms         505 ms (1.55 x)  109 ms    226 ms       391 ms (1.73 x)
+//              299 ms         536 ms (1.79 x)  126 ms    231 ms       377 ms (1.63 x)
+//              339 ms         534 ms (1.58 x)  122 ms    252 ms       415 ms (1.65 x)
+//              298 ms         466 ms (1.56 x)  81.4 ms   222 ms       383 ms (1.73 x)
+//   PostgreSQL 189 ms         501 ms (2.65 x)  170 ms    257 ms       530 ms (2.06 x)
+//              181 ms         507 ms (2.80 x)  157 ms    226 ms       518 ms (2.29 x)
+//              204 ms         539 ms (2.64 x)  110 ms    236 ms       530 ms (2.25 x)
+//              191 ms         498 ms (2.61 x)  105 ms    234 ms       482 ms (2.06 x)
+// The Z and ZHistory meet 2.5 x on SQLite, ZTodos its 3 x on both; ZSwitched meets 3 x on SQLite
+// only at the lower loads (2.69 x at 54 -> 17, 2.90 x at 10, 3.15-3.30 x above); on PostgreSQL
+// the Z (2.52-2.72 x), ZHistory (2.61-2.80 x) and ZSwitched (3.42-4.28 x) miss.
+// One PostgreSQL Z's statements (statement log, load 6): the move 191-199 ms against the floor's
+// copy and delete of about 150 ms (its deleted lines, kept for the history, the sales count and
+// the count, spill 3.3 MB to a temporary file), the selection 70 ms of which 22 ms is the
+// server's (the rest waits on the client's reading of 20,000 lines), the posting marks of the
+// 6,660 lines paid in slots 61-68 ms (none a HOT update: each new version goes into every index
+// of Tira), the counts of the documents per form 14 ms, the day's sales records 10 ms, the lines
+// left 7 ms. ZSwitched adds the summary records' read of the moved lines (53 ms, bound by the
+// client), the exports' grouped read (17 ms) and the exports' writes. The grouped read is still
+// the database's: served from the lines read, its sums (SQLite's of reals, PostgreSQL's exact
+// numerics) and its order of texts (the units, by the database's collation) would be the
+// client's, not the same figures byte for byte.
+// Tried and not kept: the move with work_mem at 64 MB so that its lines stay in memory (the move
+// 196 and 203 ms against 207 and 201 ms, medians of 15, alternated at load 58 -> 22).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

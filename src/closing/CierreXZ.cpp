@@ -340,6 +340,7 @@ void EjecutaExportacionesZ(
     ConsumosZLeidos consumos;
     LineasZLeidas lineas;
     ParametrosExportacionLeidos parametros;
+    FicherosReemplazados reemplazados;
     AvisosExportacionDados dados;
     if (!corridas.empty())
         lecturas.precargaDepartamento(z.departamento);

@@ -16,6 +16,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -139,6 +140,30 @@ TEST_P(LineasZTest, TheRecordsConsumptionAndTransferOfOneRunShareOneReadingOfThe
     ASSERT_TRUE(GeneraFicheroTraspaso(db(), kZ).ok());
     QFile f(ruta());
     EXPECT_TRUE(!f.open(QIODevice::ReadOnly) || f.readAll().isEmpty());
+}
+
+// An amount beyond what the program holds (NUMERIC(19,4) holds more) stops each reader with its
+// message, whether it reads the lines alone or shares the run's reading, and writes nothing.
+TEST_P(LineasZTest, AnAmountBeyondRangeStopsEveryReaderWithItsMessage)
+{
+    sql(QStringLiteral("UPDATE TiraZ SET Importe = 999999999999999.9999 WHERE Z = 7 AND Codigo = "
+                       "10"));
+    for (const bool enCorrida : { false, true }) {
+        SCOPED_TRACE(enCorrida ? "in one run" : "alone");
+        std::optional<LineasZLeidas> corrida;
+        if (enCorrida)
+            corrida.emplace();
+        const platform::Status estados[] = { GeneraFicheroBCFCierre(db(), kZ),
+            CargaConsumosFront(db(), kZ), GeneraFicheroTraspaso(db(), kZ) };
+        for (const platform::Status &st : estados) {
+            EXPECT_FALSE(st.ok());
+            EXPECT_TRUE(st.error().contains(u"está fuera de rango")) << st.error().toStdString();
+        }
+        EXPECT_EQ(filas({ "SELECT COUNT(*) FROM OperacionesCargosBCF" }),
+            QStringList { QStringLiteral("0") });
+        EXPECT_TRUE(enlace->apuntes.isEmpty());
+        EXPECT_FALSE(QFile::exists(ruta()));
+    }
 }
 
 // A line joins its product as the key equals it: a whole number of any stored type, never Null,

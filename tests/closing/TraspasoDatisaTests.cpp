@@ -4,6 +4,7 @@
 #include "SitioTraspasoCCS.h"
 #include "closing/exportaciones/TraspasoCCS.h"
 #include "closing/exportaciones/TraspasoDatisa.h"
+#include "closing/exportaciones/TraspasoNavision.h"
 #include "platform/core/Clock.h"
 
 #include <QDateTime>
@@ -316,6 +317,40 @@ TEST_P(TraspasoDatisaTest, TheZRunsDatisaThenCcsWhenTheirSwitchesAreOn)
     EXPECT_EQ(contenido(QStringLiteral("15122026.txt")),
         QByteArray("15/12/2026|1|120|4|2|22|7||0|0|0|0|0|\r\n"));
     EXPECT_TRUE(existe(QStringLiteral("Articulos.txt")));
+}
+
+// Datisa and CCS share one article file, written once in a run: a product added between them
+// reaches it only after the run, unless Navision's article file, sharing the folder, took its
+// place in between.
+TEST_P(TraspasoDatisaTest, OneRunWritesTheSharedArticleFileOnceUnlessAnotherTookItsPlace)
+{
+    producto(4, 120, QStringLiteral("CAÑA"), 7);
+    linea({ .importe = "1,10", .tiquet = 5 });
+    sql(QStringLiteral("DELETE FROM Parametros_KUZ WHERE LOWER(Parametro) = "
+                       "'lrutatraspasonavision'; INSERT INTO Parametros_KUZ (IDKuz, Parametro, "
+                       "Valor) VALUES ('1', 'lRutaTraspasoNavision', 'CCS')"));
+    const QByteArray caña = "120|4|CA\xd1"
+                            "A|0|0|0|0|0|0|0|0|0||\r\n";
+    const QByteArray conTonica = caña + "130|4|TONICA|0|0|0|0|0|0|0|0|0||\r\n";
+    for (const bool navisionEnMedio : { false, true }) {
+        SCOPED_TRACE(navisionEnMedio ? "Navision in between" : "Datisa then CCS");
+        sql(QStringLiteral("DELETE FROM Productos WHERE IdProducto = 130"));
+        QFile::remove(ruta(QStringLiteral("Articulos.txt")));
+        {
+            FicherosReemplazados corrida;
+            ASSERT_TRUE(ExportaDatisa(db(), kZ).ok());
+            EXPECT_EQ(contenido(QStringLiteral("Articulos.txt")), caña);
+            producto(4, 130, QStringLiteral("TONICA"), 7);
+            if (navisionEnMedio) {
+                ASSERT_TRUE(GeneraArticulosNavision(db()).ok());
+            }
+            ASSERT_TRUE(ExportaCCS(db(), kZ).ok());
+            EXPECT_EQ(
+                contenido(QStringLiteral("Articulos.txt")), navisionEnMedio ? conTonica : caña);
+        }
+        ASSERT_TRUE(ExportaCCS(db(), kZ).ok());
+        EXPECT_EQ(contenido(QStringLiteral("Articulos.txt")), conTonica);
+    }
 }
 
 } // namespace

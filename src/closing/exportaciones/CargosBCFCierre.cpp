@@ -13,7 +13,6 @@
 
 #include <QTime>
 
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -219,31 +218,18 @@ double real(const QVariant &v)
     return v.toDouble();
 }
 
-// The same type and value (reals by their bits) as a value read before: it converts the same.
-bool mismoValor(const QVariant &a, const QVariant &b)
+// The same ticket row as the line read before: its key and its amounts are the same.
+bool mismoTiquet(const FilaZ &a, const FilaZ &b)
 {
-    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
-        return false;
-    if (a.isNull())
+    auto igual = [](const std::array<ImporteZ, 5> &x, const std::array<ImporteZ, 5> &y) {
+        for (size_t c = 0; c < x.size(); ++c)
+            if (x[c].fallo >= 0 || y[c].fallo >= 0 || x[c].valor != y[c].valor)
+                return false;
         return true;
-    switch (a.typeId()) {
-    case QMetaType::Double:
-        return std::bit_cast<quint64>(*static_cast<const double *>(a.constData()))
-            == std::bit_cast<quint64>(*static_cast<const double *>(b.constData()));
-    case QMetaType::LongLong:
-        return *static_cast<const qlonglong *>(a.constData())
-            == *static_cast<const qlonglong *>(b.constData());
-    case QMetaType::Int:
-        return *static_cast<const int *>(a.constData()) == *static_cast<const int *>(b.constData());
-    case QMetaType::QString:
-        return *static_cast<const QString *>(a.constData())
-            == *static_cast<const QString *>(b.constData());
-    case QMetaType::QDate:
-        return *static_cast<const QDate *>(a.constData())
-            == *static_cast<const QDate *>(b.constData());
-    default:
-        return false;
-    }
+    };
+    return a.nTiquet == b.nTiquet && a.albaran == b.albaran && a.comensales == b.comensales
+        && a.camarero == b.camarero && a.fp == b.fp && a.fechaHotel == b.fechaHotel
+        && a.turno == b.turno && igual(a.imp, b.imp);
 }
 
 // A value that stays as the SQL of the production row compares it: Null, or a whole number.
@@ -258,8 +244,6 @@ bool enteroExacto(const QVariant &v, std::optional<int> *valor = nullptr)
         *valor = n;
     return true;
 }
-
-constexpr int kColumnasTiquet = lzCategoria;
 
 Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProduccion *produccion)
 {
@@ -292,31 +276,24 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
     std::pair<int, int> docUltimo;
     Documento *suyo = nullptr;
     QString fallo;
-    auto importe = [&](const QVariant &v) {
-        auto i = Importe::fromVariant(v, Importe());
-        if (!i.ok())
-            fallo = i.error();
-        return i.valueOr(Importe());
-    };
+    auto importe = [&](const ImporteZ &i) { return (*lectura)->importe(i, fallo); };
     if (produccion)
         produccion->lineas.clear();
     auto fila = [&](const FilaZ &r) {
-        bool misma = tieneUltima && previa;
-        for (int c = 0; misma && c < kColumnasTiquet; ++c)
-            misma = mismoValor(r[size_t(c)], (*previa)[size_t(c)]);
+        const bool misma = tieneUltima && previa && mismoTiquet(r, *previa);
         previa = &r;
         if (!misma) {
             Clave k;
-            std::get<0>(k) = r[lzTurno].toString();
-            std::get<1>(k) = Db::toDate(r[lzFechaHotel]);
-            std::get<2>(k) = entero(r[lzNTiquet]);
-            std::get<3>(k) = entero(r[lzComensales]);
-            for (int c = 0; c < 5; ++c) {
-                std::get<4>(k)[size_t(c)] = entero(r[size_t(lzFp0 + c)]);
-                std::get<5>(k)[size_t(c)] = importe(r[size_t(lzImp0 + c)]).units();
+            std::get<0>(k) = r.turno;
+            std::get<1>(k) = r.fechaHotel;
+            std::get<2>(k) = r.nTiquet;
+            std::get<3>(k) = r.comensales;
+            for (size_t c = 0; c < 5; ++c) {
+                std::get<4>(k)[c] = r.fp[c];
+                std::get<5>(k)[c] = importe(r.imp[c]).units();
             }
-            std::get<6>(k) = entero(r[lzCamarero]);
-            std::get<7>(k) = entero(r[lzAlbaran]);
+            std::get<6>(k) = r.camarero;
+            std::get<7>(k) = r.albaran;
             if (!fallo.isEmpty())
                 return false;
             // The lines of a ticket mostly follow each other: the previous row's key first.
@@ -328,9 +305,9 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
                 t.nTiquet = std::get<2>(k);
                 t.comensales = std::get<3>(k);
                 t.fp0 = std::get<4>(k)[0];
-                for (int c = 0; c < 5; ++c)
-                    t.total += importe(r[size_t(lzImp0Iva + c)]);
-                t.tips = importe(r[lzTips]);
+                for (const ImporteZ &i : r.impIva)
+                    t.total += importe(i);
+                t.tips = importe(r.tips);
                 t.camarero = std::get<6>(k);
                 t.albaran = std::get<7>(k);
                 ++documentos[{ t.nTiquet, t.albaran }].tiquets;
@@ -344,17 +321,16 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
         if (!suyo || doc != docUltimo) {
             suyo = &documentos[doc];
             if (suyo->lineas.empty())
-                suyo->dto = real(r[size_t(lzDto)]);
+                suyo->dto = r.dto;
             docUltimo = doc;
         }
-        const QVariant categoria = r[size_t(lzCategoria)], codigo = r[size_t(lzCodigo)],
-                       unidades = r[size_t(lzUnidades)];
+        const QVariant &categoria = r.categoria, &codigo = r.codigo, &unidades = r.unidades;
         data::LineaCobro l;
         l.categoria = entero(categoria);
         l.codigo = entero(codigo);
         l.unidades = real(unidades);
-        l.importe = importe(r[size_t(lzImporte)]);
-        l.noAplicaDto = entero(r[size_t(lzNoAplicaDto)]) != 0;
+        l.importe = importe(r.importe);
+        l.noAplicaDto = r.noAplicaDto != 0;
         const auto p = productos.find({ l.categoria, l.codigo });
         if (p != productos.end()) {
             l.tipo = p->second.tipo;
@@ -367,7 +343,7 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
             lp.precio = l.importe;
             lp.unidades = l.unidades;
             lp.exacta = enteroExacto(categoria) && enteroExacto(codigo)
-                && enteroExacto(r[size_t(lzFormadePago)], &lp.formaPago)
+                && enteroExacto(r.formadePago, &lp.formaPago)
                 && (unidades.isNull() || enteroExacto(unidades));
             // The production row joins its article by Categoria and Codigo as they are.
             if (categoria.isNull() || codigo.isNull() || p == productos.end()) {

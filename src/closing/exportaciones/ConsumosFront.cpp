@@ -76,17 +76,16 @@ Result<std::vector<LineaConsumo>> leeLineas(Db &db, const ZCerrada &z)
     // Each line with its product, as a left join of the catalogue finds it.
     for (const FilaZ &f : (*lectura)->lineas) {
         LineaConsumo l;
-        l.categoria = f[lzCategoria].toInt();
-        l.codigo = f[lzCodigo].toInt();
-        l.unidades = f[lzUnidades].toDouble();
-        auto importe = Importe::fromVariant(f[lzImporte], Importe());
-        if (!importe.ok())
-            return R::failure(importe.error());
-        l.importe = *importe;
-        l.turno = f[lzTurno].toString();
-        l.fp0 = f[lzFp0].toInt();
-        if (const ProductoZ *p
-            = ProductoUnido((*lectura)->productos, f[lzCategoria], f[lzCodigo])) {
+        l.categoria = f.categoria.toInt();
+        l.codigo = f.codigo.toInt();
+        l.unidades = f.unidades.toDouble();
+        QString error;
+        l.importe = (*lectura)->importe(f.importe, error);
+        if (!error.isEmpty())
+            return R::failure(error);
+        l.turno = f.turno;
+        l.fp0 = f.fp[0];
+        if (const ProductoZ *p = ProductoUnido((*lectura)->productos, f.categoria, f.codigo)) {
             l.conProducto = true;
             l.dptoDest = p->dptoDest.isNull() ? QVariant() : p->dptoDest;
             l.actComen = p->actComen.toInt() != 0;

@@ -6,9 +6,11 @@
 #include "terminal/ParametrosKuz.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 using kuz::platform::Clock;
@@ -50,6 +52,32 @@ bool AvisosExportacionDados::nuevo(const QString &tipo, const QString &error)
         return false;
     m_dados.push_back(clave);
     return true;
+}
+
+bool FicherosReemplazados::escrito(const QString &ruta, const char *clase)
+{
+    const FicherosReemplazados *r = activa();
+    if (!r)
+        return false;
+    const QString limpia = QDir::cleanPath(ruta);
+    for (const auto &[escrita, suya] : r->m_escritos)
+        if (escrita == limpia)
+            return std::strcmp(suya, clase) == 0;
+    return false;
+}
+
+void FicherosReemplazados::anota(const QString &ruta, const char *clase)
+{
+    FicherosReemplazados *r = activa();
+    if (!r)
+        return;
+    const QString limpia = QDir::cleanPath(ruta);
+    for (auto &[escrita, suya] : r->m_escritos)
+        if (escrita == limpia) {
+            suya = clase;
+            return;
+        }
+    r->m_escritos.emplace_back(limpia, clase);
 }
 
 Status AnotaExportacionZ(Db &db, const ZCerrada &z, const QString &tipo, const QString &c)

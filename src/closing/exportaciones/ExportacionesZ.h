@@ -79,6 +79,21 @@ private:
     std::vector<std::pair<QString, QString>> m_dados; // by export and failure
 };
 
+// While one lives, a file that an export rewrites whole from what does not change during the
+// run (an article file) is written once: CCS and Datisa share one folder and one article file.
+// Another kind of file written to the same path since makes it due again.
+class FicherosReemplazados : public LecturaDeCorrida<FicherosReemplazados>
+{
+public:
+    // Whether the run has written `ruta` as `clase` last.
+    static bool escrito(const QString &ruta, const char *clase);
+    // `ruta` now holds `clase`'s file.
+    static void anota(const QString &ruta, const char *clase);
+
+private:
+    std::vector<std::pair<QString, const char *>> m_escritos; // by path, its last kind
+};
+
 // An export of a Z. `activa` reads the terminal's switch at the moment the Z runs; `ejecuta`
 // reads the Z's lines and writes its file(s) or postings, and fails with a Spanish message that
 // the closing shows; it is called again, with the same Z, until it succeeds.

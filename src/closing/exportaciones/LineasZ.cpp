@@ -5,6 +5,7 @@
 #include <cmath>
 
 using kuz::platform::Db;
+using kuz::platform::Importe;
 using kuz::platform::Result;
 using kuz::platform::RowView;
 using kuz::platform::Status;
@@ -13,7 +14,8 @@ namespace kuz::closing {
 
 namespace {
 
-// The Departamento of every line is the Z's, which the condition fixes.
+// The Departamento of every line is the Z's, which the condition fixes. The columns by position
+// as FilaZ takes them.
 const QString kLineas = QStringLiteral(
     "SELECT Turno, FechaHotel, N_Tiquet, Comensales, Fp0, Fp1, Fp2, Fp3, Fp4, Imp0, Imp1, Imp2, "
     "Imp3, Imp4, Camarero, Albaran, Categoria, Codigo, Unidades, Importe, Dto, NoAplicaDto, "
@@ -89,10 +91,34 @@ Result<std::shared_ptr<const LecturaZ>> LeeLineasZ(Db &db, const ZCerrada &z)
     });
     if (!st.ok())
         return R::failureOf(st);
+    auto importe = [&](const RowView &r, int c) {
+        auto i = r.importe(c, Importe());
+        if (i.ok())
+            return ImporteZ { *i, -1 };
+        lectura->fallos.push_back(i.error());
+        return ImporteZ { Importe(), int(lectura->fallos.size()) - 1 };
+    };
     st = db.visit(kLineas, { z.z, z.departamento }, [&](const RowView &r) {
         FilaZ &l = lectura->lineas.emplace_back();
-        for (int c = 0; c < kColumnasLineaZ; ++c)
-            l[size_t(c)] = r.value(c);
+        l.turno = r.toString(0);
+        l.fechaHotel = Db::toDate(r.value(1));
+        l.nTiquet = r.toInt(2);
+        l.comensales = r.toInt(3);
+        for (int c = 0; c < 5; ++c) {
+            l.fp[size_t(c)] = r.toInt(4 + c);
+            l.imp[size_t(c)] = importe(r, 9 + c);
+            l.impIva[size_t(c)] = importe(r, 23 + c);
+        }
+        l.camarero = r.toInt(14);
+        l.albaran = r.toInt(15);
+        l.categoria = r.value(16);
+        l.codigo = r.value(17);
+        l.unidades = r.value(18);
+        l.importe = importe(r, 19);
+        l.dto = r.toDouble(20);
+        l.noAplicaDto = r.toInt(21);
+        l.formadePago = r.value(22);
+        l.tips = importe(r, 28);
         return true;
     });
     if (!st.ok())

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "closing/exportaciones/ExportacionesZ.h"
+#include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
+#include <QDate>
+#include <QString>
 #include <QVariant>
 
 #include <array>
@@ -17,28 +20,33 @@
 // file read them, with the catalogue they join: one read serves every one of a run.
 namespace kuz::closing {
 
-// The columns of a line, by position: first those of its ticket row, then its own.
-enum ColumnaLineaZ {
-    lzTurno,
-    lzFechaHotel,
-    lzNTiquet,
-    lzComensales,
-    lzFp0,
-    lzImp0 = lzFp0 + 5,
-    lzCamarero = lzImp0 + 5,
-    lzAlbaran,
-    lzCategoria,
-    lzCodigo,
-    lzUnidades,
-    lzImporte,
-    lzDto,
-    lzNoAplicaDto,
-    lzFormadePago,
-    lzImp0Iva, // Imp0Iva to Imp4Iva, of the ticket row
-    lzTips = lzImp0Iva + 5,
-    kColumnasLineaZ
+// An amount as Importe::fromVariant(value, 0) reads it: its value, or its failure's place in the
+// reading's `fallos`.
+struct ImporteZ
+{
+    platform::Importe valor;
+    int fallo = -1;
 };
-using FilaZ = std::array<QVariant, kColumnasLineaZ>;
+
+// A line read typed, each column as its readers convert it (QVariant::toInt, toDouble, toString):
+// first those of its ticket row, then its own. The family, code, units and payment form stay as
+// stored, for the joins and the checks that a value is whole.
+struct FilaZ
+{
+    QString turno;
+    QDate fechaHotel;
+    int nTiquet = 0, comensales = 0;
+    std::array<int, 5> fp {}; // Fp0 to Fp4
+    std::array<ImporteZ, 5> imp {}; // Imp0 to Imp4
+    int camarero = 0, albaran = 0;
+    QVariant categoria, codigo, unidades;
+    ImporteZ importe;
+    double dto = 0;
+    int noAplicaDto = 0;
+    QVariant formadePago;
+    std::array<ImporteZ, 5> impIva {}; // Imp0Iva to Imp4Iva, of the ticket row
+    ImporteZ tips;
+};
 
 // A product's columns the readers take, as stored (Tipo as a whole number, or Null).
 struct ProductoZ
@@ -52,6 +60,15 @@ struct LecturaZ
 {
     std::deque<FilaZ> lineas; // in the order of their IDs (a day's: never moved as it grows)
     CatalogoZ productos;
+    std::vector<QString> fallos; // the amounts that read as none, by ImporteZ::fallo
+
+    // The amount, or none with `error` set to its failure.
+    platform::Importe importe(const ImporteZ &i, QString &error) const
+    {
+        if (i.fallo >= 0)
+            error = fallos[size_t(i.fallo)];
+        return i.valor;
+    }
 };
 
 // The Z's lines (TiraZ by Z and Departamento) and the catalogue.

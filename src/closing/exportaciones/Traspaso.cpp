@@ -60,18 +60,18 @@ Status GeneraFicheroTraspaso(Db &db, const ZCerrada &z)
     std::map<std::pair<int, int>, Producto> productos; // by family and code
     // The lines whose product, joined by family and code, is marked for the transfer.
     for (const FilaZ &f : (*lectura)->lineas) {
-        const ProductoZ *marcado
-            = ProductoUnido((*lectura)->productos, f[lzCategoria], f[lzCodigo]);
+        const ProductoZ *marcado = ProductoUnido((*lectura)->productos, f.categoria, f.codigo);
         int traspaso = 0;
         if (!marcado || !EnteroDeClave(marcado->traspaso, traspaso) || traspaso != 1)
             continue;
-        Producto &p = productos[{ f[lzCategoria].toInt(), f[lzCodigo].toInt() }];
-        const double unidades = f[lzUnidades].toDouble();
-        auto importe = Importe::fromVariant(f[lzImporte], Importe());
-        if (!importe.ok())
-            return Status::failure(importe.error());
+        Producto &p = productos[{ f.categoria.toInt(), f.codigo.toInt() }];
+        const double unidades = f.unidades.toDouble();
+        QString error;
+        const Importe importe = (*lectura)->importe(f.importe, error);
+        if (!error.isEmpty())
+            return Status::failure(error);
         p.unidades += unidades;
-        p.total += importe->multiplica(unidades);
+        p.total += importe.multiplica(unidades);
     }
 
     auto codigo = CodTraspasoDepartamento(db, z.departamento);

@@ -358,8 +358,20 @@ Status GeneraTraspasoCCS(Db &db, const ZCerrada &z)
         *carpeta + z.fecha.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt"));
 }
 
+namespace {
+
+constexpr char kArticulosCCS[] = "ArticulosCCS";
+
+} // namespace
+
 Status GeneraArticulosCCS(Db &db)
 {
+    auto carpeta = CarpetaTraspasoCCS();
+    if (!carpeta.ok())
+        return Status::failureOf(carpeta);
+    const QString ruta = *carpeta + QStringLiteral("Articulos.txt");
+    if (FicherosReemplazados::escrito(ruta, kArticulosCCS))
+        return {};
     FicheroExportacion fichero;
     QString error;
     auto st = db.visit(
@@ -390,10 +402,10 @@ Status GeneraArticulosCCS(Db &db)
         return data::falloLimpio<Status>(st);
     if (!error.isEmpty())
         return Status::failure(error);
-    auto carpeta = CarpetaTraspasoCCS();
-    if (!carpeta.ok())
-        return Status::failureOf(carpeta);
-    return fichero.reemplaza(*carpeta + QStringLiteral("Articulos.txt"));
+    if (Status escrito = fichero.reemplaza(ruta); !escrito.ok())
+        return escrito;
+    FicherosReemplazados::anota(ruta, kArticulosCCS);
+    return {};
 }
 
 bool TraspasoCCSActivo()

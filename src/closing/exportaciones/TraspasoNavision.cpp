@@ -140,8 +140,13 @@ Status GeneraArticulosNavision(Db &db)
     auto carpeta = carpetaNavision();
     if (!carpeta.ok())
         return fallo(carpeta.error());
-    const Status escrito = fichero.reemplaza(*carpeta + QStringLiteral("Articulos.txt"));
-    return escrito.ok() ? escrito : fallo(escrito.error());
+    const QString ruta = *carpeta + QStringLiteral("Articulos.txt");
+    const Status escrito = fichero.reemplaza(ruta);
+    if (!escrito.ok())
+        return fallo(escrito.error());
+    // A folder shared with CCS's article file now holds this one.
+    FicherosReemplazados::anota(ruta, "ArticulosNavision");
+    return escrito;
 }
 
 Status TraspasoNavisionZ(Db &db, const ZCerrada &z)
