@@ -43,6 +43,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <vector>
+
 using namespace kuz;
 using namespace kuz::terminal;
 using namespace kuz::platform;
@@ -165,11 +168,9 @@ bool quita(benchmark::State &state, qint64 id)
 // the list, the open-tables list query that the booking's close once ran again.
 enum class Suelo { Insercion, Recarga, RecargaLista };
 
-void suelo(benchmark::State &state, Engine engine, Suelo tipo)
+// The line the press books on the 30-line table, as the floor inserts it.
+data::LineaTira lineaSuelo()
 {
-    if (!abre(state, engine))
-        return;
-    Db &db = ConexionBD();
     data::LineaTira l;
     l.departamento = kDepartamentoMedido;
     l.mesa = kMesaLarga;
@@ -181,11 +182,19 @@ void suelo(benchmark::State &state, Engine engine, Suelo tipo)
     l.importe = Importe::fromUnits(15100);
     l.idKuz = QStringLiteral("1");
     l.moneda = QStringLiteral("EUR");
+    l.fecha = Clock::now().date();
+    l.hora = Clock::now().time();
+    return l;
+}
+
+void suelo(benchmark::State &state, Engine engine, Suelo tipo)
+{
+    if (!abre(state, engine))
+        return;
+    Db &db = ConexionBD();
     for (auto _ : state) {
-        l.fecha = Clock::now().date();
-        l.hora = Clock::now().time();
         // Outside a transaction the insert commits on its own, as the press's does.
-        auto r = data::insertOpenLine(db, l, 31, data::ListaReserva::Boton);
+        auto r = data::insertOpenLine(db, lineaSuelo(), 31, data::ListaReserva::Boton);
         bool leido = true;
         if (tipo != Suelo::Insercion) {
             auto lineas = db.query(QStringLiteral("SELECT * FROM cTiraAbierta WHERE "
@@ -225,16 +234,37 @@ void reserva(benchmark::State &state, Engine engine)
     if (!abre(state, engine))
         return;
     auto *v = pantalla();
+    Db &db = ConexionBD();
+    std::vector<double> tiempos, suelos;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         v->bBoton_Click(0);
+        const auto t1 = std::chrono::steady_clock::now();
         if (v->Data1->rowCount() != 31 || !quita(state, v->nID_Menu)) {
             state.SkipWithError("the press booked nothing");
             break;
         }
-        // The screen shows the table as it is again, 30 lines, as after a waiter's own delete.
         state.PauseTiming();
+        // Its floor over the same minutes: the same line on the same table, inserted bare.
+        const auto t2 = std::chrono::steady_clock::now();
+        auto r = data::insertOpenLine(db, lineaSuelo(), 31, data::ListaReserva::Boton);
+        const auto t3 = std::chrono::steady_clock::now();
+        if (!r.ok() || r->secuencia != 31
+            || !db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE ID = ?"), { r->id }).ok()) {
+            state.SkipWithError(r.ok() ? "the paired floor's line did not leave"
+                                       : qPrintable(r.error()));
+            break;
+        }
+        tiempos.push_back(std::chrono::duration<double>(t1 - t0).count());
+        suelos.push_back(std::chrono::duration<double>(t3 - t2).count());
+        // The screen shows the table as it is again, 30 lines, as after a waiter's own delete.
         v->LeeMesas();
         state.ResumeTiming();
+    }
+    if (!suelos.empty() && test::mediana(suelos) > 0) {
+        state.counters["median_ms"] = test::mediana(tiempos) * 1e3;
+        state.counters["paired_floor_median_ms"] = test::mediana(suelos) * 1e3;
+        state.counters["x_paired_floor"] = test::mediana(tiempos) / test::mediana(suelos);
     }
     Forms::unloadAll();
     ConexionBD().close();

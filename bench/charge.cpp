@@ -444,7 +444,7 @@ Result<data::ResultadoCierre> acepta(
 
 // The bench's own short receipt (number, lines and payments read back from the close's rows):
 // the close's cost with a print job in it, apart from what any one layout adds.
-// The job, its feed and cut, to `impresora`.
+// The job, its feed and cut, to `impresora`, sent from memory as the paid ticket is.
 Status envia(printing::TrabajoTexto &t, const QString &impresora)
 {
     for (int i = 0; i < 4; ++i)
@@ -453,11 +453,8 @@ Status envia(printing::TrabajoTexto &t, const QString &impresora)
         t.anade(printing::TrabajoTexto::ansi(printing::Perfil.cImpCorte));
     if (impresora.trimmed().isEmpty())
         return Status::failure(QStringLiteral("El departamento no tiene impresora de tiquets"));
-    auto fichero = t.escribe();
-    if (!fichero.ok())
-        return Status::failureOf(fichero);
     const int copias = std::max<int>(1, printing::Perfil.nImpCopias);
-    if (!printing::EnviaFicheroImpresora(impresora, QStringLiteral("Orbanza"), *fichero, copias))
+    if (!printing::EnviaDatosImpresora(impresora, QStringLiteral("Orbanza"), t.bytes(), copias))
         return Status::failure(QStringLiteral("La impresora %1 no ha aceptado el tiquet")
                                    .arg(printing::DispositivoImpresora(impresora)));
     return {};

@@ -59,6 +59,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace kuz;
@@ -283,10 +284,24 @@ data::LineaTira lineaBuscada(const QString &mesa)
     return l;
 }
 
-// The floor: the line store's insert of the line, its number the table's count plus one.
-bool sueloReserva(const QString &mesa)
+// The floor: the line store's insert of the line and its commit, at the number the table has
+// free (its count plus one, read untimed: a number already taken would cost the insert a second
+// try); the seconds it took, or nothing when it failed. Its line leaves again, untimed, so that
+// the tables grow only by the bookings.
+std::optional<double> sueloReserva(const QString &mesa)
 {
-    return data::insertOpenLine(ConexionBD(), lineaBuscada(mesa), kLineas + 1).ok();
+    Db &db = ConexionBD();
+    const auto numero = data::secuenciaReserva(db, kDpto, mesa);
+    if (!numero.ok())
+        return std::nullopt;
+    const data::LineaTira linea = lineaBuscada(mesa);
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto r = data::insertOpenLine(db, linea, *numero);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!r.ok() || r->secuencia != *numero
+        || !db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE ID = ?"), { r->id }).ok())
+        return std::nullopt;
+    return std::chrono::duration<double>(t1 - t0).count();
 }
 
 void bookingFloor(benchmark::State &state, Engine engine)
@@ -295,13 +310,12 @@ void bookingFloor(benchmark::State &state, Engine engine)
         return;
     int n = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const QString mesa = QString::number(1 + n++ % kMesas);
-        state.ResumeTiming();
-        if (!sueloReserva(mesa)) {
+        const auto s = sueloReserva(QString::number(1 + n++ % kMesas));
+        if (!s) {
             state.SkipWithError("the floor's insert failed");
             break;
         }
+        state.SetIterationTime(*s);
     }
     cierra();
 }
@@ -338,13 +352,13 @@ void searchBooking(benchmark::State &state, Engine engine)
         const auto t1 = std::chrono::steady_clock::now();
         b.reset();
         const bool ok = v->Data1->rowCount() == antes + 1;
-        const auto t1b = std::chrono::steady_clock::now();
-        const bool suelo = sueloReserva(v->cMesa->caption());
+        const auto suelo = sueloReserva(v->cMesa->caption());
         const auto t2 = std::chrono::steady_clock::now();
         v->LeeMesas();
         const auto t3 = std::chrono::steady_clock::now();
         tiempos.push_back(std::chrono::duration<double>(t1 - t0).count());
-        suelos.push_back(std::chrono::duration<double>(t2 - t1b).count());
+        if (suelo)
+            suelos.push_back(*suelo);
         recargas.push_back(std::chrono::duration<double>(t3 - t2).count());
         state.ResumeTiming();
         if (!ok || !suelo) {
@@ -378,12 +392,15 @@ int main(int argc, char **argv)
             { "SearchLoad/", searchLoad },
             { "SearchFilter/", searchFilter },
             { "SearchBooking/", searchBooking },
-            { "BookingFloor/", bookingFloor },
         };
         for (const auto &[prefijo, medida] : busqueda)
             benchmark::RegisterBenchmark((std::string(prefijo) + nombre).c_str(),
                 [e, medida](benchmark::State &s) { medida(s, e); })
                 ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BookingFloor/") + nombre).c_str(),
+            [e](benchmark::State &s) { bookingFloor(s, e); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     }
     return test::ejecutaBenchmarks(argc, argv, true);
 }

@@ -24,7 +24,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -132,45 +135,73 @@ struct SitioCierre
     }
 };
 
+// One close of a new table, TicketBAI on or off; the seconds from the close to its send, or
+// nothing (after the skip) when it did not close or sign.
+std::optional<double> cierraMesa(benchmark::State &state, SitioCierre &sitio,
+    ServicioTicketBAI &servicio, bool tbai)
+{
+    Param.lActivadoConexionTicketBAI = tbai ? 1 : 0;
+    data::EntradaCierre e;
+    e.ctx.departamento = 7;
+    e.ctx.mesa = sitio.mesaNueva();
+    e.ctx.turno = QStringLiteral("1");
+    e.desglose.filas[0].codigo = QStringLiteral("1");
+    e.desglose.filas[0].abierta = true;
+    charging::LineasMesa lineas(ConexionBD(), 7, e.ctx.mesa);
+    (void)charging::ActualizaDesglose(e.desglose, e.ctx, lineas);
+    e.desglose.filas[0].importe = e.desglose.total;
+    e.idKuz = QStringLiteral("B");
+    PasoTicketBAI paso;
+    paso.servicio = &servicio;
+    const auto t0 = std::chrono::steady_clock::now();
+    ConectaTicketBAI(e.ganchos, paso);
+    const data::ResultadoCierre r = charging::CierraMesa(ConexionBD(), e);
+    if (r.tipo != data::ResultadoCierre::Cerrado) {
+        state.SkipWithError(qPrintable(r.error));
+        return std::nullopt;
+    }
+    EnviaTrasCierre(ConexionBD(), paso);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (tbai && !paso.firmado) {
+        state.SkipWithError("not signed");
+        return std::nullopt;
+    }
+    (void)data::vaciaStaging(ConexionBD());
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// CloseTicketBai also closes, before each of its closes, a table with TicketBAI off
+// (paired_close_median_ms, plus_paired_close_ms): the same difference over the same minutes,
+// which a shared machine's load moves far less than two runs apart.
 void cierres(benchmark::State &state, Engine engine, bool tbai)
 {
     SitioCierre sitio;
     if (!sitio.prepara(state, engine))
         return;
-    Param.lActivadoConexionTicketBAI = tbai ? 1 : 0;
     QTcpSocket socket;
     ServicioTicketBAI servicio(&socket, true);
+    std::vector<double> tiempos, pares;
     for (auto _ : state) {
-        state.PauseTiming();
-        data::EntradaCierre e;
-        e.ctx.departamento = 7;
-        e.ctx.mesa = sitio.mesaNueva();
-        e.ctx.turno = QStringLiteral("1");
-        e.desglose.filas[0].codigo = QStringLiteral("1");
-        e.desglose.filas[0].abierta = true;
-        charging::LineasMesa lineas(ConexionBD(), 7, e.ctx.mesa);
-        (void)charging::ActualizaDesglose(e.desglose, e.ctx, lineas);
-        e.desglose.filas[0].importe = e.desglose.total;
-        e.idKuz = QStringLiteral("B");
-        PasoTicketBAI paso;
-        paso.servicio = &servicio;
-        state.ResumeTiming();
-        ConectaTicketBAI(e.ganchos, paso);
-        const data::ResultadoCierre r = charging::CierraMesa(ConexionBD(), e);
-        if (r.tipo != data::ResultadoCierre::Cerrado) {
-            state.SkipWithError(qPrintable(r.error));
-            break;
+        if (tbai) {
+            const auto par = cierraMesa(state, sitio, servicio, false);
+            if (!par)
+                break;
+            pares.push_back(*par);
         }
-        EnviaTrasCierre(ConexionBD(), paso);
-        if (tbai && !paso.firmado) {
-            state.SkipWithError("not signed");
+        const auto s = cierraMesa(state, sitio, servicio, tbai);
+        if (!s)
             break;
-        }
-        state.PauseTiming();
-        (void)data::vaciaStaging(ConexionBD());
-        state.ResumeTiming();
+        state.SetIterationTime(*s);
+        tiempos.push_back(*s);
     }
     Param.lActivadoConexionTicketBAI = 0;
+    if (!tiempos.empty())
+        state.counters["median_ms"] = test::mediana(tiempos) * 1e3;
+    if (!pares.empty() && pares.size() == tiempos.size()) {
+        state.counters["paired_close_median_ms"] = test::mediana(pares) * 1e3;
+        state.counters["plus_paired_close_ms"]
+            = (test::mediana(tiempos) - test::mediana(pares)) * 1e3;
+    }
 }
 
 void Close_SQLite(benchmark::State &s)
@@ -192,24 +223,28 @@ void CloseTicketBai_PostgreSQL(benchmark::State &s)
 BENCHMARK(Close_SQLite)
     ->Name("Close/SQLite")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(test::benchIteraciones(200))
     ->Repetitions(test::benchRepeticiones(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(CloseTicketBai_SQLite)
     ->Name("CloseTicketBai/SQLite")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(test::benchIteraciones(200))
     ->Repetitions(test::benchRepeticiones(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(Close_PostgreSQL)
     ->Name("Close/PostgreSQL")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(test::benchIteraciones(200))
     ->Repetitions(test::benchRepeticiones(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(CloseTicketBai_PostgreSQL)
     ->Name("CloseTicketBai/PostgreSQL")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(test::benchIteraciones(200))
     ->Repetitions(test::benchRepeticiones(3))
     ->ReportAggregatesOnly(true);
