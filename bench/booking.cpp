@@ -3,7 +3,9 @@
 // paint of a product page. Measured on SQLite and, when KUZ_TEST_PG is set, PostgreSQL.
 // The site: 12 departments, 200 open tables of 20 lines in the measured department and a
 // table of 30 lines, a catalogue of 400 products and two tabs of 40 buttons.
-// Targets: a booking within 2 times ReservaFloor and under 20 ms; a page under 5 ms of CPU. The
+// Targets: a booking within 2 times its paired ReservaFloor (x_paired_floor: after each booking
+// the same line is inserted bare on the same table and taken away, paired_floor_median_ms) and
+// under 20 ms; a page under 5 ms of CPU. The
 // page sets a key's or a caption's style sheet only where it changes, and a tab's frame goes in
 // its one sheet in place of the one before (each tap added another): medians of 3, interleaved,
 // CPU SQLite 3.04, 3.09, 2.95 ms, PostgreSQL 2.84, 2.86, 2.79 ms, at load 30 to 15; before, 6.0
@@ -18,6 +20,17 @@
 // 0.34-0.46 ms. ReservaFloorReload took 4.0-4.9 ms on SQLite and 4.0-5.7 ms on PostgreSQL in the
 // same runs. The booking is not paired with its floor, and at that load one run in three missed
 // the 2 x on both engines.
+// Paired, three runs of 3 interleaved repetitions, 1 Jan 2027 at load 90 to 39, 41 to 33 and 22
+// to 10 (PostgreSQL local on a disk, fsync on): Reserva x_paired_floor 2.76, 2.68, 3.08 on SQLite
+// (1.18-1.29 ms over 0.40-0.45 ms) and 3.29, 2.61, 3.39 on PostgreSQL (1.74-2.42 ms over
+// 0.53-0.93 ms): the 2 x missed in each run on both engines, now that the floor meets the same
+// minutes (the separate ReservaFloor took 0.43-2.32 ms and 0.49-1.51 ms in those runs). The
+// press's own CPU is 1.0-1.1 ms on SQLite against the floor's 0.2 ms; perf on it: a third is the
+// insert and its commit (the floor's work), a fifth the department's and product's read whole
+// (PrecargaReserva), a third the new line read and shown (muestraReserva: its read, and the
+// grid's cursor and column fit), 4 % the line identifier's settings file read (idKuzLinea).
+// Pagina's CPU in the same runs: 3.57, 3.34, 3.45 ms on SQLite and 3.38, 3.52, 3.51 ms on
+// PostgreSQL: under 5 ms.
 // Earlier, against ReservaFloorReload:
 // The press reads the department and the product whole once (their lookups answered from
 // them), adds to the grid the table's rows past the last one it shows and reads the open-tables

@@ -9,11 +9,12 @@
 // The product search: SearchLoad opens it (the catalogue read and folded once, the first page
 // listed), SearchFilter is one keystroke ("paell" to "paella", every product compared, 100
 // listed), SearchBooking accepts a plain product from it onto a 30-line table, through to the
-// screen reloaded, and BookingFloor is the line store's bare insert of that same line. Each
-// SearchBooking run also times that insert on its table (paired_floor_median_ms,
-// x_paired_floor): the ratio over the same minutes, which a shared machine's load moves alike.
-// Targets: SearchLoad under 100 ms, SearchFilter under 10 ms, SearchBooking within 4 x
-// BookingFloor and under 25 ms on SQLite, 50 ms on PostgreSQL.
+// screen reloaded, and BookingFloor is the line store's bare insert of that same line and its
+// commit, at the number the table has free. Each SearchBooking run also times that insert on its
+// table (paired_floor_median_ms, x_paired_floor): the ratio over the same minutes, which a shared
+// machine's load moves alike.
+// Targets: SearchLoad under 100 ms, SearchFilter under 10 ms, SearchBooking within 4 x its
+// paired floor and under 25 ms on SQLite, 50 ms on PostgreSQL.
 // Medians with 3 repetitions, load 1.4 to 2.5: SQLite SearchLoad 18.4 ms, SearchFilter 0.15 ms,
 // SearchBooking 8.6 ms against BookingFloor 0.70 ms (12 x; x_paired_floor 5.4); PostgreSQL 34.4 ms,
 // 0.13 ms, 17.3 ms against 1.21 ms (14 x; 12.8), while every booking reloaded the open tables and
@@ -36,6 +37,14 @@
 // stall in both); SearchBooking/PostgreSQL 3.02, 2.75, 4.50, 5.56 ms over 0.82, 0.84, 0.86,
 // 0.88 ms (3.7, 3.3, 5.2, 6.3 x: the 4 x missed in two runs of four at that load), its CPU 1.1
 // to 1.2 ms against the floor's 0.2 ms: the rest is the server and the disk.
+// The floor then inserted line 31 whatever the table held: on the table the booking had just
+// written (the paired floor), and on every table once BookingFloor had gone round them all, 31
+// was taken, and the insert tried again at the next free number, two statements more: hence the
+// paired floor's 1.2-3.2 x. Both now insert at the table's free number (read untimed) and take
+// their line away again, untimed, so they are one floor, and the target is on the paired one.
+// Three runs of 3 interleaved repetitions, 1 Jan 2027 at load 33 rising to 90, 31 to 41 and 30
+// to 22 (PostgreSQL local on a disk, fsync on): SearchBooking x_paired_floor 1.49, 2.96, 2.26 on
+// SQLite and 3.64, 2.32, 3.74 on PostgreSQL (paired floor 0.69-1.96 ms): within 4 x in each.
 
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"

@@ -2,12 +2,18 @@
 // close does for every reported ticket inside its transaction; target for 200 lines: under
 // 5 ms. Close / CloseTicketBai: a 20-line cash close through the close's transaction, without
 // and with TicketBAI on (test mode, sending on) against the fake signer answering at once, its
-// SEND after the commit included; target: CloseTicketBai's median within Close's + 5 ms on
-// each engine (PostgreSQL when KUZ_TEST_PG is set). KUZ_BENCH_DB=<file>: the SQLite site is that
-// file, made afresh and kept.
+// SEND after the commit included; target: CloseTicketBai's median within the paired close's +
+// 5 ms (plus_paired_close_ms) on each engine (PostgreSQL when KUZ_TEST_PG is set).
+// KUZ_BENCH_DB=<file>: the SQLite site is that file, made afresh and kept.
 // Three runs of 3 interleaved repetitions, 1 Jan 2027 at load 36, 15 and 18 (PostgreSQL local on a
 // disk, fsync on): CloseTicketBai over Close +2.63, +2.47, +2.39 ms on SQLite (3.67, 5.06, 3.78
 // ms) and +2.77, +3.63, +3.84 ms on PostgreSQL (4.63, 6.62, 6.29 ms): within + 5 ms in each.
+// Three more, the two cases apart, at load 9, 8 to 39 and 27 to 45: +2.09, +6.56, +2.66 ms on
+// SQLite and +2.25, +2.36, +4.23 ms on PostgreSQL; the second SQLite run missed, its load rising
+// five-fold while it ran, against a close of 1.10 ms in the same run. Now paired, three
+// runs of 3 interleaved repetitions at load 26 to 24, 14 to 11 and 10 to 9 (PostgreSQL local on
+// a disk, fsync on): plus_paired_close_ms +2.46, +2.09, +2.39 on SQLite (paired close 1.12-1.49
+// ms) and +3.11, +2.92, +2.81 on PostgreSQL (2.25-2.64 ms): within + 5 ms in each.
 #include "charging/ComprobacionesCobro.h"
 #include "charging/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
