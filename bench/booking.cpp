@@ -3,7 +3,9 @@
 // paint of a product page. Measured on SQLite and, when KUZ_TEST_PG is set, PostgreSQL.
 // The site: 12 departments, 200 open tables of 20 lines in the measured department and a
 // table of 30 lines, a catalogue of 400 products and two tabs of 40 buttons.
-// Targets: a booking within 2 times ReservaFloor and under 20 ms; a page under 5 ms of CPU. The
+// Targets: a booking within 2 times its paired ReservaFloor (x_paired_floor: after each booking
+// the same line is inserted bare on the same table and taken away, paired_floor_median_ms) and
+// under 20 ms; a page under 5 ms of CPU. The
 // page sets a key's or a caption's style sheet only where it changes, and a tab's frame goes in
 // its one sheet in place of the one before (each tap added another): medians of 3, interleaved,
 // CPU SQLite 3.04, 3.09, 2.95 ms, PostgreSQL 2.84, 2.86, 2.79 ms, at load 30 to 15; before, 6.0
@@ -18,6 +20,17 @@
 // 0.34-0.46 ms. ReservaFloorReload took 4.0-4.9 ms on SQLite and 4.0-5.7 ms on PostgreSQL in the
 // same runs. The booking is not paired with its floor, and at that load one run in three missed
 // the 2 x on both engines.
+// Paired, three runs of 3 interleaved repetitions, 1 Jan 2027 at load 90 to 39, 41 to 33 and 22
+// to 10 (PostgreSQL local on a disk, fsync on): Reserva x_paired_floor 2.76, 2.68, 3.08 on SQLite
+// (1.18-1.29 ms over 0.40-0.45 ms) and 3.29, 2.61, 3.39 on PostgreSQL (1.74-2.42 ms over
+// 0.53-0.93 ms): the 2 x missed in each run on both engines, now that the floor meets the same
+// minutes (the separate ReservaFloor took 0.43-2.32 ms and 0.49-1.51 ms in those runs). The
+// press's own CPU is 1.0-1.1 ms on SQLite against the floor's 0.2 ms; perf on it: a third is the
+// insert and its commit (the floor's work), a fifth the department's and product's read whole
+// (PrecargaReserva), a third the new line read and shown (muestraReserva: its read, and the
+// grid's cursor and column fit), 4 % the line identifier's settings file read (idKuzLinea).
+// Pagina's CPU in the same runs: 3.57, 3.34, 3.45 ms on SQLite and 3.38, 3.52, 3.51 ms on
+// PostgreSQL: under 5 ms.
 // Earlier, against ReservaFloorReload:
 // The press reads the department and the product whole once (their lookups answered from
 // them), adds to the grid the table's rows past the last one it shows and reads the open-tables
@@ -42,6 +55,9 @@
 #include "terminal/TerminalParams.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -165,11 +181,9 @@ bool quita(benchmark::State &state, qint64 id)
 // the list, the open-tables list query that the booking's close once ran again.
 enum class Suelo { Insercion, Recarga, RecargaLista };
 
-void suelo(benchmark::State &state, Engine engine, Suelo tipo)
+// The line the press books on the 30-line table, as the floor inserts it.
+data::LineaTira lineaSuelo()
 {
-    if (!abre(state, engine))
-        return;
-    Db &db = ConexionBD();
     data::LineaTira l;
     l.departamento = kDepartamentoMedido;
     l.mesa = kMesaLarga;
@@ -181,11 +195,19 @@ void suelo(benchmark::State &state, Engine engine, Suelo tipo)
     l.importe = Importe::fromUnits(15100);
     l.idKuz = QStringLiteral("1");
     l.moneda = QStringLiteral("EUR");
+    l.fecha = Clock::now().date();
+    l.hora = Clock::now().time();
+    return l;
+}
+
+void suelo(benchmark::State &state, Engine engine, Suelo tipo)
+{
+    if (!abre(state, engine))
+        return;
+    Db &db = ConexionBD();
     for (auto _ : state) {
-        l.fecha = Clock::now().date();
-        l.hora = Clock::now().time();
         // Outside a transaction the insert commits on its own, as the press's does.
-        auto r = data::insertOpenLine(db, l, 31, data::ListaReserva::Boton);
+        auto r = data::insertOpenLine(db, lineaSuelo(), 31, data::ListaReserva::Boton);
         bool leido = true;
         if (tipo != Suelo::Insercion) {
             auto lineas = db.query(QStringLiteral("SELECT * FROM cTiraAbierta WHERE "
@@ -225,16 +247,37 @@ void reserva(benchmark::State &state, Engine engine)
     if (!abre(state, engine))
         return;
     auto *v = pantalla();
+    Db &db = ConexionBD();
+    std::vector<double> tiempos, suelos;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         v->bBoton_Click(0);
+        const auto t1 = std::chrono::steady_clock::now();
         if (v->Data1->rowCount() != 31 || !quita(state, v->nID_Menu)) {
             state.SkipWithError("the press booked nothing");
             break;
         }
-        // The screen shows the table as it is again, 30 lines, as after a waiter's own delete.
         state.PauseTiming();
+        // Its floor over the same minutes: the same line on the same table, inserted bare.
+        const auto t2 = std::chrono::steady_clock::now();
+        auto r = data::insertOpenLine(db, lineaSuelo(), 31, data::ListaReserva::Boton);
+        const auto t3 = std::chrono::steady_clock::now();
+        if (!r.ok() || r->secuencia != 31
+            || !db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE ID = ?"), { r->id }).ok()) {
+            state.SkipWithError(r.ok() ? "the paired floor's line did not leave"
+                                       : qPrintable(r.error()));
+            break;
+        }
+        tiempos.push_back(std::chrono::duration<double>(t1 - t0).count());
+        suelos.push_back(std::chrono::duration<double>(t3 - t2).count());
+        // The screen shows the table as it is again, 30 lines, as after a waiter's own delete.
         v->LeeMesas();
         state.ResumeTiming();
+    }
+    if (!suelos.empty() && test::mediana(suelos) > 0) {
+        state.counters["median_ms"] = test::mediana(tiempos) * 1e3;
+        state.counters["paired_floor_median_ms"] = test::mediana(suelos) * 1e3;
+        state.counters["x_paired_floor"] = test::mediana(tiempos) / test::mediana(suelos);
     }
     Forms::unloadAll();
     ConexionBD().close();

@@ -84,6 +84,18 @@
 // PostgreSQL (the 1.3 x missed in two runs of three); x_paired_close_printed 1.03, 1.02, 1.03 and
 // 1.06, 1.07, 1.10: the excess is the paid ticket's print after the commit, which Close leaves
 // out. Close x_paired_floor 1.35, 1.57, 1.47 on SQLite and 2.77, 3.11, 2.33 on PostgreSQL.
+// The paid ticket's layout then wrote its job to a print file in the temporary folder (on the
+// disk), read it back to send it and deleted it; it now sends the bytes from memory, and so does
+// the bench's receipt. Run alternately with the build before, at load 3 to 4: the print (the
+// printed close over the close) 0.62 ms before, 0.55 ms after, OneTouch/PostgreSQL 1.45-1.46 x
+// before, 1.38-1.41 x after. Three runs of 3 interleaved repetitions, 1 Jan 2027 at load 38 to
+// 33, 39 to 31 and 34 to 30 (PostgreSQL local on a disk, fsync on): OneTouch x_paired_close 1.28,
+// 1.19, 1.27 on SQLite and 1.45, 1.36, 1.39 on PostgreSQL (2.7-3.3 ms; the 1.3 x missed there in
+// each); x_paired_close_printed 1.03, 1.03, 1.03 and 1.09, 1.08, 1.11. What PostgreSQL still
+// pays over the close is three round trips the close does not make, each under 0.07 ms of the
+// server's time (its log): the one-touch's read of the table's lines before the close (the
+// window read them before the accept), the receipt's read of the ticket, and the emptying of the
+// staged copy after the print; and, one charge in eight, that copy's VACUUM (0.4 ms).
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
@@ -444,7 +456,7 @@ Result<data::ResultadoCierre> acepta(
 
 // The bench's own short receipt (number, lines and payments read back from the close's rows):
 // the close's cost with a print job in it, apart from what any one layout adds.
-// The job, its feed and cut, to `impresora`.
+// The job, its feed and cut, to `impresora`, sent from memory as the paid ticket is.
 Status envia(printing::TrabajoTexto &t, const QString &impresora)
 {
     for (int i = 0; i < 4; ++i)
@@ -453,11 +465,8 @@ Status envia(printing::TrabajoTexto &t, const QString &impresora)
         t.anade(printing::TrabajoTexto::ansi(printing::Perfil.cImpCorte));
     if (impresora.trimmed().isEmpty())
         return Status::failure(QStringLiteral("El departamento no tiene impresora de tiquets"));
-    auto fichero = t.escribe();
-    if (!fichero.ok())
-        return Status::failureOf(fichero);
     const int copias = std::max<int>(1, printing::Perfil.nImpCopias);
-    if (!printing::EnviaFicheroImpresora(impresora, QStringLiteral("Orbanza"), *fichero, copias))
+    if (!printing::EnviaDatosImpresora(impresora, QStringLiteral("Orbanza"), t.bytes(), copias))
         return Status::failure(QStringLiteral("La impresora %1 no ha aceptado el tiquet")
                                    .arg(printing::DispositivoImpresora(impresora)));
     return {};

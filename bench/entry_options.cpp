@@ -9,11 +9,12 @@
 // The product search: SearchLoad opens it (the catalogue read and folded once, the first page
 // listed), SearchFilter is one keystroke ("paell" to "paella", every product compared, 100
 // listed), SearchBooking accepts a plain product from it onto a 30-line table, through to the
-// screen reloaded, and BookingFloor is the line store's bare insert of that same line. Each
-// SearchBooking run also times that insert on its table (paired_floor_median_ms,
-// x_paired_floor): the ratio over the same minutes, which a shared machine's load moves alike.
-// Targets: SearchLoad under 100 ms, SearchFilter under 10 ms, SearchBooking within 4 x
-// BookingFloor and under 25 ms on SQLite, 50 ms on PostgreSQL.
+// screen reloaded, and BookingFloor is the line store's bare insert of that same line and its
+// commit, at the number the table has free. Each SearchBooking run also times that insert on its
+// table (paired_floor_median_ms, x_paired_floor): the ratio over the same minutes, which a shared
+// machine's load moves alike.
+// Targets: SearchLoad under 100 ms, SearchFilter under 10 ms, SearchBooking within 4 x its
+// paired floor and under 25 ms on SQLite, 50 ms on PostgreSQL.
 // Medians with 3 repetitions, load 1.4 to 2.5: SQLite SearchLoad 18.4 ms, SearchFilter 0.15 ms,
 // SearchBooking 8.6 ms against BookingFloor 0.70 ms (12 x; x_paired_floor 5.4); PostgreSQL 34.4 ms,
 // 0.13 ms, 17.3 ms against 1.21 ms (14 x; 12.8), while every booking reloaded the open tables and
@@ -36,6 +37,14 @@
 // stall in both); SearchBooking/PostgreSQL 3.02, 2.75, 4.50, 5.56 ms over 0.82, 0.84, 0.86,
 // 0.88 ms (3.7, 3.3, 5.2, 6.3 x: the 4 x missed in two runs of four at that load), its CPU 1.1
 // to 1.2 ms against the floor's 0.2 ms: the rest is the server and the disk.
+// The floor then inserted line 31 whatever the table held: on the table the booking had just
+// written (the paired floor), and on every table once BookingFloor had gone round them all, 31
+// was taken, and the insert tried again at the next free number, two statements more: hence the
+// paired floor's 1.2-3.2 x. Both now insert at the table's free number (read untimed) and take
+// their line away again, untimed, so they are one floor, and the target is on the paired one.
+// Three runs of 3 interleaved repetitions, 1 Jan 2027 at load 33 rising to 90, 31 to 41 and 30
+// to 22 (PostgreSQL local on a disk, fsync on): SearchBooking x_paired_floor 1.49, 2.96, 2.26 on
+// SQLite and 3.64, 2.32, 3.74 on PostgreSQL (paired floor 0.69-1.96 ms): within 4 x in each.
 
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
@@ -59,6 +68,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace kuz;
@@ -283,10 +293,24 @@ data::LineaTira lineaBuscada(const QString &mesa)
     return l;
 }
 
-// The floor: the line store's insert of the line, its number the table's count plus one.
-bool sueloReserva(const QString &mesa)
+// The floor: the line store's insert of the line and its commit, at the number the table has
+// free (its count plus one, read untimed: a number already taken would cost the insert a second
+// try); the seconds it took, or nothing when it failed. Its line leaves again, untimed, so that
+// the tables grow only by the bookings.
+std::optional<double> sueloReserva(const QString &mesa)
 {
-    return data::insertOpenLine(ConexionBD(), lineaBuscada(mesa), kLineas + 1).ok();
+    Db &db = ConexionBD();
+    const auto numero = data::secuenciaReserva(db, kDpto, mesa);
+    if (!numero.ok())
+        return std::nullopt;
+    const data::LineaTira linea = lineaBuscada(mesa);
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto r = data::insertOpenLine(db, linea, *numero);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!r.ok() || r->secuencia != *numero
+        || !db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE ID = ?"), { r->id }).ok())
+        return std::nullopt;
+    return std::chrono::duration<double>(t1 - t0).count();
 }
 
 void bookingFloor(benchmark::State &state, Engine engine)
@@ -295,13 +319,12 @@ void bookingFloor(benchmark::State &state, Engine engine)
         return;
     int n = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const QString mesa = QString::number(1 + n++ % kMesas);
-        state.ResumeTiming();
-        if (!sueloReserva(mesa)) {
+        const auto s = sueloReserva(QString::number(1 + n++ % kMesas));
+        if (!s) {
             state.SkipWithError("the floor's insert failed");
             break;
         }
+        state.SetIterationTime(*s);
     }
     cierra();
 }
@@ -338,13 +361,13 @@ void searchBooking(benchmark::State &state, Engine engine)
         const auto t1 = std::chrono::steady_clock::now();
         b.reset();
         const bool ok = v->Data1->rowCount() == antes + 1;
-        const auto t1b = std::chrono::steady_clock::now();
-        const bool suelo = sueloReserva(v->cMesa->caption());
+        const auto suelo = sueloReserva(v->cMesa->caption());
         const auto t2 = std::chrono::steady_clock::now();
         v->LeeMesas();
         const auto t3 = std::chrono::steady_clock::now();
         tiempos.push_back(std::chrono::duration<double>(t1 - t0).count());
-        suelos.push_back(std::chrono::duration<double>(t2 - t1b).count());
+        if (suelo)
+            suelos.push_back(*suelo);
         recargas.push_back(std::chrono::duration<double>(t3 - t2).count());
         state.ResumeTiming();
         if (!ok || !suelo) {
@@ -378,12 +401,15 @@ int main(int argc, char **argv)
             { "SearchLoad/", searchLoad },
             { "SearchFilter/", searchFilter },
             { "SearchBooking/", searchBooking },
-            { "BookingFloor/", bookingFloor },
         };
         for (const auto &[prefijo, medida] : busqueda)
             benchmark::RegisterBenchmark((std::string(prefijo) + nombre).c_str(),
                 [e, medida](benchmark::State &s) { medida(s, e); })
                 ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BookingFloor/") + nombre).c_str(),
+            [e](benchmark::State &s) { bookingFloor(s, e); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     }
     return test::ejecutaBenchmarks(argc, argv, true);
 }

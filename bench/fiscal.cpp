@@ -2,12 +2,18 @@
 // close does for every reported ticket inside its transaction; target for 200 lines: under
 // 5 ms. Close / CloseTicketBai: a 20-line cash close through the close's transaction, without
 // and with TicketBAI on (test mode, sending on) against the fake signer answering at once, its
-// SEND after the commit included; target: CloseTicketBai's median within Close's + 5 ms on
-// each engine (PostgreSQL when KUZ_TEST_PG is set). KUZ_BENCH_DB=<file>: the SQLite site is that
-// file, made afresh and kept.
+// SEND after the commit included; target: CloseTicketBai's median within the paired close's +
+// 5 ms (plus_paired_close_ms) on each engine (PostgreSQL when KUZ_TEST_PG is set).
+// KUZ_BENCH_DB=<file>: the SQLite site is that file, made afresh and kept.
 // Three runs of 3 interleaved repetitions, 1 Jan 2027 at load 36, 15 and 18 (PostgreSQL local on a
 // disk, fsync on): CloseTicketBai over Close +2.63, +2.47, +2.39 ms on SQLite (3.67, 5.06, 3.78
 // ms) and +2.77, +3.63, +3.84 ms on PostgreSQL (4.63, 6.62, 6.29 ms): within + 5 ms in each.
+// Three more, the two cases apart, at load 9, 8 to 39 and 27 to 45: +2.09, +6.56, +2.66 ms on
+// SQLite and +2.25, +2.36, +4.23 ms on PostgreSQL; the second SQLite run missed, its load rising
+// five-fold while it ran, against a close of 1.10 ms in the same run. Now paired, three
+// runs of 3 interleaved repetitions at load 26 to 24, 14 to 11 and 10 to 9 (PostgreSQL local on
+// a disk, fsync on): plus_paired_close_ms +2.46, +2.09, +2.39 on SQLite (paired close 1.12-1.49
+// ms) and +3.11, +2.92, +2.81 on PostgreSQL (2.25-2.64 ms): within + 5 ms in each.
 #include "charging/ComprobacionesCobro.h"
 #include "charging/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
@@ -24,7 +30,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -132,45 +141,73 @@ struct SitioCierre
     }
 };
 
+// One close of a new table, TicketBAI on or off; the seconds from the close to its send, or
+// nothing (after the skip) when it did not close or sign.
+std::optional<double> cierraMesa(benchmark::State &state, SitioCierre &sitio,
+    ServicioTicketBAI &servicio, bool tbai)
+{
+    Param.lActivadoConexionTicketBAI = tbai ? 1 : 0;
+    data::EntradaCierre e;
+    e.ctx.departamento = 7;
+    e.ctx.mesa = sitio.mesaNueva();
+    e.ctx.turno = QStringLiteral("1");
+    e.desglose.filas[0].codigo = QStringLiteral("1");
+    e.desglose.filas[0].abierta = true;
+    charging::LineasMesa lineas(ConexionBD(), 7, e.ctx.mesa);
+    (void)charging::ActualizaDesglose(e.desglose, e.ctx, lineas);
+    e.desglose.filas[0].importe = e.desglose.total;
+    e.idKuz = QStringLiteral("B");
+    PasoTicketBAI paso;
+    paso.servicio = &servicio;
+    const auto t0 = std::chrono::steady_clock::now();
+    ConectaTicketBAI(e.ganchos, paso);
+    const data::ResultadoCierre r = charging::CierraMesa(ConexionBD(), e);
+    if (r.tipo != data::ResultadoCierre::Cerrado) {
+        state.SkipWithError(qPrintable(r.error));
+        return std::nullopt;
+    }
+    EnviaTrasCierre(ConexionBD(), paso);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (tbai && !paso.firmado) {
+        state.SkipWithError("not signed");
+        return std::nullopt;
+    }
+    (void)data::vaciaStaging(ConexionBD());
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// CloseTicketBai also closes, before each of its closes, a table with TicketBAI off
+// (paired_close_median_ms, plus_paired_close_ms): the same difference over the same minutes,
+// which a shared machine's load moves far less than two runs apart.
 void cierres(benchmark::State &state, Engine engine, bool tbai)
 {
     SitioCierre sitio;
     if (!sitio.prepara(state, engine))
         return;
-    Param.lActivadoConexionTicketBAI = tbai ? 1 : 0;
     QTcpSocket socket;
     ServicioTicketBAI servicio(&socket, true);
+    std::vector<double> tiempos, pares;
     for (auto _ : state) {
-        state.PauseTiming();
-        data::EntradaCierre e;
-        e.ctx.departamento = 7;
-        e.ctx.mesa = sitio.mesaNueva();
-        e.ctx.turno = QStringLiteral("1");
-        e.desglose.filas[0].codigo = QStringLiteral("1");
-        e.desglose.filas[0].abierta = true;
-        charging::LineasMesa lineas(ConexionBD(), 7, e.ctx.mesa);
-        (void)charging::ActualizaDesglose(e.desglose, e.ctx, lineas);
-        e.desglose.filas[0].importe = e.desglose.total;
-        e.idKuz = QStringLiteral("B");
-        PasoTicketBAI paso;
-        paso.servicio = &servicio;
-        state.ResumeTiming();
-        ConectaTicketBAI(e.ganchos, paso);
-        const data::ResultadoCierre r = charging::CierraMesa(ConexionBD(), e);
-        if (r.tipo != data::ResultadoCierre::Cerrado) {
-            state.SkipWithError(qPrintable(r.error));
-            break;
+        if (tbai) {
+            const auto par = cierraMesa(state, sitio, servicio, false);
+            if (!par)
+                break;
+            pares.push_back(*par);
         }
-        EnviaTrasCierre(ConexionBD(), paso);
-        if (tbai && !paso.firmado) {
-            state.SkipWithError("not signed");
+        const auto s = cierraMesa(state, sitio, servicio, tbai);
+        if (!s)
             break;
-        }
-        state.PauseTiming();
-        (void)data::vaciaStaging(ConexionBD());
-        state.ResumeTiming();
+        state.SetIterationTime(*s);
+        tiempos.push_back(*s);
     }
     Param.lActivadoConexionTicketBAI = 0;
+    if (!tiempos.empty())
+        state.counters["median_ms"] = test::mediana(tiempos) * 1e3;
+    if (!pares.empty() && pares.size() == tiempos.size()) {
+        state.counters["paired_close_median_ms"] = test::mediana(pares) * 1e3;
+        state.counters["plus_paired_close_ms"]
+            = (test::mediana(tiempos) - test::mediana(pares)) * 1e3;
+    }
 }
 
 void Close_SQLite(benchmark::State &s)
@@ -192,24 +229,28 @@ void CloseTicketBai_PostgreSQL(benchmark::State &s)
 BENCHMARK(Close_SQLite)
     ->Name("Close/SQLite")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(test::benchIteraciones(200))
     ->Repetitions(test::benchRepeticiones(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(CloseTicketBai_SQLite)
     ->Name("CloseTicketBai/SQLite")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(test::benchIteraciones(200))
     ->Repetitions(test::benchRepeticiones(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(Close_PostgreSQL)
     ->Name("Close/PostgreSQL")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(test::benchIteraciones(200))
     ->Repetitions(test::benchRepeticiones(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(CloseTicketBai_PostgreSQL)
     ->Name("CloseTicketBai/PostgreSQL")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(test::benchIteraciones(200))
     ->Repetitions(test::benchRepeticiones(3))
     ->ReportAggregatesOnly(true);

@@ -38,6 +38,8 @@
 // Three runs of 3 interleaved repetitions, 1 Jan 2027 at load 13, 21 and 31, PostgreSQL local on
 // a disk with fsync on: Handheld/PostgreSQL x_paired_floor_staged 1.90, 1.82, 1.68 (2.7, 4.5,
 // 7.2 ms); SQLite 1.43, 1.33, 1.48.
+// Three more, 1 Jan 2027 at load 9 to 8, 39 to 45 and 45 to 40: Handheld/PostgreSQL 1.78, 1.73,
+// 1.51 x (1.9, 8.0, 8.1 ms); SQLite 1.40, 1.19, 1.42: within 2 x in each.
 
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/CierreMesaCobro.h"

@@ -9,7 +9,9 @@
 // hold and then the release, as it made them before. Three runs of 3 interleaved repetitions
 // (means), load 35 to 18 with a whole test suite running beside them, PostgreSQL local on a disk
 // with fsync on: BloqueaMesa 1.77, 1.03, 0.52 ms on SQLite and 2.78, 0.68, 0.74 ms on
-// PostgreSQL; BloqueaMesaTwoCommits 2.93, 2.98, 0.84 ms and 3.27, 1.41, 0.78 ms. The sales
+// PostgreSQL; BloqueaMesaTwoCommits 2.93, 2.98, 0.84 ms and 3.27, 1.41, 0.78 ms. Three more, 1
+// Jan 2027 at load 10 to 26, 24 to 14 and 11 to 10, the site under /var/tmp (a disk): BloqueaMesa
+// 1.16, 0.43, 0.46 ms on SQLite and 1.28, 0.70, 0.73 ms on PostgreSQL. The sales
 // screen's refresh tick (the list read into its record set and grid) must stay within 1.5
 // times the bare list query and under 10 ms; the full rebuild also reloads a 20-line table.
 // The grid's fit beside its scroll bar (every column narrowed only down to what its texts need)

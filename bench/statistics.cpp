@@ -30,6 +30,10 @@
 // fsync on): LibroOrigenSegmento 1,722, 1,752, 1,669 ms over its floor's 1,185, 1,027, 1,039 ms
 // on SQLite (1.45, 1.71, 1.61 x) and 1,520, 1,606, 1,516 ms over 800, 827, 814 ms on PostgreSQL
 // (1.90, 1.94, 1.86 x): under 3 s on both, with no index added.
+// Three more, 1 Jan 2027 at load 8 to 7, 45 to 30 and 40 to 30 (PostgreSQL local on a disk,
+// fsync on): LibroOrigenSegmento 1,520, 1,896, 1,668 ms over 871, 1,188, 984 ms on SQLite (1.75,
+// 1.60, 1.70 x) and 1,253, 1,666, 1,453 ms over 636, 855, 837 ms on PostgreSQL (1.97, 1.95,
+// 1.74 x): under 3 s in each.
 
 #include "data/lookups/Catalogo.h"
 #include "platform/core/Clock.h"

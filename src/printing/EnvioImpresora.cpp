@@ -66,6 +66,16 @@ bool enviaCopias(
     return true;
 }
 
+// Each copy paged as one job.
+bool enviaPaginado(const QString &impresora, const QByteArray &datos, int copias)
+{
+    const QByteArray documento = DocumentoPaginado(datos, PaginadoActual());
+    for (int i = 0; i < std::max(1, copias); ++i)
+        if (!envia(impresora, QString(), documento))
+            return false;
+    return true;
+}
+
 void cortaPapel()
 {
     if (terminal::Param.lCorteManual != u"0")
@@ -239,14 +249,15 @@ Paginado PaginadoActual()
 bool EnviaFicheroPaginado(const QString &impresora, const QString &ruta, int copias)
 {
     const auto datos = preparaEnvio(impresora, ruta);
-    if (!datos)
+    if (!datos || !enviaPaginado(impresora, *datos, copias))
         return false;
-    const QByteArray documento = DocumentoPaginado(*datos, PaginadoActual());
-    for (int i = 0; i < std::max(1, copias); ++i)
-        if (!envia(impresora, QString(), documento))
-            return false;
     QFile::remove(ruta);
     return true;
+}
+
+bool EnviaDatosPaginado(const QString &impresora, const QByteArray &datos, int copias)
+{
+    return ImpresoraDisponible(impresora) && enviaPaginado(impresora, datos, copias);
 }
 
 bool ImpresoraDisponible(const QString &impresora)

@@ -40,6 +40,9 @@ bool EnviaFicheroEscrito(const QString &impresora, const QString &nombreDoc, con
 // station codes of the loaded profile and the terminal's switches, one job per copy (at
 // least one).
 bool EnviaFicheroPaginado(const QString &impresora, const QString &ruta, int copias);
+// The same for bytes already in memory, with no print file: false, after a notice, when the
+// printer does not open or a copy is refused.
+bool EnviaDatosPaginado(const QString &impresora, const QByteArray &datos, int copias);
 
 // What a paged copy is made of, apart from the file's lines.
 struct Paginado

@@ -250,6 +250,32 @@ TEST_F(Envio, PagedSendSpoolsOneDocumentPerCopy)
     EXPECT_FALSE(QFileInfo::exists(ruta));
 }
 
+// A job in memory is paged and spooled as its print file would be; a printer that does not
+// open gets the notice and nothing.
+TEST_F(Envio, PagedSendFromMemorySpoolsWhatTheFileWould)
+{
+    ReiniciaPerfilImpresora();
+    Param.l5000 = QStringLiteral("0");
+    Param.lLaser = QStringLiteral("0");
+    Param.lCaracLaser = QStringLiteral("0");
+    Param.nCabecera = 1;
+    Param.nMargenIzq = 2;
+    Perfil.nImpLineas = 2;
+    const QByteArray datos = "uno\r\ndos\r\ntres\r\n"_b;
+    EXPECT_TRUE(EnviaFicheroPaginado(QStringLiteral("Cocina"), fichero(datos), 2));
+    EXPECT_TRUE(EnviaDatosPaginado(QStringLiteral("Tickets"), datos, 2));
+    ASSERT_EQ(trabajos("t").size(), 2);
+    EXPECT_EQ(trabajos("t"), trabajos("c"));
+    EXPECT_NE(trabajos("t").at(0), datos);
+    EXPECT_TRUE(avisos.isEmpty());
+
+    EXPECT_FALSE(EnviaDatosPaginado(QStringLiteral("Apagada"), datos, 1));
+    EXPECT_EQ(avisos, QStringList({ QStringLiteral("Error: Impresora no disponible...") }));
+    ReiniciaPerfilImpresora();
+    Param.nCabecera = 0;
+    Param.nMargenIzq = 0;
+}
+
 // A TCP receipt printer on this machine: the job reaches it; switched off, it is not sent.
 TEST_F(Envio, ATcpPrinterTakesTheJob)
 {

@@ -1014,21 +1014,19 @@ Status envia(ReciboTexto &p)
     // The narrow ticket is sent whatever the no-print toggle says.
     if (p.cDispositivoPreticket.isEmpty() || (p.venta.noImpresion && !p.diseno.estrecho))
         return {};
-    auto escrito = p.trabajo.escribe();
-    if (!escrito.ok())
-        return Status::failureOf(escrito);
-    const QString ruta = *escrito;
+    // Sent from memory: a print file made only to be read back and deleted cost an inode on
+    // the disk at every ticket, which a busy disk makes wait.
+    const QByteArray &datos = p.trabajo.bytes();
     const bool paginado = Perfil.nImpLineas > 0;
     ReintentaImpresion(
         [&] {
             p.nCopiasTicket
                 = CopiasCuenta(*copias, Perfil.nImpCopias, activo(Param.lImpCopiaDto) && p.dto > 0);
-            return paginado ? EnviaFicheroPaginado(p.cDispositivoPreticket, ruta, p.nCopiasTicket)
-                            : EnviaFicheroImpresora(p.cDispositivoPreticket,
-                                QStringLiteral("Orbanza"), ruta, p.nCopiasTicket);
+            return paginado ? EnviaDatosPaginado(p.cDispositivoPreticket, datos, p.nCopiasTicket)
+                            : EnviaDatosImpresora(p.cDispositivoPreticket,
+                                QStringLiteral("Orbanza"), datos, p.nCopiasTicket);
         },
         QStringLiteral("Error de impresión"));
-    QFile::remove(ruta);
     return {};
 }
 
