@@ -79,6 +79,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -312,24 +313,36 @@ void directo(benchmark::State &state, Engine engine)
 }
 
 // The commands as the server runs them, each timed: how long the terminal worked on it, apart
-// from how long it waited its turn.
-handheld::ComandosPDA comandos(bool &lNif, std::vector<double> &servicio)
+// from how long it waited its turn. The kitchen orders run on the server's workers.
+struct Servicio
+{
+    std::mutex m;
+    std::vector<double> ms;
+    void anota(const QElapsedTimer &t)
+    {
+        std::lock_guard l(m);
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+};
+
+handheld::ComandosPDA comandos(bool &lNif, Servicio &servicio)
 {
     handheld::ComandosPDA c;
     c.cuenta = [&lNif, &servicio](const handheld::CabeceraPDA &h) {
         QElapsedTimer t;
         t.start();
         auto r = handheld::CuentaRemota(h, lNif);
-        servicio.push_back(double(t.nsecsElapsed()) / 1e6);
+        servicio.anota(t);
         return r;
     };
     c.comanda = [&servicio](const handheld::CabeceraPDA &h) {
         QElapsedTimer t;
         t.start();
         auto r = handheld::ComandaRemota(h);
-        servicio.push_back(double(t.nsecsElapsed()) / 1e6);
+        servicio.anota(t);
         return r;
     };
+    c.comandaAparte = true;
     return c;
 }
 
@@ -536,8 +549,8 @@ void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas
         return;
     }
     bool lNif = false;
-    std::vector<double> servicio;
-    handheld::PdaServer server(comandos(lNif, servicio));
+    Servicio tiempos;
+    handheld::PdaServer server(comandos(lNif, tiempos));
     handheld::AjustesPDA a;
     a.permitidos = handheld::LeePermitidos(QStringLiteral("127.0.0.0/8"));
     if (!server.inicia(a)) {
@@ -590,6 +603,8 @@ void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas
         state.counters["p50_ms"] = latencias[latencias.size() / 2];
         state.counters["p99_ms"] = latencias[size_t(double(latencias.size()) * 0.99)];
     }
+    server.para();
+    std::vector<double> &servicio = tiempos.ms;
     std::sort(servicio.begin(), servicio.end());
     if (!servicio.empty()) {
         state.counters["run_p50_ms"] = servicio[servicio.size() / 2];
@@ -602,7 +617,6 @@ void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas
     qsizetype todos = errores + test::avisosBench().size();
     state.counters["errors"] = double(todos);
     state.SetItemsProcessed(hechos);
-    server.para();
     if (conZ && !quitaZ(ConexionBD()))
         ++todos;
     // Each repetition stands on its own: one with errors fails, whatever the others say.
