@@ -21,8 +21,9 @@ class QThreadPool;
 // fields, ETX), each command answered "OK" once done. Only peers of the allowed list get in; a
 // connection's frames run in arrival order, one at a time, while other connections go on (a
 // command may wait in a dialog at the terminal); while a transaction is open on the terminal's
-// connection, or a TicketBAI exchange waits for its reply, commands wait for it to end. Every
-// arrival goes to the day's log.
+// connection, or a TicketBAI exchange waits for its reply, the commands run on the terminal's
+// thread wait for it to end (a kitchen order on a worker has a connection of its own, and the
+// database orders its writes). Every arrival goes to the day's log.
 namespace kuz::handheld {
 
 // [PDA] of Orbanza.INI, with the port of lPuertoServer.
@@ -65,7 +66,9 @@ struct ComandosPDA
     std::function<RespuestaPDA(const CabeceraPDA &)> comanda; // "C"
     // The kitchen order touches no window and nothing the screen shares: it runs, with its
     // waiter check, on the server's workers, each with a database connection of its own, so a
-    // terminal busy with a close or a Z holds no order. The others run on the terminal's thread.
+    // terminal busy with a close or a Z holds no order. The bill and the charge run on the
+    // terminal's thread: they set state the screen shares (the currency, the loaded printer
+    // profile, the close's flags) and may ask at the screen.
     bool comandaAparte = false;
 };
 
@@ -104,8 +107,7 @@ private:
     // On a worker, with its own connection.
     void ejecutaAparte(const std::shared_ptr<Trabajo> &t);
     // The waiter check and the command, on the calling thread's connection; `muestra` puts a
-    // text on the status bar.
-    // Without `conComando` only the connection is handed on, unanswered.
+    // text on the status bar. Without `conComando` only the connection is handed on, unanswered.
     void corre(const std::shared_ptr<Trabajo> &t,
         const std::function<void(const QString &)> &muestra, bool conComando = true);
     bool aparte(QChar letra) const { return letra == u'C' && m_comandos.comandaAparte; }

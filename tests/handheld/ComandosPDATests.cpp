@@ -17,6 +17,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -174,7 +176,11 @@ TEST_P(ComandosPDATest, ARefusingPrinterHoldsNoHandheldOnABox)
             { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
     QStringList estado;
     ComandosPDA comandos = comandosReales();
-    comandos.muestraComando = [&estado](const QString &t) { estado << t; };
+    // The status bar is the screen's, told on its own thread.
+    comandos.muestraComando = [&estado](const QString &t) {
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+        estado << t;
+    };
     ASSERT_TRUE(arranca(comandos, ajustes()));
 
     ClientePDA h[3];
