@@ -8,7 +8,8 @@
 // FrameReader (bytes per second). A repetition with errors fails on its own (its case reports
 // the error and the program ends in failure), whatever the median of the three says. The
 // handhelds run on a thread of their own; run_p50_ms and run_p99_ms are the commands' own times
-// at the terminal, so that what is left of a latency is the wait for its turn. Spool routes;
+// at the terminal or on its server's workers, so that what is left of a latency is the wait for
+// its turn. Spool routes;
 // SQLite always, PostgreSQL when KUZ_TEST_PG is set.
 // Targets: Load50, Load50Page (every bill on the page printer), Load50Text (every bill the text
 // bill of a paged receipt printer) and Load50Z p99 under 100 ms with no errors in any repetition
@@ -45,6 +46,19 @@
 // 833, 696 and 884 ms on SQLite, 888, 923 and 730 ms on PostgreSQL, each reset and Z taking
 // 0.79-1.01 s: a command waits for the Z on the terminal's thread and its transaction, which
 // only commands on connections and threads of their own would not.
+// Now the kitchen orders (and their waiter checks) run on four workers of the server, each with
+// a connection of its own; the bills stay on the terminal's thread. Three interleaved
+// repetitions, SQLite at a load average of 39.0 -> 28.1 and PostgreSQL (its own cluster, fsync
+// on) at 10.0 -> 8.3: errors 0 in every repetition. Load50Z p99 267, 346 and 541 ms on SQLite
+// (commands' run_p99 181-339 ms: an order waits for the Z's write lock, the engine's one writer)
+// and 290, 155 and 166 ms on PostgreSQL (run_p99 10-12 ms), each reset and Z taking 0.43-0.94 s;
+// in a first run at a load of 139 -> 22, 321, 284 and 372 ms on SQLite and 651, 218 and 120 ms
+// on PostgreSQL. What is left of the tail is the bills, which still wait for the Z on the
+// terminal's thread. Load50 p99 23.9, 10.3 and 46.4 ms / 19.0, 11.7 and 15.0 ms; Load50Page 14.7,
+// 122.5 and 53.2 / 16.9, 19.3 and 15.5 ms; Load50Text 12.8, 9.6 and 24.1 / 25.6, 11.3 and
+// 10.5 ms; Direct 2.5-2.8 ms (364-397/s) / 3.0-3.8 ms (266-330/s); Saturate50 303-497/s, 83 % to
+// 136 % of Direct, on SQLite and 328-397/s, 99 % to 149 %, on PostgreSQL; FrameReader 186 to 192
+// MB/s.
 
 #include "closing/CierreXZ.h"
 #include "closing/PeticionCierre.h"
@@ -79,6 +93,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -312,24 +327,36 @@ void directo(benchmark::State &state, Engine engine)
 }
 
 // The commands as the server runs them, each timed: how long the terminal worked on it, apart
-// from how long it waited its turn.
-handheld::ComandosPDA comandos(bool &lNif, std::vector<double> &servicio)
+// from how long it waited its turn. The kitchen orders run on the server's workers.
+struct Servicio
+{
+    std::mutex m;
+    std::vector<double> ms;
+    void anota(const QElapsedTimer &t)
+    {
+        std::lock_guard l(m);
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+};
+
+handheld::ComandosPDA comandos(bool &lNif, Servicio &servicio)
 {
     handheld::ComandosPDA c;
     c.cuenta = [&lNif, &servicio](const handheld::CabeceraPDA &h) {
         QElapsedTimer t;
         t.start();
         auto r = handheld::CuentaRemota(h, lNif);
-        servicio.push_back(double(t.nsecsElapsed()) / 1e6);
+        servicio.anota(t);
         return r;
     };
     c.comanda = [&servicio](const handheld::CabeceraPDA &h) {
         QElapsedTimer t;
         t.start();
         auto r = handheld::ComandaRemota(h);
-        servicio.push_back(double(t.nsecsElapsed()) / 1e6);
+        servicio.anota(t);
         return r;
     };
+    c.comandaAparte = true;
     return c;
 }
 
@@ -536,8 +563,8 @@ void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas
         return;
     }
     bool lNif = false;
-    std::vector<double> servicio;
-    handheld::PdaServer server(comandos(lNif, servicio));
+    Servicio tiempos;
+    handheld::PdaServer server(comandos(lNif, tiempos));
     handheld::AjustesPDA a;
     a.permitidos = handheld::LeePermitidos(QStringLiteral("127.0.0.0/8"));
     if (!server.inicia(a)) {
@@ -590,6 +617,8 @@ void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas
         state.counters["p50_ms"] = latencias[latencias.size() / 2];
         state.counters["p99_ms"] = latencias[size_t(double(latencias.size()) * 0.99)];
     }
+    server.para();
+    std::vector<double> &servicio = tiempos.ms;
     std::sort(servicio.begin(), servicio.end());
     if (!servicio.empty()) {
         state.counters["run_p50_ms"] = servicio[servicio.size() / 2];
@@ -602,7 +631,6 @@ void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas
     qsizetype todos = errores + test::avisosBench().size();
     state.counters["errors"] = double(todos);
     state.SetItemsProcessed(hechos);
-    server.para();
     if (conZ && !quitaZ(ConexionBD()))
         ++todos;
     // Each repetition stands on its own: one with errors fails, whatever the others say.

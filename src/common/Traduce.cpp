@@ -49,7 +49,7 @@ void trasFallo(platform::Db &db, const char *paso)
     }
 }
 
-TraduccionesRepetidas *g_traducciones = nullptr;
+thread_local TraduccionesRepetidas *g_traducciones = nullptr; // each thread's own scope
 
 } // namespace
 

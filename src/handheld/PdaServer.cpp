@@ -16,6 +16,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -29,6 +30,7 @@ using platform::Result;
 namespace {
 
 const QString kSeccion = QStringLiteral("PDA");
+constexpr int kObreros = 4;
 
 // A value past `maximo` is bounded to it, with a warning: the server multiplies these (a wait in
 // milliseconds, a read buffer of frames), and a product past an int's range would turn a half
@@ -426,8 +428,11 @@ void ServidorPDA::siguiente(const ConexionPtr &c)
         t->letra = letra;
         t->comando = TextoComando(texto, letra);
         c->ocupada = true;
-        QMetaObject::invokeMethod(
-            m_pda, [pda = m_pda, t] { pda->ejecuta(t); }, Qt::QueuedConnection);
+        if (m_pda->aparte(letra))
+            m_pda->m_obreros->start([pda = m_pda, t] { pda->ejecutaAparte(t); });
+        else
+            QMetaObject::invokeMethod(
+                m_pda, [pda = m_pda, t] { pda->ejecuta(t); }, Qt::QueuedConnection);
     }
 }
 
@@ -468,6 +473,12 @@ bool PdaServer::inicia(const AjustesPDA &ajustes, QString *error)
 {
     para();
     terminal::nConexionesServidor = 0;
+    m_ajustesBD = terminal::ConexionBD().settings();
+    m_obreros = std::make_unique<QThreadPool>();
+    // A few, so that one order waiting for a printer or a lock does not hold the others; each
+    // keeps its connection for as long as the server runs.
+    m_obreros->setMaxThreadCount(kObreros);
+    m_obreros->setExpiryTimeout(-1);
     m_hilo = std::make_unique<QThread>();
     m_hilo->setObjectName(QStringLiteral("ServidorPDA"));
     m_servidor = new ServidorPDA(this, ajustes);
@@ -497,10 +508,14 @@ void PdaServer::para()
         return;
     QMetaObject::invokeMethod(
         m_servidor, [s = m_servidor] { s->para(); }, Qt::BlockingQueuedConnection);
+    // The orders under way end first: they answer through the server's object. Their threads go
+    // with the pool, and each one's connection with its thread.
+    m_obreros->waitForDone();
     m_hilo->quit();
     m_hilo->wait();
     delete m_servidor;
     m_servidor = nullptr;
+    m_obreros.reset();
     m_hilo.reset();
     m_puerto = 0;
 }
@@ -538,6 +553,49 @@ void PdaServer::ejecuta(const std::shared_ptr<Trabajo> &t)
         return;
     }
 
+    corre(t, m_comandos.muestraComando);
+}
+
+namespace {
+
+// A worker's connection, opened at its first order and closed with its thread.
+thread_local std::unique_ptr<platform::Db> t_conexion;
+
+} // namespace
+
+void PdaServer::ejecutaAparte(const std::shared_ptr<Trabajo> &t)
+{
+    if (t->cerrada->load())
+        return;
+    // The status bar is the screen's: told of what changed, on its own thread.
+    QPointer<PdaServer> yo(this);
+    const auto muestra = [yo](const QString &texto) {
+        QMetaObject::invokeMethod(
+            yo.data(),
+            [yo, texto] {
+                if (yo && yo->m_comandos.muestraComando)
+                    yo->m_comandos.muestraComando(texto);
+            },
+            Qt::QueuedConnection);
+    };
+    if (!t_conexion || !t_conexion->isOpen()) {
+        auto db = std::make_unique<platform::Db>();
+        if (const platform::Status st = db->open(m_ajustesBD); !st.ok()) {
+            qWarning("Terminal %s: sin conexión para la comanda: %s", qPrintable(t->peer),
+                qPrintable(st.error()));
+            EscribeLogPDA(QStringLiteral("NO ENVIADO: ") + st.error());
+            corre(t, {}, false);
+            return;
+        }
+        t_conexion = std::move(db);
+    }
+    terminal::ConexionDelHilo propia(*t_conexion);
+    corre(t, muestra);
+}
+
+void PdaServer::corre(const std::shared_ptr<Trabajo> &t,
+    const std::function<void(const QString &)> &muestra, bool conComando)
+{
     bool ok = false;
     int camareroRechazado = -1;
     const auto devuelve = [this, &t, &ok, &camareroRechazado] {
@@ -551,9 +609,13 @@ void PdaServer::ejecuta(const std::shared_ptr<Trabajo> &t)
                 },
                 Qt::QueuedConnection);
     };
+    if (!conComando) {
+        devuelve();
+        return;
+    }
 
-    if (m_comandos.muestraComando)
-        m_comandos.muestraComando(t->comando);
+    if (muestra)
+        muestra(t->comando);
     CabeceraPDA cabecera;
     CobroPDA cobro;
     if (t->letra == u'F') {
@@ -587,8 +649,8 @@ void PdaServer::ejecuta(const std::shared_ptr<Trabajo> &t)
     ok = r.ok;
     if (!r.registro.isEmpty())
         EscribeLogPDA(r.registro);
-    if (!r.estado.isEmpty() && m_comandos.muestraComando)
-        m_comandos.muestraComando(r.estado);
+    if (!r.estado.isEmpty() && muestra)
+        muestra(r.estado);
     devuelve();
 }
 

@@ -3,6 +3,7 @@
 #include "handheld/FrameReader.h"
 #include "handheld/ProtocoloPDA.h"
 #include "platform/core/Result.h"
+#include "platform/db/Db.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -14,13 +15,15 @@
 #include <memory>
 
 class QThread;
+class QThreadPool;
 
 // The sales screen's server for the waiters' handhelds: frames over TCP (STX, letter, "|"
 // fields, ETX), each command answered "OK" once done. Only peers of the allowed list get in; a
 // connection's frames run in arrival order, one at a time, while other connections go on (a
 // command may wait in a dialog at the terminal); while a transaction is open on the terminal's
-// connection, or a TicketBAI exchange waits for its reply, commands wait for it to end. Every
-// arrival goes to the day's log.
+// connection, or a TicketBAI exchange waits for its reply, the commands run on the terminal's
+// thread wait for it to end (a kitchen order on a worker has a connection of its own, and the
+// database orders its writes). Every arrival goes to the day's log.
 namespace kuz::handheld {
 
 // [PDA] of Orbanza.INI, with the port of lPuertoServer.
@@ -61,14 +64,20 @@ struct ComandosPDA
     std::function<RespuestaPDA(const CabeceraPDA &)> cuenta; // "T"
     std::function<RespuestaPDA(const QString &texto, const CobroPDA &)> cobro; // "F"
     std::function<RespuestaPDA(const CabeceraPDA &)> comanda; // "C"
+    // The kitchen order touches no window and nothing the screen shares: it runs, with its
+    // waiter check, on the server's workers, each with a database connection of its own, so a
+    // terminal busy with a close or a Z holds no order. The bill and the charge run on the
+    // terminal's thread: they set state the screen shares (the currency, the loaded printer
+    // profile, the close's flags) and may ask at the screen.
+    bool comandaAparte = false;
 };
 
 class ServidorPDA;
 
 // Sockets, frames, the allowed list, the bounds and the half frame's wait live on a thread of
 // the server's own, so a busy terminal neither delays a frame's reading nor drops a handheld; a
-// frame's command runs on the thread that made the server, one at a time per connection and in
-// arrival order, and its "OK" is written as soon as it returns.
+// frame's command runs on the thread that made the server, or on a worker (comandaAparte), one
+// at a time per connection and in arrival order, and its "OK" is written as soon as it returns.
 class PdaServer : public QObject
 {
     Q_OBJECT
@@ -95,8 +104,17 @@ private:
     // On this object's thread: runs a frame's command, or waits for the terminal's open
     // transaction or TicketBAI exchange to end first.
     void ejecuta(const std::shared_ptr<Trabajo> &t);
+    // On a worker, with its own connection.
+    void ejecutaAparte(const std::shared_ptr<Trabajo> &t);
+    // The waiter check and the command, on the calling thread's connection; `muestra` puts a
+    // text on the status bar. Without `conComando` only the connection is handed on, unanswered.
+    void corre(const std::shared_ptr<Trabajo> &t,
+        const std::function<void(const QString &)> &muestra, bool conComando = true);
+    bool aparte(QChar letra) const { return letra == u'C' && m_comandos.comandaAparte; }
 
     ComandosPDA m_comandos;
+    platform::ConnectionSettings m_ajustesBD; // the workers' connections'
+    std::unique_ptr<QThreadPool> m_obreros;
     std::unique_ptr<QThread> m_hilo;
     ServidorPDA *m_servidor = nullptr; // lives on m_hilo
     quint16 m_puerto = 0;

@@ -15,6 +15,9 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <optional>
 
 namespace kuz::printing {
@@ -28,6 +31,32 @@ using platform::Status;
 namespace {
 
 using Fila = ComandaEnCola;
+
+// Held by whatever sends from the queue; the same thread may come back in from a notice box.
+std::recursive_mutex g_envios;
+// Raised by each retry that read rows, before it lets the next sender in.
+std::atomic<quint64> g_rondas { 0 };
+
+// The notices that open a box, shown once the queue is free: a box left on screen must not hold
+// another thread's send (a handheld's order).
+class EnvioExclusivo
+{
+public:
+    EnvioExclusivo()
+        : m_lock(g_envios)
+    { }
+    ~EnvioExclusivo()
+    {
+        m_lock.unlock();
+        for (const auto &caja : m_cajas)
+            caja();
+    }
+    void caja(std::function<void()> c) { m_cajas.push_back(std::move(c)); }
+
+private:
+    std::unique_lock<std::recursive_mutex> m_lock;
+    std::vector<std::function<void()>> m_cajas;
+};
 
 const QString kColumnas = QStringLiteral(
     "ID, Fichero, Impresora, NombreDoc, Copias, CopiasHechas, Datos FROM ColaComandas");
@@ -85,7 +114,8 @@ void avisa(const AvisoComandas &aviso, const QString &texto)
 // Sends what is pending of one row; its notices go through `avisos` (none when null). Printers
 // found down in this round are remembered, so a TCP printer that is off costs its wait once, not
 // once per job.
-bool enviaFila(const Fila &f, const AvisoComandas *avisos, QSet<QString> &caidas)
+bool enviaFila(
+    const Fila &f, const AvisoComandas *avisos, QSet<QString> &caidas, EnvioExclusivo &envio)
 {
     RawPrinter &printer = RawPrinter::shared();
     const QString clave = f.impresora.toCaseFolded();
@@ -94,7 +124,7 @@ bool enviaFila(const Fila &f, const AvisoComandas *avisos, QSet<QString> &caidas
             if (*avisos)
                 (*avisos)(QStringLiteral("Impresora no disponible: ") + f.impresora);
             else
-                ImpresoraDisponible(f.impresora); // its notice
+                envio.caja([impresora = f.impresora] { ImpresoraDisponible(impresora); });
         }
         caidas.insert(clave);
         anotaFallo(f, f.hechas, QStringLiteral("Impresora no disponible"));
@@ -107,7 +137,9 @@ bool enviaFila(const Fila &f, const AvisoComandas *avisos, QSet<QString> &caidas
                 (*avisos)(QStringLiteral("La impresora %1 no ha aceptado el trabajo: %2")
                               .arg(f.impresora, r.error()));
             else if (avisos)
-                AvisoTrabajoRechazado(f.impresora, r.error());
+                envio.caja([impresora = f.impresora, motivo = r.error()] {
+                    AvisoTrabajoRechazado(impresora, motivo);
+                });
             anotaFallo(f, n, r.error());
             return false;
         }
@@ -194,8 +226,8 @@ Result<std::vector<std::vector<Fila>>> escribeFilas(
         for (const DestinoComanda &d : DestinosComanda(t.impresora, t.copias)) {
             if (d.copias <= 0)
                 continue;
-            escritas.push_back(
-                { i, { 0, t.ruta, d.impresora, t.nombreDoc, d.copias, 0, t.datos } });
+            escritas.push_back({ i,
+                { 0, t.ruta, d.impresora, t.nombreDoc, d.copias, 0, t.datos, g_rondas.load() } });
         }
     }
     const QDateTime ahora = platform::Clock::now();
@@ -298,17 +330,27 @@ Result<int> ComandasPendientes()
 
 namespace {
 
-bool enviaFilas(const std::vector<Fila> &filas, const QString &ruta, const AvisoComandas &aviso)
+bool enviaFilas(const std::vector<Fila> &filas, const QString &ruta, const AvisoComandas &aviso,
+    EnvioExclusivo &envio)
 {
     bool todo = true;
     QSet<QString> caidas;
     for (const Fila &f : filas)
-        todo = enviaFila(f, &aviso, caidas) && todo;
+        todo = enviaFila(f, &aviso, caidas, envio) && todo;
     // Every row of the file was served (a terminal's files are its own): it goes; else a row
     // still needs it.
     if (todo)
         QFile::remove(ruta);
     return todo;
+}
+
+// A notice of a send made while the queue is held: to `aviso`, else in its box once it is free.
+void avisaLuego(const AvisoComandas &aviso, EnvioExclusivo &envio, const QString &texto)
+{
+    if (aviso)
+        aviso(texto);
+    else
+        envio.caja([texto] { avisa({}, texto); });
 }
 
 } // namespace
@@ -324,37 +366,50 @@ bool EnviaComandaImpresora(const QString &impresora, const QString &nombreDoc, c
 {
     if (DestinosComanda(impresora, copias).empty())
         return false;
-    if (!encoladas.empty())
-        return enviaFilas(encoladas, ruta, aviso);
+    EnvioExclusivo envio;
+    // Rows no retry has read since they were written are sent as they are.
+    const quint64 ronda = g_rondas.load();
+    if (!encoladas.empty()
+        && std::all_of(encoladas.begin(), encoladas.end(),
+            [ronda](const Fila &f) { return f.ronda == ronda; }))
+        return enviaFilas(encoladas, ruta, aviso, envio);
 
     const QString donde = QStringLiteral("IDKuz = ? AND Fichero = ?");
     auto pendientes = filas(donde, { terminal::cIDKuz, ruta });
+    // Queued by the caller: what a retry left of them is all that is pending.
+    if (pendientes.ok() && pendientes->empty() && !encoladas.empty()) {
+        QFile::remove(ruta);
+        return true;
+    }
     if (pendientes.ok() && pendientes->empty()) {
         const auto datos = leeFichero(ruta);
         if (!datos) {
             if (aviso)
                 aviso(QStringLiteral("No se puede leer el fichero de impresión ") + ruta);
             else
-                AvisoLecturaFichero(ruta);
+                envio.caja([ruta] { AvisoLecturaFichero(ruta); });
             return false;
         }
         const auto encolada
             = encola(terminal::ConexionBD(), impresora, nombreDoc, ruta, copias, *datos);
         if (!encolada.ok()) {
-            avisa(aviso, QStringLiteral("No se pudo guardar la comanda: ") + encolada.error());
+            avisaLuego(
+                aviso, envio, QStringLiteral("No se pudo guardar la comanda: ") + encolada.error());
             return false;
         }
         pendientes = filas(donde, { terminal::cIDKuz, ruta });
     }
     if (!pendientes.ok()) {
-        avisa(aviso, QStringLiteral("No se pudo leer la cola de comandas: ") + pendientes.error());
+        avisaLuego(aviso, envio,
+            QStringLiteral("No se pudo leer la cola de comandas: ") + pendientes.error());
         return false;
     }
-    return enviaFilas(*pendientes, ruta, aviso);
+    return enviaFilas(*pendientes, ruta, aviso, envio);
 }
 
 bool ReintentaComandas(const AvisoComandas &aviso)
 {
+    EnvioExclusivo envio;
     const auto pendientes = filas(QStringLiteral("IDKuz = ?"), { terminal::cIDKuz });
     if (!pendientes.ok()) {
         qWarning("Cola de comandas: %s", qPrintable(pendientes.error()));
@@ -367,9 +422,12 @@ bool ReintentaComandas(const AvisoComandas &aviso)
     QSet<QString> caidas, ficheros;
     for (const Fila &f : *pendientes) {
         ficheros.insert(f.fichero);
-        if (!enviaFila(f, nullptr, caidas) && !rechazan.contains(f.impresora, Qt::CaseInsensitive))
+        if (!enviaFila(f, nullptr, caidas, envio)
+            && !rechazan.contains(f.impresora, Qt::CaseInsensitive))
             rechazan << f.impresora;
     }
+    // Rows another sender of this process queued may be among these: it reads them again.
+    ++g_rondas;
     for (const QString &fichero : std::as_const(ficheros))
         borraSiServido(fichero);
     if (rechazan.isEmpty())
@@ -379,7 +437,9 @@ bool ReintentaComandas(const AvisoComandas &aviso)
     if (aviso)
         aviso(texto);
     else
-        Modal::msgBox(texto, QStringLiteral("Error de impresión"), QMessageBox::Warning);
+        envio.caja([texto] {
+            Modal::msgBox(texto, QStringLiteral("Error de impresión"), QMessageBox::Warning);
+        });
     return false;
 }
 

@@ -38,6 +38,9 @@ struct ComandaEnCola
     int copias = 0;
     int hechas = 0;
     QByteArray datos;
+    // The round of this process's retries when the row was written: a retry since may have sent
+    // it, so its sender reads the queue again instead of trusting this copy.
+    quint64 ronda = 0;
 };
 
 // Queues the kitchen job of the print file `ruta`: one row per destination that takes copies,
@@ -84,6 +87,9 @@ bool EnviaComandaImpresora(
 // `aviso` when given.
 bool EnviaComandaImpresora(const QString &impresora, const QString &nombreDoc, const QString &ruta,
     int copias, const std::vector<ComandaEnCola> &encoladas, const AvisoComandas &aviso = {});
+
+// The sends from the queue of one process (the windows' and the handhelds' workers) go one at a
+// time, so that no row prints twice; a notice box of one waits until the others may go on.
 
 // Sends again this terminal's pending kitchen jobs. True when nothing is left pending; else the
 // notice "Comandas pendientes de imprimir en: " with the printers that still refuse (to `aviso`

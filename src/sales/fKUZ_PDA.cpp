@@ -26,6 +26,7 @@ void fKUZ::IniciaServidorPDA()
     comandos.cobro
         = [](const QString &, const handheld::CobroPDA &c) { return handheld::CobroRemoto(c); };
     comandos.comanda = [](const handheld::CabeceraPDA &c) { return handheld::ComandaRemota(c); };
+    comandos.comandaAparte = true;
     auto *s = new handheld::PdaServer(std::move(comandos), this);
     const handheld::AjustesPDA ajustes = handheld::AjustesPDA::actuales();
     QString error;

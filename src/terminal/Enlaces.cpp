@@ -2,7 +2,9 @@
 
 #include "terminal/Globals.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QThread>
 
 namespace kuz::terminal {
 
@@ -12,9 +14,20 @@ EnlacesTerminal &enlacesTerminal()
     return enlaces;
 }
 
+namespace {
+
+// A box belongs to the window thread; a worker's notice (a handheld's command) is logged.
+bool hiloDeVentanas()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
 void avisoTerminal(const QString &mensaje, const QString &titulo, const QString &icono)
 {
-    if (enlacesTerminal().aviso)
+    if (enlacesTerminal().aviso && hiloDeVentanas())
         enlacesTerminal().aviso(mensaje, titulo, icono);
     else
         qWarning().noquote() << titulo << ":" << mensaje;
@@ -22,7 +35,7 @@ void avisoTerminal(const QString &mensaje, const QString &titulo, const QString 
 
 int preguntaTerminal(const QString &mensaje, int nIcono, const QString &titulo)
 {
-    if (enlacesTerminal().pregunta)
+    if (enlacesTerminal().pregunta && hiloDeVentanas())
         return enlacesTerminal().pregunta(mensaje, nIcono, titulo);
     qWarning().noquote() << titulo << ":" << mensaje << "(sin respuesta: cancelado)";
     RespuestaMensaje = 0;

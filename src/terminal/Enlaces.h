@@ -30,10 +30,11 @@ struct EnlacesTerminal
 
 EnlacesTerminal &enlacesTerminal();
 
-// Shows a notice through the installed notice box; only logged when there is none.
+// Shows a notice through the installed notice box; only logged when there is none, or when it
+// comes from a thread other than the windows' (no box can open there).
 void avisoTerminal(const QString &mensaje, const QString &titulo, const QString &icono);
-// Asks through the installed question box; with none it is logged and answers 0 (cancelled),
-// so that nothing goes ahead that nobody agreed to.
+// Asks through the installed question box; with none, or from a thread other than the windows',
+// it is logged and answers 0 (cancelled), so that nothing goes ahead that nobody agreed to.
 int preguntaTerminal(const QString &mensaje, int nIcono, const QString &titulo);
 
 } // namespace kuz::terminal

@@ -6,13 +6,32 @@
 
 #include <QSqlDatabase>
 
+#include <utility>
+
 namespace kuz::terminal {
+
+namespace {
+
+thread_local platform::Db *t_delHilo = nullptr;
+
+} // namespace
 
 platform::Db &ConexionBD()
 {
+    if (t_delHilo)
+        return *t_delHilo;
     // Never destroyed: Qt's registry of connections may be gone by the time statics die.
     static platform::Db *db = new platform::Db;
     return *db;
+}
+
+ConexionDelHilo::ConexionDelHilo(platform::Db &db)
+    : m_anterior(std::exchange(t_delHilo, &db))
+{ }
+
+ConexionDelHilo::~ConexionDelHilo()
+{
+    t_delHilo = m_anterior;
 }
 
 void resetProcessState()

@@ -105,8 +105,24 @@ inline QString CodHotelDesvioPMS;
 inline std::optional<double> ProporcionAncho;
 inline std::optional<double> ProporcionAlto;
 
-// The one database connection of the process.
+// The database connection of the calling thread: the process's own, or the one a thread of
+// its own installed (ConexionDelHilo) for the work it runs away from the window thread.
 platform::Db &ConexionBD();
+
+// While one lives, ConexionBD() on this thread is `db`: a worker's routines read and write
+// through a connection of its own (a Qt connection answers only on the thread that opened it,
+// and the process's one stays the window thread's). Nested ones restore the one before.
+class ConexionDelHilo
+{
+public:
+    explicit ConexionDelHilo(platform::Db &db);
+    ~ConexionDelHilo();
+    ConexionDelHilo(const ConexionDelHilo &) = delete;
+    ConexionDelHilo &operator=(const ConexionDelHilo &) = delete;
+
+private:
+    platform::Db *m_anterior;
+};
 
 // Tests: every process-wide value back to its state before the start-up.
 void resetProcessState();

@@ -17,6 +17,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -174,24 +176,31 @@ TEST_P(ComandosPDATest, ARefusingPrinterHoldsNoHandheldOnABox)
             { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
     QStringList estado;
     ComandosPDA comandos = comandosReales();
-    comandos.muestraComando = [&estado](const QString &t) { estado << t; };
+    // The status bar is the screen's, told on its own thread.
+    comandos.muestraComando = [&estado](const QString &t) {
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+        estado << t;
+    };
     ASSERT_TRUE(arranca(comandos, ajustes()));
 
     ClientePDA h[3];
     for (ClientePDA &c : h)
         ASSERT_TRUE(c.conecta(puerto()));
-    // The first order queues the table's tickets; the next two retry them before their own.
-    for (ClientePDA &c : h)
+    // The first order queues the table's tickets; the next two retry them before their own. The
+    // orders run on the server's workers, side by side: each goes once the one before was
+    // answered, and the status bar is told on the terminal's thread.
+    for (ClientePDA &c : h) {
         c.envia(tramaPDA("C|5|1|3|4|"));
-    for (ClientePDA &c : h)
         EXPECT_EQ(c.recibe(10000, 2), QByteArray("OK"));
+    }
+    const QString pendientes
+        = QStringLiteral("Comandas pendientes de imprimir en: Impresora Cocina");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return estado.count(pendientes) == 2; }, 3000))
+        << estado.join(u'\n').toStdString();
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
     EXPECT_EQ(sinImprimir("3"), 0);
     EXPECT_GT(printing::ComandasPendientes().valueOr(0), 0);
     EXPECT_TRUE(estado.contains(QStringLiteral("Impresora no disponible: Impresora Cocina")))
-        << estado.join(u'\n').toStdString();
-    EXPECT_EQ(
-        estado.count(QStringLiteral("Comandas pendientes de imprimir en: Impresora Cocina")), 2)
         << estado.join(u'\n').toStdString();
     EXPECT_EQ(registro().filter(QStringLiteral("ENVIADO: OK - ")).size(), 3)
         << registro().join(u'\n').toStdString();

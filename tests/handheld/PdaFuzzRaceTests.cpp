@@ -7,8 +7,11 @@
 #include "support/ClientePDA.h"
 #include "terminal/Globals.h"
 
+#include <QDeadlineTimer>
 #include <QSqlRecord>
+#include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +302,106 @@ TEST_P(PdaRace, AChargeDuringTheScreensCloseRunsAfterIt)
     EXPECT_EQ(h.recibe(3000, 2), QByteArray("OK"));
     EXPECT_EQ(llamadas, 1);
     EXPECT_FALSE(enTransaccion);
+}
+
+// A handheld on another machine: blocking waits on a thread of its own, so that the test's
+// thread (the terminal's) can stay busy meanwhile.
+struct HandheldAparte
+{
+    // Sends each frame once the answer of the one before came, each answer kept.
+    static std::unique_ptr<QThread> envia(
+        quint16 puerto, QList<QByteArray> tramas, QList<QByteArray> &respuestas)
+    {
+        return std::unique_ptr<QThread>(QThread::create([puerto, tramas, &respuestas] {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, puerto);
+            if (!s.waitForConnected(3000))
+                return;
+            for (const QByteArray &t : tramas) {
+                s.write(tramaPDA(t));
+                s.waitForBytesWritten(3000);
+                QByteArray r;
+                QDeadlineTimer plazo(15000);
+                while (r.size() < 2 && !plazo.hasExpired())
+                    if (s.waitForReadyRead(int(plazo.remainingTime())))
+                        r += s.readAll();
+                respuestas << r;
+            }
+        }));
+    }
+};
+
+// The terminal's thread busy (a Z, a listing), running no event: a handheld's kitchen order is
+// read, claimed, printed and answered meanwhile, on a worker and its own connection, while
+// another handheld's bill waits for the terminal and is answered once it is free.
+TEST_P(PdaRace, AnOrderIsAnsweredWhileTheTerminalIsBusyAndABillWaitsForIt)
+{
+    const QStringList nombres = mesaDePlatos();
+    ASSERT_TRUE(arranca());
+    QList<QByteArray> comanda, cuenta;
+    auto a = HandheldAparte::envia(puerto(), { "C|5|1|40|2|" }, comanda);
+    auto b = HandheldAparte::envia(puerto(), { "T|5|1|12|" }, cuenta);
+    a->start();
+    b->start();
+    QDeadlineTimer plazo(15000);
+    while (!a->isFinished() && !plazo.hasExpired())
+        QThread::msleep(10);
+    EXPECT_TRUE(a->isFinished());
+    EXPECT_EQ(comanda, QList<QByteArray>({ "OK" }));
+    EXPECT_EQ(vecesImpreso(nombres), std::vector<int>(size_t(nombres.size()), 1));
+    EXPECT_FALSE(b->isFinished());
+    EXPECT_TRUE(cuenta.isEmpty());
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->isFinished(); }, 15000));
+    a->wait();
+    b->wait();
+    EXPECT_EQ(cuenta, QList<QByteArray>({ "OK" }));
+    EXPECT_TRUE(registro().contains(QStringLiteral("ENVIADO: OK")))
+        << registro().join(u'\n').toStdString();
+}
+
+// The screen books dishes on the table, one transaction each on the terminal's connection, while
+// a handheld sends order after order for it from a worker: every dish prints once, none is left
+// unsent and none twice.
+TEST_P(PdaRace, TheScreenBooksWhileAHandheldOrdersTheSameTable)
+{
+    QStringList nombres = mesaDePlatos();
+    ASSERT_TRUE(arranca());
+    QList<QByteArray> tramas;
+    for (int i = 0; i < 12; ++i)
+        tramas << "C|5|1|40|2|";
+    QList<QByteArray> respuestas;
+    auto h = HandheldAparte::envia(puerto(), tramas, respuestas);
+    h->start();
+    for (int i = 0; i < 30; ++i) {
+        const QString n = QStringLiteral("Reserva%1X").arg(i, 2, 10, QChar(u'0'));
+        nombres << n;
+        platform::Transaction t(ConexionBD());
+        ASSERT_TRUE(t.active()) << t.error().toStdString();
+        const auto r = ConexionBD().exec(
+            QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Categoria, Codigo, N_Tiquet, Camarero, Orden, Unidades, Importe, "
+                           "\"Desc\", Fecha, Hora, Edo, IDKuz, Moneda, Tarifa, nMesaOrden, "
+                           "lImpreso) VALUES (1, '40', ?, 2, 1, 101, 0, 2, 1, 1, 8.5, ?, "
+                           "'2024-11-04', '21:05:00', 'Abierta', '1', 'EUR', 'N', 40, 0)"),
+            { 21 + i, n });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        ASSERT_TRUE(t.commit().ok());
+        QThread::msleep(3);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h->isFinished(); }, 60000));
+    h->wait();
+    EXPECT_EQ(respuestas, QList<QByteArray>(tramas.size(), "OK"));
+    // The dishes booked after the handheld's last order go with the next one.
+    ClientePDA ultimo;
+    ASSERT_TRUE(ultimo.conecta(puerto()));
+    ultimo.envia(tramaPDA("C|5|1|40|2|"));
+    EXPECT_EQ(ultimo.recibe(8000, 2), QByteArray("OK"));
+
+    const auto n = db().scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '40' AND COALESCE(lImpreso, 0) = 0"));
+    EXPECT_EQ(n.valueOr({}).toInt(), 0);
+    EXPECT_EQ(vecesImpreso(nombres), std::vector<int>(size_t(nombres.size()), 1));
 }
 
 KUZ_INSTANTIATE_DB_TEST(PdaRace);

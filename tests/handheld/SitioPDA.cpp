@@ -56,6 +56,7 @@ handheld::ComandosPDA SitioPDA::comandosReales()
     c.cuenta = [this](const handheld::CabeceraPDA &h) { return handheld::CuentaRemota(h, lNif); };
     c.cobro = [](const QString &, const handheld::CobroPDA &f) { return handheld::CobroRemoto(f); };
     c.comanda = [](const handheld::CabeceraPDA &h) { return handheld::ComandaRemota(h); };
+    c.comandaAparte = true;
     return c;
 }
 

@@ -413,6 +413,46 @@ TEST_P(Comandas, JobsQueuedTogetherAreSentFromTheirOwnRows)
         QFile::remove(pedidos[i].ruta);
 }
 
+// Another sender of this terminal (a handheld's order on its worker) retries the queue between a
+// job's queuing and its own send: the job then prints from what the queue still holds, never again
+// from the rows it was handed. With every printer on the retry printed it all; with the kitchen
+// off then, only the kitchen's copies are left for the job's send.
+TEST_P(Comandas, AJobARetryServedIsNotPrintedAgainFromItsRows)
+{
+    Param.lPiraxe = QStringLiteral("1");
+    Param.lMulbre = QStringLiteral("1");
+    struct Caso
+    {
+        QStringList encendidasAlReintentar;
+        bool reintentoSinPendientes;
+    };
+    for (const Caso &caso : { Caso { { kCuartoFrio, kImpresoraCocina, kDada }, true },
+             Caso { { kCuartoFrio, kDada }, false } }) {
+        SCOPED_TRACE(caso.encendidasAlReintentar.join(u',').toStdString());
+        ronda += u'x';
+        enciende({ kCuartoFrio, kImpresoraCocina, kDada });
+        const QString ruta = fichero(kComanda);
+        auto filas
+            = EncolaComandas(db(), { { kDada, QStringLiteral("Orbanza"), ruta, 2, kComanda } });
+        ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
+        ASSERT_EQ(filas->front().size(), 3u);
+
+        enciende(caso.encendidasAlReintentar);
+        avisos.clear();
+        EXPECT_EQ(ReintentaComandas([](const QString &) {}), caso.reintentoSinPendientes);
+        enciende({ kCuartoFrio, kImpresoraCocina, kDada });
+        EXPECT_TRUE(
+            EnviaComandaImpresora(kDada, QStringLiteral("Orbanza"), ruta, 2, filas->front()));
+
+        EXPECT_EQ(trabajos(kCuartoFrio), QList<QByteArray>({ kComanda }));
+        EXPECT_EQ(trabajos(kImpresoraCocina), QList<QByteArray>({ kComanda, kComanda }));
+        EXPECT_EQ(trabajos(kDada), QList<QByteArray>({ kComanda, kComanda }));
+        EXPECT_EQ(filasEnCola(), 0);
+        EXPECT_FALSE(QFileInfo::exists(ruta));
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(Comandas);
 
 } // namespace

@@ -12,7 +12,8 @@ namespace kuz::data::lectura {
 
 namespace {
 
-LecturasRepetidas *g_lecturas = nullptr;
+// Each thread's own: a handheld's command on a worker reads apart from the window thread.
+thread_local LecturasRepetidas *g_lecturas = nullptr;
 
 // The key of the values a query was answered for: the type keeps 1 and "1" apart, and each
 // text's length keeps the joined values apart. A run asks thousands of products, so the answers
@@ -54,13 +55,13 @@ std::optional<QStringList> analizaColumnas(
     return cols;
 }
 
-// The same, worked out once per text for the whole program: the query texts are the readers'
-// own literals, so there are few of them.
+// The same, worked out once per text for each thread: the query texts are the readers' own
+// literals, so there are few of them.
 std::optional<QStringList> columnasDe(
     const QString &sql, const QString &tabla, const QString &clave)
 {
     // By table and key first: a query text is long, and every close asks a few dozen of them.
-    static QHash<QString, QHash<QString, std::optional<QStringList>>> vistas;
+    thread_local QHash<QString, QHash<QString, std::optional<QStringList>>> vistas;
     QHash<QString, std::optional<QStringList>> &deTabla = vistas[tabla + QChar(0x1f) + clave];
     if (const auto it = deTabla.constFind(sql); it != deTabla.constEnd())
         return *it;
@@ -269,8 +270,8 @@ LecturasRepetidas::Consulta &LecturasRepetidas::consulta(const QString &sql)
     auto it = m_consultas.find(sql);
     if (it != m_consultas.end())
         return *it;
-    // Worked out once per list of tables and text for the whole program: each scope asks again.
-    static QHash<QStringList, QHash<QString, bool>> vistas;
+    // Worked out once per list of tables and text for each thread: each scope asks again.
+    thread_local QHash<QStringList, QHash<QString, bool>> vistas;
     QHash<QString, bool> &deTablas = vistas[m_tablas];
     auto r = deTablas.constFind(sql);
     if (r == deTablas.constEnd())
