@@ -315,10 +315,17 @@ protected:
     // the parts' codes.
     QStringList divideEnDos(const QString &mesa, const char *parte)
     {
+        return divideEn(mesa, 2, parte);
+    }
+
+    // Table `mesa` split in `partes`, each part paid to room 101 at the window, `parte` or what
+    // the split charges it, and closed: the parts' codes.
+    QStringList divideEn(const QString &mesa, int partes, const char *parte = nullptr)
+    {
         EntradaDivision e;
         e.departamento = 1;
         e.mesa = mesa;
-        e.partes = 2;
+        e.partes = partes;
         e.camarero = 2;
         e.comensales = QStringLiteral("2");
         e.moneda = QStringLiteral("EUR");
@@ -327,8 +334,10 @@ protected:
         EXPECT_TRUE(d.ok()) << t(d.error());
         if (!d.ok())
             return {};
-        for (const QString &codigo : d->codigos)
-            cobraVentana({ { "4", parte, "101", "GARCIA" } }, codigo);
+        for (qsizetype i = 0; i < d->codigos.size(); ++i) {
+            const std::string suya = d->repartos.at(size_t(i)).total.toString().toStdString();
+            cobraVentana({ { "4", parte ? parte : suya.c_str(), "101", "GARCIA" } }, d->codigos[i]);
+        }
         const data::ResultadoCierre r
             = CierraDivision(db(), *d, QStringLiteral("Tarde"), false, QStringLiteral("1"));
         EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);

@@ -226,6 +226,7 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     p.tips = c.desglose.tips;
     p.total = c.desglose.total;
     p.factorIva = c.factorIva;
+    p.parte = c.desglose.parte;
     if (c.desglose.datosCliente && paso.idCliente > 0) {
         auto cliente = DestinatarioCliente(db, paso.idCliente);
         if (!cliente.ok())
