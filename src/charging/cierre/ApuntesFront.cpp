@@ -632,15 +632,21 @@ platform::Result<std::optional<data::PartesDeApunte>> PartesDeLaMesaDividida(
 {
     using R = platform::Result<std::optional<data::PartesDeApunte>>;
     // What the split gave the part: its shares of the divided table's kinds, so that the parts'
-    // postings add up to the divided table's lines kind by kind.
+    // postings add up to the divided table's lines kind by kind. A line booked on the part's
+    // table besides (but a line of nothing, a message) leaves it to the table's own lines.
     std::optional<data::PartesDeApunte> guardadas;
-    for (const data::LineaStaged &l : lineas)
-        if (l.parte) {
-            data::PartesDeApunte p = guardadas.value_or(data::PartesDeApunte {});
-            for (size_t k = 0; k < 3; ++k)
-                p[k] += l.parte->partes[k];
-            guardadas = p;
+    for (const data::LineaStaged &l : lineas) {
+        if (!l.parte && l.cobro.importeLinea().isZero())
+            continue;
+        if (!l.parte) {
+            guardadas.reset();
+            break;
         }
+        data::PartesDeApunte p = guardadas.value_or(data::PartesDeApunte {});
+        for (size_t k = 0; k < 3; ++k)
+            p[k] += l.parte->partes[k];
+        guardadas = p;
+    }
     if (guardadas)
         return guardadas;
     // A part is the one line of the split article.
