@@ -108,7 +108,7 @@ const Camino kCaminos[] = {
     { "re-paid by the hidden key", SinFiscal, "40", kHabitacionYVisa, "18,18|9,09|0,00", "0", "0",
         "20,00|10,00|0,00" },
     { "cancelled", Anulacion, "41", kHabitacionYVisa, "0,00|0,00|0,00" },
-    { "divided in seven", Dividida, "42", {}, "20,00|10,00|0,00" },
+    { "divided in nine", Dividida, "42", {}, "20,00|10,00|0,00" },
     { "cash and Visa the charge does not post", PorLaZ, "43",
         { { "1", "20,00" }, { "2", "10,00" } }, "18,18|9,09|0,00", "0", "0", "20,00|10,00|0,00" },
 };
@@ -253,13 +253,16 @@ protected:
         EXPECT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
     }
 
-    // Table `mesa` split in seven, each part charged its share to room 101 at the terminal, and
+    // Table `mesa` split in nine, each part charged its share by Visa at the terminal, and
     // closed: the parts' codes. The parts' documents add up to the divided table's: what they
     // paid to its total, the bases they kept (their slots net of VAT) to its base `base`, and
-    // so their VAT to its VAT.
-    QStringList divide(const QString &mesa, const char *base)
+    // so their VAT to its VAT; so do the bases of the invoices the tax agency received and of
+    // the documents signed for the tax office, under `a`.
+    QStringList divide(const QString &mesa, const char *base, const Ajustes &a)
     {
-        const QStringList partes = divideEn(mesa, 7);
+        const qsizetype registros = a.verifactu ? verifactu->registros().size() : 0;
+        const size_t firmas = a.ticketBai ? firmante->peticiones.size() : 0;
+        const QStringList partes = divideEn(mesa, 9, nullptr, "2");
         Importe total, neto;
         for (const QString &parte : partes) {
             auto filas = db().query(QStringLiteral("SELECT Imp0, Imp1, Imp2, Imp3, Imp4, Imp0Iva, "
@@ -277,6 +280,28 @@ protected:
         EXPECT_EQ(t(total.toString(4)), t(mesaTotal.toString(4)));
         EXPECT_EQ(t(neto.toString(4)), t(eur(base).toString(4)));
         EXPECT_EQ(t((total - neto).toString(4)), t((mesaTotal - eur(base)).toString(4)));
+        // The bases declared, the divided table's document of 0 among them.
+        const auto bases = [](const QByteArray &xml, QStringView elemento) {
+            Importe suma;
+            QXmlStreamReader x(xml);
+            while (!x.atEnd())
+                if (x.readNext() == QXmlStreamReader::StartElement && x.name() == elemento)
+                    suma += Importe::fromText(x.readElementText()).valueOr(Importe());
+            return suma;
+        };
+        if (a.verifactu) {
+            Importe declarada;
+            for (const QByteArray &r : verifactu->registros().mid(registros))
+                declarada += bases(r, u"BaseImponibleOimporteNoSujeto");
+            EXPECT_EQ(t(declarada.toString(4)), t(eur(base).toString(4)));
+        }
+        if (a.ticketBai) {
+            Importe firmada;
+            for (size_t i = firmas; i < firmante->peticiones.size(); ++i)
+                if (firmante->peticiones[i].comando == u"SIGN")
+                    firmada += bases(firmante->peticiones[i].documento, u"BaseImponible");
+            EXPECT_EQ(t(firmada.toString(4)), t(eur(base).toString(4)));
+        }
         return partes;
     }
 
@@ -391,7 +416,7 @@ protected:
             else if (c.via == Handheld)
                 cobraHandheld(pagosDe(c.pagos), mesa, eur(cifra("30,00")));
             else if (c.via == Dividida)
-                mesas << divide(mesa, a.netos ? "30,00" : "27,27");
+                mesas << divide(mesa, a.netos ? "30,00" : "27,27", a);
             Param.PreFactura = QStringLiteral("0");
             comoAlbaran = false;
             sql(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 0 WHERE "
@@ -441,7 +466,7 @@ private:
 // Every path of a day, each on a table of its own: the window (room and Visa, less 10 %, a tip on
 // the Visa, an invitation that posts, a delivery note paid to two rooms), the one-touch cash key,
 // a handheld (room and Visa, an invitation), the browser's edit and the hidden key's
-// modification of a Visa charge, a cancellation, a table divided in seven (its parts adding up to
+// modification of a Visa charge, a cancellation, a table divided in nine (its parts adding up to
 // it), and cash and Visa that the charge does not post. With lCheckFront, the stock files and
 // lAdvantage on and off, and with the restaurant's prices net of VAT, each a day of its own: every
 // posting's parts add up to its amount; a ticket's postings, the charge's and the Z's, add up kind

@@ -318,9 +318,10 @@ protected:
         return divideEn(mesa, 2, parte);
     }
 
-    // Table `mesa` split in `partes`, each part paid to room 101 at the window, `parte` or what
-    // the split charges it, and closed: the parts' codes.
-    QStringList divideEn(const QString &mesa, int partes, const char *parte = nullptr)
+    // Table `mesa` split in `partes`, each part paid at the window, `parte` or what the split
+    // charges it, to room 101 or by `forma`, and closed: the parts' codes.
+    QStringList divideEn(
+        const QString &mesa, int partes, const char *parte = nullptr, const char *forma = "4")
     {
         EntradaDivision e;
         e.departamento = 1;
@@ -336,7 +337,10 @@ protected:
             return {};
         for (qsizetype i = 0; i < d->codigos.size(); ++i) {
             const std::string suya = d->repartos.at(size_t(i)).total.toString().toStdString();
-            cobraVentana({ { "4", parte ? parte : suya.c_str(), "101", "GARCIA" } }, d->codigos[i]);
+            const bool habitacion = forma == std::string_view("4");
+            cobraVentana({ { forma, parte ? parte : suya.c_str(), habitacion ? "101" : "",
+                             habitacion ? "GARCIA" : "" } },
+                d->codigos[i]);
         }
         const data::ResultadoCierre r
             = CierraDivision(db(), *d, QStringLiteral("Tarde"), false, QStringLiteral("1"));
