@@ -190,8 +190,13 @@ void Apuntes::importes(const data::FilaCobro &f, int tipo)
         tipsFila = Importe();
     }
     importeFilaIva = importeFila.redondea(2);
-    importeFila = c.factorIva > 1 ? importeFila.divide(c.factorIva, 2)
-                                  : importeFila.divide(1 + c.factorIva, 2);
+    const double factor = c.factorIva > 1 ? c.factorIva : 1 + c.factorIva;
+    importeFila = importeFila.divide(factor, 2);
+    // A divided table's part posts net its share of the table's base, as its slots keep it.
+    const auto fila = &f - c.desglose.filas.data();
+    if (c.desglose.parte && !c.lineasApuntadas && !(inviCoste && tipo == data::Invitacion)
+        && fila >= 0 && fila < charging::kFilasCobro)
+        importeFila = BasesFilas(c.desglose, factor)[size_t(fila)];
 }
 
 Importe Apuntes::apuntado(int tipo) const
