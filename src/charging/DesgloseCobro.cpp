@@ -894,7 +894,7 @@ std::vector<Importe> BasesFilas(const DesgloseCobro &d, double factor)
         if (d.filas[size_t(i)].tips && filaTips < 0)
             filaTips = i;
     }
-    return data::BasesDeSlots(conIva, filaTips, d.tips, factor);
+    return data::BasesDeSlots(conIva, filaTips, d.tips, factor, d.parte);
 }
 
 Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVenta &ctx)

@@ -81,6 +81,36 @@ private:
 
 } // namespace
 
+Result<data::PartesDeApunte> PartesDeEscote(Db &db, int departamento, const QString &mesa)
+{
+    using R = Result<data::PartesDeApunte>;
+    auto filas = db.query(
+        QStringLiteral("SELECT t.Unidades, t.Importe, p.Tipo, p.Por_Comida, p.Por_Bebida, "
+                       "p.Por_Otros, p.IdProducto FROM Escote t LEFT JOIN Productos p ON "
+                       "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo "
+                       "WHERE t.Departamento = ? AND TRIM(t.Mesa) = ?"),
+        { departamento, mesa.trimmed() });
+    if (!filas.ok())
+        return R::failureOf(filas);
+    data::PartesDeApunte pesos {};
+    const data::ParteProducto clases[]
+        = { data::ParteProducto::Comida, data::ParteProducto::Bebida, data::ParteProducto::Otros };
+    for (const QSqlRecord &r : *filas) {
+        auto importe = Importe::fromVariant(r.value(1), Importe());
+        if (!importe.ok())
+            return R::failureOf(importe);
+        const Importe linea = importe->multiplica(r.value(0).toDouble());
+        const QVariant tipo = r.value(6).isNull() ? QVariant() : r.value(2);
+        for (size_t k = 0; k < 3; ++k) {
+            auto fr = data::FraccionDeParte(clases[k], tipo, r.value(int(k) + 3));
+            if (!fr.ok())
+                return R::failureOf(fr);
+            pesos[k] += linea.multiplica(*fr);
+        }
+    }
+    return pesos;
+}
+
 Result<CobroDivision> CobroDeMesa(Db &db, const EntradaDivision &e)
 {
     using R = Result<CobroDivision>;
@@ -195,27 +225,45 @@ Importe ImporteParte(Importe total, int partes, const QString &moneda)
     return total.divide(partes, moneda == QLatin1String("PTA") ? 0 : 2);
 }
 
-Importe ImporteDeParte(Importe total, int partes, int i, const QString &moneda)
+std::vector<data::ParteDivision> RepartoDeMesa(Importe cobro, Importe descuento,
+    const data::PartesDeApunte &lineas, int partes, const QString &moneda, double figuraIva)
 {
-    const Importe parte = ImporteParte(total, partes, moneda);
-    return i < partes ? parte : total - parte * (partes - 1);
+    const double factor = figuraIva > 1 ? figuraIva : 1 + figuraIva;
+    return data::RepartoDivision(cobro, data::DesglosaIva(cobro, factor).base, descuento, lineas,
+        partes, moneda == QLatin1String("PTA"));
 }
 
-Importe PrecioLineaParte(Importe cobro, int partes, int i, const QString &moneda, double figuraIva)
+Importe ImporteDeParte(Importe total, int partes, int i, const QString &moneda)
 {
-    const Importe parte = ImporteDeParte(cobro, partes, i, moneda);
+    const auto r = RepartoDeMesa(total, Importe(), {}, partes, moneda, 0);
+    return i >= 1 && size_t(i) <= r.size() ? r[size_t(i - 1)].total : Importe();
+}
+
+Importe PrecioLineaParte(Importe total, Importe base, double figuraIva)
+{
     // Above 1 the prices include VAT; 0 is a department without VAT.
     if (figuraIva > 1 || figuraIva <= 0)
-        return parte;
-    return parte.divide(1 + figuraIva, 4);
+        return total;
+    const double factor = 1 + figuraIva;
+    const Importe neto = total.divide(factor, 4);
+    // The nearest price that reads as the part's base at the cent and is charged its total.
+    const auto cuadra = [&](Importe p) {
+        return p.redondea(2) == base.redondea(2) && p.multiplica(factor, 2) == total.redondea(2);
+    };
+    for (qint64 paso = 0; paso <= 100; ++paso)
+        for (const qint64 signo : { 1, -1 }) {
+            const Importe p = neto + Importe::fromUnits(signo * paso);
+            if (cuadra(p))
+                return p;
+        }
+    return neto;
 }
 
 Importe DescuentoDeLaParte(
     Importe cobro, Importe descuento, int partes, int i, const QString &moneda)
 {
-    const Importe una
-        = data::DescuentoDeParte(descuento, ImporteParte(cobro, partes, moneda), cobro);
-    return i < partes ? una : descuento - una * (partes - 1);
+    const auto r = RepartoDeMesa(cobro, descuento, {}, partes, moneda, 0);
+    return i >= 1 && size_t(i) <= r.size() ? r[size_t(i - 1)].descuento : Importe();
 }
 
 QString TextoParte(Importe total, const QString &textoPartes, const QString &moneda)
@@ -238,14 +286,18 @@ Status reservaParte(Db &db, const Division &d, int i)
     // The party's covers stay on the divided table: a part seats no one of its own.
     l.comensales = 0;
     l.orden = 1;
-    l.importe = PrecioLineaParte(d.cobro, d.partes, i, d.moneda, d.figuraIva);
+    const data::ParteDivision &p = d.repartos.at(size_t(i - 1));
+    l.importe = PrecioLineaParte(p.total, p.base, d.figuraIva);
     l.nMesaOrden = data::ordenDeMesa(codigo);
     auto linea = data::insertOpenLine(db, l, i + 1);
     if (!linea.ok())
         return Status::failureOf(linea);
-    auto marca = db.exec(QStringLiteral("UPDATE TiraAbierta SET Escote = 1, MesaEscote = ?, "
-                                        "IdDivisionParte = ? WHERE ID = ?"),
-        { mesaEscoteDe(d.mesa), d.ids.front(), linea->id });
+    auto marca = db.exec(
+        QStringLiteral("UPDATE TiraAbierta SET Escote = 1, MesaEscote = ?, IdDivisionParte = ?, "
+                       "BaseParte = ?, ComidaParte = ?, BebidaParte = ?, OtrosParte = ? "
+                       "WHERE ID = ?"),
+        { mesaEscoteDe(d.mesa), d.ids.front(), p.base.toVariant(), p.partes[0].toVariant(),
+            p.partes[1].toVariant(), p.partes[2].toVariant(), linea->id });
     if (!marca.ok())
         return Status::failureOf(marca);
     return {};
@@ -359,11 +411,11 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
     d.total = cobro->total;
     d.cobro = cobro->cobro;
     d.descuento = cobro->descuento;
-    d.parte = ImporteParte(d.cobro, e.partes, e.moneda);
     auto figura = data::DevuelveIva(e.departamento, false);
     if (!figura.ok())
         return R::failureOf(figura);
     d.figuraIva = *figura;
+    // The smallest part is the last.
     const Importe ultima = ImporteDeParte(d.cobro, e.partes, e.partes, e.moneda);
     if (d.cobro > Importe() && ultima <= Importe())
         return R::failure(QStringLiteral("No se pueden hacer %1 cuentas de %2")
@@ -380,6 +432,12 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
         valores);
     if (!copia.ok())
         return R::failureOf(copia);
+    // Each part's figures once, shared from the table's: its documents and postings add up to
+    // the divided table's.
+    auto lineas = PartesDeEscote(db, e.departamento, e.mesa);
+    if (!lineas.ok())
+        return R::failureOf(lineas);
+    d.repartos = RepartoDeMesa(d.cobro, d.descuento, *lineas, e.partes, e.moneda, d.figuraIva);
 
     // What the lines charge is netted under their own discount: every report then finds the
     // divided table at 0, whether it takes the discount off the lines or not.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/cierre/CierreMesa.h"
+#include "data/cobro/RepartoDivision.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -38,20 +39,27 @@ AvisoCobro avisoPartes();
 // The number of parts typed: a whole number of at least 1, else none ("2,5", "0", "").
 std::optional<int> PartesDivision(const QString &texto);
 
-// One part's amount: the total over `partes`, to whole units in "PTA" and to two decimals in
-// any other currency, halves away from zero. The last part takes the rest (ImporteDeParte).
+// One part's amount as the dialog shows it: the total over `partes`, to whole units in "PTA"
+// and to two decimals in any other currency, halves away from zero.
 Importe ImporteParte(Importe total, int partes, const QString &moneda);
-// Part `i` of `partes` of `total`: ImporteParte, but for the last part, which takes what the
-// others leave, so that the parts sum to the total to the cent (10,00 in 3: 3,33, 3,33, 3,34).
+// The parts of a table charged `cobro` (its discount `descuento` within it, its lines' food,
+// drink and other `lineas`) in a department of VAT figure `figuraIva` (DevuelveIva with the flag
+// off), split in `partes`: data::RepartoDivision over the table's base (DesglosaIva of the
+// charge), in whole units in "PTA". Every path that makes, prints or charges parts takes their
+// figures from here.
+std::vector<data::ParteDivision> RepartoDeMesa(Importe cobro, Importe descuento,
+    const data::PartesDeApunte &lineas, int partes, const QString &moneda, double figuraIva);
+// Part `i` (from 1) of `partes` of `total` (RepartoDeMesa): the parts add up to the total to the
+// cent, the first ones a cent more (10,00 in 3: 3,34, 3,33, 3,33).
 Importe ImporteDeParte(Importe total, int partes, int i, const QString &moneda);
-// The price of part `i`'s line in a department of VAT figure `figuraIva` (DevuelveIva with the
-// flag off): its share of `cobro` (ImporteDeParte) where prices include VAT; where they exclude
-// it, that share net of the VAT, to four decimals, so that the department's VAT on top charges
-// the part exactly its share (33,00 in 2: a line of 15,00 charged 16,50).
-Importe PrecioLineaParte(Importe cobro, int partes, int i, const QString &moneda, double figuraIva);
+// The price of the line of a part charged `total`, `base` of it net of VAT, in a department of VAT
+// figure `figuraIva`: that total where prices include VAT; where they exclude it, a price to four
+// decimals that reads as `base` to the cent and that the department's VAT on top charges exactly
+// `total` (33,00 in 2: a line of 15,00 charged 16,50; 11,00 in 3: 3,3364 charged 3,67), the
+// nearest to the total net of VAT; that net itself when no such price exists.
+Importe PrecioLineaParte(Importe total, Importe base, double figuraIva);
 // Part `i`'s share of `descuento`, the discount within the charge `cobro` that `partes` parts
-// share: r2(discount x part / charge), but for the last, which takes what the others leave, so
-// that the shares add up to the discount (3,00 of 26,99 in 3: 1,00, 1,00, 1,00).
+// share (RepartoDeMesa): the shares add up to the discount (3,00 of 26,99 in 3: 1,00, 1,00, 1,00).
 Importe DescuentoDeLaParte(
     Importe cobro, Importe descuento, int partes, int i, const QString &moneda);
 // The amount of one part as the dialog shows it while the count is typed ("2,5" divides by
@@ -76,8 +84,8 @@ struct Division
     Importe cobro;
     Importe descuento; // the discount within that charge
     int partes = 1;
-    Importe parte; // the amount of each part but the last (ImporteDeParte)
     double figuraIva = 1; // the department's (DevuelveIva, flag off): its parts' line prices
+    std::vector<data::ParteDivision> repartos; // each part's figures (RepartoDeMesa), part 1 first
     int camarero = 0;
     QString moneda;
     ArticuloEscote articulo;
@@ -118,6 +126,11 @@ struct CobroDivision
     std::vector<Neteo> neteos;
 };
 platform::Result<CobroDivision> CobroDeMesa(platform::Db &db, const EntradaDivision &e);
+
+// The food, drink and other of table `mesa`'s lines copied into Escote: their amounts as booked,
+// by their products' fractions (weights).
+platform::Result<data::PartesDeApunte> PartesDeEscote(
+    platform::Db &db, int departamento, const QString &mesa);
 
 // Copies the table's lines into Escote, books the offset line (minus the lines' total with
 // their discount, one line per discount the lines carry; "Pendiente" with the bill's number when

@@ -99,7 +99,8 @@ QString columnasLinea()
         "t.Unidades, t.Importe, t.Categoria, t.Codigo, t.Camarero, p.Tipo, p.Por_Comida, "
         "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
         "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva, "
-        "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte");
+        "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte, t.ComidaParte, t.BebidaParte, "
+        "t.OtrosParte");
 }
 
 QString productosLinea()
@@ -168,6 +169,18 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     l.mesa = r.toString(38).trimmed();
     l.division = r.isNull(39) ? 0 : r.toLongLong(39);
     l.divisionParte = r.isNull(40) ? 0 : r.toLongLong(40);
+    // A part's food, drink and other as the split shared them: its documents add up to the
+    // divided table's kind by kind.
+    if (!r.isNull(41)) {
+        std::array<Importe, 3> pesos {};
+        for (int k = 0; k < 3; ++k) {
+            auto v = r.importe(41 + k, Importe());
+            if (!v.ok())
+                return v.error();
+            pesos[size_t(k)] = *v;
+        }
+        l.pesos = pesos;
+    }
     return {};
 }
 

@@ -57,7 +57,8 @@ struct LineaCierre
     // lines and offset lines carry it as theirs, a part's line as the one it pays for.
     qint64 division = 0, divisionParte = 0;
     // Amounts whose proportions share the line's food, drink and other in place of its
-    // fractions: a divided table's, for its netting line and its parts.
+    // fractions: a divided table's, for its netting line and its parts; a part's own shares where
+    // the split kept them on its line (ComidaParte, BebidaParte, OtrosParte).
     std::optional<std::array<platform::Importe, 3>> pesos;
     // The product's cost of one unit (read by the summed listing only).
     platform::Importe coste;
@@ -102,7 +103,7 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
 QString columnasLinea();
 QString productosLinea();
 QString leeLinea(const platform::RowView &fila, LineaCierre &l);
-constexpr int kColumnasLinea = 41;
+constexpr int kColumnasLinea = 44;
 
 // The lines of the filter, sorted by department, ticket, delivery note and line number, so
 // that each numbered delivery note's lines come together. With `sinAlbaranes` delivery-note lines

@@ -125,6 +125,10 @@ const QStringList &columnasZ()
             "TicketInvitacion",
             "IdDivision",
             "IdDivisionParte",
+            "BaseParte",
+            "ComidaParte",
+            "BebidaParte",
+            "OtrosParte",
         };
         QStringList l;
         for (const char *n : nombres)

@@ -586,7 +586,7 @@ bool conPeso(const std::array<Importe, 3> &p)
 const LineaCierre &comoSuDivision(
     const LineaCierre &l, LineaCierre &copia, const DivisionesCierre *divisiones)
 {
-    if (!divisiones || l.divisionParte == 0)
+    if (!divisiones || l.divisionParte == 0 || l.pesos)
         return l;
     const auto d = divisiones->find(l.divisionParte);
     if (d == divisiones->end() || !conPeso(d->second.partes))
@@ -675,7 +675,7 @@ bool PasoCierre::acumulaDeLaDivision(const LineaCierre &l, Importe importe)
 
 const LineaCierre &PasoCierre::conPartesDeLaMesa(const LineaCierre &l, LineaCierre &copia) const
 {
-    if (!m_datos.esParte(l) || l.importe.multiplica(l.unidades) <= Importe())
+    if (!m_datos.esParte(l) || l.importe.multiplica(l.unidades) <= Importe() || l.pesos)
         return l;
     if (const LineaCierre &suya = comoSuDivision(l, copia, m_r.divisiones); &suya != &l)
         return suya;

@@ -286,6 +286,34 @@ TEST_P(ApuntesCobro, APaymentPostsWhatTheLinesPostedOnTheirOwnLeftOfIt)
     }
 }
 
+// A department that posts net of VAT: table 31 (30,00 with VAT, 27,27 net) divided in nine, each
+// part to room 101 (3,34 three times, 3,33 six), posts each part its share of the table's base,
+// so that the postings add up to 27,27, not 27,30 (3,04 x 3 + 3,03 x 6, each part's net rounded
+// alone).
+TEST_P(ApuntesCobro, TheNetPostingsOfADividedTablesPartsAddUpToItsBase)
+{
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
+                       "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "
+                       "(90, 9, 'Parte de cuenta', 3, 0, 0, 0, 0, 0); "
+                       "UPDATE Configuracion SET FamiliaEscote = 90, ArticuloEscote = 9; "
+                       "UPDATE Departamentos SET EnviaFrontIvaInc = 0 WHERE IdDepartamento = 1"));
+    mesa();
+    const QStringList partes = divideEn(QStringLiteral("31"), 9);
+    ASSERT_EQ(partes.size(), 9);
+    const QStringList apuntes = apuntesDe(tiquetsDe(partes));
+    ASSERT_EQ(apuntes.size(), 9) << t(apuntes.join(u'\n'));
+    Importe suma;
+    for (const QString &a : apuntes) {
+        const QStringList f = a.split(u'|');
+        suma += eur(qPrintable(f.value(1)));
+        EXPECT_EQ(
+            eur(qPrintable(f.value(2))) + eur(qPrintable(f.value(3))) + eur(qPrintable(f.value(4))),
+            eur(qPrintable(f.value(1))))
+            << t(a);
+    }
+    EXPECT_EQ(suma, eur("27,27")) << t(apuntes.join(u'\n'));
+}
+
 KUZ_INSTANTIATE_DB_TEST(ApuntesCobro);
 
 } // namespace apuntes_cobro_tests

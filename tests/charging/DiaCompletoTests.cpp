@@ -119,7 +119,7 @@ const Camino kCaminos[] = {
     { "re-paid by the hidden key", SinFiscal, "40", kHabitacionYVisa, "18,18|9,09|0,00", "0", "0",
         "20,00|10,00|0,00" },
     { "cancelled", Anulacion, "41", kHabitacionYVisa, "0,00|0,00|0,00" },
-    { "divided in two", Dividida, "42", {}, "20,00|10,00|0,00" },
+    { "divided in nine", Dividida, "42", {}, "20,00|10,00|0,00" },
     { "cash and Visa the charge does not post", PorLaZ, "43",
         { { "1", "20,00" }, { "2", "10,00" } }, "18,18|9,09|0,00", "0", "0", "20,00|10,00|0,00" },
     // 27,27 net less 10 % is 24,54; the member's 5 % of the food and drink after it, 0,82 + 0,41,
@@ -270,9 +270,57 @@ protected:
         EXPECT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
     }
 
-    // Table `mesa` split in two, each part charged to room 101 at the terminal, and closed: the
-    // parts' codes.
-    QStringList divide(const QString &mesa) { return divideEnDos(mesa, cifra("15,00")); }
+    // Table `mesa` split in nine, each part charged its share by Visa at the terminal, and
+    // closed: the parts' codes. The parts' documents add up to the divided table's: what they
+    // paid to its total, the bases they kept (their slots net of VAT) to its base `base`, and
+    // so their VAT to its VAT; so do the bases of the invoices the tax agency received and of
+    // the documents signed for the tax office, under `a`.
+    QStringList divide(const QString &mesa, const char *base, const Ajustes &a)
+    {
+        const qsizetype registros = a.verifactu ? verifactu->registros().size() : 0;
+        const size_t firmas = a.ticketBai ? firmante->peticiones.size() : 0;
+        const QStringList partes = divideEn(mesa, 9, nullptr, "2");
+        Importe total, neto;
+        for (const QString &parte : partes) {
+            auto filas = db().query(QStringLiteral("SELECT Imp0, Imp1, Imp2, Imp3, Imp4, Imp0Iva, "
+                                                   "Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva FROM Tira "
+                                                   "WHERE Mesa = ?"),
+                { parte });
+            EXPECT_TRUE(filas.ok()) << t(filas.error());
+            EXPECT_EQ(filas.valueOr({}).size(), 1) << t(parte);
+            for (const QSqlRecord &f : filas.valueOr({}))
+                for (int i = 0; i < 10; ++i)
+                    (i < 5 ? neto : total)
+                        += Importe::fromVariant(f.value(i), Importe()).valueOr(Importe());
+        }
+        const Importe mesaTotal = eur(cifra("30,00"));
+        EXPECT_EQ(t(total.toString(4)), t(mesaTotal.toString(4)));
+        EXPECT_EQ(t(neto.toString(4)), t(eur(base).toString(4)));
+        EXPECT_EQ(t((total - neto).toString(4)), t((mesaTotal - eur(base)).toString(4)));
+        // The bases declared, the divided table's document of 0 among them.
+        const auto bases = [](const QByteArray &xml, QStringView elemento) {
+            Importe suma;
+            QXmlStreamReader x(xml);
+            while (!x.atEnd())
+                if (x.readNext() == QXmlStreamReader::StartElement && x.name() == elemento)
+                    suma += Importe::fromText(x.readElementText()).valueOr(Importe());
+            return suma;
+        };
+        if (a.verifactu) {
+            Importe declarada;
+            for (const QByteArray &r : verifactu->registros().mid(registros))
+                declarada += bases(r, u"BaseImponibleOimporteNoSujeto");
+            EXPECT_EQ(t(declarada.toString(4)), t(eur(base).toString(4)));
+        }
+        if (a.ticketBai) {
+            Importe firmada;
+            for (size_t i = firmas; i < firmante->peticiones.size(); ++i)
+                if (firmante->peticiones[i].comando == u"SIGN")
+                    firmada += bases(firmante->peticiones[i].documento, u"BaseImponible");
+            EXPECT_EQ(t(firmada.toString(4)), t(eur(base).toString(4)));
+        }
+        return partes;
+    }
 
     // A closing of the restaurant by waiter 1 (waiter 2's own for his lines), every question
     // answered yes: its reports as printed.
@@ -408,7 +456,7 @@ protected:
             else if (c.via == Handheld)
                 cobraHandheld(pagosDe(c.pagos), mesa, eur(cifra("30,00")));
             else if (c.via == Dividida)
-                mesas << divide(mesa);
+                mesas << divide(mesa, a.netos ? "30,00" : "27,27", a);
             Param.PreFactura = QStringLiteral("0");
             comoAlbaran = false;
             sql(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 0 WHERE "
@@ -504,18 +552,18 @@ private:
 // Every path of a day, each on a table of its own: the window (room and Visa, less 10 %, a tip on
 // the Visa, both, an invitation that posts, a delivery note paid to two rooms), the one-touch
 // cash key, a handheld (room and Visa, an invitation, Visa and room, cash), the browser's edit and
-// the hidden key's modification of a Visa charge, a cancellation, a table divided in two, and cash and
-// Visa that the charge does not post. With lCheckFront, the stock files and lAdvantage on and off,
-// and with the restaurant's prices net of VAT, each a day of its own: every posting's parts add up
-// to its amount; a ticket's postings, the charge's and the Z's, add up kind by kind to its lines
-// (with VAT as the restaurant posts at the charge, net by the hidden key and by the Z), each ticket
-// posted once; a cancellation's postings and stock records are its charge's turned, one for one;
-// the X, the waiters' X and the summed X split the day's food, drink and other as its lines, the
-// tips as other; every summary for the hotel adds up to its total, and with Verifactu or TicketBAI
-// on every invoice the tax service receives adds up, each ticket it is told of has one record of
-// its total, the tips exempt, and the records follow the tickets' numbers, whichever path closed
-// them (a document is then modified from its edit alone: the hidden key is refused, and the edit
-// waits for another day).
+// the hidden key's modification of a Visa charge, a cancellation, a table divided in nine (its
+// parts adding up to it), and cash and Visa that the charge does not post. With lCheckFront, the
+// stock files and lAdvantage on and off, and with the restaurant's prices net of VAT, each a day
+// of its own: every posting's parts add up to its amount; a ticket's postings, the charge's and
+// the Z's, add up kind by kind to its lines (with VAT as the restaurant posts at the charge, net
+// by the hidden key and by the Z), each ticket posted once; a cancellation's postings and stock
+// records are its charge's turned, one for one; the X, the waiters' X and the summed X split the
+// day's food, drink and other as its lines, the tips as other; every summary for the hotel adds up
+// to its total, and with Verifactu or TicketBAI on every invoice the tax service receives adds up,
+// each ticket it is told of has one record of its total, the tips exempt, and the records follow
+// the tickets' numbers, whichever path closed them (a document is then modified from its edit
+// alone: the hidden key is refused, and the edit waits for another day).
 TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem)
 {
     enlace->almacenReal = true;

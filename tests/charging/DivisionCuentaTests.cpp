@@ -198,9 +198,10 @@ TEST(DivisionCuentaImportes, PartAmountRoundsByCurrency)
             << c.total << " / " << c.partes << " " << c.moneda;
 }
 
-// Part i of a total: the last takes the rest; a part's bill shows its share of the table's
-// discount, r2(discount x part / charge).
-TEST(DivisionCuentaImportes, TheLastPartTakesTheRestAndEachItsShareOfTheDiscount)
+// Part i of a total: the parts add up to it, the first ones a cent more where it does not divide
+// (10,00 in 6: never a last part of 1,65); a part's bill shows its share of the table's discount,
+// r2(discount x part / charge).
+TEST(DivisionCuentaImportes, PartsAddUpToTheTotalAndEachTakesItsShareOfTheDiscount)
 {
     const struct
     {
@@ -209,10 +210,10 @@ TEST(DivisionCuentaImportes, TheLastPartTakesTheRestAndEachItsShareOfTheDiscount
         const char *moneda;
         const char *partesEsperadas;
     } casos[] = {
-        { "10,00", 3, "EUR", "3,33 3,33 3,34" },
-        { "10,00", 6, "EUR", "1,67 1,67 1,67 1,67 1,67 1,65" },
+        { "10,00", 3, "EUR", "3,34 3,33 3,33" },
+        { "10,00", 6, "EUR", "1,67 1,67 1,67 1,67 1,66 1,66" },
         { "0,30", 3, "EUR", "0,10 0,10 0,10" },
-        { "1000", 3, "PTA", "333,00 333,00 334,00" },
+        { "1000", 3, "PTA", "334,00 333,00 333,00" },
         { "26,99", 1, "EUR", "26,99" },
     };
     for (const auto &c : casos) {
@@ -240,8 +241,8 @@ TEST(DivisionCuentaImportes, TheLastPartTakesTheRestAndEachItsShareOfTheDiscount
         EXPECT_EQ(data::DescuentoDeParte(eur(c.descuento), eur(c.parte), eur(c.total)).toString(),
             QString::fromUtf8(c.share))
             << c.descuento << " x " << c.parte << " / " << c.total;
-    // Printed before the split, each part's share of the discount, the last the rest: the
-    // shares add up to the table's discount.
+    // Printed before the split, each part's share of the discount: the shares add up to the
+    // table's discount.
     const struct
     {
         const char *cobro;
@@ -251,7 +252,7 @@ TEST(DivisionCuentaImportes, TheLastPartTakesTheRestAndEachItsShareOfTheDiscount
     } repartos[] = {
         { "26,99", "3,00", 3, "1,00 1,00 1,00" },
         { "99,00", "11,00", 3, "3,67 3,67 3,66" },
-        { "10,00", "1,00", 3, "0,33 0,33 0,34" },
+        { "10,00", "1,00", 3, "0,34 0,33 0,33" },
         { "27,00", "0,00", 3, "0,00 0,00 0,00" },
     };
     for (const auto &c : repartos) {
@@ -347,19 +348,19 @@ TEST_P(DivisionCuenta, PartsShareTheChargeToTheCent)
         const char *cobro;
         QStringList esperadas;
     } casos[] = {
-        { "10,00 in 3", { "10,00" }, "0", 3, "EUR", "10,00", { "3,33", "3,33", "3,34" } },
+        { "10,00 in 3", { "10,00" }, "0", 3, "EUR", "10,00", { "3,34", "3,33", "3,33" } },
         { "10,00 in 6", { "10,00" }, "0", 6, "EUR", "10,00",
-            { "1,67", "1,67", "1,67", "1,67", "1,67", "1,65" } },
+            { "1,67", "1,67", "1,67", "1,67", "1,66", "1,66" } },
         { "100,00 in 7", { "100,00" }, "0", 7, "EUR", "100,00",
-            { "14,29", "14,29", "14,29", "14,29", "14,29", "14,29", "14,26" } },
+            { "14,29", "14,29", "14,29", "14,29", "14,28", "14,28", "14,28" } },
         { "1000 pesetas in 3", { "1000" }, "0", 3, "PTA", "1000,00",
-            { "333,00", "333,00", "334,00" } },
+            { "334,00", "333,00", "333,00" } },
         { "0,10 + 0,20 in 3", { "0,10", "0,20" }, "0", 3, "EUR", "0,30",
             { "0,10", "0,10", "0,10" } },
         { "30,00 less 10 % in 3", { "29,70", "0,10", "0,20" }, "10", 3, "EUR", "27,00",
             { "9,00", "9,00", "9,00" } },
         { "30,01 less 10 % in 3", { "29,71", "0,10", "0,20" }, "10", 3, "EUR", "27,01",
-            { "9,00", "9,00", "9,01" } },
+            { "9,01", "9,00", "9,00" } },
         { "110,00 less 10 % in 3", { "110,00" }, "10", 3, "EUR", "99,00",
             { "33,00", "33,00", "33,00" } },
     };
@@ -439,7 +440,8 @@ TEST_P(DivisionCuenta, TheDividedTableIsZeroUnderEveryWayOfValuingItsLines)
 // In a department whose prices exclude VAT (10 % on top) each part's line is its share of the
 // charge net of that VAT, so that the charging window asks each part its share of the total with
 // VAT, the parts adding up to it; the divided table still nets to 0. 10,00 in 3 has no share to the
-// cent that grosses up to 3,67: the line keeps four decimals.
+// cent that grosses up to 3,67: the line keeps four decimals, and reads at the cent as the part's
+// share of the table's base (3,34, 3,33, 3,33).
 TEST_P(DivisionCuenta, PartsOfATableOfNetPricesAreChargedTheirShareWithVat)
 {
     const struct
@@ -455,7 +457,7 @@ TEST_P(DivisionCuenta, PartsOfATableOfNetPricesAreChargedTheirShareWithVat)
             { "16,50", "16,50" } },
         { "0,10 + 0,20 in 3", { "0,10", "0,20" }, 3, "0,33", { "0,1000", "0,1000", "0,1000" },
             { "0,11", "0,11", "0,11" } },
-        { "10,00 in 3", { "10,00" }, 3, "11,00", { "3,3364", "3,3364", "3,3273" },
+        { "10,00 in 3", { "10,00" }, 3, "11,00", { "3,3364", "3,3349", "3,3273" },
             { "3,67", "3,67", "3,66" } },
     };
     sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = 0, IVA = 10 WHERE IdDepartamento = 1"));
@@ -484,6 +486,74 @@ TEST_P(DivisionCuenta, PartsOfATableOfNetPricesAreChargedTheirShareWithVat)
         for (const QString &cobrado : cobrados)
             suma += eur(qPrintable(cobrado));
         EXPECT_EQ(suma, eur(c.cobro));
+    }
+}
+
+// The parts' documents add up to the divided table's: what each is charged shares the table's
+// total, and the base each keeps (its slot net of VAT, Imp0) shares the table's base, to the cent,
+// whether the department's prices include VAT or exclude it, at 10 % or 21 %, with a discount.
+// Each part's base worked out alone would not (11,00 in 3: 3,34 + 3,34 + 3,33 = 10,01).
+TEST_P(DivisionCuenta, PartsDocumentsAddUpToTheDividedTablesTotalAndBase)
+{
+    const struct
+    {
+        const char *nombre;
+        std::vector<const char *> lineas;
+        const char *dto;
+        int iva;
+        bool netos; // prices exclude VAT
+        int partes;
+        const char *cobro;
+        const char *base;
+        QStringList totales, bases;
+    } casos[] = {
+        { "10,00 net in 3", { "10,00" }, "0", 10, true, 3, "11,00", "10,00",
+            { "3,67", "3,67", "3,66" }, { "3,34", "3,33", "3,33" } },
+        { "11,00 with VAT in 3", { "11,00" }, "0", 10, false, 3, "11,00", "10,00",
+            { "3,67", "3,67", "3,66" }, { "3,34", "3,33", "3,33" } },
+        { "0,10 + 0,20 in 2", { "0,10", "0,20" }, "0", 10, false, 2, "0,30", "0,27",
+            { "0,15", "0,15" }, { "0,14", "0,13" } },
+        { "100,00 in 7", { "100,00" }, "0", 10, false, 7, "100,00", "90,91",
+            { "14,29", "14,29", "14,29", "14,29", "14,28", "14,28", "14,28" },
+            { "12,99", "12,99", "12,99", "12,99", "12,99", "12,98", "12,98" } },
+        { "10,00 net at 21 % in 3", { "10,00" }, "0", 21, true, 3, "12,10", "10,00",
+            { "4,04", "4,03", "4,03" }, { "3,34", "3,33", "3,33" } },
+        { "20,00 + 10,00 less 10 % in 2", { "20,00", "10,00" }, "10", 10, false, 2, "27,00",
+            "24,55", { "13,50", "13,50" }, { "12,28", "12,27" } },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Tira; UPDATE Departamentos SET "
+                           "IdCodIVA = %1, IVA = %2 WHERE IdDepartamento = 1")
+                .arg(c.netos ? 0 : 1)
+                .arg(c.iva));
+        mesa(QStringLiteral("12"), c.lineas);
+        sql(QStringLiteral("UPDATE TiraAbierta SET Dto = %1").arg(QString::fromLatin1(c.dto)));
+        const Division d = inicia(db(), QStringLiteral("12"), c.cobro, c.partes);
+        QStringList totales, bases;
+        Importe total, base;
+        for (const QString &codigo : cobraPartes(d, c.partes)) {
+            auto fila = db().first(
+                QStringLiteral("SELECT Imp0Iva, Imp0 FROM Tira WHERE Mesa = ?"), { codigo });
+            ASSERT_TRUE(fila.ok() && *fila) << codigo.toStdString();
+            const Importe t = Importe::fromVariant((*fila)->value(0), Importe()).valueOr(Importe());
+            const Importe b = Importe::fromVariant((*fila)->value(1), Importe()).valueOr(Importe());
+            totales << t.toString(4);
+            bases << b.toString(4);
+            total += t;
+            base += b;
+        }
+        QStringList esperados, basesEsperadas;
+        for (const QString &e : c.totales)
+            esperados << e + QStringLiteral("00");
+        for (const QString &e : c.bases)
+            basesEsperadas << e + QStringLiteral("00");
+        EXPECT_EQ(totales, esperados);
+        EXPECT_EQ(bases, basesEsperadas);
+        EXPECT_EQ(total, eur(c.cobro));
+        EXPECT_EQ(base, eur(c.base));
+        ASSERT_EQ(CierraDivision(db(), d, QStringLiteral("M"), false, QStringLiteral("K")).tipo,
+            ResultadoCierre::Cerrado);
     }
 }
 

@@ -328,10 +328,18 @@ protected:
     // the parts' codes.
     QStringList divideEnDos(const QString &mesa, const char *parte)
     {
+        return divideEn(mesa, 2, parte);
+    }
+
+    // Table `mesa` split in `partes`, each part paid at the window, `parte` or what the split
+    // charges it, to room 101 or by `forma`, and closed: the parts' codes.
+    QStringList divideEn(
+        const QString &mesa, int partes, const char *parte = nullptr, const char *forma = "4")
+    {
         EntradaDivision e;
         e.departamento = 1;
         e.mesa = mesa;
-        e.partes = 2;
+        e.partes = partes;
         e.camarero = 2;
         e.comensales = QStringLiteral("2");
         e.moneda = QStringLiteral("EUR");
@@ -340,8 +348,13 @@ protected:
         EXPECT_TRUE(d.ok()) << t(d.error());
         if (!d.ok())
             return {};
-        for (const QString &codigo : d->codigos)
-            cobraVentana({ { "4", parte, "101", "GARCIA" } }, codigo);
+        for (qsizetype i = 0; i < d->codigos.size(); ++i) {
+            const std::string suya = d->repartos.at(size_t(i)).total.toString().toStdString();
+            const bool habitacion = forma == std::string_view("4");
+            cobraVentana({ { forma, parte ? parte : suya.c_str(), habitacion ? "101" : "",
+                             habitacion ? "GARCIA" : "" } },
+                d->codigos[i]);
+        }
         const data::ResultadoCierre r
             = CierraDivision(db(), *d, QStringLiteral("Tarde"), false, QStringLiteral("1"));
         EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);

@@ -213,6 +213,27 @@ TEST_P(AnulacionTicketBAITest, TheCreditNoteNegatesTheCancelledLinesAndChainsToT
     }
 }
 
+// The credit note of a divided table's part declares the base the part declared, its share of
+// the table's base (3,33 of 4,04 at 21 %), not the part's total worked out again (3,34).
+TEST_P(AnulacionTicketBAITest, TheCreditNoteOfADividedTablesPartNegatesItsShareOfTheBase)
+{
+    const QString I = QStringLiteral(
+        "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/DesgloseIVA/"
+        "DetalleIVA/");
+    ticket(40, "1", 1, "4,04", "3,33", "4,04");
+    sql(QStringLiteral("UPDATE Tira SET BaseParte = 3.33, ComidaParte = 2.69, BebidaParte = 1.35, "
+                       "OtrosParte = 0 WHERE SerieTicket = 'A12' AND N_Tiquet = 40"));
+    m_firmante->peticiones.clear();
+    const auto r = anula(40);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    ASSERT_TRUE(*r);
+    ASSERT_EQ(m_firmante->cuenta(QStringLiteral("SIGN")), 1);
+    const auto e = test::elementos(m_firmante->peticiones[0].documento);
+    EXPECT_EQ(e.value(QStringLiteral("Factura/DatosFactura/ImporteTotalFactura")), u"-4.04");
+    EXPECT_EQ(e.value(I + QStringLiteral("BaseImponible")), u"-3.33");
+    EXPECT_EQ(e.value(I + QStringLiteral("CuotaImpuesto")), u"-0.71");
+}
+
 TEST_P(AnulacionTicketBAITest, NotSignedFailsWithTheNoticeAndKeepsNothing)
 {
     struct Caso

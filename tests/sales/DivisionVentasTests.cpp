@@ -628,7 +628,7 @@ TEST_P(DivisionCuentaVentas, EachSplitReceiptPrintsItsOwnPartAndNoPaymentOfTheTa
 }
 
 // With the department's compact bill on, table 12 of 11,77 printed in 3 from the split dialog on
-// a roll: one receipt per part, 3,92, 3,92 and 3,93, as without it, and no bill of the whole
+// a roll: one receipt per part, 3,93, 3,92 and 3,92, as without it, and no bill of the whole
 // table.
 TEST_P(DivisionCuentaVentas, TheCompactBillsPrintKeyPrintsOneReceiptPerPart)
 {
@@ -658,7 +658,7 @@ TEST_P(DivisionCuentaVentas, TheCompactBillsPrintKeyPrintsOneReceiptPerPart)
     divide();
     const auto jobs = test::trabajosEnCola(cola.path()).mid(antes);
     ASSERT_EQ(jobs.size(), 3);
-    const char *partes[] = { "3,92", "3,92", "3,93" };
+    const char *partes[] = { "3,93", "3,92", "3,92" };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i + 1);
         const QStringList l = lineasLeidas(jobs[i]);
@@ -769,7 +769,7 @@ TEST_P(DivisionCuentaVentas, TheDividedTableWithAClubDiscountIsZeroInTheDiscount
     EXPECT_EQ(pasos, (QStringList { "frmCob2 121", "frmCob2 122", "frmCob2 123" }));
     EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe FROM Tira WHERE Mesa LIKE '12_' "
                                      "ORDER BY Mesa")),
-        (QStringList { "121|9,08", "122|9,08", "123|9,09" }));
+        (QStringList { "121|9,09", "122|9,08", "123|9,08" }));
     // The day's lines as the Z moves them into the history the listings read, on a day of
     // their own.
     sql(QStringLiteral("INSERT INTO TiraZ (Departamento, Mesa, N_Tiquet, Albaran, FechaHotel, "

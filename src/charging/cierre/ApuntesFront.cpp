@@ -190,8 +190,13 @@ void Apuntes::importes(const data::FilaCobro &f, int tipo)
         tipsFila = Importe();
     }
     importeFilaIva = importeFila.redondea(2);
-    importeFila = c.factorIva > 1 ? importeFila.divide(c.factorIva, 2)
-                                  : importeFila.divide(1 + c.factorIva, 2);
+    const double factor = c.factorIva > 1 ? c.factorIva : 1 + c.factorIva;
+    importeFila = importeFila.divide(factor, 2);
+    // A divided table's part posts net its share of the table's base, as its slots keep it.
+    const auto fila = &f - c.desglose.filas.data();
+    if (c.desglose.parte && !c.lineasApuntadas && !(inviCoste && tipo == data::Invitacion)
+        && fila >= 0 && fila < charging::kFilasCobro)
+        importeFila = BasesFilas(c.desglose, factor)[size_t(fila)];
 }
 
 Importe Apuntes::apuntado(int tipo) const
@@ -631,6 +636,24 @@ platform::Result<std::optional<data::PartesDeApunte>> PartesDeLaMesaDividida(
     Db &db, int dpto, const QString &mesa, const std::vector<data::LineaStaged> &lineas)
 {
     using R = platform::Result<std::optional<data::PartesDeApunte>>;
+    // What the split gave the part: its shares of the divided table's kinds, so that the parts'
+    // postings add up to the divided table's lines kind by kind. A line booked on the part's
+    // table besides (but a line of nothing, a message) leaves it to the table's own lines.
+    std::optional<data::PartesDeApunte> guardadas;
+    for (const data::LineaStaged &l : lineas) {
+        if (!l.parte && l.cobro.importeLinea().isZero())
+            continue;
+        if (!l.parte) {
+            guardadas.reset();
+            break;
+        }
+        data::PartesDeApunte p = guardadas.value_or(data::PartesDeApunte {});
+        for (size_t k = 0; k < 3; ++k)
+            p[k] += l.parte->partes[k];
+        guardadas = p;
+    }
+    if (guardadas)
+        return guardadas;
     // A part is the one line of the split article.
     if (lineas.size() != 1)
         return std::optional<data::PartesDeApunte>();
@@ -642,8 +665,8 @@ platform::Result<std::optional<data::PartesDeApunte>> PartesDeLaMesaDividida(
     const data::LineaCobro &l = lineas.front().cobro;
     if (l.categoria != (*articulo)->familia || l.codigo != (*articulo)->articulo)
         return std::optional<data::PartesDeApunte>();
-    // The divided table is the one whose code begins the part's (31 for 311), the longest; or
-    // the one the part's begins (5B for 5).
+    // A part the split booked before it kept its shares: the divided table is the one whose code
+    // begins the part's (31 for 311), the longest; or the one the part's begins (5B for 5).
     auto divididas = db.query(
         QStringLiteral("SELECT DISTINCT Mesa FROM Escote WHERE Departamento = ?"), { dpto });
     if (!divididas.ok())
@@ -663,31 +686,10 @@ platform::Result<std::optional<data::PartesDeApunte>> PartesDeLaMesaDividida(
         dividida = contenida;
     if (dividida.isEmpty())
         return std::optional<data::PartesDeApunte>();
-    auto filas = db.query(
-        QStringLiteral("SELECT t.Unidades, t.Importe, p.Tipo, p.Por_Comida, p.Por_Bebida, "
-                       "p.Por_Otros, p.IdProducto FROM Escote t LEFT JOIN Productos p ON "
-                       "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo "
-                       "WHERE t.Departamento = ? AND TRIM(t.Mesa) = ?"),
-        { dpto, dividida });
-    if (!filas.ok())
-        return R::failureOf(filas);
-    data::PartesDeApunte pesos {};
-    const data::ParteProducto clases[]
-        = { data::ParteProducto::Comida, data::ParteProducto::Bebida, data::ParteProducto::Otros };
-    for (const QSqlRecord &r : *filas) {
-        auto importe = Importe::fromVariant(r.value(1), Importe());
-        if (!importe.ok())
-            return R::failureOf(importe);
-        const Importe linea = importe->multiplica(r.value(0).toDouble());
-        const QVariant tipo = r.value(6).isNull() ? QVariant() : r.value(2);
-        for (size_t k = 0; k < 3; ++k) {
-            auto fr = data::FraccionDeParte(clases[k], tipo, r.value(int(k) + 3));
-            if (!fr.ok())
-                return R::failureOf(fr);
-            pesos[k] += linea.multiplica(*fr);
-        }
-    }
-    return std::optional<data::PartesDeApunte>(pesos);
+    auto pesos = PartesDeEscote(db, dpto, dividida);
+    if (!pesos.ok())
+        return R::failureOf(pesos);
+    return std::optional<data::PartesDeApunte>(*pesos);
 }
 
 RutasFront RutasFront::actuales()

@@ -183,6 +183,17 @@ platform::Result<Staged> stage(data::CierreEnCurso &c, const std::optional<QList
     if (!lineas.ok())
         return platform::Result<Staged>::failureOf(lineas);
     c.lineas = std::move(*lineas);
+    // A divided table's part (or parts) keeps what the split gave it: its base and its postings'
+    // kinds are its shares of the divided table's.
+    c.desglose.parte.reset();
+    for (const data::LineaStaged &l : *c.lineas)
+        if (l.parte) {
+            data::ParteCobro p = c.desglose.parte.value_or(data::ParteCobro());
+            p.base += l.parte->base;
+            for (size_t k = 0; k < 3; ++k)
+                p.partes[k] += l.parte->partes[k];
+            c.desglose.parte = p;
+        }
     Staged s;
     s.filas = int(c.lineas->size());
     if (!c.lineas->empty()) {

@@ -26,7 +26,8 @@ QString lecturaLineas(const QString &filtro, bool conNotas)
                          "t.N_Tiquet, t.Albaran, t.SerieTicket, "
                          "(SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado > 0 "
                          "AND Dpto = ? AND Mesa = ?), COALESCE(NULLIF(t.\"Desc\", ''), "
-                         "p.Descripcion)")
+                         "p.Descripcion), t.BaseParte, t.ComidaParte, t.BebidaParte, "
+                         "t.OtrosParte")
         + (conNotas ? QStringLiteral(", (SELECT COUNT(*) FROM ApuntesEnVuelo WHERE Dpto = ? AND "
                                      "Mesa = ?)")
                     : QString())
@@ -67,8 +68,23 @@ platform::Result<data::LineaStaged> lineaDe(
     l.serieTicket = r.value(26).toString();
     l.entregadosMesa = r.value(27).toInt();
     l.descripcion = r.value(28).toString();
+    // A divided table's part: what the split gave it.
+    if (!r.value(29).isNull()) {
+        data::ParteCobro p;
+        auto base = Importe::fromVariant(r.value(29), Importe());
+        if (!base.ok())
+            return R::failureOf(base);
+        p.base = *base;
+        for (int k = 0; k < 3; ++k) {
+            auto parte = Importe::fromVariant(r.value(30 + k), Importe());
+            if (!parte.ok())
+                return R::failureOf(parte);
+            p.partes[size_t(k)] = *parte;
+        }
+        l.parte = p;
+    }
     if (conNotas)
-        l.notasMesa = r.value(29).toInt();
+        l.notasMesa = r.value(33).toInt();
     return l;
 }
 

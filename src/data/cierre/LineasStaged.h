@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // One staged line of a close (TiraTemp) with the columns of its product, as the close reads it
 // once after the staging for the total check and the ticket values alike.
 namespace kuz::data {
@@ -35,6 +37,8 @@ struct LineaStaged
     int notasMesa = -1;
     // As the sales screen's line view describes it: its own text, else the product's name.
     QString descripcion;
+    // On a divided table's part line: its share of the divided table (BaseParte and the rest).
+    std::optional<ParteCobro> parte;
 };
 
 } // namespace kuz::data

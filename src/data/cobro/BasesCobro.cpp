@@ -7,8 +7,8 @@ namespace kuz::data {
 
 using platform::Importe;
 
-std::vector<Importe> BasesDeSlots(
-    const std::vector<Importe> &conIva, int slotTips, Importe tips, double factor)
+std::vector<Importe> BasesDeSlots(const std::vector<Importe> &conIva, int slotTips, Importe tips,
+    double factor, const std::optional<ParteCobro> &parte)
 {
     std::vector<Importe> gravados;
     gravados.reserve(conIva.size());
@@ -20,7 +20,7 @@ std::vector<Importe> BasesDeSlots(
         gravados.push_back(g);
         gravado += g;
     }
-    return RepartoImporte(DesglosaIva(gravado, factor).base, gravados);
+    return RepartoImporte(DesglosaIvaDocumento(gravado, factor, parte).base, gravados);
 }
 
 } // namespace kuz::data

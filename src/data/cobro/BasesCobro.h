@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/cobro/RepartoDivision.h"
 #include "platform/core/Importe.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -11,7 +14,10 @@ namespace kuz::data {
 // carries, to the cent (RepartoImporte), so that the slots' bases add up to the ticket's base.
 // `conIva` is each slot as paid, the tips `tips` inside slot `slotTips` (-1: none). A slot's base
 // leaves its tips out: they carry no VAT, and a slot stored net of VAT holds them untaxed on top.
+// A divided table's part (`parte`) charged its share has that share of the table's base
+// (DesglosaIvaDocumento).
 std::vector<platform::Importe> BasesDeSlots(const std::vector<platform::Importe> &conIva,
-    int slotTips, platform::Importe tips, double factor);
+    int slotTips, platform::Importe tips, double factor,
+    const std::optional<ParteCobro> &parte = std::nullopt);
 
 } // namespace kuz::data

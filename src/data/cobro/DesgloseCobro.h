@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/cobro/RepartoDivision.h"
 #include "platform/core/Importe.h"
 
 #include <QString>
@@ -81,6 +82,9 @@ struct DesgloseCobro
     // The food, drink and other parts count the lines marked NoAplicaDto too (the one-touch
     // cash charge, which applies no discount, values every line of the table).
     bool partesTodasLasLineas = false;
+    // The table is a divided table's part: what the split gave it (the close reads it from its
+    // line), so that its base and its postings' kinds are its shares of the divided table's.
+    std::optional<ParteCobro> parte;
 };
 
 // What the charge is made over: the sales screen's current table.

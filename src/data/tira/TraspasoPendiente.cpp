@@ -39,7 +39,7 @@ const QStringList &columnasCopia()
         "NoImprimir", "TipoIva", "TieneSociedad", "DtoLinea", "SegmentoDto", "Fk_CodDescuento",
         "Comensales2", "NoAplicaDto", "HoraCierreTicket", "Iva", "CamAbreMesa", "CamHoraAbreMesa",
         "EsMensaje", "ID_Origen", "DtoComida", "DtoBebida", "IdDivision", "IdDivisionParte",
-        "FechaServicio", "HoraServicio" };
+        "BaseParte", "ComidaParte", "BebidaParte", "OtrosParte", "FechaServicio", "HoraServicio" };
     return columnas;
 }
 

@@ -226,6 +226,7 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     p.tips = c.desglose.tips;
     p.total = c.desglose.total;
     p.factorIva = c.factorIva;
+    p.parte = c.desglose.parte;
     if (c.desglose.datosCliente && paso.idCliente > 0) {
         auto cliente = DestinatarioCliente(db, paso.idCliente);
         if (!cliente.ok())
@@ -515,6 +516,23 @@ Result<bool> FirmaDocumentoEnTransaccion(
     if (!lineas.ok())
         return R::failureOf(lineas);
     p.lineas = std::move(*lineas);
+    // A divided table's part declared its share of the table's base: what undoes it declares the
+    // same.
+    auto parte = db.first(
+        QStringLiteral("SELECT COUNT(BaseParte), SUM(BaseParte), SUM(ComidaParte), "
+                       "SUM(BebidaParte), SUM(OtrosParte) FROM Tira WHERE Departamento = ? AND "
+                       "COALESCE(SerieTicket, '') = ? AND N_Tiquet = ?"),
+        { doc.departamento, doc.serieTicket, doc.nTiquet });
+    if (!parte.ok())
+        return R::failureOf(parte);
+    if (*parte && (*parte)->value(0).toInt() > 0) {
+        data::ParteCobro q;
+        q.base = Importe::fromVariant((*parte)->value(1), Importe()).valueOr(Importe());
+        for (int k = 0; k < 3; ++k)
+            q.partes[size_t(k)]
+                = Importe::fromVariant((*parte)->value(2 + k), Importe()).valueOr(Importe());
+        p.parte = q;
+    }
 
     const QString serieSello = doc.numeroSello > 0 ? doc.serieSello : doc.serieTicket;
     const int numeroSello = doc.numeroSello > 0 ? doc.numeroSello : doc.nTiquet;

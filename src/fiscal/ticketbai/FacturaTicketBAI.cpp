@@ -276,7 +276,7 @@ platform::Result<QByteArray> DocumentoTicketBAI(const PeticionTBAI &p)
         detalle(QStringLiteral("Propinas"),
             { QStringLiteral("1"), importeTBAI(p.tips), QStringLiteral("0"), importeTBAI(p.tips) });
 
-    const data::BaseCuota desglose = data::DesglosaIva(gravado, factor);
+    const data::BaseCuota desglose = data::DesglosaIvaDocumento(gravado, factor, p.parte);
     Importe base = desglose.base;
     Importe cuota = desglose.cuota;
     Importe total = p.total;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/cobro/RepartoDivision.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
@@ -72,6 +73,8 @@ struct PeticionTBAI
     Importe tips; // charge and re-sign only
     Importe total; // the ticket's total, tips included, as charged (positive for a credit too)
     double factorIva = 0; // the department's VAT figure: 1 + rate, or the rate when at most 1
+    // A divided table's part charged its share declares its share of the table's base.
+    std::optional<data::ParteCobro> parte;
     std::optional<DestinatarioTBAI> destinatario;
     EnlaceTBAI anterior;
 };

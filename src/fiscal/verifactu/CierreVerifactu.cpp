@@ -23,7 +23,7 @@ data::Gancho GanchoVerifactu(
             const AmbitoEsperaVerifactu ambito(espera.get());
             return PreparaEnvioVerifactu(c.db, c.ctx.departamento, c.estado.cSerieTicket,
                 c.estado.nTiquetActual, c.desglose.total, c.desglose.tips, c.factorIva,
-                c.desglose.datosCliente, false);
+                c.desglose.datosCliente, false, c.desglose.parte);
         }();
         // Cancelled in the preparation: whatever it wrote goes with the close's roll-back.
         if (espera && espera->cancelada()) {

@@ -98,10 +98,11 @@ double TasaVerifactu(double f)
     return common::RedondeaAlejado(f > 1 ? (f - 1) * 100 : f * 100, 0);
 }
 
-CifrasVerifactu CalculaCifras(Importe total, Importe tips, double f)
+CifrasVerifactu CalculaCifras(
+    Importe total, Importe tips, double f, const std::optional<data::ParteCobro> &parte)
 {
     // Tips carry no tax; the split is the one the ticket printed.
-    const data::BaseCuota iva = data::DesglosaIva(total - tips, f > 1 ? f : 1 + f);
+    const data::BaseCuota iva = data::DesglosaIvaDocumento(total - tips, f > 1 ? f : 1 + f, parte);
     CifrasVerifactu c;
     c.taxBase = iva.base.toDouble();
     c.taxAmount = iva.cuota.redondea(2).toDouble();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/cobro/RepartoDivision.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
@@ -27,7 +28,9 @@ struct CifrasVerifactu
     double taxBase = 0;
     double taxAmount = 0;
 };
-CifrasVerifactu CalculaCifras(platform::Importe total, platform::Importe tips, double f);
+// A divided table's part (`parte`) charged its share declares its share of the table's base.
+CifrasVerifactu CalculaCifras(platform::Importe total, platform::Importe tips, double f,
+    const std::optional<data::ParteCobro> &parte = std::nullopt);
 // The rate alone (a cancellation's record carries it with base and amount 0).
 double TasaVerifactu(double f);
 

@@ -215,7 +215,8 @@ DatosEnvioVerifactu datosEnvio(int departamento, const QString &serie, int numer
 } // namespace
 
 Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, const QString &serie,
-    int numero, Importe total, Importe tips, double factorIva, bool cliente, bool estricto)
+    int numero, Importe total, Importe tips, double factorIva, bool cliente, bool estricto,
+    const std::optional<data::ParteCobro> &parte)
 {
     using R = Result<DatosEnvioVerifactu>;
     DatosEnvioVerifactu d = datosEnvio(departamento, serie, numero);
@@ -238,7 +239,7 @@ Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, cons
         return d;
     }
 
-    d.cifras = CalculaCifras(total, tips, factorIva);
+    d.cifras = CalculaCifras(total, tips, factorIva, parte);
     d.documento = BuildInvoiceJson(terminal::Param.lVeriFactu_ProjectHash,
         terminal::Param.lVerifactu_PropertyHash, d.invoiceId, fechaIso(d.fecha), d.cifras.taxRate,
         d.cifras.taxBase, d.cifras.taxAmount, terminal::Param.lVerifactuMode, cliente);

@@ -62,7 +62,8 @@ inline constexpr int kPlazoPreparacionMs = 20000;
 // database failure only; the caller's owner rolls back.
 platform::Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(platform::Db &db, int departamento,
     const QString &serie, int numero, platform::Importe total, platform::Importe tips,
-    double factorIva, bool cliente, bool estricto);
+    double factorIva, bool cliente, bool estricto,
+    const std::optional<data::ParteCobro> &parte = std::nullopt);
 
 // How an accepted document's lines are marked: a charge's plainly, a modification's
 // replacement also with the ticket it replaces.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/cobro/RepartoImporte.h"
+#include "data/tira/Totales.h"
+#include "platform/core/Importe.h"
+
+#include <optional>
+#include <vector>
+
+namespace kuz::data {
+
+// One part of a table split into equal parts: what it is charged, its share of the table's base
+// (net of VAT) and of its discount, and its food, drink and other, which add up to its total.
+struct ParteDivision
+{
+    platform::Importe total;
+    platform::Importe base;
+    platform::Importe descuento;
+    PartesDeApunte partes {};
+};
+
+// The parts of a table charged `cobro` with VAT, `base` of it net (the table's own breakdown),
+// `descuento` of discount within it and `lineas` of food, drink and other (weights), split in
+// `partes` equal parts: the totals share `cobro` equally, in whole units when `enteros`; the
+// bases, discounts and kinds are shared over those totals. Each figure goes to the cent by the
+// largest remainder, so the parts add up, figure by figure and kind by kind, to the table.
+std::vector<ParteDivision> RepartoDivision(platform::Importe cobro, platform::Importe base,
+    platform::Importe descuento, const PartesDeApunte &lineas, int partes, bool enteros = false);
+
+// What a part of a divided table kept of the split once on its own table: its share of the
+// table's base and its food, drink and other with VAT, which add up to what it is charged.
+struct ParteCobro
+{
+    platform::Importe base;
+    PartesDeApunte partes {};
+    platform::Importe total() const { return partes[0] + partes[1] + partes[2]; }
+};
+
+// The base and VAT of a document whose total less its tips is `gravado`, `factor` 1 + the rate:
+// a part of a divided table (`parte`) charged exactly its share keeps its share of the table's
+// base, so that the parts' documents add up to the table's; any other, DesglosaIva's.
+BaseCuota DesglosaIvaDocumento(
+    platform::Importe gravado, double factor, const std::optional<ParteCobro> &parte);
+
+} // namespace kuz::data
