@@ -293,6 +293,25 @@ TEST_P(ModificacionTicketBAITest, AModificationUndoneAfterSigningLeavesTheChain)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
 }
 
+// The credit note undoes the ticket as it declared it, whatever its net re-grossed would give:
+// 10,06 (net 9,15, which at 10 % gives 10,07 again) is taken back as -10,06, base -9,15.
+TEST_P(ModificacionTicketBAITest, TheCreditNoteTakesBackTheTicketsOwnTotal)
+{
+    sql(QStringLiteral("UPDATE Tira SET Unidades = 1, Importe = 10.06, Imp0 = 9.15, Imp0Iva = "
+                       "10.06"));
+    const ResultadoModificacion r = modifica("10,06");
+    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    ASSERT_FALSE(m_firmante->peticiones.empty());
+    const auto e = test::elementos(m_firmante->peticiones[0].documento);
+    const QString I = QStringLiteral("Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/"
+                                     "DetalleNoExenta/DesgloseIVA/DetalleIVA/");
+    EXPECT_EQ(e.value(QStringLiteral("Factura/CabeceraFactura/SerieFactura")), u"0726R");
+    EXPECT_EQ(e.value(QStringLiteral("Factura/DatosFactura/ImporteTotalFactura")), u"-10.06");
+    EXPECT_EQ(e.value(D + QStringLiteral("ImporteTotal")), u"-10.06");
+    EXPECT_EQ(e.value(I + QStringLiteral("BaseImponible")), u"-9.15");
+    EXPECT_EQ(e.value(I + QStringLiteral("CuotaImpuesto")), u"-0.91");
+}
+
 // A ticket first paid by invitation was never reported: neither record is made.
 TEST_P(ModificacionTicketBAITest, AnInvitationIsNotReported)
 {
