@@ -119,6 +119,10 @@ const Camino kCaminos[] = {
     { "re-paid by the hidden key", SinFiscal, "40", kHabitacionYVisa, "18,18|9,09|0,00", "0", "0",
         "20,00|10,00|0,00" },
     { "cancelled", Anulacion, "41", kHabitacionYVisa, "0,00|0,00|0,00" },
+    { "re-paid Visa and room from the browser's edit", Edicion, "49",
+        { { "2", "10,00" }, { "4", "20,00", "101", "GARCIA" } }, "20,00|10,00|0,00" },
+    { "a Visa charge with a tip, cancelled", Anulacion, "50", { { "2", "32,00", "", "", true } },
+        "0,00|0,00|0,00", "0", "2" },
     { "divided in nine", Dividida, "42", {}, "20,00|10,00|0,00" },
     { "cash and Visa the charge does not post", PorLaZ, "43",
         { { "1", "20,00" }, { "2", "10,00" } }, "18,18|9,09|0,00", "0", "0", "20,00|10,00|0,00" },
@@ -260,14 +264,19 @@ protected:
         return out;
     }
 
-    // Table `mesa`'s document charged all by Visa, then paid again by `pagos` without fiscal
-    // steps, from the browser's edit or by the hidden key.
+    // Table `mesa`'s document charged all by Visa, then paid again by `pagos`: from the
+    // browser's edit, with the fiscal steps its window takes (none with the tax services off),
+    // or by the hidden key, without them.
     void modifica(const QString &mesa, const std::vector<Pago> &pagos, bool edicion)
     {
         PeticionAnulacion p = peticionEn(db(), cobradoEn(db(), 1, mesa));
         p.desdeEdicion = edicion;
-        const ResultadoModificacion m = modificaCon(std::move(p), pagos);
+        FiscalModificacion fiscal;
+        const ResultadoModificacion m
+            = modificaCon(std::move(p), pagos, edicion ? &fiscal : nullptr);
         EXPECT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+        for (const auto &a : fiscal.avisosVerifactu)
+            ADD_FAILURE() << t(a.mensaje);
     }
 
     // Table `mesa` split in nine, each part charged its share by Visa at the terminal, and
@@ -356,16 +365,14 @@ protected:
     {
         Marca desde, cobro, hasta;
         std::set<int> documentos;
-        // Not taken: with a tax service on, a document is modified from its edit alone, with
-        // its fiscal steps.
-        bool omitido = false;
         // With a tax service on, the hidden key's modification is refused: the table stands as
         // charged by Visa.
         bool rehusado = false;
     };
-    // A ticket of the day as Tira keeps it: its series, number, first payment's method, total
-    // with VAT, tips, whether every line is marked sent to Verifactu, and the TicketBAI
-    // identifiers its lines carry.
+    // A ticket or credit note of the day as Tira keeps it: its series, number, first payment's
+    // method, total with VAT, tips, whether every line is marked sent to Verifactu, and the
+    // TicketBAI identifiers its lines carry; its table, and for a credit note (the department's
+    // credit series, numbered apart) the ticket it undoes as Verifactu marks it.
     struct Tiquet
     {
         QString serie;
@@ -374,6 +381,9 @@ protected:
         Importe total, tips;
         bool enviado = false;
         QStringList huellas;
+        QString mesa;
+        bool abono = false;
+        int abona = 0;
     };
     struct Dia
     {
@@ -383,7 +393,15 @@ protected:
         Partes lineas {}, ventas {};
         // The documents charged less a percentage: their lines as charged, and before it.
         Importe descontados, antesDelDescuento;
-        std::vector<Tiquet> tiquets; // in number order
+        std::vector<Tiquet> tiquets; // in the order they were closed
+        // The ticket a credit note undoes: the first ticket of its table.
+        const Tiquet *origen(const Tiquet &abono) const
+        {
+            for (const Tiquet &k : tiquets)
+                if (!k.abono && k.mesa == abono.mesa)
+                    return &k;
+            return nullptr;
+        }
     };
     // The `n`-th day, under `a`: every path charged on its table.
     Dia cobraDia(const Ajustes &a, int n)
@@ -422,21 +440,20 @@ protected:
         }
 
         Dia d;
-        const int primerTiquet = db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos "
-                                                            "WHERE IdDepartamento = 1"))
-                                     .valueOr(QVariant())
-                                     .toInt();
+        auto contadores = db().first(QStringLiteral("SELECT Tiquet, TiquetAbono, "
+                                                    "COALESCE(SerieFR, '') FROM Departamentos "
+                                                    "WHERE IdDepartamento = 1"));
+        EXPECT_TRUE(contadores.ok() && contadores->has_value());
+        if (!contadores.ok() || !contadores->has_value())
+            return d;
+        const int primerTiquet = (**contadores).value(0).toInt();
+        const int primerAbono = (**contadores).value(1).toInt();
+        const QString serieAbonos = (**contadores).value(2).toString();
         for (const Camino &c : kCaminos) {
             SCOPED_TRACE(c.nombre);
             const QString mesa = QString::fromLatin1(c.mesa);
             Hecho h;
             h.desde = marca();
-            if ((a.verifactu || a.ticketBai) && c.via == Edicion) {
-                h.omitido = true;
-                h.cobro = h.hasta = h.desde;
-                d.hechos.push_back(h);
-                continue;
-            }
             this->mesa(1, mesa);
             QStringList mesas { mesa };
             if (c.via == PorLaZ)
@@ -485,7 +502,7 @@ protected:
 
         for (size_t i = 0; i < std::size(kCaminos); ++i) {
             const Camino &c = kCaminos[i];
-            if (c.via == Anulacion || d.hechos[i].omitido)
+            if (c.via == Anulacion)
                 continue;
             const bool menos10 = eur(c.dto) == eur("10");
             Partes suyas { eur(cifra(menos10 ? "18,00" : "20,00")),
@@ -515,10 +532,12 @@ protected:
                            "MAX(COALESCE(Imp0Iva, 0) + COALESCE(Imp1Iva, 0) + COALESCE(Imp2Iva, 0) "
                            "+ COALESCE(Imp3Iva, 0) + COALESCE(Imp4Iva, 0)), MAX(COALESCE(Tips, "
                            "0)), MIN(COALESCE(EnviadoVerifactu, 0)), MIN(COALESCE(Huella_TBAI, "
-                           "'')), MAX(COALESCE(Huella_TBAI, '')) FROM Tira WHERE Departamento = 1 "
-                           "AND N_Tiquet >= ? AND COALESCE(Albaran, 0) = 0 GROUP BY "
-                           "COALESCE(SerieTicket, ''), N_Tiquet ORDER BY N_Tiquet"),
-            { primerTiquet });
+                           "'')), MAX(COALESCE(Huella_TBAI, '')), MIN(Mesa), "
+                           "MAX(COALESCE(TicketAbona, 0)) FROM Tira WHERE Departamento = 1 AND "
+                           "COALESCE(Albaran, 0) = 0 AND ((COALESCE(SerieTicket, '') <> ? AND "
+                           "N_Tiquet >= ?) OR (SerieTicket = ? AND N_Tiquet >= ?)) GROUP BY "
+                           "COALESCE(SerieTicket, ''), N_Tiquet ORDER BY MIN(ID)"),
+            { serieAbonos, primerTiquet, serieAbonos, primerAbono });
         EXPECT_TRUE(tiquets.ok()) << t(tiquets.error());
         for (const QSqlRecord &f : tiquets.valueOr({})) {
             const auto importe = [&](int i) {
@@ -527,7 +546,8 @@ protected:
             QStringList huellas { f.value(6).toString(), f.value(7).toString() };
             huellas.removeDuplicates();
             d.tiquets.push_back({ f.value(0).toString(), f.value(1).toInt(), f.value(2).toInt(),
-                importe(3), importe(4), f.value(5).toInt() == 1, huellas });
+                importe(3), importe(4), f.value(5).toInt() == 1, huellas, f.value(8).toString(),
+                f.value(0).toString() == serieAbonos, f.value(9).toInt() });
         }
         return d;
     }
@@ -551,8 +571,9 @@ private:
 
 // Every path of a day, each on a table of its own: the window (room and Visa, less 10 %, a tip on
 // the Visa, both, an invitation that posts, a delivery note paid to two rooms), the one-touch
-// cash key, a handheld (room and Visa, an invitation, Visa and room, cash), the browser's edit and
-// the hidden key's modification of a Visa charge, a cancellation, a table divided in nine (its
+// cash key, a handheld (room and Visa, an invitation, Visa and room, cash), the browser's edit
+// (re-paid room and Visa, and Visa and room) and the hidden key's modification of a Visa charge,
+// cancellations (of room and Visa, and of a Visa charge with a tip), a table divided in nine (its
 // parts adding up to it), and cash and Visa that the charge does not post. With lCheckFront, the
 // stock files and lAdvantage on and off, and with the restaurant's prices net of VAT, each a day
 // of its own: every posting's parts add up to its amount; a ticket's postings, the charge's and
@@ -561,9 +582,9 @@ private:
 // records are its charge's turned, one for one; the X, the waiters' X and the summed X split the
 // day's food, drink and other as its lines, the tips as other; every summary for the hotel adds up
 // to its total, and with Verifactu or TicketBAI on every invoice the tax service receives adds up,
-// each ticket it is told of has one record of its total, the tips exempt, and the records follow
-// the tickets' numbers, whichever path closed them (a document is then modified from its edit
-// alone: the hidden key is refused, and the edit waits for another day).
+// each ticket it is told of has one record of its total, the tips exempt, each credit note that
+// undoes one a record that undoes it, and the records follow the documents' order, whichever path
+// made them (the edit then takes its fiscal steps, and the hidden key, which has none, is refused).
 TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem)
 {
     enlace->almacenReal = true;
@@ -626,8 +647,6 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
         for (size_t i = 0; i < std::size(kCaminos); ++i) {
             const Camino &c = kCaminos[i];
             const Hecho &h = hechos[i];
-            if (h.omitido)
-                continue;
             SCOPED_TRACE(c.nombre);
             QStringList suyos
                 = enlace->apuntes.mid(h.desde.apuntes, h.hasta.apuntes - h.desde.apuntes);
@@ -707,40 +726,42 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                     << registro.toStdString();
             }
             EXPECT_GT(facturas, 0);
-            // One record for each ticket the agency is told of, whatever path charged it, in the
-            // order of their numbers: the ticket's total less its tips, which carry no VAT, and
-            // its lines marked sent. None for a ticket paid first to a room or by an invitation.
-            std::vector<std::pair<QString, Importe>> altas; // NumSerieFactura, ImporteTotal
+            // One record for each document the agency is told of, whatever path made it, in the
+            // order they were made: a ticket's registration of its total less its tips, which
+            // carry no VAT; a credit note's cancellation of the ticket it undoes, the credit
+            // note's lines marked with that ticket's number; the lines of each marked sent. None
+            // for a ticket paid first to a room or by an invitation, nor for what undoes it.
+            QStringList recibidos, esperados;
             for (const QByteArray &registro : verifactu->registros()) {
                 const QString total = test::elementoTBAI(registro, QStringLiteral("ImporteTotal"));
-                if (!total.isEmpty())
-                    altas.push_back(
-                        { test::elementoTBAI(registro, QStringLiteral("NumSerieFactura")),
-                            *Importe::fromText(total) });
+                if (total.isEmpty())
+                    recibidos << QStringLiteral("baja ")
+                            + test::elementoTBAI(
+                                registro, QStringLiteral("NumSerieFacturaAnulada"));
+                else
+                    recibidos << QStringLiteral("alta %1 %2")
+                                     .arg(test::elementoTBAI(
+                                              registro, QStringLiteral("NumSerieFactura")),
+                                         Importe::fromText(total)->toString());
             }
-            QStringList esperadas, registradas;
             for (const Tiquet &k : d.tiquets) {
-                const QString factura = k.serie + QString::number(k.numero);
-                SCOPED_TRACE(t(factura));
-                std::vector<Importe> suyas;
-                for (const auto &[numero, total] : altas)
-                    if (numero == factura)
-                        suyas.push_back(total);
-                if (!informado(k)) {
-                    EXPECT_TRUE(suyas.empty());
+                SCOPED_TRACE(t(k.serie + QString::number(k.numero)));
+                const Tiquet *o = k.abono ? d.origen(k) : &k;
+                EXPECT_NE(o, nullptr);
+                if (!o || !informado(*o))
                     continue;
-                }
-                esperadas << factura;
-                EXPECT_EQ(suyas.size(), 1u);
-                if (suyas.size() != 1)
-                    continue;
-                EXPECT_EQ(t(suyas[0].toString()), t((k.total - k.tips).toString()));
                 EXPECT_TRUE(k.enviado);
+                if (k.abono) {
+                    esperados << QStringLiteral("baja ") + o->serie + QString::number(o->numero);
+                    EXPECT_EQ(k.abona, o->numero);
+                } else {
+                    esperados << QStringLiteral("alta %1%2 %3")
+                                     .arg(k.serie)
+                                     .arg(k.numero)
+                                     .arg((k.total - k.tips).toString());
+                }
             }
-            for (const auto &alta : altas)
-                if (esperadas.contains(alta.first))
-                    registradas << alta.first;
-            EXPECT_EQ(t(registradas.join(u' ')), t(esperadas.join(u' ')));
+            EXPECT_EQ(t(recibidos.join(u'\n')), t(esperados.join(u'\n')));
         }
         // Every document signed for the tax office: its VAT breakdown, bases and quotas, is its
         // total, the tips exempt within it.
@@ -815,16 +836,28 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
             }
             EXPECT_GT(firmados, 0);
 
-            // One signed document for each ticket the tax office is told of, whatever path
-            // charged it, chained in the order of their numbers, each to the signature of the
-            // one before: the ticket's total, its tips exempt once and the rest with VAT. None
-            // for a ticket paid first to a room or by an invitation.
+            // One signed document for each ticket and credit note the tax office is told of,
+            // whatever path made it, chained in the order they were signed, each to the series,
+            // number and signature of the one before, and each series in the order of its
+            // numbers. A ticket's: its total, its tips exempt once and the rest with VAT. A
+            // credit note's (series of its own, numbered apart): minus the ticket's it undoes, in
+            // its base, VAT, tips and total. None for a ticket paid first to a room or by an
+            // invitation, nor for what undoes it.
             struct Firmado
             {
+                QString serie;
                 int numero = 0;
-                Importe total, exenta, gravada;
+                Importe total, exenta, base, cuota;
+                QString serieAnterior;
                 int anterior = 0;
                 QString enlace, firma, huella;
+                bool abono() const { return serie.endsWith(u'R'); }
+                QString cifras() const
+                {
+                    return QStringList { base.toString(), cuota.toString(), exenta.toString(),
+                        total.toString() }
+                        .join(u'|');
+                }
             };
             const auto sumaBajo = [](const QByteArray &documento, QStringView padre,
                                       std::initializer_list<QStringView> nombres) {
@@ -853,11 +886,13 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                     return test::elementoTBAI(p.documento, QString::fromLatin1(nombre));
                 };
                 Firmado f;
+                f.serie = campo("SerieFactura");
                 f.numero = campo("NumFactura").toInt();
                 f.total = *Importe::fromText(campo("ImporteTotalFactura"));
                 f.exenta = sumaBajo(p.documento, u"DetalleExenta", { u"BaseImponible" });
-                f.gravada
-                    = sumaBajo(p.documento, u"DetalleIVA", { u"BaseImponible", u"CuotaImpuesto" });
+                f.base = sumaBajo(p.documento, u"DetalleIVA", { u"BaseImponible" });
+                f.cuota = sumaBajo(p.documento, u"DetalleIVA", { u"CuotaImpuesto" });
+                f.serieAnterior = campo("SerieFacturaAnterior");
                 f.anterior = campo("NumFacturaAnterior").toInt();
                 f.enlace = campo("SignatureValueFirmaFacturaAnterior");
                 documentos.push_back(f);
@@ -871,14 +906,20 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                                           .remove(u' ');
                 documentos[i].huella = firmante->huellas[qsizetype(i)];
             }
-            size_t informados = 0;
-            for (const Tiquet &k : d.tiquets) {
-                SCOPED_TRACE(k.numero);
+            const auto firmadosDe = [&](const Tiquet &k) {
                 std::vector<const Firmado *> suyos;
                 for (const Firmado &f : documentos)
-                    if (f.numero == k.numero)
+                    if (f.abono() == k.abono && f.numero == k.numero)
                         suyos.push_back(&f);
-                if (!informado(k)) {
+                return suyos;
+            };
+            size_t informados = 0;
+            for (const Tiquet &k : d.tiquets) {
+                SCOPED_TRACE(t(k.serie + QString::number(k.numero)));
+                const std::vector<const Firmado *> suyos = firmadosDe(k);
+                const Tiquet *o = k.abono ? d.origen(k) : &k;
+                EXPECT_NE(o, nullptr);
+                if (!o || !informado(*o)) {
                     EXPECT_TRUE(suyos.empty());
                     continue;
                 }
@@ -886,18 +927,39 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                 EXPECT_EQ(suyos.size(), 1u);
                 if (suyos.size() != 1)
                     continue;
-                EXPECT_EQ(t(suyos[0]->total.toString()), t(k.total.toString()));
-                EXPECT_EQ(t(suyos[0]->exenta.toString()), t(k.tips.toString()));
-                EXPECT_EQ(t(suyos[0]->gravada.toString()), t((k.total - k.tips).toString()));
+                const Firmado &f = *suyos[0];
                 // Every line carries its identifier, which its print and reprint show.
-                EXPECT_EQ(t(k.huellas.join(u' ')), t(suyos[0]->huella));
+                EXPECT_EQ(t(k.huellas.join(u' ')), t(f.huella));
+                if (!k.abono) {
+                    EXPECT_EQ(t(f.total.toString()), t(k.total.toString()));
+                    EXPECT_EQ(t(f.exenta.toString()), t(k.tips.toString()));
+                    EXPECT_EQ(t((f.base + f.cuota).toString()), t((k.total - k.tips).toString()));
+                    continue;
+                }
+                const std::vector<const Firmado *> anulado = firmadosDe(*o);
+                EXPECT_EQ(anulado.size(), 1u);
+                if (anulado.size() != 1)
+                    continue;
+                Firmado vuelto = *anulado[0];
+                for (Importe *i : { &vuelto.base, &vuelto.cuota, &vuelto.exenta, &vuelto.total })
+                    *i = -*i;
+                EXPECT_EQ(t(f.cifras()), t(vuelto.cifras()));
+                EXPECT_EQ(t(f.total.toString()), t(k.total.toString()));
             }
             EXPECT_EQ(documentos.size(), informados);
-            for (size_t i = 1; i < documentos.size(); ++i) {
-                SCOPED_TRACE(documentos[i].numero);
-                EXPECT_LT(documentos[i - 1].numero, documentos[i].numero);
-                EXPECT_EQ(documentos[i].anterior, documentos[i - 1].numero);
-                EXPECT_EQ(t(documentos[i].enlace), t(documentos[i - 1].firma.left(100)));
+            std::map<QString, int> ultimos;
+            for (size_t i = 0; i < documentos.size(); ++i) {
+                const Firmado &f = documentos[i];
+                SCOPED_TRACE(t(f.serie + QString::number(f.numero)));
+                if (ultimos.count(f.serie)) {
+                    EXPECT_LT(ultimos[f.serie], f.numero);
+                }
+                ultimos[f.serie] = f.numero;
+                if (i == 0)
+                    continue;
+                EXPECT_EQ(t(f.serieAnterior), t(documentos[i - 1].serie));
+                EXPECT_EQ(f.anterior, documentos[i - 1].numero);
+                EXPECT_EQ(t(f.enlace), t(documentos[i - 1].firma.left(100)));
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "charging/ImprimeTicket.h"
 #include "charging/anulacion/AnulaDocumento.h"
 #include "charging/anulacion/AnulaSinFiscal.h"
+#include "charging/anulacion/FiscalModificacion.h"
 #include "charging/anulacion/ReversionFront.h"
 #include "charging/cierre/CierreMesa.h"
 #include "charging/cierre/CierreMesaCobro.h"
@@ -307,9 +308,10 @@ protected:
         ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
     }
 
-    // The document of `p` paid again by `pagos` without fiscal steps (the browser's edit or the
-    // hidden key, as `p` says).
-    ResultadoModificacion modificaCon(PeticionAnulacion p, const std::vector<Pago> &pagos)
+    // The document of `p` paid again by `pagos` (the browser's edit or the hidden key, as `p`
+    // says): without fiscal steps, or with those the edit's window takes when `fiscal` is given.
+    ResultadoModificacion modificaCon(
+        PeticionAnulacion p, const std::vector<Pago> &pagos, FiscalModificacion *fiscal = nullptr)
     {
         for (size_t i = 0; i < p.panel.filas.size(); ++i)
             p.panel.filas[i] = {};
@@ -321,6 +323,8 @@ protected:
             f.nombre = QString::fromUtf8(pagos[i].nombre);
             f.abierta = true;
         }
+        if (fiscal)
+            return ModificaSinFiscal(db(), p, PasosFiscales(p, *fiscal));
         return ModificaSinFiscal(db(), p);
     }
 

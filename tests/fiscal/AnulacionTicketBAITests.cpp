@@ -53,18 +53,19 @@ protected:
 
     // One line of the cancelled ticket and its negated copy under the credit number.
     void ticket(int n, const char *pago, double unidades, const char *importe, const char *imp0,
-        const char *imp0Iva)
+        const char *imp0Iva, const char *tips = "0")
     {
         const QString alta = QStringLiteral(
             "INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, SerieTicket, "
-            "Edo, Camarero, IDKuz, Categoria, Codigo, Unidades, Importe, Fp0, Imp0, Imp0Iva) "
-            "VALUES (12, '9', 1, ?, 0, ?, 'Cobrado', 3, '', 1, 1, ?, ?, ?, ?, ?)");
+            "Edo, Camarero, IDKuz, Categoria, Codigo, Unidades, Importe, Fp0, Imp0, Imp0Iva, "
+            "Tips) VALUES (12, '9', 1, ?, 0, ?, 'Cobrado', 3, '', 1, 1, ?, ?, ?, ?, ?, ?)");
         for (const bool abono : { false, true }) {
             const auto r = db().exec(alta,
                 { abono ? n - 35 : n, abono ? QStringLiteral("AB12") : QStringLiteral("A12"),
                     abono ? -unidades : unidades, eur(importe).toVariant(),
                     QString::fromLatin1(pago), eur(imp0).toVariant(),
-                    eur(abono ? "0" : imp0Iva).toVariant() });
+                    eur(abono ? "0" : imp0Iva).toVariant(),
+                    (abono ? -eur(tips) : eur(tips)).toVariant() });
             ASSERT_TRUE(r.ok()) << r.error().toStdString();
         }
     }
@@ -137,17 +138,24 @@ TEST_P(AnulacionTicketBAITest, TheCreditNoteNegatesTheCancelledLinesAndChainsToT
         const char *dto;
         const char *total; // the reversal's payment total; nullptr: the ticket's Imp0Iva
         const char *cantidad, *unitario, *descuento, *importeTotal, *totalFactura, *base, *cuota;
+        const char *tips = "0"; // the ticket's, within its Imp0Iva
+        const char *exenta = ""; // the tips taken back, exempt: "" for no tips line
     };
     const Caso casos[] = {
         { "2.42 x 2 in cash", 40, "0", nullptr, "-2", "2", "0", "-4.84", "-4.84", "-4", "-0.84" },
         // p0 2.00, u 1.80, p r2(1.21 x 1.80) = 2.18: the line and the total 4.36, base 3.60; the
-        // unit price before the discount and the line's discount, 2 x 0.20.
-        { "the same with 10 % off and the reversal's total", 41, "10", "4,36", "-2", "2", "0.4",
+        // unit price before the discount and the line's discount, 2 x 0.20, turned with the
+        // quantity: (-2 x 2 + 0.4) x 1.21 is the line's -4.36.
+        { "the same with 10 % off and the reversal's total", 41, "10", "4,36", "-2", "2", "-0.4",
             "-4.36", "-4.36", "-3.6", "-0.76" },
+        // 5.34 with 0.50 of tips: the lines' 4.84 with VAT, the tips exempt, once.
+        { "2.42 x 2 and 0.50 of tips", 42, "0", nullptr, "-2", "2", "0", "-4.84", "-5.34", "-4",
+            "-0.84", "0,50", "-0.5" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        ticket(c.n, "1", 2, "2,42", "4", "4,84");
+        const std::string cobrado = (eur("4,84") + eur(c.tips)).toString().toStdString();
+        ticket(c.n, "1", 2, "2,42", "4", cobrado.c_str(), c.tips);
         const QStringList antes = cabeza12();
         m_firmante->peticiones.clear();
         AnulacionTBAI a = anulacion(c.n);
@@ -177,6 +185,12 @@ TEST_P(AnulacionTicketBAITest, TheCreditNoteNegatesTheCancelledLinesAndChainsToT
         EXPECT_EQ(e.value(I + QStringLiteral("BaseImponible")), QString::fromUtf8(c.base));
         EXPECT_EQ(e.value(I + QStringLiteral("TipoImpositivo")), u"21");
         EXPECT_EQ(e.value(I + QStringLiteral("CuotaImpuesto")), QString::fromUtf8(c.cuota));
+        const QString X = QStringLiteral(
+            "Factura/TipoDesglose/DesgloseFactura/Sujeta/Exenta/DetalleExenta/BaseImponible");
+        const QString P
+            = QStringLiteral("Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]/");
+        EXPECT_EQ(e.value(X), QString::fromUtf8(c.exenta));
+        EXPECT_EQ(e.value(P + QStringLiteral("ImporteTotal")), QString::fromUtf8(c.exenta));
         // Linked to whatever the head was, then the head moves to the credit note.
         const QString E = QStringLiteral("HuellaTBAI/EncadenamientoFacturaAnterior/");
         EXPECT_EQ(e.value(E + QStringLiteral("SerieFacturaAnterior")), antes.value(0));

@@ -62,9 +62,10 @@ protected:
         test::SitioTicketBai::TearDown();
     }
 
-    // Ticket 100 re-paid as `total` by method `pago` (cash), with `dto` off.
+    // Ticket 100 re-paid as `total` by method `pago` (cash), with `dto` off and `tips` within
+    // the total.
     ResultadoModificacion modifica(const char *total = "16,50", const char *dto = "0",
-        const char *pago = "1", const char *hab = "")
+        const char *pago = "1", const char *hab = "", const char *tips = "0")
     {
         PeticionAnulacion p;
         p.clave = { 7, QStringLiteral("A7"), 100, 0 };
@@ -79,6 +80,8 @@ protected:
         p.panel.filas[0].importe = eur(total);
         p.panel.total = eur(total);
         p.panel.dto = eur(dto);
+        p.panel.tips = eur(tips);
+        p.panel.filas[0].tips = !p.panel.tips.isZero();
         FiscalModificacion fiscal;
         return ModificaSinFiscal(db(), p, PasosFiscales(p, fiscal));
     }
@@ -97,12 +100,16 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
         const char *nombre;
         const char *total, *dto;
         double unitarioNuevo; // before the discount
-        const char *totalNuevo;
+        const char *totalNuevo; // its line's
+        const char *tips = "0";
+        const char *facturaNueva = nullptr, *exentaNueva = ""; // its total, its tips exempt
     };
     const Caso casos[] = {
         { "no discount", "16,50", "0", 5.00, "16.5" },
         // The cancelling record undoes the old ticket under its own discount, none.
         { "10 % off the new ticket", "14,85", "10", 5.00, "14.85" },
+        // The tips go exempt, once, and the lines' 16,50 with VAT.
+        { "a tip on the new ticket", "17,00", "0", 5.00, "16.5", "0,50", "17", "0.5" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -119,7 +126,7 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
             vistos << q.comando + (db().inTransaction() ? QStringLiteral(" dentro") : QString());
         };
         const QStringList cabezaAntes = cabeza();
-        const ResultadoModificacion r = modifica(c.total, c.dto);
+        const ResultadoModificacion r = modifica(c.total, c.dto, "1", "", c.tips);
         ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
         // The credit note from the credit counter, the new ticket the ticket series' next.
         ASSERT_EQ(r.anulacion.numero, 1);
@@ -144,6 +151,12 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
         EXPECT_EQ(e[1].value(D + QStringLiteral("ImporteUnitario")).toDouble(), c.unitarioNuevo);
         EXPECT_EQ(
             e[1].value(D + QStringLiteral("ImporteTotal")), QString::fromLatin1(c.totalNuevo));
+        EXPECT_EQ(e[1].value(QStringLiteral("Factura/DatosFactura/ImporteTotalFactura")),
+            QString::fromLatin1(c.facturaNueva ? c.facturaNueva : c.totalNuevo));
+        EXPECT_EQ(e[1].value(QStringLiteral(
+                      "Factura/TipoDesglose/DesgloseFactura/Sujeta/Exenta/DetalleExenta/"
+                      "BaseImponible")),
+            QString::fromLatin1(c.exentaNueva));
         // The cancelling record links to the head there was, the new ticket to the cancelling
         // one.
         const QString E = QStringLiteral("HuellaTBAI/EncadenamientoFacturaAnterior/");
@@ -278,6 +291,25 @@ TEST_P(ModificacionTicketBAITest, AModificationUndoneAfterSigningLeavesTheChain)
     EXPECT_EQ(cabeza(), antes);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 0);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
+}
+
+// The credit note undoes the ticket as it declared it, whatever its net re-grossed would give:
+// 10,06 (net 9,15, which at 10 % gives 10,07 again) is taken back as -10,06, base -9,15.
+TEST_P(ModificacionTicketBAITest, TheCreditNoteTakesBackTheTicketsOwnTotal)
+{
+    sql(QStringLiteral("UPDATE Tira SET Unidades = 1, Importe = 10.06, Imp0 = 9.15, Imp0Iva = "
+                       "10.06"));
+    const ResultadoModificacion r = modifica("10,06");
+    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    ASSERT_FALSE(m_firmante->peticiones.empty());
+    const auto e = test::elementos(m_firmante->peticiones[0].documento);
+    const QString I = QStringLiteral("Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/"
+                                     "DetalleNoExenta/DesgloseIVA/DetalleIVA/");
+    EXPECT_EQ(e.value(QStringLiteral("Factura/CabeceraFactura/SerieFactura")), u"0726R");
+    EXPECT_EQ(e.value(QStringLiteral("Factura/DatosFactura/ImporteTotalFactura")), u"-10.06");
+    EXPECT_EQ(e.value(D + QStringLiteral("ImporteTotal")), u"-10.06");
+    EXPECT_EQ(e.value(I + QStringLiteral("BaseImponible")), u"-9.15");
+    EXPECT_EQ(e.value(I + QStringLiteral("CuotaImpuesto")), u"-0.91");
 }
 
 // A ticket first paid by invitation was never reported: neither record is made.

@@ -70,7 +70,7 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
         if (terminal::Param.lActivadoConexionTicketBAI == 0 || p.clave.nTiquet <= 0
             || a.numero <= 0)
             return {};
-        // The credit note of the old ticket: its lines, signs turned, under the reversal's total.
+        // The credit note of the old ticket: its lines, signs turned.
         DocumentoCerradoTBAI doc;
         doc.caso = CasoTBAI::AbonoModificacion;
         doc.departamento = dpto;
@@ -84,7 +84,8 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
         if (!dto.ok())
             return AvisoAnulacion(common::TextoFallo(dto.error()));
         doc.dto = *dto;
-        doc.total = a.total;
+        // And at the total it declared, its payments with VAT: the reversal's total is worked
+        // again from their nets and may differ by a cent.
         doc.exigeFirma = true;
         auto firmado = fiscal::ticketbai::FirmaDocumentoEnTransaccion(db, doc, e.tbaiAnulacion);
         if (!firmado.ok())

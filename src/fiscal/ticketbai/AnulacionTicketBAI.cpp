@@ -28,8 +28,6 @@ Result<bool> FirmaAnulacionTicketBAI(Db &db, const AnulacionTBAI &a, PasoTicketB
     doc.total = a.total;
     doc.exigeFirma = true;
     doc.copiaSiempre = true;
-    if (!paso.servicio)
-        paso.servicio = &servicioVentas();
     auto r = FirmaDocumentoEnTransaccion(db, doc, paso);
     // A failure rolls the signature's rows back: nothing of it is left to send.
     if (!r.ok()) {

@@ -39,8 +39,7 @@ Result<QString> SerieAbonoTicketBAI(Db &db, int departamento);
 // off, there is no cancelling ticket or the cancelled ticket was never reported (first payment a
 // room charge or an invitation). Not signed (no signer, no reply, a reply without a signature, a
 // document of the department left unsigned ahead): a failure with the notice, nothing written,
-// for the caller to roll back. `paso.servicio` unset uses servicioVentas(). After its commit
-// the caller runs EnviaTrasCierre(db, paso).
+// for the caller to roll back. After its commit the caller runs EnviaTrasCierre(db, paso).
 Result<bool> FirmaAnulacionTicketBAI(Db &db, const AnulacionTBAI &anulacion, PasoTicketBAI &paso);
 
 } // namespace kuz::fiscal::ticketbai

@@ -484,6 +484,8 @@ Result<bool> FirmaDocumentoEnTransaccion(
     paso.ajustes = **ajustes;
     if (doc.copiaSiempre)
         paso.ajustes.grabaXml = true;
+    if (!paso.servicio)
+        paso.servicio = &servicioVentas();
     Importe total;
     for (int i = 0; i < 5; ++i)
         total += Importe::fromVariant(f.value(i), Importe()).valueOr(Importe());
@@ -501,9 +503,9 @@ Result<bool> FirmaDocumentoEnTransaccion(
     p.expedicion = ahora;
     p.dto = doc.dto;
     p.total = doc.total.value_or(total);
-    p.tips = doc.caso == CasoTBAI::Cobro
-        ? Importe::fromVariant(f.value(7), Importe()).valueOr(Importe())
-        : Importe();
+    // The tips within the total go exempt, once, whatever the document: a credit note undoes
+    // them as its ticket declared them.
+    p.tips = Importe::fromVariant(f.value(7), Importe()).valueOr(Importe());
     p.factorIva = *iva;
     const int cliente = f.value(6).toInt();
     if (cliente > 0 && (doc.caso == CasoTBAI::Anulacion || doc.caso == CasoTBAI::Cobro)) {

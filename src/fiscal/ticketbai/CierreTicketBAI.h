@@ -81,7 +81,8 @@ struct DocumentoCerradoTBAI
 Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &paso);
 // The same inside the caller's open transaction, without the SEND (no re-sign): the head locked
 // until the caller's commit or roll-back, the document built and signed, the stamps, the detail
-// row and the head moved. The caller runs EnviaTrasCierre after its commit.
+// row and the head moved. The caller runs EnviaTrasCierre after its commit. `paso.servicio`
+// unset signs on servicioVentas(), the connection of the window that asked.
 Result<bool> FirmaDocumentoEnTransaccion(
     Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &paso);
 

@@ -179,11 +179,12 @@ QString unitarioTBAI(Importe importe)
     return common::PuntoDecimal(common::ImporteLlano(importe));
 }
 
-// The texts of a detail line; a credit note's quantity and total are negative.
+// The texts of a detail line; a credit note's quantity, discount and total are negative, so
+// that its quantity times its unit price less its discount, with VAT, is still its total.
 DetalleTBAI textosDetalle(const ImportesDetalle &d, bool abono)
 {
     return { importeTBAI(abono ? -d.cantidad : d.cantidad), unitarioTBAI(d.unitario),
-        importeTBAI(d.descuento), importeTBAI(abono ? -d.total : d.total) };
+        importeTBAI(abono ? -d.descuento : d.descuento), importeTBAI(abono ? -d.total : d.total) };
 }
 
 } // namespace
@@ -266,15 +267,17 @@ platform::Result<QByteArray> DocumentoTicketBAI(const PeticionTBAI &p)
         d.pon(base + QStringLiteral("ImporteTotal"), v.importeTotal);
         ++i;
     };
-    const bool conTips
-        = (p.caso == CasoTBAI::Cobro || p.caso == CasoTBAI::Refirma) && !p.tips.isZero();
+    // The tips carry no VAT, whatever the document: a credit note takes them back exempt too.
+    const bool conTips = !p.tips.isZero();
     const Importe gravado = conTips ? p.total - p.tips : p.total;
     for (const ImportesDetalle &v :
         detalles(p.lineas, p.dto, f, size_t(kMaxDetallesTBAI - (conTips ? 1 : 0)), gravado))
         detalle(v.descripcion, textosDetalle(v, abono));
+    const Importe tips = abono ? -p.tips : p.tips;
     if (conTips)
         detalle(QStringLiteral("Propinas"),
-            { QStringLiteral("1"), importeTBAI(p.tips), QStringLiteral("0"), importeTBAI(p.tips) });
+            { abono ? QStringLiteral("-1") : QStringLiteral("1"), importeTBAI(p.tips),
+                QStringLiteral("0"), importeTBAI(tips) });
 
     const data::BaseCuota desglose = data::DesglosaIvaDocumento(gravado, factor, p.parte);
     Importe base = desglose.base;
@@ -293,7 +296,7 @@ platform::Result<QByteArray> DocumentoTicketBAI(const PeticionTBAI &p)
         : QStringLiteral("Factura|TipoDesglose|DesgloseFactura|Sujeta|");
     if (conTips) {
         d.pon(P + QStringLiteral("Exenta|DetalleExenta|CausaExencion"), QStringLiteral("E1"));
-        d.pon(P + QStringLiteral("Exenta|DetalleExenta|BaseImponible"), importeTBAI(p.tips));
+        d.pon(P + QStringLiteral("Exenta|DetalleExenta|BaseImponible"), importeTBAI(tips));
     }
     const QString iva = P + QStringLiteral("NoExenta|DetalleNoExenta|");
     d.pon(iva + QStringLiteral("TipoNoExenta"), QStringLiteral("S1"));

@@ -70,7 +70,7 @@ struct PeticionTBAI
     QDateTime expedicion;
     std::vector<LineaTBAI> lineas;
     Importe dto; // the ticket's discount, a percentage
-    Importe tips; // charge and re-sign only
+    Importe tips; // within the total, exempt (positive for a credit too)
     Importe total; // the ticket's total, tips included, as charged (positive for a credit too)
     double factorIva = 0; // the department's VAT figure: 1 + rate, or the rate when at most 1
     // A divided table's part charged its share declares its share of the table's base.

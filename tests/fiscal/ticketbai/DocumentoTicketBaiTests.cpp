@@ -198,29 +198,37 @@ TEST(TicketBaiDocumento, ElementValuesOfEachCase)
                   "TipoNoExenta",
                     "S1" } },
             { "Sujetos/Destinatarios/IDDestinatario/IDOtro" } },
-        { "a cancellation of 25,30 at f 1.10",
+        // The tips taken back exempt, once, as the ticket declared them: 23,30 taxed, 2,00 not.
+        { "a cancellation of 25,30 at f 1.10, 2,00 of it tips",
             [](PeticionTBAI &p) {
                 p.caso = CasoTBAI::Anulacion;
                 p.serie = serieTBAI(7, QDate(2026, 12, 18), true, true);
-                p.lineas = { linea("Menú", 1, "25,30") };
+                p.lineas = { linea("Menú", 1, "23,30") };
                 p.total = eur("25,30");
-                p.tips = eur("2"); // a credit note carries no tips line
+                p.tips = eur("2");
             },
             { { "Factura/CabeceraFactura/SerieFactura", "0726R" },
                 { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/Cantidad", "-1" },
-                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteUnitario", "23" },
-                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteTotal", "-25.3" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteUnitario",
+                    "21.18" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteTotal", "-23.3" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]/DescripcionDetalle",
+                    "Propinas" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]/Cantidad", "-1" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]/ImporteUnitario", "2" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]/ImporteTotal", "-2" },
                 { "Factura/DatosFactura/ImporteTotalFactura", "-25.3" },
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/Exenta/DetalleExenta/BaseImponible",
+                    "-2" },
                 { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
                   "DesgloseIVA/"
                   "DetalleIVA/BaseImponible",
-                    "-23" },
+                    "-21.18" },
                 { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
                   "DesgloseIVA/"
                   "DetalleIVA/CuotaImpuesto",
-                    "-2.3" } },
-            { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]",
-                "Factura/TipoDesglose/DesgloseFactura/Sujeta/Exenta" } },
+                    "-2.12" } },
+            { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[2]" } },
         // The unit price before the discount, the line's discount: 2 x 3,00 - 0,60, with VAT.
         { "10 % off at f 1.10 discounts every line, NoAplicaDto or not",
             [](PeticionTBAI &p) {
