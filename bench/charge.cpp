@@ -96,6 +96,18 @@
 // server's time (its log): the one-touch's read of the table's lines before the close (the
 // window read them before the accept), the receipt's read of the ticket, and the emptying of the
 // staged copy after the print; and, one charge in eight, that copy's VACUUM (0.4 ms).
+// Since then the one-touch reckons its amounts inside the close, over the lines the close stages
+// and locks, and reads the table before the close only where the department adds a percentage
+// service line (its amount is a share of the total); a staging after the copy was emptied
+// deletes nothing and leaves no dead rows, so only the emptying after the print counts towards
+// the copy's VACUUM: one charge in eight, where each charge counted twice (one in four). The
+// emptying (the landed tests want the copy empty after the charge) and the receipt's read of the
+// ticket stay. Three runs of 3 interleaved repetitions, 1 Jan 2027, PostgreSQL local on a disk,
+// fsync on: at load 53 to 84 (the whole test suite running beside it) OneTouch x_paired_close
+// 1.45, 1.15, 1.59 on PostgreSQL and 1.05, 1.07, 1.01 on SQLite; at load 105 to 90 1.23, 1.16,
+// 1.16 and 1.06, 1.07, 1.08; at load 60 to 38 1.27, 1.32, 1.17 and 1.28, 1.00, 1.20 (3.9-8.1 ms
+// on PostgreSQL). x_paired_close_printed 1.03-1.23, 1.06-1.07 and 1.02-1.08 on PostgreSQL: what
+// is left over the printed close is the emptying's round trip and the eighth charge's VACUUM.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"

@@ -5,6 +5,7 @@
 #include "charging/GanchoCajon.h"
 #include "charging/cierre/CierreMesa.h"
 #include "charging/cierre/CierreMesaCobro.h"
+#include "charging/cierre/LineasStaged.h"
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -85,11 +86,13 @@ platform::Result<Importe> totalMesa(
 }
 
 // The department's percentage service line, before the staging: the close charges it with the
-// rest, and nothing is added to the open lines once they are copied. Whether it wrote.
+// rest, and nothing is added to the open lines once they are copied. Its amount is a share of the
+// table's total, the one reason to read the lines before the close. Whether the table has lines
+// (a department without the service line leaves that to the close).
 // The code of a service line refused on a table another terminal holds.
 const QString kMesaDeOtro = QStringLiteral("mesa-de-otro-terminal");
 
-platform::Result<bool> anadeServicio(Db &db, const data::ContextoVenta &ctx, Importe total)
+platform::Result<bool> anadeServicio(Db &db, const data::ContextoVenta &ctx)
 {
     using R = platform::Result<bool>;
     const auto porcentaje = data::ServicioPorcentajeDpto(ctx.departamento);
@@ -99,12 +102,18 @@ platform::Result<bool> anadeServicio(Db &db, const data::ContextoVenta &ctx, Imp
     if (!anade.ok())
         return R::failureOf(anade);
     if (!*porcentaje || !*anade)
+        return true;
+    std::vector<LineaCobro> lineas;
+    const auto total = totalMesa(db, ctx, lineas);
+    if (!total.ok())
+        return R::failureOf(total);
+    if (lineas.empty())
         return false;
     data::PeticionServicio s;
     s.mesa = ctx.mesa;
     s.comensales = ctx.comensales;
     s.departamento = ctx.departamento;
-    s.total = total;
+    s.total = *total;
     s.camarero = ctx.camarero;
     s.moneda = terminal::cMonedaDpto;
     s.idKuz = data::idKuzLinea();
@@ -118,7 +127,51 @@ platform::Result<bool> anadeServicio(Db &db, const data::ContextoVenta &ctx, Imp
         return R::failureOf(retenida);
     if (!*retenida)
         return R::failure(data::kMesaBloqueadaPorOtro, kMesaDeOtro);
-    return *r != data::CambioServicio::Ninguno;
+    return true;
+}
+
+// What the one-touch charges, reckoned inside the close over the lines it staged and locked:
+// the lines' sum to cents, the cash slot by the department's VAT figure `factorIva`, paid in
+// method `forma`. A table with a discount or a club amount is charged what "Cobrar" would charge
+// it, the total the screen shows: the lines at their full price would not square with the
+// ticket.
+struct ImportesEfectivo
+{
+    Importe total; // T: the lines' sum
+    Importe cobrado; // the cash slot with VAT
+};
+
+Status desgloseEfectivo(data::CierreEnCurso &c, double factorIva,
+    const data::FormaPagoDefecto &forma, ImportesEfectivo &importes)
+{
+    auto leidas = LineasLeidas(*c.lineas).lineas();
+    if (!leidas.ok())
+        return Status::failureOf(leidas);
+    const std::vector<LineaCobro> &lineas = *leidas;
+    Importe total;
+    for (const LineaCobro &l : lineas)
+        total += l.importeLinea();
+    importes.total = total.redondea(2);
+    importes.cobrado = ImporteEfectivoConIva(importes.total, factorIva);
+    DesgloseCobro d;
+    d.base = factorIva > 1 ? importes.total.divide(factorIva, 2) : importes.total;
+    d.partesTodasLasLineas = true;
+    if (!lineas.empty() && (lineas.front().dto > Importe() || !lineas.front().dtoClub.isZero())) {
+        d = DesgloseCobro();
+        if (const Status st = TotalesDesglose(d, c.ctx, lineas); !st.ok())
+            return st;
+        importes.cobrado = d.total;
+        d.tips = Importe();
+        d.partesTodasLasLineas = false;
+    }
+    FilaCobro &fila = d.filas[0];
+    fila.codigo = QString::number(forma.idCodFormaPago);
+    fila.descripcion = forma.descripcion;
+    fila.importe = importes.cobrado;
+    fila.abierta = true;
+    d.total = importes.cobrado;
+    c.desglose = d;
+    return {};
 }
 
 std::function<std::unique_ptr<CajonCobro>()> cajonTerminal()
@@ -149,14 +202,6 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     // The department's settings, methods and staff are read once for the charge and its close.
     data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
     lecturas.precargaDepartamento(dpto);
-    std::vector<LineaCobro> lineas;
-    auto total = totalMesa(db, ctx, lineas);
-    if (!total.ok())
-        return falla(db, out, total);
-    if (lineas.empty()) {
-        out.tipo = ResultadoEfectivo::SinLineas;
-        return out;
-    }
 
     // The department's cash method, or nothing is written at all.
     auto forma = data::FormaPagoPorDefecto(dpto);
@@ -185,56 +230,27 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     }
 
     // Whatever the bill adds to the table goes in before the staging copies it.
-    auto servicio = anadeServicio(db, ctx, *total);
+    auto servicio = anadeServicio(db, ctx);
     if (!servicio.ok() && servicio.code() == kMesaDeOtro) {
         out.tipo = ResultadoEfectivo::Fallido;
         return dice(out, aviso(common::TextoFallo(servicio.error()), QStringLiteral("KUZ")));
     }
     if (!servicio.ok())
         return falla(db, out, servicio);
-    const bool cocina = terminal::Param.lEnviaCocinaAlCobrar != 0 && g.enviaCocina;
-    if (cocina)
-        g.enviaCocina();
-    if (*servicio || cocina) {
-        total = totalMesa(db, ctx, lineas);
-        if (!total.ok())
-            return falla(db, out, total);
-        if (lineas.empty()) {
-            out.tipo = ResultadoEfectivo::SinLineas;
-            return out;
-        }
+    if (!*servicio) {
+        out.tipo = ResultadoEfectivo::SinLineas;
+        return out;
     }
+    if (terminal::Param.lEnviaCocinaAlCobrar != 0 && g.enviaCocina)
+        g.enviaCocina();
     auto iva = data::DevuelveIva(dpto, false);
     if (!iva.ok())
         return falla(db, out, iva);
-    out.total = *total;
-    out.cobrado = ImporteEfectivoConIva(*total, *iva);
 
     data::EntradaCierre e;
     e.ctx = ctx;
-    e.ctx.totalVenta = *total;
     e.idKuz = p.idKuz;
     e.lista = data::ListaCopia::CobroDirecto;
-    e.desglose.base = *iva > 1 ? total->divide(*iva, 2) : *total;
-    e.desglose.partesTodasLasLineas = true;
-    // A table with a discount or a club amount is charged what "Cobrar" would charge it, the
-    // total the screen shows: the lines at their full price would not square with the ticket.
-    if (lineas.front().dto > Importe() || !lineas.front().dtoClub.isZero()) {
-        DesgloseCobro d;
-        if (const Status st = TotalesDesglose(d, ctx, lineas); !st.ok())
-            return falla(db, out, st);
-        out.cobrado = d.total;
-        e.ctx.totalVenta = d.total;
-        e.desglose = d;
-        e.desglose.tips = Importe();
-        e.desglose.partesTodasLasLineas = false;
-    }
-    FilaCobro &fila = e.desglose.filas[0];
-    fila.codigo = QString::number(forma->idCodFormaPago);
-    fila.descripcion = forma->descripcion;
-    fila.importe = out.cobrado;
-    fila.abierta = true;
-    e.desglose.total = out.cobrado;
 
     // The cash machine runs last, once every other step has said yes: a refusal after it would
     // leave money taken for a ticket that does not exist.
@@ -242,6 +258,12 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     e.ganchos.cajonCashlogy = {};
     e.ganchos.cajonCashDro = {};
     e.ganchos.cajonSocket = {};
+    // The amounts come from the lines the close stages and locks: the table is read once.
+    ImportesEfectivo importes;
+    e.ganchos.desglose = [factorIva = *iva, forma = *forma, &importes](data::CierreEnCurso &c) {
+        const Status st = desgloseEfectivo(c, factorIva, forma, importes);
+        return st.ok() ? data::RespuestaGancho::sigue() : data::falloGancho(st.error(), st.code());
+    };
     if (const auto fabrica = g.cajon ? g.cajon : cajonTerminal()) {
         // Money the machine took in a charge that then rolled back is logged by the close itself.
         const data::Gancho maquina = GanchoCajon(
@@ -267,6 +289,8 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     }
 
     const data::ResultadoCierre r = charging::CierraMesa(db, e);
+    out.total = importes.total;
+    out.cobrado = importes.cobrado;
     terminal::DesvioPMS = false;
     hotel::DesvioServerPMS = false;
     switch (r.tipo) {

@@ -68,7 +68,7 @@ struct ResultadoEfectivo
     };
     Tipo tipo = Fallido;
     int ticket = 0; // the ticket number of a committed charge
-    Importe total; // T: the table's lines' sum as the screen shows it
+    Importe total; // T: the sum of the table's lines as the close staged them
     Importe cobrado; // the cash slot with VAT (Imp0Iva), what the machine is asked
     // The status line of a committed charge ("ÚLTIMA FACTURA COBRADA : 640: 20 € a las
     // 14:03:27"), for the first panel when lVerUltCobro is on.

@@ -4,6 +4,7 @@
 // the service line after the copy, the start-over); then two terminals at once.
 #include "charging/CajonCashlogy.h"
 #include "charging/CobroEfectivo.h"
+#include "charging/DesgloseCobro.h"
 #include "charging/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
 #include "hotel/EnlaceHotel.h"
@@ -363,6 +364,29 @@ TEST_P(CobroEfectivoTest, TheCashSlotFollowsTheDepartmentsVat)
                                       .arg(QString::fromLatin1(c.centimos))))
             << ficheroPeticion(peticiones, QStringLiteral("C641.azk")).toStdString();
     }
+}
+
+// A table whose lines carry a discount is charged what "Cobrar" reckons for it (the discount
+// off, then the VAT), not its lines at full price; the ticket's slot is that amount.
+TEST_P(CobroEfectivoTest, ADiscountedTableIsChargedWhatTheChargingWindowReckons)
+{
+    linea(2, "7", 1, "0,10");
+    linea(2, "7", 3, "0,20", 2);
+    linea(2, "7", 1, "12,50");
+    sql(QStringLiteral("UPDATE TiraAbierta SET Dto = 10 WHERE Mesa = '7';"));
+    PeticionEfectivo p = peticion(2);
+    DesgloseCobro ventana;
+    LineasMesa fuente(db(), 2, QStringLiteral("7"));
+    ASSERT_TRUE(ActualizaDesglose(ventana, p.ctx, fuente).ok());
+    const ResultadoEfectivo r = CobraEfectivo(db(), p);
+    ASSERT_EQ(r.tipo, ResultadoEfectivo::Cobrado) << r.aviso.mensaje.toStdString();
+    EXPECT_EQ(r.cobrado, ventana.total);
+    EXPECT_EQ(r.cobrado, test::eur("13,07"));
+    EXPECT_EQ(r.total, test::eur("13,20"));
+    for (const QString &f : cobradas(2))
+        EXPECT_TRUE(f.startsWith(QStringLiteral("640|1|-1|"))
+            && f.contains(QStringLiteral("|11,88|13,07|")))
+            << f.toStdString();
 }
 
 // Each answer of the machine: paid closes, refused and cancelled leave the table whole with the

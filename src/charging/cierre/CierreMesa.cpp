@@ -588,6 +588,8 @@ data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
                 return falloDb(db, staged);
             if (staged->filas == 0)
                 return Fin { data::ResultadoCierre::SinLineas, {}, {}, {} };
+            if (auto f = gancho(e.ganchos.desglose, c))
+                return f;
             // The total first: the number is taken as late as it can be, since its counter row
             // stays locked to every other terminal of the department until the commit.
             if (auto f = e.columnasPago ? gancho(e.ganchos.importes, c) : compruebaTotal(c))

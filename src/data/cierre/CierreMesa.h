@@ -154,6 +154,10 @@ struct GanchosCierre
     // A close that brings its own payment columns checks them here against the staged lines,
     // before the number is taken; the others run the tender check of the close itself.
     Gancho importes;
+    // A charge whose amounts are the staged lines' own (the one-touch cash charge) sets the
+    // breakdown from them here, right after the staging and before the tender check: the lines
+    // are read once, locked, for the amounts and the close alike.
+    Gancho desglose;
     Gancho cajonCashlogy; // after the payments are written
     Gancho cajonCashDro;
     Gancho verifactu;

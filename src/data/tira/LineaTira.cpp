@@ -62,6 +62,29 @@ void olvidaSello(const Db &db)
     pendientes().remove(&db);
 }
 
+// The connections whose staging copy was emptied, outside any transaction, since they last
+// filled it: their next staging has no rows to delete, and leaves no dead rows behind.
+QSet<const Db *> &vacias()
+{
+    static QSet<const Db *> v;
+    return v;
+}
+
+void marcaVacia(const Db &db, bool vacia)
+{
+    QMutexLocker bloqueo(&mutexPendientes());
+    if (vacia)
+        vacias().insert(&db);
+    else
+        vacias().remove(&db);
+}
+
+bool estabaVacia(const Db &db)
+{
+    QMutexLocker bloqueo(&mutexPendientes());
+    return vacias().remove(&db);
+}
+
 } // namespace
 
 void DejaSelloStaged(Db &db, int departamento, const QString &mesa, const SelloStaged &sello)
@@ -110,6 +133,7 @@ Status stage(Db &db, int departamento, const QString &mesa, const QList<qint64> 
 {
     // The rows the stamps were for go now.
     olvidaSello(db);
+    const bool vacia = estabaVacia(db);
     if (const Status st = creaStaging(db); !st.ok())
         return st;
     QVariantList clave { departamento, mesa };
@@ -120,21 +144,21 @@ Status stage(Db &db, int departamento, const QString &mesa, const QList<qint64> 
         // The old rows go in the same statement: its delete does not see the rows the insert
         // adds, and the reading runs over what the insert returns.
         const QString stage
-            = QStringLiteral("WITH vacia AS (DELETE FROM TiraTemp), s AS (INSERT "
-                             "INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
-                             "Departamento = ? AND Mesa = ?%1%2 RETURNING *) ")
-                  .arg(filtro, db.inTransaction() ? QStringLiteral(" FOR UPDATE") : QString());
+            = QStringLiteral("WITH %1s AS (INSERT INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
+                             "Departamento = ? AND Mesa = ?%2%3 RETURNING *) ")
+                  .arg(vacia ? QString() : QStringLiteral("vacia AS (DELETE FROM TiraTemp), "),
+                      filtro, db.inTransaction() ? QStringLiteral(" FOR UPDATE") : QString());
         const Status st = db.visit(stage
                 + (lectura.isEmpty() ? QStringLiteral("SELECT 1 FROM s")
                                      : lectura.arg(QStringLiteral("s"))),
             clave + valores, fila);
-        if (st.ok())
+        if (st.ok() && !vacia)
             db.sessionTableEmptied(QStringLiteral("TiraTemp"));
         return st;
     }
-    auto vacia = db.exec(QStringLiteral("DELETE FROM TiraTemp"));
-    if (!vacia.ok())
-        return Status::failureOf(vacia);
+    if (!vacia)
+        if (auto borradas = db.exec(QStringLiteral("DELETE FROM TiraTemp")); !borradas.ok())
+            return Status::failureOf(borradas);
     auto copia = db.exec(QStringLiteral("INSERT INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
                                         "Departamento = ? AND Mesa = ?")
             + filtro,
@@ -184,7 +208,11 @@ Status vaciaStaging(Db &db)
     auto vacia = db.exec(QStringLiteral("DELETE FROM TiraTemp"));
     if (!vacia.ok())
         return Status::failureOf(vacia);
-    db.sessionTableEmptied(QStringLiteral("TiraTemp"));
+    // A roll-back could bring the rows back.
+    marcaVacia(db, !db.inTransaction());
+    // Only a delete that left dead rows counts towards the vacuum.
+    if (*vacia > 0)
+        db.sessionTableEmptied(QStringLiteral("TiraTemp"));
     return {};
 }
 

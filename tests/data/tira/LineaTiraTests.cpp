@@ -293,6 +293,29 @@ TEST_P(LineaTiraTest, AnEmptyStagingCopiesNothing)
     EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")), QStringList { "1|5|1" });
 }
 
+// The staging after an emptying holds exactly the table staged, whether the emptying stood or
+// was rolled back with its transaction (the earlier table's rows then back in the copy).
+TEST_P(LineaTiraTest, AStagingAfterAnEmptyingHoldsOnlyItsTable)
+{
+    reserva(lineaDe(kMesa), 1);
+    reserva(lineaDe(kMesa), 2);
+    reserva(lineaDe(QStringLiteral("5")), 1);
+    for (const bool deshecho : { false, true }) {
+        SCOPED_TRACE(deshecho ? "emptying rolled back" : "emptying kept");
+        ASSERT_TRUE(stageTable(db(), 1, kMesa).ok());
+        if (deshecho) {
+            platform::Transaction t(db());
+            ASSERT_TRUE(t.active()) << t.error().toStdString();
+            ASSERT_TRUE(vaciaStaging(db()).ok());
+        } else {
+            ASSERT_TRUE(vaciaStaging(db()).ok());
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraTemp")), 0);
+        }
+        ASSERT_TRUE(stageTable(db(), 1, QStringLiteral("5")).ok());
+        EXPECT_EQ(lineasDe(QStringLiteral("TiraTemp")), QStringList { "1|5|1" });
+    }
+}
+
 // Staging by a set of IDs takes only those lines of the table: another table's ID in the set,
 // and the table's other lines, stay out and stay open through the copy.
 TEST_P(LineaTiraTest, StagingByIdsTakesOnlyThoseLinesOfTheTable)
