@@ -99,7 +99,7 @@ QString columnasLinea()
         "t.Unidades, t.Importe, t.Categoria, t.Codigo, t.Camarero, p.Tipo, p.Por_Comida, "
         "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
         "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva, "
-        "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte");
+        "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte, t.Dto, t.DtoLinea");
 }
 
 QString productosLinea()
@@ -168,6 +168,16 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     l.mesa = r.toString(38).trimmed();
     l.division = r.isNull(39) ? 0 : r.toLongLong(39);
     l.divisionParte = r.isNull(40) ? 0 : r.toLongLong(40);
+    // On a ticket charged less a percentage the charge stored each line's amount as charged.
+    auto dto = r.importe(41, Importe());
+    if (!dto.ok())
+        return dto.error();
+    if (!dto->isZero() && !r.isNull(42)) {
+        auto cobrado = r.importe(42, Importe());
+        if (!cobrado.ok())
+            return cobrado.error();
+        l.cobrado = *cobrado;
+    }
     return {};
 }
 

@@ -144,13 +144,14 @@ TEST_P(DescuentosSegmento, EachDocumentsLineAndTheTotals)
             kCinco + R("34", 11) + R("14/03/2026", 11) + R("0,17", 8) + R("50 %", 14)
                 + R("0,16", 11) + R("Grupo", 18),
             kCinco + "Totales:" + R("0,17", 28) + R("0,16", 22) },
-        // The club discount is kept as the lines are, net of VAT: 5,00 off 105,00, then 10 %,
-        // 90,00 paid 99,00; 16,50 of the 115,50 with VAT was given off.
+        // The club discount is kept as the lines are, net of VAT, and taken after the
+        // percentage: 105,00 less 10 % is 94,50, less 5,00 89,50, paid 98,45; 17,05 of the
+        // 115,50 with VAT was given off.
         { "D 10 and a club 5 at F 0.10", 2,
-            [](DescuentosSegmento &t) { t.linea(2, 33, 0, "99", "0", "10", "5", 2, "105"); },
-            kCinco + R("33", 11) + R("14/03/2026", 11) + R("99,00", 8) + R("10 %", 14)
-                + R("16,50", 11),
-            kCinco + "Totales:" + R("99,00", 28) + R("16,50", 22) },
+            [](DescuentosSegmento &t) { t.linea(2, 33, 0, "98.45", "0", "10", "5", 2, "105"); },
+            kCinco + R("33", 11) + R("14/03/2026", 11) + R("98,45", 8) + R("10 %", 14)
+                + R("17,05", 11),
+            kCinco + "Totales:" + R("98,45", 28) + R("17,05", 22) },
         { "only a club 3,50 at F 0.10: 3,85 of what was paid", 2,
             [](DescuentosSegmento &t) { t.linea(2, 32, 0, "18.15", "0", "0", "3.5", 2, "20"); },
             kCinco + R("32", 11) + R("14/03/2026", 11) + R("18,15", 8) + R("0 %", 14)
