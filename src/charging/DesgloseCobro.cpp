@@ -2,6 +2,7 @@
 
 #include "data/cobro/BasesCobro.h"
 #include "data/cobro/DescuentoTicket.h"
+#include "data/cobro/RepartoImporte.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Productos.h"
@@ -252,11 +253,12 @@ Importe TotalConDescuento(const std::vector<LineaCobro> &lineas, Importe pct)
 }
 
 Result<std::vector<Importe>> LineasDescontadas(
-    const std::vector<LineaCobro> &lineas, Importe pct, Importe club, int departamento)
+    const std::vector<LineaCobro> &lineas, Importe pct, const ImportesSocio &club, int departamento)
 {
     using R = Result<std::vector<Importe>>;
     std::vector<Importe> v = LineasDescontadas(lineas, pct);
-    if (club.isZero() || lineas.empty())
+    const Importe todo = club.comida + club.bebida;
+    if (todo.isZero() || lineas.empty())
         return v;
     auto iva = leeIva(departamento);
     if (!iva.ok())
@@ -264,7 +266,7 @@ Result<std::vector<Importe>> LineasDescontadas(
     const Iva f = *iva;
     const Sumas s = suma(lineas, f);
     // What the total charges for the lines, its VAT put on as the charge puts it.
-    Q a = netoDescontado(q(s.n), pct, club) + q(s.u);
+    Q a = netoDescontado(q(s.n), pct, todo) + q(s.u);
     if (pct > Importe())
         a = q(redondea(a));
     const Importe cobrado = f.incluido() ? redondea(a * q(f.f)) : redondea(a, Importe::kDecimales);
@@ -272,7 +274,35 @@ Result<std::vector<Importe>> LineasDescontadas(
     for (const LineaCobro &l : lineas)
         aplica.push_back(!l.noAplicaDto || f.incluido());
     const Importe antes = std::accumulate(v.begin(), v.end(), Importe());
-    return data::RepartoDescuento(v, aplica, antes - cobrado);
+    // What the club takes off the lines, its food share off the food and its drink share off
+    // the drink, each in proportion to what the lines hold of that kind.
+    const std::vector<Importe> porParte
+        = data::RepartoImporte(antes - cobrado, { club.comida, club.bebida });
+    std::vector<Importe> menos(lineas.size());
+    for (size_t k = 0; k < 2; ++k) {
+        std::vector<Importe> pesos;
+        Importe conPeso;
+        for (size_t i = 0; i < lineas.size(); ++i) {
+            const LineaCobro &l = lineas[i];
+            auto fr = k == 0
+                ? data::FraccionDeParte(data::ParteProducto::Comida, l.tipo, l.porComida)
+                : data::FraccionDeParte(data::ParteProducto::Bebida, l.tipo, l.porBebida);
+            if (!fr.ok())
+                return R::failureOf(fr);
+            pesos.push_back(aplica[i] ? v[i].multiplica(*fr) : Importe());
+            conPeso += pesos.back();
+        }
+        // No line of the kind: the amount comes off every line that takes it.
+        if (conPeso.isZero())
+            for (size_t i = 0; i < lineas.size(); ++i)
+                pesos[i] = aplica[i] ? v[i] : Importe();
+        const std::vector<Importe> r = data::RepartoImporte(porParte[k], pesos);
+        for (size_t i = 0; i < lineas.size(); ++i)
+            menos[i] += r[i];
+    }
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] -= menos[i];
+    return v;
 }
 
 Result<ImportesSocio> ImportesDtoSocio(

@@ -102,11 +102,18 @@ Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLinea
 // lines all come to.
 std::vector<Importe> LineasDescontadas(const std::vector<LineaCobro> &lineas, Importe pct);
 Importe TotalConDescuento(const std::vector<LineaCobro> &lineas, Importe pct);
+// A club amount's food and drink.
+struct ImportesSocio
+{
+    Importe comida, bebida;
+};
 // The same after the club amount `club` too (NetoDescontado), the lines of `departamento` as
-// booked: what the percentage left of them less what the total charges for them, shared over
-// them to the cent (data::RepartoDescuento), so that they add up to what was charged for them.
-Result<std::vector<Importe>> LineasDescontadas(
-    const std::vector<LineaCobro> &lineas, Importe pct, Importe club, int departamento);
+// booked: what the percentage left of them less what the total charges for them, its food share
+// off the food lines and its drink share off the drink lines (PartesDtoClub), each in
+// proportion to what the lines hold of its kind, to the cent (data::RepartoImporte), so that the
+// lines add up to what was charged for them and each kind to what the charge took off it.
+Result<std::vector<Importe>> LineasDescontadas(const std::vector<LineaCobro> &lineas, Importe pct,
+    const ImportesSocio &club, int departamento);
 // The one reckoning of a ticket's discounts: what the lines that take them come to, net of VAT,
 // after the percentage `pct` of `neto`, to the cent, and then the club amount `club` off what is
 // left. The club amount (member, club or board plan) is worked out on the lines after the
@@ -147,11 +154,6 @@ Status CalculaCambio(DesgloseCobro &d, int departamento);
 // charge never leaves the drawer short of what its ticket says was paid in cash.
 Result<bool> RecibidoCubreEfectivo(const DesgloseCobro &d, int departamento);
 
-// A club amount's food and drink.
-struct ImportesSocio
-{
-    Importe comida, bebida;
-};
 // The member discount ("Dto Socio"): lComida per cent of the food share and lBebida per cent of
 // the drink share (BaseComidaMesa, BaseBebidaMesa), each to the cent; 0 where its percentage is.
 Result<ImportesSocio> ImportesDtoSocio(

@@ -100,7 +100,7 @@ QString columnasLinea()
         "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
         "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva, "
         "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte, t.ComidaParte, t.BebidaParte, "
-        "t.OtrosParte");
+        "t.OtrosParte, t.Dto, t.DtoLinea");
 }
 
 QString productosLinea()
@@ -180,6 +180,16 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
             pesos[size_t(k)] = *v;
         }
         l.pesos = pesos;
+    }
+    // On a ticket charged less a percentage the charge stored each line's amount as charged.
+    auto dto = r.importe(44, Importe());
+    if (!dto.ok())
+        return dto.error();
+    if (!dto->isZero() && !r.isNull(45)) {
+        auto cobrado = r.importe(45, Importe());
+        if (!cobrado.ok())
+            return cobrado.error();
+        l.cobrado = *cobrado;
     }
     return {};
 }

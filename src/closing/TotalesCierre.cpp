@@ -177,8 +177,9 @@ Importe importeLinea(const LineaCierre &l, const DatosDpto &dpto, bool conDesglo
 {
     const int tipo = dpto.tipoFormaPago(l.formaDePago);
     const bool sinIva = tipo == 2 || tipo == 3 || dpto.factorIva > 1 || (conDesglose && inviCoste);
-    // Units first, exact for whole units; then the VAT factor, rounded once to cents.
-    const Importe bruto = l.importe.multiplica(l.unidades);
+    // Units first, exact for whole units; then the VAT factor, rounded once to cents. A charged
+    // line weighs what its ticket charged for it.
+    const Importe bruto = conDesglose && l.cobrado ? *l.cobrado : l.importe.multiplica(l.unidades);
     return sinIva ? bruto.redondea(2) : bruto.multiplica(1 + dpto.factorIva, 2);
 }
 

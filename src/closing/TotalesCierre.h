@@ -134,7 +134,8 @@ void SumaTotalesDpto(TotalesCierre &suma, const TotalesCierre &t, const DatosDpt
 DatosDpto formasDeTotales(const DatosDpto &dpto, const TotalesCierre &t);
 
 // The amount of a line, rounded to two decimals half away from zero. `conDesglose`: the line's
-// document has a payment breakdown; `inviCoste`: lInviCoste is on.
+// document has a payment breakdown, and the line counts what it was charged (its `cobrado`
+// where stored); `inviCoste`: lInviCoste is on.
 Importe importeLinea(const LineaCierre &l, const DatosDpto &dpto, bool conDesglose, bool inviCoste);
 
 // The step run on the first line of a document in shift `t`: ranges, covers and hour. The

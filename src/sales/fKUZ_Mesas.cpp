@@ -229,8 +229,10 @@ void fKUZ::muestraTotalesLineas(int dpto, const QString &mesa, std::optional<int
             qWarning("No se pudo aplicar el descuento de la mesa %s: %s", qPrintable(mesa),
                 qPrintable(lineas.error()));
         } else if (dto > Importe()) {
-            // The percentage, then the club amount after it, as the charge takes them.
-            const auto descontadas = charging::LineasDescontadas(*lineas, dto, club, dpto);
+            // The percentage, then the club amount after it, as the charge takes them; only
+            // their sum is shown, whatever kind the club amount comes off.
+            const auto descontadas
+                = charging::LineasDescontadas(*lineas, dto, { club, Importe() }, dpto);
             if (descontadas.ok())
                 importes = { { 1.0,
                     std::accumulate(descontadas->begin(), descontadas->end(), Importe()) } };

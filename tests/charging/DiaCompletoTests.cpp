@@ -92,8 +92,9 @@ struct Camino
     // Under prices net of VAT, where its postings are not `lineas` with the VAT on top.
     const char *lineasNetas = nullptr;
     // A club member's percentage of the food and of the drink, taken after `dto`; its ticket is
-    // paid what the window proposes.
+    // paid what the window proposes. `socioBebida`: the drink's, where it is not `socio`.
     const char *socio = "0";
+    const char *socioBebida = nullptr;
 };
 const std::vector<Pago> kHabitacionYVisa { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } };
 const Camino kCaminos[] = {
@@ -131,6 +132,10 @@ const Camino kCaminos[] = {
     // 0,90 + 0,45 is 25,65: 28,22 with VAT.
     { "a club member less 10 %", Ventana, "48", { { "4", "", "101", "GARCIA" } }, "17,09|8,55|0,00",
         "10", "0", "18,81|9,41|0,00", "5" },
+    // The member's 5 % of the food alone: 0,82 off the food's 16,36 leaves 23,72, 26,09 with VAT,
+    // all of it off the dish. Under net prices 0,90 off the food: 28,71.
+    { "a club member less 10 %, off the food", Ventana, "51", { { "4", "", "101", "GARCIA" } },
+        "17,09|9,00|0,00", "10", "0", "18,81|9,90|0,00", "5", "0" },
 };
 struct Ajustes
 {
@@ -464,8 +469,8 @@ protected:
                 comoAlbaran = true;
             }
             if (c.via == Ventana || c.via == Albaran || c.via == PorLaZ || c.via == Anulacion)
-                cobraVentana(
-                    pagosDe(c.pagos), mesa, eur(c.dto), eur(cifra(c.tips)), 1, eur(c.socio));
+                cobraVentana(pagosDe(c.pagos), mesa, eur(c.dto), eur(cifra(c.tips)), 1,
+                    eur(c.socio), c.socioBebida ? std::optional(eur(c.socioBebida)) : std::nullopt);
             else if (c.via == Edicion || c.via == SinFiscal)
                 cobraVentana({ { "2", cifra("30,00") } }, mesa);
             else if (c.via == Tecla)
@@ -595,6 +600,23 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
         if (HasFatalFailure())
             return;
         const std::vector<Hecho> &hechos = d.hechos;
+        // A club member's ticket: its lines as charged, kind by kind, are its postings'.
+        for (const Camino &c : kCaminos) {
+            if (!(eur(c.socio) > Importe()))
+                continue;
+            SCOPED_TRACE(c.nombre);
+            auto porTipo = db().query(
+                QStringLiteral("SELECT p.Tipo, SUM(t.DtoLinea) FROM Tira t JOIN Productos p ON "
+                               "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE "
+                               "t.Departamento = 1 AND t.Mesa = ? GROUP BY p.Tipo"),
+                { QString::fromLatin1(c.mesa) });
+            ASSERT_TRUE(porTipo.ok()) << t(porTipo.error());
+            Partes cobradas {};
+            for (const QSqlRecord &f : *porTipo)
+                cobradas[size_t(std::clamp(f.value(0).toInt(), 0, 2))] = eur(cifra(qPrintable(
+                    Importe::fromVariant(f.value(1), Importe()).valueOr({}).toString())));
+            EXPECT_EQ(t(texto(cobradas)), lineasDe(c));
+        }
         closing::PeticionCierre x;
         closing::PeticionCierre camarero;
         camarero.porCamarero = true;

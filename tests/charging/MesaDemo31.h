@@ -35,6 +35,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace kuz::test {
@@ -174,10 +176,11 @@ protected:
 
     // The charge at the terminal, as the charging window closes it.
     // `mesa` (31 by default) less `dto` per cent, with `tips`, and for a club member `socio` per
-    // cent of the food and of the drink ("Dto Socio"). A payment without an amount pays what the
-    // window proposes.
+    // cent of the food and `socioBebida` (`socio` unless given) of the drink ("Dto Socio"). A
+    // payment without an amount pays what the window proposes.
     void cobraVentana(const std::vector<Pago> &pagos, const QString &mesa = QStringLiteral("31"),
-        Importe dto = {}, Importe tips = {}, int dpto = 1, Importe socio = {})
+        Importe dto = {}, Importe tips = {}, int dpto = 1, Importe socio = {},
+        std::optional<Importe> socioBebida = std::nullopt)
     {
         data::EntradaCierre e;
         e.ctx.departamento = dpto;
@@ -198,7 +201,8 @@ protected:
         e.desglose.primeraPasada = false;
         if (!socio.isZero()) {
             // The member key after the activation, as the window runs it.
-            e.desglose.pctComida = e.desglose.pctBebida = socio;
+            e.desglose.pctComida = socio;
+            e.desglose.pctBebida = socioBebida.value_or(socio);
             auto club = ImportesDtoSocio(e.desglose, e.ctx, lineas);
             ASSERT_TRUE(club.ok()) << t(club.error());
             e.desglose.dtoClub = club->comida + club->bebida;

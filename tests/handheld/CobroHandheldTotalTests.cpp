@@ -181,6 +181,40 @@ TEST_P(HandheldTotalRace, ACentEitherWayStillPays)
     EXPECT_TRUE(estado.filter(avisoImporteCambiado()).isEmpty());
 }
 
+// A table less 10 % with a club amount on its lines pays from a handheld what the terminal's
+// charge takes for it, the percentage and then the club amount off: slots paying the lines as
+// booked get no "OK" and write nothing.
+TEST_P(HandheldTotalRace, ADiscountedTablePaysWhatTheTerminalWouldCharge)
+{
+    // Table 12: 8,60 of drinks, 7,8182 net; less 10 % 7,04, less 0,50 of the club 6,54: 7,19.
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TiraAbierta SET Dto = 10, DtoClub = 0.5 WHERE "
+                                         "Departamento = 1 AND Mesa = '12'"))
+                    .ok());
+    ASSERT_TRUE(arranca(comandos(), ajustes()));
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    const QString mesa = QStringLiteral("12");
+    const int cerradasAntes = cerradas();
+
+    h.envia(cobro(mesa, eur("8,60")));
+    const QString linea
+        = QStringLiteral("COBRO RECHAZADO: mesa 12, cobrado 8,60, importe de la mesa 7,19");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registro().contains(linea); }, 8000))
+        << registro().join(u'\n').toStdString();
+    EXPECT_EQ(h.recibe(300, 2), QByteArray());
+    ASSERT_FALSE(estado.isEmpty());
+    EXPECT_EQ(estado.last(), avisoImporteCambiado());
+    EXPECT_EQ(cerradas(), cerradasAntes);
+
+    h.envia(cobro(mesa, eur("7,19")));
+    EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK")) << notas.join(u'\n').toStdString();
+    EXPECT_EQ(abiertas(mesa), 0);
+    const auto cobrado = db().scalar(
+        QStringLiteral("SELECT MAX(Imp0Iva) FROM Tira WHERE Departamento = 1 AND Mesa = '12'"));
+    ASSERT_TRUE(cobrado.ok()) << cobrado.error().toStdString();
+    EXPECT_EQ(Importe::fromVariant(*cobrado).valueOr({}), eur("7,19"));
+}
+
 // The terminal's payment lock holds on a handheld: a slot the waiter may not charge with
 // refuses the whole charge, writes nothing and says why; the methods left to him still charge.
 TEST_P(HandheldTotalRace, AMethodTheWaiterIsLockedOutOfRefusesTheHandheldsCharge)

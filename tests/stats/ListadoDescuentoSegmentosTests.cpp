@@ -144,8 +144,9 @@ TEST_P(DescuentosSegmento, EachDocumentsLineAndTheTotals)
             kCinco + R("34", 11) + R("14/03/2026", 11) + R("0,17", 8) + R("50 %", 14)
                 + R("0,16", 11) + R("Grupo", 18),
             kCinco + "Totales:" + R("0,17", 28) + R("0,16", 22) },
-        // The club discount is kept as the lines are, net of VAT: 10 % off 105,00, then the
-        // 5,00, 89,50 paid 98,45; 17,05 of the 115,50 with VAT was given off.
+        // The club discount is kept as the lines are, net of VAT, and taken after the
+        // percentage: 105,00 less 10 % is 94,50, less 5,00 89,50, paid 98,45; 17,05 of the
+        // 115,50 with VAT was given off.
         { "D 10 and a club 5 at F 0.10", 2,
             [](DescuentosSegmento &t) { t.linea(2, 33, 0, "98.45", "0", "10", "5", 2, "105"); },
             kCinco + R("33", 11) + R("14/03/2026", 11) + R("98,45", 8) + R("10 %", 14)

@@ -211,7 +211,12 @@ std::optional<data::RespuestaGancho> descuentosLinea(
         std::vector<data::LineaCobro> cobro;
         for (const data::LineaStaged &l : lineas)
             cobro.push_back(l.cobro);
-        auto v = charging::LineasDescontadas(cobro, d.dto, d.dtoClub, c.ctx.departamento);
+        // The club amount off the kinds the postings take it off.
+        LineasLeidas fuente(lineas);
+        auto club = charging::PartesDtoClub(d, c.ctx, fuente);
+        if (!club.ok())
+            return data::falloGancho(club);
+        auto v = charging::LineasDescontadas(cobro, d.dto, *club, c.ctx.departamento);
         if (!v.ok())
             return data::falloGancho(v);
         descontadas = std::move(*v);
