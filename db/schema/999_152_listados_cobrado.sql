@@ -1,10 +1,12 @@
 -- The statistics views with each line's amount as the charge took it where its ticket was
 -- charged less a percentage: the line's own share of the discount as the charge stored it
--- (DtoLinea), or its whole amount where it takes no discount (NoAplicaDto). MiCobrado and its
--- parts are NULL on a ticket without a discount, and where the charge stored no share (lines
--- charged before it did): the listings then take the ticket's percentage off the line as
--- they sum it. The views that read Base_Esta go first and come back as they were, Hora with
--- the sums of what was charged besides (NULL where a line of the document has none).
+-- (DtoLinea), or its whole amount where it takes no discount (NoAplicaDto). A line that cancels
+-- another keeps the share its original stored, its units turned: the share counts with the sign
+-- of the line's own amount, so that a cancelled ticket nets to nothing. MiCobrado and its parts
+-- are NULL on a ticket without a discount, and where the charge stored no share (lines charged
+-- before it did): the listings then take the ticket's percentage off the line as they sum it.
+-- The views that read Base_Esta go first and come back as they were, Hora with the sums of what
+-- was charged besides (NULL where a line of the document has none).
 DROP VIEW Base_Invi;
 DROP VIEW Hora;
 DROP VIEW Base_Dtos_Seg;
@@ -41,22 +43,26 @@ SELECT t.ID, t.Departamento, t.Mesa, t.Secuencia, t.Comensales, t.Categoria AS c
        t.DtoLinea, t.NoAplicaDto,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END AS MiCobrado,
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END AS MiCobrado,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END
            * CASE WHEN p.Tipo = 0 THEN 1
                   WHEN p.Tipo = 2 THEN CAST(p.Por_Comida AS NUMERIC(19,4)) / 100
                   ELSE 0 END AS MiComidaCobrada,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END
            * CASE WHEN p.Tipo = 1 THEN 1
                   WHEN p.Tipo = 2 THEN CAST(p.Por_Bebida AS NUMERIC(19,4)) / 100
                   ELSE 0 END AS MiBebidaCobrada,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END
            * CASE WHEN p.Tipo = 3 THEN 1
                   WHEN p.Tipo = 2 THEN CAST(p.Por_Otros AS NUMERIC(19,4)) / 100
                   ELSE 0 END AS MiOtrosCobrado,
@@ -102,22 +108,26 @@ SELECT t.ID, t.Departamento, t.Mesa, t.Secuencia, t.Comensales, t.Categoria AS c
        t.DtoLinea, t.NoAplicaDto,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END AS MiCobrado,
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END AS MiCobrado,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END
            * CASE WHEN p.Tipo = 0 THEN 1
                   WHEN p.Tipo = 2 THEN CAST(p.Por_Comida AS NUMERIC(19,4)) / 100
                   ELSE 0 END AS MiComidaCobrada,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END
            * CASE WHEN p.Tipo = 1 THEN 1
                   WHEN p.Tipo = 2 THEN CAST(p.Por_Bebida AS NUMERIC(19,4)) / 100
                   ELSE 0 END AS MiBebidaCobrada,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END
            * CASE WHEN p.Tipo = 3 THEN 1
                   WHEN p.Tipo = 2 THEN CAST(p.Por_Otros AS NUMERIC(19,4)) / 100
                   ELSE 0 END AS MiOtrosCobrado,

@@ -122,8 +122,8 @@ const Camino kCaminos[] = {
     { "cancelled", Anulacion, "41", kHabitacionYVisa, "0,00|0,00|0,00" },
     { "re-paid Visa and room from the browser's edit", Edicion, "49",
         { { "2", "10,00" }, { "4", "20,00", "101", "GARCIA" } }, "20,00|10,00|0,00" },
-    { "a Visa charge with a tip, cancelled", Anulacion, "50", { { "2", "32,00", "", "", true } },
-        "0,00|0,00|0,00", "0", "2" },
+    { "a Visa charge less 10 % with a tip, cancelled", Anulacion, "50",
+        { { "2", "29,00", "", "", true } }, "0,00|0,00|0,00", "10", "2" },
     { "divided in nine", Dividida, "42", {}, "20,00|10,00|0,00" },
     { "cash and Visa the charge does not post", PorLaZ, "43",
         { { "1", "20,00" }, { "2", "10,00" } }, "18,18|9,09|0,00", "0", "0", "20,00|10,00|0,00" },
@@ -575,21 +575,22 @@ private:
 };
 
 // Every path of a day, each on a table of its own: the window (room and Visa, less 10 %, a tip on
-// the Visa, both, an invitation that posts, a delivery note paid to two rooms), the one-touch
-// cash key, a handheld (room and Visa, an invitation, Visa and room, cash), the browser's edit
-// (re-paid room and Visa, and Visa and room) and the hidden key's modification of a Visa charge,
-// cancellations (of room and Visa, and of a Visa charge with a tip), a table divided in nine (its
-// parts adding up to it), and cash and Visa that the charge does not post. With lCheckFront, the
-// stock files and lAdvantage on and off, and with the restaurant's prices net of VAT, each a day
-// of its own: every posting's parts add up to its amount; a ticket's postings, the charge's and
-// the Z's, add up kind by kind to its lines (with VAT as the restaurant posts at the charge, net
-// by the hidden key and by the Z), each ticket posted once; a cancellation's postings and stock
-// records are its charge's turned, one for one; the X, the waiters' X and the summed X split the
-// day's food, drink and other as its lines, the tips as other; every summary for the hotel adds up
-// to its total, and with Verifactu or TicketBAI on every invoice the tax service receives adds up,
-// each ticket it is told of has one record of its total, the tips exempt, each credit note that
-// undoes one a record that undoes it, and the records follow the documents' order, whichever path
-// made them (the edit then takes its fiscal steps, and the hidden key, which has none, is refused).
+// the Visa, both, an invitation that posts, a delivery note paid to two rooms, club members less
+// 10 %), the one-touch cash key, a handheld (room and Visa, an invitation, Visa and room, cash),
+// the browser's edit (re-paid room and Visa, and Visa and room) and the hidden key's modification
+// of a Visa charge, cancellations (of room and Visa, and of a Visa charge less 10 % with a tip), a
+// table divided in nine (its parts adding up to it), and cash and Visa that the charge does not
+// post. With lCheckFront, the stock files and lAdvantage on and off, and with the restaurant's
+// prices net of VAT, each a day of its own: every posting's parts add up to its amount; a
+// ticket's postings, the charge's and the Z's, add up kind by kind to its lines (with VAT as the
+// restaurant posts at the charge, net by the hidden key and by the Z), each ticket posted once; a
+// cancellation's postings and stock records are its charge's turned, one for one; the X, the
+// waiters' X and the summed X split the day's food, drink and other as its lines, the tips as
+// other; every summary for the hotel adds up to its total, and with Verifactu or TicketBAI on
+// every invoice the tax service receives adds up, each ticket it is told of has one record of its
+// total, the tips exempt, each credit note that undoes one a record that undoes it, and the
+// records follow the documents' order, whichever path made them (the edit then takes its fiscal
+// steps, and the hidden key, which has none, is refused).
 TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem)
 {
     enlace->almacenReal = true;
@@ -989,8 +990,8 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
 
 // The same days closed by their Z, read by every sales listing of the statistics window over
 // the day: each totals the day's lines, net of VAT or with it as it lists, the tickets less 10 %
-// at what they were charged, the tips left out; both discount listings total those tickets and
-// the discount given.
+// at what they were charged, the tips left out, the one less 10 % that was cancelled at nothing;
+// both discount listings total those tickets and the discount given.
 TEST_P(DiaCompleto, EveryListingOfTheDayTotalsItsLines)
 {
     enlace->almacenReal = true;

@@ -1,8 +1,12 @@
 // One day of the restaurant charged, read by its X and then, closed by its Z, by the sales
 // listings of the statistics window: the same lines give one total everywhere, to the cent.
+#include "charging/anulacion/DocumentoAnulacion.h"
+#include "charging/anulacion/DocumentosAnulados.h"
 #include "closing/DiaCierre.h"
 #include "stats/listado/NetoLineas.h"
 #include "support/ListadosDelDia.h"
+
+#include <functional>
 
 using namespace kuz;
 using namespace kuz::test::dia;
@@ -19,6 +23,22 @@ protected:
         if (IsSkipped())
             return;
         stats::registraListados();
+    }
+
+    // Every sales listing of the day closed by its Z: its total is `bruto` where it lists with
+    // VAT, `neto` otherwise; where it splits its total in food and drink, they add up to it.
+    void totalizan(Importe bruto, Importe neto)
+    {
+        for (const test::listados::ListadoDelDia &c : test::listados::listadosDelDia()) {
+            SCOPED_TRACE(std::string(c.item) + (c.libro ? " en libro" : " en texto"));
+            const std::map<int, Importe> t = test::listados::totalesListado(
+                db(), c.item, c.libro, test::listados::seleccionDelDia(c));
+            ASSERT_TRUE(t.count(c.total)) << t.size();
+            EXPECT_EQ(t.at(c.total), c.conIva ? bruto : neto);
+            if (c.comida >= 0) {
+                EXPECT_EQ(t.at(c.comida) + t.at(c.comida + 1), t.at(c.total));
+            }
+        }
     }
 };
 KUZ_INSTANTIATE_DB_TEST(ListadosDelDiaTest);
@@ -57,17 +77,58 @@ TEST_P(ListadosDelDiaTest, EveryListingOfTheDayTotalsWhatTheXTotals)
     const double f = data::DevuelveIva(1, false).valueOr(0);
     const Importe neto = stats::NetoDeBruto(bruto, f);
     cierre(1, true);
+    totalizan(bruto, neto);
+}
 
-    for (const test::listados::ListadoDelDia &c : test::listados::listadosDelDia()) {
-        SCOPED_TRACE(std::string(c.item) + (c.libro ? " en libro" : " en texto"));
-        const std::map<int, Importe> t = test::listados::totalesListado(
-            db(), c.item, c.libro, test::listados::seleccionDelDia(c));
-        ASSERT_TRUE(t.count(c.total)) << t.size();
-        EXPECT_EQ(t.at(c.total), c.conIva ? bruto : neto);
-        if (c.comida >= 0) {
-            EXPECT_EQ(t.at(c.comida) + t.at(c.comida + 1), t.at(c.total));
-        }
+// A day of one ticket and three charged less 10 % (3 x 21,50 + 0,10 + 0,20 water: 64,80, taken
+// 58,32 as the charge shared it, 58,05 + 0,09 + 0,18), each cancelled by its own cancelling
+// document: a ticket, a negative ticket, a credit note. Every sales listing counts each
+// cancelled ticket and what cancels it as nothing: it totals the standing ticket, as the X.
+TEST_P(ListadosDelDiaTest, EveryListingNetsADiscountedTicketAndItsCancellationToNothing)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 20, TiquetAbono = 40, "
+                       "nTicketNegativo = 60, SerieFR = 'FR1' WHERE IdDepartamento = 1"));
+    tiquet(1, 1, { { kPlato, 1, "21.50" }, { kAgua, 2, "2.20" } }, { { 1, "25.90" } });
+    using Anula
+        = std::function<platform::Result<int>(platform::Db &, const data::ClaveDocumento &)>;
+    const std::pair<int, Anula> anulados[] = {
+        { 2,
+            [](platform::Db &db, const data::ClaveDocumento &c) {
+                return charging::AnularTiquet(db, c, QStringLiteral("Error"));
+            } },
+        { 3,
+            [](platform::Db &db, const data::ClaveDocumento &c) {
+                return charging::AnularTiquetNegativos(db, c);
+            } },
+        { 4,
+            [](platform::Db &db, const data::ClaveDocumento &c) {
+                return charging::AnularTiquetAbono(
+                    db, c, QStringLiteral("Error"), QStringLiteral("FR1"));
+            } },
+    };
+    for (const auto &[numero, anula] : anulados) {
+        SCOPED_TRACE(numero);
+        tiquet(1, numero, { { kPlato, 3, "21.50" }, { kAgua, 1, "0.10" }, { kAgua, 1, "0.20" } },
+            { { 2, "58.32" } }, QStringLiteral("7"), 10);
+        sql(QStringLiteral("UPDATE Tira SET DtoLinea = CASE Secuencia WHEN 1 THEN 58.05 WHEN 2 "
+                           "THEN 0.09 ELSE 0.18 END, NoAplicaDto = 0 WHERE N_Tiquet = %1")
+                .arg(numero));
+        const data::ClaveDocumento clave { 1, QString(), numero, 0 };
+        platform::Transaction t(db());
+        ASSERT_TRUE(t.active()) << t.error().toStdString();
+        auto reclamada = charging::ReclamaAnulacion(db(), clave, 1);
+        ASSERT_TRUE(reclamada.ok()) << reclamada.error().toStdString();
+        ASSERT_TRUE(*reclamada);
+        auto hecha = anula(db(), clave);
+        ASSERT_TRUE(hecha.ok()) << hecha.error().toStdString();
+        ASSERT_TRUE(t.commit().ok());
     }
+    const auto x = cierre(1);
+    const Importe bruto = *Importe::fromText(dia(x, "Totales").replace(u',', u'.'));
+    EXPECT_EQ(bruto, test::eur("25.90"));
+    const Importe neto = stats::NetoDeBruto(bruto, data::DevuelveIva(1, false).valueOr(0));
+    cierre(1, true);
+    totalizan(bruto, neto);
 }
 
 // A day of invitations (three tickets of a water of 1,85: 1,68 each net alone, 5,05 together),
