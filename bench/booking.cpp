@@ -20,6 +20,18 @@
 // 0.34-0.46 ms. ReservaFloorReload took 4.0-4.9 ms on SQLite and 4.0-5.7 ms on PostgreSQL in the
 // same runs. The booking is not paired with its floor, and at that load one run in three missed
 // the 2 x on both engines.
+// The press now reads only the department's and the product's columns its readers ask (12 and
+// 31 of 116 and 78), and the settings file is parsed again only once it has changed. Three runs
+// of 3 interleaved repetitions, 1 Jan 2027 at load 31, 26 to 18 and 15 to 11, each beside the
+// library before the change in the same minutes (PostgreSQL local on a disk, fsync on): Reserva
+// x_paired_floor 2.66, 2.66, 2.42 on SQLite (before 2.93, 2.93, 3.31) and 3.20, 3.25, 3.10 on
+// PostgreSQL (before 3.42, 3.45, 3.40); the press's CPU 0.93-1.11 ms on SQLite (before
+// 1.06-1.30 ms). The 2 x is still missed on both engines: what is left is the new line's read
+// back through the view and the grid's layout after it (a third of the press), and the hold's
+// read of the table (4 %). This site has no settings file beside the program, so its look-up
+// (a directory listing) stays in these figures. In three runs at load 31 to 75 the disk's flush
+// took the floor to 2-4 ms and the ratios read 1.29-1.76 (SQLite) and 1.29-2.42 (PostgreSQL):
+// not comparable.
 // Paired, three runs of 3 interleaved repetitions, 1 Jan 2027 at load 90 to 39, 41 to 33 and 22
 // to 10 (PostgreSQL local on a disk, fsync on): Reserva x_paired_floor 2.76, 2.68, 3.08 on SQLite
 // (1.18-1.29 ms over 0.40-0.45 ms) and 3.29, 2.61, 3.39 on PostgreSQL (1.74-2.42 ms over

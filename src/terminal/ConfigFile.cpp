@@ -7,9 +7,12 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace kuz::terminal {
@@ -27,9 +30,45 @@ QString carpetaPrograma()
     return cRutaPrograma;
 }
 
+// The file as last parsed, kept while its size and times stay the ones it had then: every
+// booking reads the terminal's identifier, and a file edited meanwhile is read again.
+struct IniLeido
+{
+    QString ruta;
+    qint64 tamano = -1;
+    qint64 modificado = 0;
+    qint64 cambiado = 0;
+    std::optional<platform::IniFile> ini;
+};
+QMutex g_iniMutex;
+IniLeido g_ini;
+// A parse within this time of the file's last change is not kept: a second change in the same
+// tick of a coarse clock would leave its times as they were.
+constexpr qint64 kMargenIniMs = 3000;
+
 std::optional<platform::IniFile> cargaIni()
 {
-    return platform::IniFile::load(rutaOrbanzaIni());
+    const QString ruta = rutaOrbanzaIni();
+    const QFileInfo info(ruta);
+    if (!info.isFile())
+        return platform::IniFile::load(ruta);
+    const qint64 tamano = info.size();
+    const qint64 modificado = info.lastModified().toMSecsSinceEpoch();
+    const qint64 cambiado = info.metadataChangeTime().toMSecsSinceEpoch();
+    {
+        QMutexLocker lock(&g_iniMutex);
+        if (g_ini.ini && g_ini.ruta == ruta && g_ini.tamano == tamano
+            && g_ini.modificado == modificado && g_ini.cambiado == cambiado)
+            return g_ini.ini;
+    }
+    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+    auto ini = platform::IniFile::load(ruta);
+    QMutexLocker lock(&g_iniMutex);
+    if (ini && ahora - std::max(modificado, cambiado) > kMargenIniMs)
+        g_ini = IniLeido { ruta, tamano, modificado, cambiado, ini };
+    else
+        g_ini = IniLeido {};
+    return ini;
 }
 
 bool esSeccionPropia(const QString &seccion)

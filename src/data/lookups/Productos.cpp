@@ -420,6 +420,20 @@ const QString kColumnasReserva = QStringLiteral(
     "f.OrdenPlatoCocina AS KuzOrdenFamilia, f.CFondo AS KuzFondoFamilia, "
     "f.CTexto AS KuzTextoFamilia");
 
+// The department's and the product's columns a booking asks of them: the rest of either row
+// is never read by a press, and a reader of another column asks its own query.
+const QString kColumnasDepartamentoReserva = QStringLiteral(
+    "d.IdDepartamento, d.IdCodIVA, d.IVA, d.CogePreciosEscandallo, d.AñadeServicio, "
+    "d.CargaServicioPorcentaje, d.ProdPrecio1, d.ProdPrecio2, d.ProdPrecio3, "
+    "d.PreguntaSelecTarifa, d.PideinfoClienteCobro, d.CogeConceptoSegmento");
+const QString kColumnasProductoReserva = QStringLiteral(
+    "p.IdCategoria, p.IdProducto, p.Descripcion, p.Desactivado, p.ActivoSelecTarifas, "
+    "p.Unidad_Compra, p.EsGrupoArticulos, p.ObligaDescripcion, p.DescLibre, p.PrecioLibre, "
+    "p.Precio, p.Precio1, p.Precio2, p.Precio3, p.Precio4, p.Precio5, p.Precio6, p.Precio7, "
+    "p.Precio8, p.SuplementoMenu, p.CargaPlatosMenu, p.EsCombinadoEspecial, p.EsCombo, "
+    "p.LimitePlatos, p.OrdenPlatoCocina, p.Compuesto, p.Personalizado, p.CFondo, p.CTexto, "
+    "p.TieneImagen, p.Imagen, ");
+
 // Keeps the product's row `f` (with kColumnasReserva) and the answers it carries.
 void guardaProductoReserva(
     LecturasRepetidas &lecturas, const QSqlRecord &f, int idCategoria, int idProducto)
@@ -465,7 +479,8 @@ void PrecargaProductoReserva(int idCategoria, int idProducto)
     LecturasRepetidas *lecturas = LecturasRepetidas::activa();
     if (!lecturas)
         return;
-    static const QString sql = QStringLiteral("SELECT p.*, ") + kColumnasReserva
+    static const QString sql = QStringLiteral("SELECT ") + kColumnasProductoReserva
+        + kColumnasReserva
         + QStringLiteral(" FROM Productos p LEFT JOIN Categorias f ON f.IdCategoria = "
                          "p.IdCategoria WHERE p.IdCategoria = ? AND p.IdProducto = ?");
     auto r = terminal::ConexionBD().first(sql, { idCategoria, idProducto });
@@ -480,7 +495,8 @@ void PrecargaReserva(int idDepartamento, int idCategoria, int idProducto)
     if (!lecturas)
         return;
     // The department's columns, a marker, then the product's (Null without a product row).
-    static const QString sql = QStringLiteral("SELECT d.*, NULL AS KuzCorteProducto, p.*, ")
+    static const QString sql = QStringLiteral("SELECT ") + kColumnasDepartamentoReserva
+        + QStringLiteral(", NULL AS KuzCorteProducto, ") + kColumnasProductoReserva
         + kColumnasReserva
         + QStringLiteral(" FROM Departamentos d LEFT JOIN Productos p ON p.IdCategoria = ? AND "
                          "p.IdProducto = ? LEFT JOIN Categorias f ON f.IdCategoria = "

@@ -90,13 +90,13 @@ Result<int> LimitePlatosProducto(int idCategoria, int idProducto);
 // The tables a booking reads and never writes: a press of a product key or of the search reads
 // them under one data::lectura::LecturasRepetidas, so that its readers ask each fact once.
 const QStringList &TablasReserva();
-// Under such a scope, reads now in one statement the product's row whole, whether it has
-// combined options (Nexo), combo rows and attributes, and its family's course, so that the
-// press's readers of them are answered with no query of their own. Nothing without a scope; a
+// Under such a scope, reads now in one statement the product's columns a press reads, whether
+// it has combined options (Nexo), combo rows and attributes, and its family's course, so that
+// the press's readers of them are answered with no query of their own. Nothing without a scope; a
 // failed reading, or a product that does not exist, leaves the readers to their own queries.
 void PrecargaProductoReserva(int idCategoria, int idProducto);
-// The same with the department's row, as LecturasRepetidas::precargaDepartamento without its
-// methods, in the one statement: a booking's two readings in one round trip.
+// The same with the department's columns a press reads, in the one statement: a booking's two
+// readings in one round trip.
 void PrecargaReserva(int idDepartamento, int idCategoria, int idProducto);
 // The family's colours: its IdCategoria, CFondo and CTexto; nullopt without a family row. The
 // product reading above answers it for the product's family.
