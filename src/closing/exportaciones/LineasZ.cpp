@@ -17,7 +17,9 @@ namespace {
 const QString kLineas = QStringLiteral(
     "SELECT Turno, FechaHotel, N_Tiquet, Comensales, Fp0, Fp1, Fp2, Fp3, Fp4, Imp0, Imp1, Imp2, "
     "Imp3, Imp4, Camarero, Albaran, Categoria, Codigo, Unidades, Importe, Dto, NoAplicaDto, "
-    "FormadePago, Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Tips FROM TiraZ WHERE Z = ? AND "
+    "FormadePago, Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Tips, BaseParte, ComidaParte, "
+    "BebidaParte, OtrosParte FROM TiraZ WHERE "
+    "Z = ? AND "
     "Departamento = ? ORDER BY ID");
 
 const QString kProductos

@@ -36,7 +36,8 @@ enum ColumnaLineaZ {
     lzFormadePago,
     lzImp0Iva, // Imp0Iva to Imp4Iva, of the ticket row
     lzTips = lzImp0Iva + 5,
-    kColumnasLineaZ
+    lzBaseParte, // then ComidaParte, BebidaParte, OtrosParte: what a split kept on the line
+    kColumnasLineaZ = lzBaseParte + 4
 };
 using FilaZ = std::array<QVariant, kColumnasLineaZ>;
 
