@@ -5,6 +5,7 @@
 #include "charging/DivisionCuenta.h"
 #include "charging/MesaDemo31.h"
 #include "closing/CierreXZ.h"
+#include "fiscal/verifactu/EnvioVerifactu.h"
 
 #include <set>
 
@@ -312,6 +313,53 @@ TEST_P(ApuntesCobro, TheNetPostingsOfADividedTablesPartsAddUpToItsBase)
             << t(a);
     }
     EXPECT_EQ(suma, eur("27,27")) << t(apuntes.join(u'\n'));
+}
+
+// Table 31 (30,00 with VAT, 27,27 net) divided in nine, each part paid its share by Visa from a
+// handheld: each part keeps its share of the table's base, so that the parts' bases add up to
+// 27,27, not 27,30 (3,04 x 3 + 3,03 x 6, each part's net rounded alone).
+TEST_P(ApuntesCobro, ADividedTablesPartsChargedFromAHandheldKeepTheirShareOfTheBase)
+{
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
+                       "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "
+                       "(90, 9, 'Parte de cuenta', 3, 0, 0, 0, 0, 0); "
+                       "UPDATE Configuracion SET FamiliaEscote = 90, ArticuloEscote = 9"));
+    mesa();
+    const QStringList partes = divideEn(QStringLiteral("31"), 9, nullptr, "2", true);
+    ASSERT_EQ(partes.size(), 9);
+    Importe base, total;
+    std::set<int> tiquets;
+    for (const QString &parte : partes) {
+        auto fila = db().first(
+            QStringLiteral("SELECT Imp0, Imp0Iva, BaseParte, N_Tiquet FROM Tira WHERE Mesa = ?"),
+            { parte });
+        ASSERT_TRUE(fila.ok() && *fila) << t(parte);
+        const auto importe = [&](int i) {
+            return Importe::fromVariant((*fila)->value(i), Importe()).valueOr(Importe());
+        };
+        EXPECT_EQ(importe(0), importe(2)) << t(parte);
+        tiquets.insert((*fila)->value(3).toInt());
+        base += importe(0);
+        total += importe(1);
+    }
+    EXPECT_EQ(total, eur("30,00"));
+    EXPECT_EQ(base, eur("27,27"));
+    // The tax agency's catch-up of the tickets no close registered (a handheld's) declares the
+    // same bases.
+    Param.lActivadoConexionVeriFactu = 1;
+    sql(QStringLiteral("UPDATE Departamentos SET SerieFS = 'H1' WHERE IdDepartamento = 1; "
+                       "UPDATE Tira SET SerieTicket = 'H1' WHERE N_Tiquet > 0"));
+    auto cola = fiscal::verifactu::ColaVerifactu(db());
+    ASSERT_TRUE(cola.ok()) << t(cola.error());
+    Importe declarada;
+    int registros = 0;
+    for (const auto &r : *cola)
+        if (r.sinRegistro && tiquets.count(r.documento.numero)) {
+            declarada += Importe::fromDouble(r.taxBase).valueOr(Importe());
+            ++registros;
+        }
+    EXPECT_EQ(registros, 9);
+    EXPECT_EQ(declarada, eur("27,27"));
 }
 
 KUZ_INSTANTIATE_DB_TEST(ApuntesCobro);

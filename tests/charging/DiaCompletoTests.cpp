@@ -416,6 +416,9 @@ protected:
         Param.lAlmacen = QLatin1String(a.almacen ? "1" : "0");
         Param.lAdvantage = QLatin1String(a.advantage ? "1" : "0");
         Param.lActivaconexionLobcargoBBDD = 1;
+        // With the stock files the Z writes its summaries too: the day's and the history's.
+        Param.lTraspasoCalbrisk = a.almacen ? 1 : 0;
+        Param.lGeneraFicheroBCFCierre = a.almacen ? 1 : 0;
         enlace->apuntes.clear();
         sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = %1 WHERE IdDepartamento = 1")
                 .arg(a.netos ? 0 : 1));
@@ -722,6 +725,30 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
         }
         if (a.almacen) {
             EXPECT_FALSE(resumenes->isEmpty());
+        }
+        // The Z's summaries of the divided table's parts carry the bases the parts kept: each
+        // set of nine adds up to the divided table's base.
+        for (size_t i = 0; i < std::size(kCaminos); ++i) {
+            if (kCaminos[i].via != Dividida || hechos[i].omitido)
+                continue;
+            auto partes = db().query(QStringLiteral("SELECT FACTURA, BRUTO FROM "
+                                                    "OperacionesCargosBCF WHERE ID > ? AND "
+                                                    "TOTAL <> 0"),
+                { antesZ.bcf });
+            ASSERT_TRUE(partes.ok()) << t(partes.error());
+            Importe bruto;
+            int registros = 0;
+            for (const QSqlRecord &f : *partes)
+                if (hechos[i].documentos.count(f.value(0).toInt())) {
+                    bruto += Importe::fromVariant(f.value(1), Importe()).valueOr(Importe());
+                    ++registros;
+                }
+            EXPECT_EQ(registros % 9, 0);
+            if (a.almacen) {
+                EXPECT_GT(registros, 0);
+            }
+            EXPECT_EQ(t(bruto.toString(4)),
+                t(eur(a.netos ? "30,00" : "27,27").multiplica(registros / 9).toString(4)));
         }
         // Every invoice the tax agency received: its breakdown, base and VAT, is its total.
         if (a.verifactu) {

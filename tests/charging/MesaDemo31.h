@@ -339,10 +339,11 @@ protected:
         return divideEn(mesa, 2, parte);
     }
 
-    // Table `mesa` split in `partes`, each part paid at the window, `parte` or what the split
-    // charges it, to room 101 or by `forma`, and closed: the parts' codes.
-    QStringList divideEn(
-        const QString &mesa, int partes, const char *parte = nullptr, const char *forma = "4")
+    // Table `mesa` split in `partes`, each part paid at the window (from a handheld with
+    // `handheld`), `parte` or what the split charges it, to room 101 or by `forma`, and closed:
+    // the parts' codes.
+    QStringList divideEn(const QString &mesa, int partes, const char *parte = nullptr,
+        const char *forma = "4", bool handheld = false)
     {
         EntradaDivision e;
         e.departamento = 1;
@@ -359,9 +360,12 @@ protected:
         for (qsizetype i = 0; i < d->codigos.size(); ++i) {
             const std::string suya = d->repartos.at(size_t(i)).total.toString().toStdString();
             const bool habitacion = forma == std::string_view("4");
-            cobraVentana({ { forma, parte ? parte : suya.c_str(), habitacion ? "101" : "",
-                             habitacion ? "GARCIA" : "" } },
-                d->codigos[i]);
+            const std::vector<Pago> pagos { { forma, parte ? parte : suya.c_str(),
+                habitacion ? "101" : "", habitacion ? "GARCIA" : "" } };
+            if (handheld)
+                cobraHandheld(pagos, d->codigos[i], eur(pagos.front().importe));
+            else
+                cobraVentana(pagos, d->codigos[i]);
         }
         const data::ResultadoCierre r
             = CierraDivision(db(), *d, QStringLiteral("Tarde"), false, QStringLiteral("1"));

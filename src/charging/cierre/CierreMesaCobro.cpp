@@ -68,8 +68,8 @@ QString cincoSinBlancos(const QString &texto)
 
 } // namespace
 
-platform::Result<DatosPagoHandheld> LeePagosHandheld(
-    int departamento, const PagosHandheld &pagos, double f)
+platform::Result<DatosPagoHandheld> LeePagosHandheld(int departamento, const PagosHandheld &pagos,
+    double f, const std::optional<data::ParteCobro> &parte)
 {
     using R = platform::Result<DatosPagoHandheld>;
     DatosPagoHandheld d;
@@ -131,7 +131,8 @@ platform::Result<DatosPagoHandheld> LeePagosHandheld(
     std::vector<Importe> conIva;
     for (const PagoHandheld &p : d.pagos)
         conIva.push_back(p.conIva);
-    const std::vector<Importe> bases = data::BasesDeSlots(conIva, -1, Importe(), f > 1 ? f : 1 + f);
+    const std::vector<Importe> bases
+        = data::BasesDeSlots(conIva, -1, Importe(), f > 1 ? f : 1 + f, parte);
     for (size_t i = 0; i < d.pagos.size(); ++i)
         d.pagos[i].neto = bases[i];
     return d;
@@ -701,7 +702,13 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     auto iva = data::DevuelveIva(idDepartamento, false);
     if (!iva.ok())
         return falloCobro(db, mesa, iva.error(), iva.code(), aviso);
-    auto datos = LeePagosHandheld(idDepartamento, pagos, *iva);
+    // A divided table's part: the base the split gave it.
+    auto parte = data::LeeParteGuardada(db,
+        QStringLiteral("FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
+        { idDepartamento, mesa });
+    if (!parte.ok())
+        return falloCobro(db, mesa, parte.error(), parte.code(), aviso);
+    auto datos = LeePagosHandheld(idDepartamento, pagos, *iva, *parte);
     if (!datos.ok())
         return falloCobro(db, mesa, datos.error(), datos.code(), aviso);
     if (datos->rechazo)

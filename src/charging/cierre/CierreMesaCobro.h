@@ -2,6 +2,7 @@
 
 #include "charging/DesgloseCobro.h"
 #include "charging/cierre/CierreMesa.h"
+#include "data/cobro/RepartoDivision.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
@@ -61,9 +62,10 @@ struct DatosPagoHandheld
 // as numbers (a decimal point or comma; empty reads 0), the rooms, guest and reservation of room
 // charges, the invitation texts. An amount or form that does not read, a form the department
 // lacks while its amount is not 0, a room charge without a room or a reservation that does not
-// read is refused, before anything is written. A failed lookup is a failure.
-platform::Result<DatosPagoHandheld> LeePagosHandheld(
-    int departamento, const PagosHandheld &pagos, double factorIva);
+// read is refused, before anything is written. A failed lookup is a failure. The slots' bases
+// share the ticket's; a divided table's part (`parte`) keeps the base the split gave it.
+platform::Result<DatosPagoHandheld> LeePagosHandheld(int departamento, const PagosHandheld &pagos,
+    double factorIva, const std::optional<data::ParteCobro> &parte = std::nullopt);
 
 // The columns every line of the ticket gets from the payment data.
 charging::ColumnasCobro ColumnasPagoHandheld(

@@ -152,7 +152,8 @@ Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &
     // tips carry no VAT: they go in the gross untaxed, so that gross and VAT are the total.
     const Importe total = t.total.redondea(2);
     const Importe tips = t.tips.redondea(2);
-    const data::BaseCuota desglose = data::DesglosaIva(total - tips, d.iva > 1 ? d.iva : 1 + d.iva);
+    const data::BaseCuota desglose
+        = data::DesglosaIvaDocumento(total - tips, d.iva > 1 ? d.iva : 1 + d.iva, t.parte);
     const bool suyo = t.departamento == d.departamento;
     auto concepto = suyo ? d.conceptos.find(t.turno) : d.conceptos.end();
     QString codigo;
@@ -265,6 +266,7 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
     struct Documento
     {
         data::LineasPartes lineas;
+        std::optional<data::ParteCobro> parte;
         double dto = 0; // its first line's
         int tiquets = 0; // the ticket rows that take its lines
     };
@@ -362,6 +364,10 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
             produccion->lineas.push_back(lp);
         }
         suyo->lineas.push_back(std::move(l));
+        if (const Status st = data::SumaParteGuardada(
+                suyo->parte, r.parte[0], r.parte[1], r.parte[2], r.parte[3]);
+            !st.ok())
+            fallo = st.error();
         return fallo.isEmpty();
     };
     for (const FilaZ &r : (*lectura)->lineas)
@@ -372,6 +378,7 @@ Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProdu
     for (TiquetBCF &t : tiquets) {
         Documento &d = documentos[{ t.nTiquet, t.albaran }];
         t.dto = d.dto;
+        t.parte = d.parte;
         // A ticket row of its own per distinct slot set: the last one takes the lines.
         if (--d.tiquets == 0)
             t.lineas = std::move(d.lineas);

@@ -3,6 +3,7 @@
 #include "closing/exportaciones/ExportacionesZ.h"
 #include "closing/exportaciones/Producciones.h"
 #include "data/cobro/PartesLineas.h"
+#include "data/cobro/RepartoDivision.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 // The front office's summary of each cash or card ticket of a Z, one OperacionesCargosBCF row
@@ -34,6 +36,7 @@ struct TiquetBCF
     int albaran = 0;
     double dto = 0; // the first line's Dto
     data::LineasPartes lineas; // this Z's lines of the ticket (same N_Tiquet and Albaran)
+    std::optional<data::ParteCobro> parte; // a divided table's part: what the split kept
 };
 
 // What every record of one department shares, read once per Z.

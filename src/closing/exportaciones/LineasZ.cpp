@@ -19,8 +19,8 @@ namespace {
 const QString kLineas = QStringLiteral(
     "SELECT Turno, FechaHotel, N_Tiquet, Comensales, Fp0, Fp1, Fp2, Fp3, Fp4, Imp0, Imp1, Imp2, "
     "Imp3, Imp4, Camarero, Albaran, Categoria, Codigo, Unidades, Importe, Dto, NoAplicaDto, "
-    "FormadePago, Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Tips FROM TiraZ WHERE Z = ? AND "
-    "Departamento = ? ORDER BY ID");
+    "FormadePago, Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Tips, BaseParte, ComidaParte, "
+    "BebidaParte, OtrosParte FROM TiraZ WHERE Z = ? AND Departamento = ? ORDER BY ID");
 
 const QString kProductos
     = QStringLiteral("SELECT IdCategoria, IdProducto, Tipo, Por_Comida, Por_Bebida, Por_Otros, "
@@ -119,6 +119,8 @@ Result<std::shared_ptr<const LecturaZ>> LeeLineasZ(Db &db, const ZCerrada &z)
         l.noAplicaDto = r.toInt(21);
         l.formadePago = r.value(22);
         l.tips = importe(r, 28);
+        for (int c = 0; c < 4; ++c)
+            l.parte[size_t(c)] = r.value(29 + c);
         return true;
     });
     if (!st.ok())

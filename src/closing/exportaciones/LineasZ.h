@@ -46,6 +46,8 @@ struct FilaZ
     QVariant formadePago;
     std::array<ImporteZ, 5> impIva {}; // Imp0Iva to Imp4Iva, of the ticket row
     ImporteZ tips;
+    // What a split kept on the line (BaseParte, ComidaParte, BebidaParte, OtrosParte), as stored.
+    std::array<QVariant, 4> parte;
 };
 
 // A product's columns the readers take, as stored (Tipo as a whole number, or Null).

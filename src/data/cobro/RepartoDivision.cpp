@@ -45,4 +45,44 @@ BaseCuota DesglosaIvaDocumento(
     return DesglosaIva(gravado, factor);
 }
 
+const QString kSumasParte
+    = QStringLiteral("SUM(BaseParte), SUM(ComidaParte), SUM(BebidaParte), SUM(OtrosParte)");
+
+platform::Status SumaParteGuardada(std::optional<ParteCobro> &suma, const QVariant &base,
+    const QVariant &comida, const QVariant &bebida, const QVariant &otros)
+{
+    if (base.isNull())
+        return {};
+    ParteCobro p = suma.value_or(ParteCobro());
+    auto b = Importe::fromVariant(base, Importe());
+    if (!b.ok())
+        return platform::Status::failureOf(b);
+    p.base += *b;
+    const QVariant *clases[] = { &comida, &bebida, &otros };
+    for (size_t k = 0; k < 3; ++k) {
+        auto v = Importe::fromVariant(*clases[k], Importe());
+        if (!v.ok())
+            return platform::Status::failureOf(v);
+        p.partes[k] += *v;
+    }
+    suma = p;
+    return {};
+}
+
+platform::Result<std::optional<ParteCobro>> LeeParteGuardada(
+    platform::Db &db, const QString &desde, const QVariantList &valores)
+{
+    using R = platform::Result<std::optional<ParteCobro>>;
+    auto fila = db.first(QStringLiteral("SELECT ") + kSumasParte + u' ' + desde, valores);
+    if (!fila.ok())
+        return R::failureOf(fila);
+    std::optional<ParteCobro> parte;
+    if (*fila)
+        if (const platform::Status st = SumaParteGuardada(
+                parte, (*fila)->value(0), (*fila)->value(1), (*fila)->value(2), (*fila)->value(3));
+            !st.ok())
+            return R::failureOf(st);
+    return parte;
+}
+
 } // namespace kuz::data

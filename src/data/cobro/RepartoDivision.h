@@ -3,6 +3,11 @@
 #include "data/cobro/RepartoImporte.h"
 #include "data/tira/Totales.h"
 #include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -41,5 +46,18 @@ struct ParteCobro
 // base, so that the parts' documents add up to the table's; any other, DesglosaIva's.
 BaseCuota DesglosaIvaDocumento(
     platform::Importe gravado, double factor, const std::optional<ParteCobro> &parte);
+
+// The columns that sum what the split kept on a document's or a table's lines (BaseParte,
+// ComidaParte, BebidaParte, OtrosParte), for a reader's SELECT.
+extern const QString kSumasParte;
+// Adds to `suma` what the split kept on one line, or the sums of kSumasParte: `base`, `comida`,
+// `bebida` and `otros` as read, Null on lines no split made (then `suma` is left as it is).
+// Every reader of a closed document's part takes its figures through here.
+platform::Status SumaParteGuardada(std::optional<ParteCobro> &suma, const QVariant &base,
+    const QVariant &comida, const QVariant &bebida, const QVariant &otros);
+// What the split kept on the lines `desde` picks (a literal "FROM <table> WHERE ..." of the
+// caller, over bound `valores`), summed; none when no line kept anything.
+platform::Result<std::optional<ParteCobro>> LeeParteGuardada(
+    platform::Db &db, const QString &desde, const QVariantList &valores);
 
 } // namespace kuz::data

@@ -333,6 +333,14 @@ Result<bool> refirma(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &pas
     if (!lineas.ok())
         return R::failureOf(lineas);
     p.lineas = std::move(*lineas);
+    // A divided table's part declares the base it kept, as its charge did.
+    auto parte = data::LeeParteGuardada(db,
+        QStringLiteral("FROM TiraZ WHERE Departamento = ? AND N_Tiquet = ? AND "
+                       "COALESCE(SerieTicket, '') <> ?"),
+        { doc.departamento, doc.numero, *abonos });
+    if (!parte.ok())
+        return R::failureOf(parte);
+    p.parte = *parte;
 
     platform::Transaction t(db);
     if (!t.active())
@@ -520,21 +528,13 @@ Result<bool> FirmaDocumentoEnTransaccion(
     p.lineas = std::move(*lineas);
     // A divided table's part declared its share of the table's base: what undoes it declares the
     // same.
-    auto parte = db.first(
-        QStringLiteral("SELECT COUNT(BaseParte), SUM(BaseParte), SUM(ComidaParte), "
-                       "SUM(BebidaParte), SUM(OtrosParte) FROM Tira WHERE Departamento = ? AND "
-                       "COALESCE(SerieTicket, '') = ? AND N_Tiquet = ?"),
+    auto parte = data::LeeParteGuardada(db,
+        QStringLiteral("FROM Tira WHERE Departamento = ? AND COALESCE(SerieTicket, '') = ? AND "
+                       "N_Tiquet = ?"),
         { doc.departamento, doc.serieTicket, doc.nTiquet });
     if (!parte.ok())
         return R::failureOf(parte);
-    if (*parte && (*parte)->value(0).toInt() > 0) {
-        data::ParteCobro q;
-        q.base = Importe::fromVariant((*parte)->value(1), Importe()).valueOr(Importe());
-        for (int k = 0; k < 3; ++k)
-            q.partes[size_t(k)]
-                = Importe::fromVariant((*parte)->value(2 + k), Importe()).valueOr(Importe());
-        p.parte = q;
-    }
+    p.parte = *parte;
 
     const QString serieSello = doc.numeroSello > 0 ? doc.serieSello : doc.serieTicket;
     const int numeroSello = doc.numeroSello > 0 ? doc.numeroSello : doc.nTiquet;

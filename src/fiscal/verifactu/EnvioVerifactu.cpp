@@ -552,17 +552,19 @@ Result<std::vector<RegistroEnvio>> ColaVerifactu(Db &db)
     // Charged tickets that no close registered (a handheld's close of an earlier version ran no
     // fiscal step): those of the department's ticket series, which a close with Verifactu on
     // gives; credit notes and tickets from before Verifactu are not among them.
-    auto sin = db.query(QStringLiteral(
-        "SELECT Departamento, SerieTicket, N_Tiquet, MIN(Fecha), MAX(Fp0), MAX(COALESCE(Imp0Iva, "
-        "0) + COALESCE(Imp1Iva, 0) + COALESCE(Imp2Iva, 0) + COALESCE(Imp3Iva, 0) + "
-        "COALESCE(Imp4Iva, 0)), "
-        "MAX(COALESCE(Tips, 0)) FROM Tira t WHERE N_Tiquet > 0 AND COALESCE(Albaran, 0) = 0 AND "
-        "EnviadoVerifactu = 0 AND COALESCE(TicketAbona, 0) = 0 AND SerieTicket = (SELECT d.SerieFS "
-        "FROM Departamentos d WHERE d.IdDepartamento = t.Departamento) "
-        "AND NOT EXISTS (SELECT 1 FROM VERIFACTU_ENVIOS e WHERE e.departamento = t.Departamento "
-        "AND ((e.SerieTicket = t.SerieTicket AND e.N_Tiquet = t.N_Tiquet) OR e.Factura = "
-        "t.SerieTicket || CAST(t.N_Tiquet AS VARCHAR(20)))) GROUP BY Departamento, SerieTicket, "
-        "N_Tiquet ORDER BY Departamento, SerieTicket, N_Tiquet"));
+    auto sin = db.query(
+        QStringLiteral("SELECT Departamento, SerieTicket, N_Tiquet, MIN(Fecha), MAX(Fp0), "
+                       "MAX(COALESCE(Imp0Iva, 0) + COALESCE(Imp1Iva, 0) + COALESCE(Imp2Iva, 0) + "
+                       "COALESCE(Imp3Iva, 0) + COALESCE(Imp4Iva, 0)), MAX(COALESCE(Tips, 0)), ")
+        + data::kSumasParte
+        + QStringLiteral(
+            " FROM Tira t WHERE N_Tiquet > 0 AND COALESCE(Albaran, 0) = 0 AND EnviadoVerifactu = "
+            "0 AND COALESCE(TicketAbona, 0) = 0 AND SerieTicket = (SELECT d.SerieFS FROM "
+            "Departamentos d WHERE d.IdDepartamento = t.Departamento) AND NOT EXISTS (SELECT 1 "
+            "FROM VERIFACTU_ENVIOS e WHERE e.departamento = t.Departamento AND ((e.SerieTicket = "
+            "t.SerieTicket AND e.N_Tiquet = t.N_Tiquet) OR e.Factura = t.SerieTicket || "
+            "CAST(t.N_Tiquet AS VARCHAR(20)))) GROUP BY Departamento, SerieTicket, N_Tiquet "
+            "ORDER BY Departamento, SerieTicket, N_Tiquet"));
     if (!sin.ok())
         return R::failureOf(sin);
     for (const QSqlRecord &f : *sin) {
@@ -586,7 +588,13 @@ Result<std::vector<RegistroEnvio>> ColaVerifactu(Db &db)
         r.documento.fecha = Db::toDate(f.value(3));
         r.fechaExpedicion = r.documento.fecha;
         r.factura = numeroFactura(r.documento.serie, r.documento.numero);
-        const CifrasVerifactu c = CalculaCifras(*total, *tips, *iva);
+        // A divided table's part declares the base it kept.
+        std::optional<data::ParteCobro> parte;
+        if (const Status st
+            = data::SumaParteGuardada(parte, f.value(7), f.value(8), f.value(9), f.value(10));
+            !st.ok())
+            return R::failureOf(st);
+        const CifrasVerifactu c = CalculaCifras(*total, *tips, *iva, parte);
         r.taxRate = c.taxRate;
         r.taxBase = c.taxBase;
         r.taxAmount = c.taxAmount;

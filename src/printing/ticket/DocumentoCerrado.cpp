@@ -98,6 +98,12 @@ Result<DocumentoCerrado> LeeDocumentoCerrado(Db &db, const ConsultaDocumento &c)
             break;
         d.filas.append(r);
     }
+    for (const QSqlRecord &r : d.filas)
+        if (const platform::Status st = data::SumaParteGuardada(d.parte,
+                r.value(QStringLiteral("BaseParte")), r.value(QStringLiteral("ComidaParte")),
+                r.value(QStringLiteral("BebidaParte")), r.value(QStringLiteral("OtrosParte")));
+            !st.ok())
+            return Result<DocumentoCerrado>::failureOf(st);
 
     // The lines are those of exactly these rows.
     const QSqlRecord &r = d.filas.at(0);

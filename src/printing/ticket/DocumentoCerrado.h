@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/cobro/RepartoDivision.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -109,7 +110,15 @@ struct DocumentoCerrado
     // The number the document was closed under: its first row's N_Tiquet, else Albaran, else
     // TicketInvitacion.
     int numero = 0;
+    // A divided table's part: what the split kept on its rows. Its paper prints that base.
+    std::optional<data::ParteCobro> parte;
     bool vacio() const { return filas.isEmpty(); }
+    // The base and VAT the layouts print for `total` (less its tips) at VAT figure `factor`: a
+    // part charged its share prints the base it kept, any other the split of `total`.
+    data::BaseCuota desglose(platform::Importe total, double factor) const
+    {
+        return data::DesglosaIvaDocumento(total, factor, parte);
+    }
 };
 
 // Nothing read (an empty document) for a selection of none.

@@ -251,7 +251,7 @@ Status Ticket::totales()
     const auto descuentoCobrado = [&] {
         if (nTotalDescontado) {
             nTotal = *nTotalDescontado;
-            nImporteDto = nBaseLineas - data::DesglosaIva(nTotal, nValorIva).base;
+            nImporteDto = nBaseLineas - doc.desglose(nTotal, nValorIva).base;
             return;
         }
         nImporteDto = bill::ImporteDescuento(nBaseLineas, nDto);
@@ -260,7 +260,7 @@ Status Ticket::totales()
     const QString tasa
         = bill::EtiquetaImpuesto(terminal::Param.cImpuesto, bill::TasaIva(nValorIva, true), false);
     const auto baseYTasa = [&] {
-        const data::BaseCuota iva = data::DesglosaIva(nTotal, nValorIva);
+        const data::BaseCuota iva = doc.desglose(nTotal, nValorIva);
         negrita(true);
         en(0, QStringLiteral("Base Imp.:"));
         negrita(false);
@@ -368,7 +368,7 @@ Status Ticket::lineasApartePagina()
     if (!s33.ok() || !s0.ok() || !s56.ok())
         return Status::failure(!s33.ok() ? s33.error() : !s0.ok() ? s0.error() : s56.error());
     if (terminal::Param.lInvitacionSinIva == u"0") {
-        const data::BaseCuota iva = data::DesglosaIva(nTotal, nValorIva);
+        const data::BaseCuota iva = doc.desglose(nTotal, nValorIva);
         aparte.linea(*s33 + A(TQ(QStringLiteral("Base Imp. :"))) + *s0 + R(A(Fmt(iva.base)), 31));
         aparte.linea(*s33 + L(tasa, 10) + ":" + *s0 + R(A(Fmt(iva.cuota)), 31));
         aparte.linea(QByteArray(48, '_'));

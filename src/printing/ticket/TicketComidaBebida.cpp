@@ -538,7 +538,7 @@ private:
         const QString base = QStringLiteral("Base Imp. :");
         const QString total = QStringLiteral("Total Euros ");
         const data::BaseCuota iva = sinIva ? data::BaseCuota { totalTiquet, Importe() }
-                                           : data::DesglosaIva(totalTiquet, v);
+                                           : d.documento.desglose(totalTiquet, v);
         j.linea(b8 + (traducido ? T(base) : A(base)) + R(Fmt(iva.base), 32));
         j.linea(b8 + L(etiqueta(true), 10) + ":" + R(Fmt(iva.cuota), 32));
         j.linea(raya(kAncho));
@@ -572,7 +572,7 @@ private:
                     totalTiquet = totalDescontado();
                     // Between two bases the percentage is what leaves the base printed above
                     // to leave the one below.
-                    mostrado = antes - data::DesglosaIva(totalTiquet, v).base;
+                    mostrado = antes - d.documento.desglose(totalTiquet, v).base;
                 } else {
                     totalTiquet = PorFactor(baseTiquet - dtoClub, v);
                 }

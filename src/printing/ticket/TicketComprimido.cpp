@@ -136,7 +136,7 @@ Status totales(Comprimido &c)
             j.linea("Dto. Club :" + R(Fmt(c.nDtoClub), 24) + " -");
             c.total -= PorFactor(c.nDtoClub, v, 4);
         }
-        const data::BaseCuota iva = data::DesglosaIva(c.total, v);
+        const data::BaseCuota iva = c.d.documento.desglose(c.total, v);
         j.linea(blancos(3) + "Base Imp. :" + R(Fmt(iva.base), 21));
         j.linea(blancos(3) + L(tasa, 10) + ":" + R(Fmt(iva.cuota), 21));
         j.linea(rayaTicket());

@@ -426,7 +426,7 @@ Status Laser::totales()
             if (!reparto.ok())
                 return Status::failureOf(reparto);
             nTotalLineas = reparto->total;
-            dto = base - data::DesglosaIva(nTotalLineas, f).base;
+            dto = base - doc.desglose(nTotalLineas, f).base;
         } else {
             // The club discount is not kept when both apply.
             nTotalLineas = bill::PorFactor(nBaseDto - dto, f);
@@ -434,7 +434,7 @@ Status Laser::totales()
         en(1.0, QStringLiteral("Descuento ") + llano(nDtoTiquet) + QStringLiteral("%:"));
         derecha(8.0, QStringLiteral("-") + Fmt(dto));
     }
-    const data::BaseCuota iva = data::DesglosaIva(nTotalLineas, f);
+    const data::BaseCuota iva = doc.desglose(nTotalLineas, f);
     const double x = estrecho() ? 8.5 : 9.5;
     if (forma.columnas) {
         en(1.0, estrecho() ? QStringLiteral("Base Imp") : QStringLiteral("Base Imp.:"));

@@ -167,7 +167,7 @@ Status Laser::totalesReimpresion()
             }
             if (nLineas < Perfil.nImpLineas)
                 blanco(Perfil.nImpLineas - nLineas + 1);
-            const data::BaseCuota iva = data::DesglosaIva(nTotalLineas, f);
+            const data::BaseCuota iva = doc.desglose(nTotalLineas, f);
             fijo(8.0, blancos(85) + Fmt(iva.cuota), true, true);
             blanco(3);
             tamano(15);

@@ -232,7 +232,7 @@ private:
         // The rate printed is a fixed "7%", whatever the department's.
         const QString impuesto = terminal::Param.cImpuesto + QStringLiteral("7%");
         const QByteArray b8 = blancos(8);
-        const data::BaseCuota iva = data::DesglosaIva(nTotal, v);
+        const data::BaseCuota iva = d.documento.desglose(nTotal, v);
         j.linea(b8 + "Base Imp. :" + R(Fmt(iva.base), 32));
         j.linea(b8 + L(impuesto, 10) + ":" + R(Fmt(iva.cuota), 32));
         j.linea(raya());

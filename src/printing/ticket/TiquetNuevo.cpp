@@ -477,7 +477,7 @@ Status Tiquet::totalesIncluido()
         negrita(true);
         en(0, QStringLiteral("Base Imp.:"));
         negrita(false);
-        const data::BaseCuota iva = data::DesglosaIva(nTotalTiquet, nIvaDpto);
+        const data::BaseCuota iva = doc.desglose(nTotalTiquet, nIvaDpto);
         derecha(6.4, Fmt(iva.base));
         negrita(true);
         en(0, rate);
@@ -558,7 +558,7 @@ Status Tiquet::totalesIncluido()
         else
             linea(S8 + QStringLiteral("Dto ") + bebida + QStringLiteral(" % Bebida:")
                 + A(menosClub, "D", 27));
-        const data::BaseCuota iva = data::DesglosaIva(nTotalTiquet, nIvaDpto);
+        const data::BaseCuota iva = doc.desglose(nTotalTiquet, nIvaDpto);
         linea(TQ(QStringLiteral("Base Imp. :")) + A(Fmt(iva.base), "D", 31));
         linea(A(rate, "I", 10) + u':' + A(Fmt(iva.cuota), "D", 31));
     } else {

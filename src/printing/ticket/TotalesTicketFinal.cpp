@@ -36,7 +36,7 @@ void conIva(TicketFinal &t)
 
     if (t.nDto > 0) {
         j.linea(b8 + T("Total Euros ") + L(r1, 8) + " Inc:" + R(Fmt(t.nTotal), 18));
-        const Importe base = data::DesglosaIva(t.nTotal, v).base;
+        const Importe base = t.documento.desglose(t.nTotal, v).base;
         j.linea(b8 + "Base Imp. :" + R(Fmt(base), 32));
         if (club) {
             t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
@@ -48,18 +48,18 @@ void conIva(TicketFinal &t)
             } else {
                 // The lines were charged after their shares of the discount: the total is theirs.
                 t.nTotal = t.nTotalDescontado;
-                t.nImporteDto = base - data::DesglosaIva(t.nTotal, v).base;
+                t.nImporteDto = base - t.documento.desglose(t.nTotal, v).base;
             }
             // Between two net bases the discount is what leaves the base, so the three add up
             // as printed.
             const Importe despues
-                = sinIva ? t.nBaseLineas - t.nImporteDto : data::DesglosaIva(t.nTotal, v).base;
+                = sinIva ? t.nBaseLineas - t.nImporteDto : t.documento.desglose(t.nTotal, v).base;
             j.linea(b8 + T("Descuento :") + R(Fmt(base - despues), 32));
         }
     }
     if (club) {
         t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
-        const data::BaseCuota iva = data::DesglosaIva(t.nTotal, v);
+        const data::BaseCuota iva = t.documento.desglose(t.nTotal, v);
         j.linea(b8 + "Dto Com/Beb:" + R(Fmt(t.nDtoClub), 31));
         j.linea(b8 + T("Base Imp. :") + R(Fmt(iva.base), 32));
         j.linea(b8 + L(r1, 10) + ":" + R(Fmt(iva.cuota), 32));
@@ -68,7 +68,7 @@ void conIva(TicketFinal &t)
         j.linea(b8 + T("Base Imp. :") + R(Fmt(t.nBaseLineas - t.nImporteDto), 32));
         j.linea(b8 + L(r1, 10) + ":" + R(Fmt(Importe()), 32));
     } else {
-        const data::BaseCuota iva = data::DesglosaIva(t.nTotal, v);
+        const data::BaseCuota iva = t.documento.desglose(t.nTotal, v);
         j.linea(b8 + T("Base Imp. :") + R(Fmt(iva.base), 32));
         j.linea(b8 + L(r1, 10) + ":" + R(Fmt(iva.cuota), 32));
     }

@@ -58,7 +58,7 @@ Status conIva(TicketServicio &t, Importe &nImporteDto)
                 t.nTotal = reparto->total;
             }
             // The net discount is what leaves the base printed above to leave the one below.
-            nImporteDto = base - data::DesglosaIva(t.nTotal, v).base;
+            nImporteDto = base - t.d->documento.desglose(t.nTotal, v).base;
             j.linea(b8 + T("Descuento :") + R(Fmt(nImporteDto), 32));
         }
     }
@@ -69,7 +69,7 @@ Status conIva(TicketServicio &t, Importe &nImporteDto)
         t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
         j.linea(b8 + "Dto Com/Beb:" + R(Fmt(t.nDtoClub), 31));
     }
-    const data::BaseCuota iva = data::DesglosaIva(t.nTotal, v);
+    const data::BaseCuota iva = t.d->documento.desglose(t.nTotal, v);
     j.linea(b8 + T("Base Imp. :") + R(Fmt(iva.base), 32));
     j.linea(b8 + L(r1, 10) + ":" + R(Fmt(iva.cuota), 32));
     j.linea(raya());

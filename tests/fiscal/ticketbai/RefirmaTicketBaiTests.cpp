@@ -80,6 +80,29 @@ protected:
     }
 };
 
+// A divided table's part signed again declares the base it kept, its share of the table's base
+// (3,03 of 3,34 for a part of 30,00 in nine), not its own total worked out again (3,04).
+TEST_P(RefirmaTicketBaiTest, ADividedTablesPartIsSignedWithTheBaseItKept)
+{
+    sql(QStringLiteral(
+        "INSERT INTO TiraZ (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, SerieTicket, Edo, "
+        "Categoria, Codigo, Unidades, Importe, Dto, NoAplicaDto, FechaHotel, Hora, Fecha, Tips, "
+        "Imp0, Imp0Iva, Fp0, BaseParte, ComidaParte, BebidaParte, OtrosParte) VALUES (7, '311', "
+        "1, 120, 0, 'A7', 'Cobrado', 1, 1, 1, 3.34, 0, 0, '2026-12-17', '00:15:00', "
+        "'2026-12-18', 0, 3.03, 3.34, 1, 3.03, 2.23, 1.11, 0)"));
+    detalle(120);
+    const auto r = refirma(120);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    ASSERT_EQ(m_firmante->peticiones.size(), 1u);
+    const auto e = test::elementos(m_firmante->peticiones[0].documento);
+    const QString I = QStringLiteral(
+        "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/DesgloseIVA/"
+        "DetalleIVA/");
+    EXPECT_EQ(e.value(QStringLiteral("Factura/DatosFactura/ImporteTotalFactura")), u"3.34");
+    EXPECT_EQ(e.value(I + QStringLiteral("BaseImponible")), u"3.03");
+    EXPECT_EQ(e.value(I + QStringLiteral("CuotaImpuesto")), u"0.31");
+}
+
 TEST_P(RefirmaTicketBaiTest, AnUnsignedTiraZTicketIsSignedChainedAndItsRowUpdated)
 {
     ticketZ(120);

@@ -85,6 +85,66 @@ TEST_P(DesgloseTickets, EveryPaidTicketPrintsTheFiscalSplitOfItsTotal)
     }
 }
 
+// A divided table's part prints the base the split kept, its share of the table's base, on each
+// receipt layout of the paid ticket: table 31 of 30,00 at 10 % in nine, its first part 3,34 of
+// 3,03 base (27,27 shared), not 3,04 + 0,30; at 21 % a part of 4,04 that kept 3,33, not 3,34 +
+// 0,70.
+TEST_P(DesgloseTickets, ADividedTablesPartPrintsTheBaseItKept)
+{
+    const struct
+    {
+        const char *nombre;
+        std::function<Status(LlamadaTicketFinal &)> imprime;
+        const char *micros;
+    } formatos[] = {
+        { "compact", ReimprimeTicket, "0" },
+        { "food and drink", ImprimeTicketComidaBebida, "0" },
+        { "Micros", ImprimeTicketMicros, "1" },
+        { "closed", ImprimeTicketFinal, "0" },
+    };
+    const struct
+    {
+        int tasa;
+        const char *total, *base, *cuota, *comida, *bebida;
+    } partes[] = {
+        { 10, "3.34", "3.03", "0.31", "2.23", "1.11" },
+        { 21, "4.04", "3.33", "0.71", "2.69", "1.35" },
+    };
+    for (const auto &f : formatos) {
+        for (const auto &c : partes) {
+            SCOPED_TRACE(
+                std::string(f.nombre) + ", " + c.total + " at " + std::to_string(c.tasa) + " %");
+            reiniciaInterruptores();
+            Param.PreFactura = QStringLiteral("0");
+            Param.PreFacturaTexto = QStringLiteral("0");
+            Param.lImpresoraMicros = QString::fromLatin1(f.micros);
+            sql(QStringLiteral("DELETE FROM Tira;"));
+            QDir(cola()).removeRecursively();
+            sql(QStringLiteral("UPDATE Departamentos SET IVA = %1 WHERE IdDepartamento = 1")
+                    .arg(c.tasa));
+            documento(1, 100, 0, { { "Parte", 1, c.total } }, { { 1, c.base, c.total } },
+                QStringLiteral("BaseParte = %1, ComidaParte = %2, BebidaParte = %3, "
+                               "OtrosParte = 0")
+                    .arg(QLatin1String(c.base), QLatin1String(c.comida), QLatin1String(c.bebida)));
+            LlamadaTicketFinal l;
+            l.nDpto = 1;
+            l.numDocumento = 100;
+            l.numTicket = 100;
+            const Status st = f.imprime(l);
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+            const QList<QByteArray> t = trabajos();
+            ASSERT_FALSE(t.isEmpty());
+            const auto leido = LeeDesgloseImpreso(t.first());
+            ASSERT_TRUE(leido.has_value()) << t.first().toStdString();
+            const auto cifra
+                = [](const char *x) { return *Importe::fromText(QString::fromLatin1(x)); };
+            EXPECT_EQ(leido->base, cifra(c.base)) << t.first().toStdString();
+            EXPECT_EQ(leido->cuota, cifra(c.cuota)) << t.first().toStdString();
+            EXPECT_EQ(leido->total, cifra(c.total)) << t.first().toStdString();
+        }
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(DesgloseTickets);
 
 } // namespace desglose_tickets
