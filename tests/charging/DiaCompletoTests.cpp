@@ -729,7 +729,7 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
         // The Z's summaries of the divided table's parts carry the bases the parts kept: each
         // set of nine adds up to the divided table's base.
         for (size_t i = 0; i < std::size(kCaminos); ++i) {
-            if (kCaminos[i].via != Dividida || hechos[i].omitido)
+            if (kCaminos[i].via != Dividida)
                 continue;
             auto partes = db().query(QStringLiteral("SELECT FACTURA, BRUTO FROM "
                                                     "OperacionesCargosBCF WHERE ID > ? AND "
