@@ -1,9 +1,12 @@
 // One day of the restaurant charged, read by its X and then, closed by its Z, by the sales
 // listings of the statistics window: the same lines give one total everywhere, to the cent.
+#include "charging/DivisionCuenta.h"
 #include "charging/anulacion/DocumentoAnulacion.h"
 #include "charging/anulacion/DocumentosAnulados.h"
+#include "charging/cierre/CierreMesa.h"
 #include "closing/DiaCierre.h"
 #include "stats/listado/NetoLineas.h"
+#include "support/CierreEfectivo.h"
 #include "support/ListadosDelDia.h"
 
 #include <functional>
@@ -197,6 +200,69 @@ TEST_P(ListadosDelDiaTest, TheListingsOfInvitationsTariffsAndCustomersTotalWhatT
             db(), c.item, c.libro, test::listados::seleccionDelDia(c.libro));
         ASSERT_TRUE(t.count(c.total)) << t.size();
         EXPECT_EQ(t.at(c.total), c.esperado);
+    }
+}
+
+// A table of a department whose prices exclude VAT, divided by the split and each part charged in
+// cash, then closed by the Z: each part is charged its share of the table with VAT (10,00 net in
+// three: 3,67, 3,67 and 3,66), and every listing with VAT lists the parts at that, not at their net
+// prices with the rate on top (3,3349 x 1,1 is 3,66839), so it totals what the day was charged.
+// Reckoned so, 1,00 in eight parts would list a cent short and 1,64 in nine a cent over.
+TEST_P(ListadosDelDiaTest, EveryListingWithVatListsADividedTablesPartsAsTheyWereCharged)
+{
+    test::parametrosCobroEfectivo();
+    sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = 0 WHERE IdDepartamento = 1"));
+    ASSERT_DOUBLE_EQ(data::DevuelveIva(1, false).valueOr(0), 0.1);
+    const struct
+    {
+        const char *neto;
+        int partes;
+        const char *cobrado;
+    } casos[] = { { "10.00", 3, "11.00" }, { "1.00", 8, "1.10" }, { "1.64", 9, "1.80" } };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.neto) + " / " + std::to_string(c.partes));
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ; DELETE FROM TiraAbierta"));
+        auto linea = db().exec(
+            QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Orden, "
+                           "Categoria, Codigo, Unidades, Importe, NoAplicaDto, Dto, DtoClub, "
+                           "N_Tiquet, Albaran, Edo, Camarero, Comensales, \"Desc\", IDKUZ, "
+                           "Fecha, Hora) VALUES (1, '41', 1, 1, 1, ?, 1, ?, 0, 0, 0, 0, 0, "
+                           "'Abierta', 1, 2, '', '1', '2026-12-18', '13:05:00')"),
+            { kPlato, test::eur(c.neto).toVariant() });
+        ASSERT_TRUE(linea.ok()) << linea.error().toStdString();
+        charging::EntradaDivision e;
+        e.departamento = 1;
+        e.mesa = QStringLiteral("41");
+        e.partes = c.partes;
+        e.camarero = 1;
+        e.comensales = QStringLiteral("2");
+        e.moneda = QStringLiteral("EUR");
+        e.articulo = { kFamiliaParte, kParte };
+        auto d = charging::IniciaDivision(db(), e);
+        ASSERT_TRUE(d.ok()) << d.error().toStdString();
+        for (const QString &parte : d->codigos) {
+            data::EntradaCierre cobro = test::entradaEfectivo(db(), 1, parte, QStringLiteral("1"));
+            cobro.ctx.turno = QStringLiteral("Mañana");
+            const data::ResultadoCierre r = charging::CierraMesa(db(), cobro);
+            ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+        }
+        const data::ResultadoCierre r = charging::CierraDivision(
+            db(), *d, QStringLiteral("Mañana"), false, QStringLiteral("1"));
+        ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+        const auto x = cierre(1);
+        EXPECT_EQ(dia(x, "Totales"), QString::fromLatin1(c.cobrado).replace(u'.', u','));
+        cierre(1, true);
+
+        const QDate hoy = platform::Clock::today();
+        for (const test::listados::ListadoDelDia &l : test::listados::listadosDelDia()) {
+            if (!l.conIva)
+                continue;
+            SCOPED_TRACE(std::string(l.item) + (l.libro ? " en libro" : " en texto"));
+            const std::map<int, Importe> t = test::listados::totalesListado(
+                db(), l.item, l.libro, test::listados::seleccionDelDia(l, hoy, hoy));
+            ASSERT_TRUE(t.count(l.total)) << t.size();
+            EXPECT_EQ(t.at(l.total), test::eur(c.cobrado));
+        }
     }
 }
 

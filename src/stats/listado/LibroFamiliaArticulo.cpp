@@ -158,7 +158,7 @@ platform::Status LibroFamiliaArticulo::vuelca(
         const FilaVentasTmp &r = filas[i];
         if (r.fNeto != 0)
             netos.anade(i,
-                ConIvaDeLinea(
+                CobradoConIva(r.conIva ? std::optional(*r.conIva * r.lineas) : std::nullopt,
                     Cobrado(r.cobrado, r.bruto.multiplica(r.unidades), r.dto) * r.lineas, r.fIva),
                 r.fNeto);
     }

@@ -46,6 +46,11 @@ Importe ConIvaDeLinea(Importe linea, double f, int decimales)
     return f > 1 ? linea.redondea(decimales) : linea.multiplica(1 + f, decimales);
 }
 
+Importe CobradoConIva(const std::optional<Importe> &guardado, Importe cobrado, double f)
+{
+    return guardado ? *guardado : ConIvaDeLinea(cobrado, f);
+}
+
 Importe NetoDeBruto(Importe bruto, double f)
 {
     return f > 1 ? bruto.divide(f, 2) : bruto.redondea(2);

@@ -38,6 +38,11 @@ QString SumaCobrada(const QString &columna = QStringLiteral("MiCobrado"));
 // top (none at 0); rounded once to `decimales` places (kept to the ten-thousandth unless asked).
 platform::Importe ConIvaDeLinea(
     platform::Importe linea, double f, int decimales = platform::Importe::kDecimales);
+// What a line, or a set of lines, was charged with VAT: `guardado` where the charge stored it so
+// (MiCobradoIva: a divided table's part is listed at what it was charged, not at its net price with
+// the rate on top), else `cobrado` (Cobrado) with its VAT under `f` (ConIvaDeLinea).
+platform::Importe CobradoConIva(
+    const std::optional<platform::Importe> &guardado, platform::Importe cobrado, double f);
 
 // A sold amount net of VAT by its department's figure `f` (DevuelveIva without percentage):
 // divided by `f` above 1, itself otherwise; rounded once to the cent.

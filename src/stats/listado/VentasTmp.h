@@ -28,13 +28,16 @@ struct FilaVentasTmp
     platform::Importe bruto; // one unit as charged (its mixer's part off), for a netted listing
     double fNeto = 0; // in a workbook, the VAT figure `bruto` nets by; 0: `total` is the amount
     // In a workbook listed with VAT, the VAT figure of the row's department: at or below 1 its
-    // lines as charged take that rate on top (ConIvaDeLinea); 0 puts nothing on top.
+    // lines as charged take that rate on top (CobradoConIva); 0 puts nothing on top.
     double fIva = 0;
     platform::Importe coste;
     double dto = 0;
     // One line's whole amount as charged (its mixer's part off), where the charge stored it
     // (CobradoLeido).
     std::optional<platform::Importe> cobrado;
+    // In a listing with VAT, one line's whole amount with it where the charge stored it
+    // (MiCobradoIva), taken before its VAT is reckoned (CobradoConIva).
+    std::optional<platform::Importe> conIva;
     int ticket = 0;
     QDate fecha;
     int fp0 = 0;

@@ -24,10 +24,10 @@ namespace ventas_total_interno {
 // Equal lines come as one row with their count: every figure below is one line's.
 const QString kColumnasVentas = QStringLiteral(
     "Departamento, Orden, categoria, codigo, Familia, \"Desc\", Descripcion, Unidades, MiTotal, "
-    "Dto, PrecioCoste, COUNT(*), MiCobrado");
+    "Dto, PrecioCoste, COUNT(*), MiCobrado, MiCobradoIva");
 const QString kGrupoVentas = QStringLiteral(
     "GROUP BY Departamento, Orden, categoria, codigo, Familia, \"Desc\", Descripcion, "
-    "Unidades, MiTotal, Dto, PrecioCoste, MiCobrado");
+    "Unidades, MiTotal, Dto, PrecioCoste, MiCobrado, MiCobradoIva");
 // The combined articles are listed with nothing of their own: the sold line's family and the
 // text of the mixer's family.
 const QString kColumnasCombinados
@@ -67,6 +67,7 @@ struct Venta
     FilaVentasTmp fila;
     Importe miTotal;
     std::optional<Importe> cobrado;
+    std::optional<Importe> conIva;
     int departamento = 0;
 };
 
@@ -111,6 +112,7 @@ Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &context
             v.fila.coste = coste->redondea(2);
             v.fila.lineas = r.value(11).toLongLong();
             v.cobrado = CobradoLeido(r.value(12));
+            v.conIva = CobradoLeido(r.value(13));
             v.departamento = p.departamento;
             ventas.push_back(std::move(v));
             return true;
@@ -147,7 +149,8 @@ Status ListVentasTotal(const SeleccionEstadistica &sel, ContextoListado &context
             return Status::failureOf(f);
         // The amount as charged, less its discount, with VAT by its own department's prices:
         // rounded once, over the rows.
-        fila.bruto = ConIvaDeLinea(Cobrado(venta.cobrado, venta.miTotal, fila.dto), *f);
+        fila.bruto
+            = CobradoConIva(venta.conIva, Cobrado(venta.cobrado, venta.miTotal, fila.dto), *f);
         tmp.anade(std::move(fila));
     }
     ventas.clear();

@@ -29,7 +29,7 @@ namespace detallado_libro_interno {
 
 const QString kColumnasVentas = QStringLiteral(
     "categoria, codigo, Familia, Descripcion, Unidades, Importe, ImporteCombinado, PrecioCoste, "
-    "Dto, N_Tiquet, Albaran, FechaHotel, Fp0, Departamento, Turno, MiCobrado");
+    "Dto, N_Tiquet, Albaran, FechaHotel, Fp0, Departamento, Turno, MiCobrado, MiCobradoIva");
 const QString kOrdenVentas = QStringLiteral("ORDER BY ID");
 const QString kColumnasCombinados = QStringLiteral(
     "b.CatCombinado, b.CodCombinado, c.Descripcion AS DescFamilia, b.DescCombinado, "
@@ -94,6 +94,7 @@ Status llena(const SeleccionVentas &s, platform::Db &db, VentasTmp &tmp, bool &h
             v.fp0 = r.value(12).toInt();
             v.turno = r.value(14).toString();
             v.cobrado = CobradoSinCombinado(r.value(15), combinado, v.unidades, v.dto);
+            v.conIva = CobradoLeido(r.value(16));
             leidas.emplace_back(std::move(v), r.value(13).toInt());
             hayVentas = true;
             return fallo.ok();
@@ -140,7 +141,7 @@ std::vector<Importe> BrutosDetallado(const std::vector<FilaVentasTmp> &filas, do
 {
     NetoLineas brutos;
     for (size_t i = 0; i < filas.size(); ++i) {
-        brutos.anade(i, ConIvaDeLinea(CobradoDetallado(filas[i]), f), 1);
+        brutos.anade(i, CobradoConIva(filas[i].conIva, CobradoDetallado(filas[i]), f), 1);
     }
     std::vector<Importe> r = brutos.netos();
     r.resize(filas.size());

@@ -42,7 +42,8 @@ platform::Status empieza(const SeleccionEstadistica &sel, ListadoVentas listado,
 // it, or their units at its amount less the discount (Cobrado), to the ten-thousandth.
 platform::Importe CobradoDetallado(const FilaVentasTmp &fila);
 // The rows' amounts with VAT at the VAT figure `f` (a rate, at most 1, adds its VAT): what they
-// were charged, rounded once over the rows (NetoLineas), so that they add up to the total.
+// were charged (CobradoConIva), rounded once over the rows (NetoLineas), so that they add up to
+// the total.
 std::vector<platform::Importe> BrutosDetallado(const std::vector<FilaVentasTmp> &filas, double f);
 // Rows 1 to 6 of both workbooks.
 CabeceraLibro cabecera(const SeleccionEstadistica &sel);

@@ -40,6 +40,7 @@ struct LineaLibro
     std::optional<Importe> precioCoste;
     double dto = 0;
     std::optional<Importe> cobrado; // one line, its mixer's part off (CobradoSinCombinado)
+    std::optional<Importe> conIva; // one line with VAT, where the charge stored it
     qint64 lineas = 1;
 };
 
@@ -76,11 +77,11 @@ Result<Sentencias> sentencias(const SeleccionEstadistica &sel)
     Sentencias s;
     s.ventas = QStringLiteral("SELECT Departamento, Familia, categoria, codigo, Descripcion, "
                               "\"Desc\", Unidades, Importe, ImporteCombinado, PrecioCoste, Dto, "
-                              "COUNT(*), MiCobrado FROM Base_Esta")
+                              "COUNT(*), MiCobrado, MiCobradoIva FROM Base_Esta")
         + condicion->donde()
         + QStringLiteral(" GROUP BY Departamento, Familia, categoria, codigo, Descripcion, "
                          "\"Desc\", Unidades, Importe, ImporteCombinado, PrecioCoste, Dto, "
-                         "MiCobrado");
+                         "MiCobrado, MiCobradoIva");
     s.valoresVentas = condicion->valores;
     s.combinados = QStringLiteral("SELECT b.CatCombinado, b.CodCombinado, c.Descripcion, "
                                   "b.DescCombinado, b.Unidades, b.ImporteCombinado, "
@@ -130,6 +131,7 @@ Status lee(const SeleccionEstadistica &sel, ContextoListado &contexto, Lectura &
               x.dto = r.value(10).toDouble();
               x.lineas = r.value(11).toLongLong();
               x.cobrado = CobradoSinCombinado(r.value(12), x.combinado, x.unidades, x.dto);
+              x.conIva = CobradoLeido(r.value(13));
               l.lineas.push_back(std::move(x));
               return fallo.ok();
           });
@@ -224,6 +226,7 @@ Status llena(const Lectura &lectura, double f1, bool textoLibre, bool conIva, Ve
             if (!iva.ok())
                 return Status::failureOf(iva);
             f.fIva = *iva;
+            f.conIva = l.conIva;
         }
         f.coste
             = l.precioCoste && *l.precioCoste > Importe() ? l.precioCoste->redondea(2) : Importe();

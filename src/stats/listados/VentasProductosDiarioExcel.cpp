@@ -66,7 +66,7 @@ std::vector<Grupo> agrupa(const VentasTmp &tmp)
         g.unidades += f->unidades;
         // `Total` is one unit's amount: the group's is each row's units times it, as charged,
         // with VAT by its department's prices.
-        g.importe += ConIvaDeLinea(CobradoDetallado(*f), f->fIva);
+        g.importe += CobradoConIva(f->conIva, CobradoDetallado(*f), f->fIva);
     }
     // Rounded once over the groups, so that they add up to the total.
     RedondeaUnaVez(grupos, &Grupo::importe);

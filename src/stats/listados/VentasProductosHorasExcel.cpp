@@ -28,14 +28,17 @@ namespace productos_horas_excel_interno {
 namespace {
 QString sentencia(bool porHoras)
 {
-    // The hour as its first two characters: TIME reads "09:30:00" as text on both engines.
+    // The hour as its first two characters: TIME reads "09:30:00" as text on both engines. The
+    // lines whose amount with VAT the charge stored (MiCobradoIva) group apart from the others.
     return QStringLiteral("SELECT substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, "
-                          "SUM(Unidades), Importe, Dto, %1 FROM Base_Esta WHERE Departamento = ? "
+                          "SUM(Unidades), Importe, Dto, %1, SUM(MiCobradoIva) FROM Base_Esta "
+                          "WHERE Departamento = ? "
                           "AND FechaHotel >= ? AND FechaHotel <= ? ")
                .arg(SumaCobrada())
         + (porHoras ? QStringLiteral("AND Hora >= ? AND Hora <= ? ") : QString())
         + QStringLiteral(
-            "GROUP BY substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, Importe, Dto");
+            "GROUP BY substr(CAST(Hora AS VARCHAR(12)), 1, 2), Descripcion, Importe, Dto, "
+            "MiCobradoIva");
 }
 } // namespace
 
@@ -84,7 +87,7 @@ Result<std::vector<VentaHora>> VentasHoras(
                 filas.push_back({ hora, descripcion.trimmed(), 0, {} });
             VentaHora &fila = filas[it->second];
             fila.unidades += unidades;
-            fila.importe += ConIvaDeLinea(cobrado, f);
+            fila.importe += CobradoConIva(CobradoLeido(r.value(6)), cobrado, f);
             return true;
         });
     if (!st.ok())

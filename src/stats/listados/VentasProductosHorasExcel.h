@@ -45,9 +45,10 @@ struct VentaHora
 
 // The closed lines of department `dpto` from `fechaIni` to `fechaFin` and `desde` to `hasta`
 // (all inclusive; two invalid times: every line, those without an hour under an empty one),
-// grouped by hour, article text and unit price; in order of hour, then text
-// by code point. `f` is the department's VAT figure: a rate (at most 1) adds its VAT. The
-// amounts are rounded once over them all (NetoLineas at figure 1), so they add up to the total.
+// grouped by hour, article text and unit price; in order of hour, then text by code point. `f`
+// is the department's VAT figure: a rate (at most 1) adds its VAT, where the charge stored none
+// (CobradoConIva). The amounts are rounded once over them all (NetoLineas at figure 1), so they
+// add up to the total.
 platform::Result<std::vector<VentaHora>> VentasHoras(
     platform::Db &db, int dpto, QDate fechaIni, QDate fechaFin, QTime desde, QTime hasta, double f);
 
