@@ -2,7 +2,8 @@
 -- the split stored it (its food, drink and other, times its units, so that a cancelled part takes
 -- them back); NULL on any other line and on a part charged less a percentage. The listings with
 -- VAT take it instead of the part's net price with the rate on top, which misses it by a fraction
--- of a cent. The views that read Base_Esta go first and come back as they were.
+-- of a cent. A cancelling line's stored discount share counts with the sign of its own amount,
+-- as before. The views that read Base_Esta go first and come back as they were.
 DROP VIEW Base_Invi;
 DROP VIEW Hora;
 DROP VIEW Base_Dtos_Seg;
@@ -39,22 +40,26 @@ SELECT t.ID, t.Departamento, t.Mesa, t.Secuencia, t.Comensales, t.Categoria AS c
        t.DtoLinea, t.NoAplicaDto,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END AS MiCobrado,
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END AS MiCobrado,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END
            * CASE WHEN p.Tipo = 0 THEN 1
                   WHEN p.Tipo = 2 THEN CAST(p.Por_Comida AS NUMERIC(19,4)) / 100
                   ELSE 0 END AS MiComidaCobrada,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END
            * CASE WHEN p.Tipo = 1 THEN 1
                   WHEN p.Tipo = 2 THEN CAST(p.Por_Bebida AS NUMERIC(19,4)) / 100
                   ELSE 0 END AS MiBebidaCobrada,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END
            * CASE WHEN p.Tipo = 3 THEN 1
                   WHEN p.Tipo = 2 THEN CAST(p.Por_Otros AS NUMERIC(19,4)) / 100
                   ELSE 0 END AS MiOtrosCobrado,
@@ -104,22 +109,26 @@ SELECT t.ID, t.Departamento, t.Mesa, t.Secuencia, t.Comensales, t.Categoria AS c
        t.DtoLinea, t.NoAplicaDto,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END AS MiCobrado,
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END AS MiCobrado,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END
            * CASE WHEN p.Tipo = 0 THEN 1
                   WHEN p.Tipo = 2 THEN CAST(p.Por_Comida AS NUMERIC(19,4)) / 100
                   ELSE 0 END AS MiComidaCobrada,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END
            * CASE WHEN p.Tipo = 1 THEN 1
                   WHEN p.Tipo = 2 THEN CAST(p.Por_Bebida AS NUMERIC(19,4)) / 100
                   ELSE 0 END AS MiBebidaCobrada,
        CASE WHEN COALESCE(t.Dto, 0) = 0 THEN NULL
             WHEN t.NoAplicaDto <> 0 THEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe
-            ELSE t.DtoLinea END
+            WHEN CAST(t.Unidades AS NUMERIC(19,4)) * t.Importe < 0 THEN -ABS(t.DtoLinea)
+            ELSE ABS(t.DtoLinea) END
            * CASE WHEN p.Tipo = 3 THEN 1
                   WHEN p.Tipo = 2 THEN CAST(p.Por_Otros AS NUMERIC(19,4)) / 100
                   ELSE 0 END AS MiOtrosCobrado,
