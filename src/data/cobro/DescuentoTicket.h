@@ -34,7 +34,8 @@ std::vector<platform::Importe> LineasConDescuento(const std::vector<platform::Im
 platform::Fraccion NetoDescontadoExacto(
     platform::Fraccion neto, platform::Importe pct, platform::Importe club);
 // The same to the cent.
-platform::Importe NetoDescontado(platform::Importe neto, platform::Importe pct, platform::Importe club);
+platform::Importe NetoDescontado(
+    platform::Importe neto, platform::Importe pct, platform::Importe club);
 // What a ticket charges for lines whose net of VAT is `neto` after its discounts
 // (NetoDescontado), the VAT put on once with the gross-up `factor` (1.10 for 10 % included), to
 // the cent: the total its bill prints and its charge takes.

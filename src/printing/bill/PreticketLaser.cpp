@@ -615,7 +615,7 @@ Status totales(Estado &e)
             !st.ok())
             return st;
         // The club's VAT goes on with the lines', once, as the charge puts it.
-        total = !factor ? total - e.dtoClub
+        total = !factor           ? total - e.dtoClub
             : aCosteInvitacion(e) ? total - e.dtoClub.multiplica(e.factor, 2)
                                   : TotalCuentaDescontada(e.totalNeto, 0, e.dtoClub, e.factor);
     }

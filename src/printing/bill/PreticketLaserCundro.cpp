@@ -776,10 +776,9 @@ void totalesPDA(Estado &e)
         texto(e, B(20) + QStringLiteral("Descuento :") + dc);
         const Importe menos = f < 1 ? e.dtoClub : PorFactor(e.dtoClub, f, 4);
         // In euros with VAT included the club's VAT goes on with the lines', once.
-        e.total = f < 1 && pta ? e.total - menos
-            : f >= 1 && !pta && !e.costeInvitacion
-            ? TotalCuentaDescontada(e.neto, 0, e.dtoClub, f)
-            : (e.total - menos).redondea(pta ? 0 : 2);
+        e.total = f < 1 && pta                     ? e.total - menos
+            : f >= 1 && !pta && !e.costeInvitacion ? TotalCuentaDescontada(e.neto, 0, e.dtoClub, f)
+                                                   : (e.total - menos).redondea(pta ? 0 : 2);
     }
     if (f < 1) {
         if (pta) {

@@ -389,7 +389,8 @@ TEST_P(PrefacturaLaser, TheTotalWithAClubAmountIsTheCharges)
         SCOPED_TRACE(c.nombre);
         const QString m = QStringLiteral("K%1").arg(++n);
         mesaNueva(m, { { 1, c.primera, 1, "Plato" }, { 2, c.segunda, 1, "Agua" } });
-        sql(QStringLiteral("UPDATE TiraAbierta SET Dto = %1, DtoClub = %2, Fp0 = 1 WHERE Mesa = '%3'")
+        sql(QStringLiteral(
+            "UPDATE TiraAbierta SET Dto = %1, DtoClub = %2, Fp0 = 1 WHERE Mesa = '%3'")
                 .arg(c.dto)
                 .arg(QString::fromLatin1(c.club), m));
         const QStringList p = imprime(m);

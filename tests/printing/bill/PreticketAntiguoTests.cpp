@@ -403,8 +403,8 @@ TEST_P(PreticketAntiguoTest, APercentageWithAClubAmountTotalsWhatTheChargeTakes)
         ASSERT_TRUE(EscribeTotalesAntiguo(p).ok());
         const QList<QByteArray> filas = p.trabajo.bytes().split('\n');
         const char *rotulo = c.factor > 1 ? "% Dto     :" : "Total Euros.:";
-        const auto fila = std::find_if(filas.begin(), filas.end(),
-            [&](const QByteArray &f) { return f.contains(rotulo); });
+        const auto fila = std::find_if(
+            filas.begin(), filas.end(), [&](const QByteArray &f) { return f.contains(rotulo); });
         ASSERT_NE(fila, filas.end()) << p.trabajo.bytes().toStdString();
         EXPECT_TRUE(fila->trimmed().endsWith(QByteArray(" ") + c.total)) << fila->toStdString();
         EXPECT_EQ(p.nTotalPreticket, eur(c.neto));

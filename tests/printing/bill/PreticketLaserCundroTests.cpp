@@ -1106,8 +1106,7 @@ TEST_P(PreticketLaserCundro, AHandheldsTotals)
             { "----", b(8) + "Base Imp. :" + b(28) + "9,09", b(8) + "I.V.A.7%  :" + b(28) + "0,91",
                 "----", b(8) + "Total Euros I.V.A.7% Inc:" + grande + "10,00", "----" } },
         // 9,09 less 0,91 less 2,00 is 6,18, 6,80 with VAT.
-        { "included, both discounts: the percentage, then the club", 1.10, "EUR", "0", 1, "2",
-            "10",
+        { "included, both discounts: the percentage, then the club", 1.10, "EUR", "0", 1, "2", "10",
             { "----", b(20) + "Descuento :" + b(15) + " -2,00",
                 b(19) + "Descuento :" + b(17) + "-0,91", b(8) + "Base Imp. :" + b(28) + "6,18",
                 b(8) + "I.V.A.10% :" + b(28) + "0,62", "----",
