@@ -152,21 +152,12 @@ Status poneDefecto(FilaCobro &f, int departamento)
 
 const Q kCien = q(qint64(100));
 
-// NetoDescontado exactly: with no percentage the club amount comes off and what is left is
-// taken as the percentage says (a surcharge below 0), unrounded.
 Q netoDescontado(Q neto, Importe pct, Importe club)
 {
-    if (pct > Importe())
-        return q(redondea(neto - q(redondea(q(pct) * neto / kCien)))) - q(club);
-    return (neto - q(club)) * (kCien - q(pct)) / kCien;
+    return data::NetoDescontadoExacto(neto, pct, club);
 }
 
 } // namespace
-
-Importe NetoDescontado(Importe neto, Importe pct, Importe club)
-{
-    return redondea(netoDescontado(q(neto), pct, club), Importe::kDecimales);
-}
 
 LineasMesa::LineasMesa(platform::Db &db, int departamento, QString mesa)
     : m_db(db)

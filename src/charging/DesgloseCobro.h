@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/cobro/DescuentoTicket.h"
 #include "data/cobro/DesgloseCobro.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
@@ -114,12 +115,8 @@ struct ImportesSocio
 // lines add up to what was charged for them and each kind to what the charge took off it.
 Result<std::vector<Importe>> LineasDescontadas(const std::vector<LineaCobro> &lineas, Importe pct,
     const ImportesSocio &club, int departamento);
-// The one reckoning of a ticket's discounts: what the lines that take them come to, net of VAT,
-// after the percentage `pct` of `neto`, to the cent, and then the club amount `club` off what is
-// left. The club amount (member, club or board plan) is worked out on the lines after the
-// percentage (BaseComidaMesa), so the percentage never cuts it again. Without a percentage the
-// club comes off alone, unrounded; the VAT goes on once, after.
-Importe NetoDescontado(Importe neto, Importe pct, Importe club);
+// The one reckoning of a ticket's discounts lives below the charge and the bills that print it.
+using data::NetoDescontado;
 // Its figures alone over lines already read: base, discount, promotion, club discount on the
 // first pass, the service (into the tips and the rows that carry them) and the total. The
 // other rows are not touched; without lines only the promotion is cleared.

@@ -6,6 +6,30 @@ namespace kuz::data {
 
 using platform::Importe;
 
+using platform::Fraccion;
+
+Fraccion NetoDescontadoExacto(Fraccion neto, Importe pct, Importe club)
+{
+    const Fraccion cien(qint64(100));
+    if (pct > Importe())
+        return Fraccion((neto - Fraccion((Fraccion(pct) * neto / cien).redondea())).redondea())
+            - Fraccion(club);
+    return (neto - Fraccion(club)) * (cien - Fraccion(pct)) / cien;
+}
+
+Importe NetoDescontado(Importe neto, Importe pct, Importe club)
+{
+    return NetoDescontadoExacto(Fraccion(neto), pct, club).redondea(Importe::kDecimales);
+}
+
+Importe TotalDescontado(Importe neto, Importe pct, Importe club, double factor)
+{
+    Fraccion a = NetoDescontadoExacto(Fraccion(neto), pct, club);
+    if (pct > Importe())
+        a = Fraccion(a.redondea());
+    return (a * Fraccion::deReal(factor)).redondea();
+}
+
 Importe DescuentoTicket(Importe total, Importe pct)
 {
     return total.porcentaje(pct).redondea(2);

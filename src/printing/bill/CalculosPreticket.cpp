@@ -1,5 +1,7 @@
 #include "printing/bill/CalculosPreticket.h"
 
+#include "data/cobro/DescuentoTicket.h"
+
 namespace kuz::printing::bill {
 
 using platform::Importe;
@@ -75,6 +77,12 @@ Importe ImporteLineaDto(Importe importe, double unidades, double factorIva, bool
         return total - descuentoComida - conImpuesto;
     }
     return resultado;
+}
+
+Importe TotalCuentaDescontada(Importe neto, double dto, Importe club, double factor)
+{
+    const Importe pct = Importe::fromDouble(dto).valueOr(Importe());
+    return data::TotalDescontado(neto, pct, club, factor);
 }
 
 } // namespace kuz::printing::bill

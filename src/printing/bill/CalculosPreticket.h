@@ -52,4 +52,10 @@ struct DescuentoLinea
 platform::Importe ImporteLineaDto(platform::Importe importe, double unidades, double factorIva,
     bool noAplicaDto, const DescuentoLinea &descuento);
 
+// The total a bill prints for lines whose net of VAT is `neto` less `dto` per cent and then the
+// club amount `club` (net of VAT), the VAT put on once with the gross-up `factor`: what the charge
+// takes (data::TotalDescontado), never the club's VAT rounded apart.
+platform::Importe TotalCuentaDescontada(
+    platform::Importe neto, double dto, platform::Importe club, double factor);
+
 } // namespace kuz::printing::bill

@@ -9,6 +9,7 @@
 #include "printing/CabeceraTicket.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CalculosPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PagosCuenta.h"
 #include "printing/bill/PagosPagina.h"
@@ -308,6 +309,12 @@ Status lineasEscote(Estado &e)
     return {};
 }
 
+// An invitation at cost: its lines carry their cost, net, and no discount shares it.
+bool aCosteInvitacion(const Estado &e)
+{
+    return activo(terminal::Param.lInviCoste) && e.tipoPago == 3;
+}
+
 // A line's amount net of tax.
 Importe netoLinea(const Estado &e, Importe importe)
 {
@@ -465,6 +472,8 @@ Status totalesFactor(Estado &e, Importe &total)
             const Importe antes = EntreFactor(total, f);
             total = std::accumulate(lineas->begin(), lineas->end(), Importe());
             descuento = antes - EntreFactor(total, f);
+        } else if (!aCosteInvitacion(e)) {
+            total = TotalCuentaDescontada(e.totalNeto, e.dto, e.dtoClub, f);
         } else {
             total = (e.totalNeto - descuento).multiplica(f, 2);
         }
@@ -567,7 +576,10 @@ Status totales(Estado &e)
                     + nuevo::A(QStringLiteral(" -") + nuevo::F(e.dtoClub), "D", 21));
             !st.ok())
             return st;
-        total = total - (factor ? e.dtoClub.multiplica(e.factor, 2) : e.dtoClub);
+        // The club's VAT goes on with the lines', once, as the charge puts it.
+        total = !factor           ? total - e.dtoClub
+            : aCosteInvitacion(e) ? total - e.dtoClub.multiplica(e.factor, 2)
+                                  : TotalCuentaDescontada(e.totalNeto, 0, e.dtoClub, e.factor);
     }
     if (Status st = factor ? totalesFactor(e, total) : totalesTasa(e, total); !st.ok())
         return st;

@@ -14,6 +14,7 @@
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CalculosPreticket.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "terminal/Globals.h"
@@ -239,7 +240,10 @@ Status EscribeTotalesAntiguo(PreticketAntiguo &p)
         return Status::failureOf(cDto);
     Importe &T = p.nTotalPreticket;
 
+    // The club amount comes off what the percentage left, as the charge takes them.
+    const bool clubYDto = !p.dtoClub.isZero() && *cDto > 0;
     if (f < 1) {
+        const Importe lineas = T;
         if (!p.dtoClub.isZero() && !p.copia && (pta || eur)) {
             j.linea(blancos(20)
                 + "Dto. Club :" + derecha(mascara(p.dtoClub, pta ? "#,0" : "0.00"), 21) + " -");
@@ -260,8 +264,11 @@ Status EscribeTotalesAntiguo(PreticketAntiguo &p)
         } else if (eur) {
             j.linea(blancos(22) + "Subtotal  :" + derecha(mascara(T, "0.00"), 21));
             if (*cDto > 0) {
-                p.nImporteDto = descuento(p, T, *cDto);
-                T = (T - p.nImporteDto).redondea(2);
+                const Importe cobrado = clubYDto
+                    ? TotalCuentaDescontada(lineas, *cDto, p.dtoClub, 1)
+                    : (T - descuento(p, T, *cDto)).redondea(2);
+                p.nImporteDto = T - cobrado;
+                T = cobrado;
                 j.linea(blancos(11) + "Subtotal - " + TrabajoTexto::textoCargado(general(*cDto))
                     + "% " + "Dto   :" + derecha(mascara(T, "0.00"), 21));
             } else {
@@ -283,8 +290,17 @@ Status EscribeTotalesAntiguo(PreticketAntiguo &p)
         const Importe club = p.dtoClub.multiplica(f);
         j.linea(
             blancos(20) + "Dto. Club :" + derecha(mascara(club, pta ? "#,0" : "0.00"), 21) + " -");
-        T = (T - club).redondea(pta ? 0 : 2);
+        // In euros the club's VAT goes on with the lines', once.
+        T = eur && !pta && *cDto <= 0 ? TotalCuentaDescontada(p.nTotalNeto, 0, p.dtoClub, f)
+                                      : (T - club).redondea(pta ? 0 : 2);
     }
+    // What the charge takes under a percentage with a club amount; what the percentage's line
+    // takes off is what leaves the total above it.
+    const auto conDescuento = [&](Importe total) {
+        if (clubYDto && eur && !pta)
+            return total - TotalCuentaDescontada(p.nTotalNeto, *cDto, p.dtoClub, f);
+        return descuento(p, total, *cDto);
+    };
     // The exact comparison the form was made for.
     const bool dieciseis = f == 1.18;
     if (p.copia) {
@@ -297,14 +313,14 @@ Status EscribeTotalesAntiguo(PreticketAntiguo &p)
     } else if (eur && dieciseis) {
         // Its one line is the total: under a percentage, the one charged.
         if (*cDto > 0) {
-            p.nImporteDto = descuento(p, T, *cDto);
+            p.nImporteDto = conDescuento(T);
             T = (T - p.nImporteDto).redondea(2);
         }
         j.linea(blancos(9) + "Total Euros " + izquierda(impuesto + QStringLiteral(" 16%"), 14)
             + " Inc:" + derecha(mascara(T, "0.00"), 17));
     } else if (eur && *cDto > 0) {
         p.nSubtotalNeto = T.divide(f, 2);
-        p.nImporteDto = descuento(p, T, *cDto);
+        p.nImporteDto = conDescuento(T);
         const QByteArray subtotal = blancos(5)
             + "SubTotal: " + TrabajoTexto::textoCargado(general(p.nSubtotalNeto.toDouble()));
         j.linea(subtotal + " + " + izquierda(impuesto + QStringLiteral("7%"), 14)

@@ -10,6 +10,7 @@
 #include "printing/FicheroPie.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CalculosPreticket.h"
 #include "printing/bill/CamposCuenta.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/PagosCuenta.h"
@@ -99,6 +100,7 @@ Status EscribeTotalesComidaBebida(PreticketSoloPago &p)
     const bool pta = p.moneda == M::Pesetas, eur = p.moneda == M::Euros;
 
     if (f < 1) {
+        const Importe lineas = T;
         if (!club.isZero()) {
             j.linea(b20 + "Base Imp. :" + R(F(T, "0.00"), 21));
             j.linea(b20 + "Descuento :" + R(QStringLiteral(" -") + F(club, "0.00"), 21));
@@ -118,9 +120,12 @@ Status EscribeTotalesComidaBebida(PreticketSoloPago &p)
             const auto bebida = porcentaje(p, p.cobro.captionBebida);
             // A food or drink discount of the charge is in the club discount, already off.
             if (!esUno(comida) && !esUno(bebida)) {
-                p.nImporteDto = T.porcentaje(p.dto, 2);
+                // The percentage comes off the lines before the club amount, as the charge
+                // takes them.
+                p.nImporteDto = (club.isZero() ? T : lineas).porcentaje(p.dto, 2);
                 antesDto = T;
-                T = centimos(T - p.nImporteDto);
+                T = club.isZero() ? centimos(T - p.nImporteDto)
+                                  : TotalCuentaDescontada(lineas, p.dto, club, 1);
                 j.linea(
                     b20 + "Descuento :" + R(QStringLiteral("-") + F(p.nImporteDto, "0.00"), 21));
             }
@@ -160,7 +165,10 @@ Status EscribeTotalesComidaBebida(PreticketSoloPago &p)
             total("Total Euros ", {});
             base("Base Imp. :");
             if (!club.isZero()) {
-                T = TotalConIva(neto, club, f);
+                // The percentage off the lines' net, then the club off what it left.
+                p.nImporteDto = ImporteDescuento(neto, p.dto);
+                T = TotalCuentaDescontada(neto, p.dto, club, f);
+                descuento(p.nImporteDto);
                 descuento(club);
             } else {
                 p.nImporteDto = ImporteDescuento(neto, p.dto);
@@ -186,7 +194,7 @@ Status EscribeTotalesComidaBebida(PreticketSoloPago &p)
             if (!club.isZero()) {
                 total("Total Euros ", {});
                 base("Base Imp. :");
-                T = TotalConIva(neto, club, f);
+                T = TotalCuentaDescontada(neto, p.dto, club, f);
                 const auto comida = porcentaje(p, p.cobro.captionComida);
                 if (!comida || *comida != 0)
                     j.linea(b8 + "Dto " + texto(p.cobro.captionComida)

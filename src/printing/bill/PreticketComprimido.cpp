@@ -1,5 +1,7 @@
 #include "printing/bill/PreticketComprimido.h"
 
+#include "printing/bill/CalculosPreticket.h"
+
 #include "common/Texto.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -390,7 +392,12 @@ Status EscribeTotalesComprimido(PreticketComprimido &p)
     const QByteArray lineaClub
         = blancos(20) + "Descuento :" + R(QStringLiteral(" -") + mascara(club, "0.00"), 21);
 
+    // The club amount comes off what the percentage left, its VAT put on with the lines', once,
+    // as the charge takes them; an invitation at cost keeps its own figures.
+    const bool cobro = !club.isZero() && p.moneda == MonedaComprimido::Euros
+        && !(terminal::activo(terminal::Param.lInviCoste) && p.nTipoPagoInicial == 3);
     if (f < 1) {
+        const Importe lineas = T;
         if (!club.isZero()) {
             j.linea(lineaClub);
             T = (T - club).redondea(2);
@@ -402,8 +409,9 @@ Status EscribeTotalesComprimido(PreticketComprimido &p)
             j.linea(blancos(20) + "Total Pts.:" + R(mascara(T.multiplica(f + 1), "#,0"), 21));
         } else if (p.moneda == MonedaComprimido::Euros) {
             if (p.dto > 0) {
-                p.nImporteDto = T.porcentaje(p.dto, 2);
-                T = (T - p.nImporteDto).redondea(2);
+                p.nImporteDto = (cobro ? lineas : T).porcentaje(p.dto, 2);
+                T = cobro ? TotalCuentaDescontada(lineas, p.dto, club, 1)
+                          : (T - p.nImporteDto).redondea(2);
                 j.linea(blancos(3)
                     + "Descuento :" + R(QStringLiteral("-") + mascara(p.nImporteDto, "0.00"), 21));
             }
@@ -426,7 +434,8 @@ Status EscribeTotalesComprimido(PreticketComprimido &p)
 
     if (!club.isZero()) {
         j.linea(lineaClub);
-        T = (T - club.multiplica(f)).redondea(2);
+        T = cobro ? TotalCuentaDescontada(p.BaseLineas, 0, club, f)
+                  : (T - club.multiplica(f)).redondea(2);
     }
     const QString tax = etiquetaIva(f);
     if (p.moneda == MonedaComprimido::Pesetas) {
@@ -452,7 +461,8 @@ Status EscribeTotalesComprimido(PreticketComprimido &p)
             } else {
                 // Taken on the lines' base, which never carried the club discount.
                 p.nImporteDto = p.BaseLineas.porcentaje(p.dto, 2);
-                T = (p.BaseLineas - p.nImporteDto).multiplica(f, 2);
+                T = cobro ? TotalCuentaDescontada(p.BaseLineas, p.dto, club, f)
+                          : (p.BaseLineas - p.nImporteDto).multiplica(f, 2);
                 mostrado = p.nImporteDto;
             }
             j.linea(blancos(3)

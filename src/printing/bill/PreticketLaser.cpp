@@ -18,6 +18,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CalculosPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PagosCuenta.h"
 #include "printing/bill/PagosPagina.h"
@@ -479,6 +480,8 @@ Status totalesFactor(Estado &e, Importe &total, int tipo)
                         return Status::failureOf(lineas);
                     total = std::accumulate(lineas->begin(), lineas->end(), Importe());
                     descuento = base - EntreFactor(total, f);
+                } else if (!e.dtoClub.isZero() && !aCosteInvitacion(e)) {
+                    total = TotalCuentaDescontada(e.totalNeto, e.dto, e.dtoClub, f);
                 } else {
                     total = (e.totalNeto - descuento).multiplica(f, 2);
                 }
@@ -611,7 +614,10 @@ Status totales(Estado &e)
                     0, "I", true } });
             !st.ok())
             return st;
-        total = total - (factor ? e.dtoClub.multiplica(e.factor, 2) : e.dtoClub);
+        // The club's VAT goes on with the lines', once, as the charge puts it.
+        total = !factor           ? total - e.dtoClub
+            : aCosteInvitacion(e) ? total - e.dtoClub.multiplica(e.factor, 2)
+                                  : TotalCuentaDescontada(e.totalNeto, 0, e.dtoClub, e.factor);
     }
     e.ultimaForma = fp0.isNull() ? 0 : fp0.toInt();
     // Under an invitation at cost the first slot stands for the lines' total.

@@ -11,6 +11,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CalculosPreticket.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PiezasPiePagina.h"
@@ -620,6 +621,8 @@ void totalesNetos(Estado &e)
 {
     const QString imp = terminal::Param.cImpuesto;
     const double f = e.factor;
+    // The percentage comes off the lines before the club amount, as the charge takes them.
+    const Importe lineas = e.total;
     if (!e.dtoClub.isZero()) {
         texto(
             e, B(20) + QStringLiteral("Descuento :") + D(QStringLiteral(" -") + F(e.dtoClub), 21));
@@ -637,8 +640,10 @@ void totalesNetos(Estado &e)
     if (e.moneda != kEur)
         return;
     if (e.dto > 0) {
-        const Importe dtoImporte = e.total.multiplica(e.dto / 100, 2);
-        e.total = (e.total - dtoImporte).redondea(2);
+        const bool cobro = !e.dtoClub.isZero() && !e.costeInvitacion;
+        const Importe dtoImporte = (cobro ? lineas : e.total).multiplica(e.dto / 100, 2);
+        e.total = cobro ? TotalCuentaDescontada(lineas, e.dto, e.dtoClub, 1)
+                        : (e.total - dtoImporte).redondea(2);
         texto(e, B(20) + QStringLiteral("Descuento :") + D(u'-' + F(dtoImporte), 21));
     }
     const Importe iva = PorFactor(e.total, f);
@@ -695,7 +700,9 @@ void totalesConIva(Estado &e)
         } else if (e.eur()) {
             texto(e,
                 B(20) + QStringLiteral("Descuento :") + D(QStringLiteral(" -") + F(e.dtoClub), 21));
-            e.total = (e.total - PorFactor(e.dtoClub, f, 4)).redondea(2);
+            // The club's VAT goes on with the lines', once, as the charge puts it.
+            e.total = e.costeInvitacion ? (e.total - PorFactor(e.dtoClub, f, 4)).redondea(2)
+                                        : TotalCuentaDescontada(e.neto, 0, e.dtoClub, f);
         }
     }
     if (e.moneda == kPta) {
@@ -711,7 +718,9 @@ void totalesConIva(Estado &e)
         if (e.dto > 0) {
             const Importe dtoImporte = e.neto.multiplica(e.dto / 100, 2);
             const Importe antes = e.total;
-            e.total = PorFactor(e.neto - dtoImporte, f);
+            e.total = e.dtoClub.isZero() || e.costeInvitacion
+                ? PorFactor(e.neto - dtoImporte, f)
+                : TotalCuentaDescontada(e.neto, e.dto, e.dtoClub, f);
             // Under the lines as sold, with no base between, the discount is what leaves their
             // total (with a club discount as well, the percentage's own amount).
             const Importe mostrado = e.dtoClub.isZero() ? antes - e.total : dtoImporte;
@@ -759,12 +768,17 @@ void totalesPDA(Estado &e)
             regla(e, 6);
         return;
     }
+    // The percentage comes off the lines before the club amount, as the charge takes them.
+    const Importe lineas = e.total;
     if (!e.dtoClub.isZero()) {
         const QString dc = pta ? D(F(e.dtoClub, "#,0"), 21) + QStringLiteral(" -")
                                : D(QStringLiteral(" -") + F(e.dtoClub), 21);
         texto(e, B(20) + QStringLiteral("Descuento :") + dc);
         const Importe menos = f < 1 ? e.dtoClub : PorFactor(e.dtoClub, f, 4);
-        e.total = f < 1 && pta ? e.total - menos : (e.total - menos).redondea(pta ? 0 : 2);
+        // In euros with VAT included the club's VAT goes on with the lines', once.
+        e.total = f < 1 && pta                     ? e.total - menos
+            : f >= 1 && !pta && !e.costeInvitacion ? TotalCuentaDescontada(e.neto, 0, e.dtoClub, f)
+                                                   : (e.total - menos).redondea(pta ? 0 : 2);
     }
     if (f < 1) {
         if (pta) {
@@ -774,8 +788,10 @@ void totalesPDA(Estado &e)
             return;
         }
         if (e.dto > 0) {
-            const Importe dtoImporte = e.total.multiplica(e.dto / 100, 2);
-            e.total = (e.total - dtoImporte).redondea(2);
+            const bool cobro = !e.dtoClub.isZero() && !e.costeInvitacion;
+            const Importe dtoImporte = (cobro ? lineas : e.total).multiplica(e.dto / 100, 2);
+            e.total = cobro ? TotalCuentaDescontada(lineas, e.dto, e.dtoClub, 1)
+                            : (e.total - dtoImporte).redondea(2);
             texto(e, B(20) + QStringLiteral("Descuento :") + D(u'-' + F(dtoImporte), 21));
         }
         if (e.tipoPago == 3 || terminal::Param.lWostrin != u"1") {
@@ -806,7 +822,9 @@ void totalesPDA(Estado &e)
         if (e.dto > 0) {
             const Importe dtoImporte = e.neto.multiplica(e.dto / 100, 2);
             const Importe antes = e.total;
-            e.total = PorFactor(e.neto - dtoImporte, f);
+            e.total = e.dtoClub.isZero() || e.costeInvitacion
+                ? PorFactor(e.neto - dtoImporte, f)
+                : TotalCuentaDescontada(e.neto, e.dto, e.dtoClub, f);
             // Under the lines as sold, with no base between, the discount is what leaves their
             // total (with a club discount as well, the percentage's own amount).
             const Importe mostrado = e.dtoClub.isZero() ? antes - e.total : dtoImporte;

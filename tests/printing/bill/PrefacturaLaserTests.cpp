@@ -366,6 +366,47 @@ TEST_P(PrefacturaLaser, TheEuroTotals)
     }
 }
 
+// A ticket less 10 % with a club amount prints the total the charge takes, the club off what
+// the percentage left and the VAT put on once: 20,00 + 10,00 for a member at 5 % (1,23) comes
+// to 25,64, 0,10 + 0,20 with a club of 0,05 to 0,21, and the club alone off 30,00 to 28,64.
+TEST_P(PrefacturaLaser, TheTotalWithAClubAmountIsTheCharges)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *primera, *segunda;
+        int dto;
+        const char *club;
+        QStringList esperado; // the discount, when one, and the total
+    };
+    const Caso casos[] = {
+        { "20,00 + 10,00 socio", "20.00", "10.00", 10, "1.23", { "2,73-", "25,64" } },
+        { "0,10 + 0,20 club", "0.10", "0.20", 10, "0.05", { "0,03-", "0,21" } },
+        { "20,00 + 10,00 club sin porcentaje", "20.00", "10.00", 0, "1.23", { "28,64" } },
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString m = QStringLiteral("K%1").arg(++n);
+        mesaNueva(m, { { 1, c.primera, 1, "Plato" }, { 2, c.segunda, 1, "Agua" } });
+        sql(QStringLiteral(
+            "UPDATE TiraAbierta SET Dto = %1, DtoClub = %2, Fp0 = 1 WHERE Mesa = '%3'")
+                .arg(c.dto)
+                .arg(QString::fromLatin1(c.club), m));
+        const QStringList p = imprime(m);
+        QStringList vistos;
+        for (const QString &l : p) {
+            const QStringList partes = l.split(QStringLiteral(" | "));
+            if (partes.size() < 2)
+                continue;
+            if (partes.front().startsWith(QStringLiteral("Descuento 10 %"))
+                || partes.front() == QLatin1String("IVA 10%:@0"))
+                vistos << partes.back().section(u'@', 0, 0);
+        }
+        EXPECT_EQ(vistos, c.esperado) << p.join(u'\n').toStdString();
+    }
+}
+
 // The rate form's euro totals (VAT added, 10 %): subtotal, tax and the enlarged total at 9.0
 // on an open table; a ticket discount at 4.0 first; an invitation's fixed tax line.
 TEST_P(PrefacturaLaser, TheRateTotals)

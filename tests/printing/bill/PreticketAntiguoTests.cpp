@@ -315,6 +315,8 @@ TEST_P(PreticketAntiguoTest, TotalsBlocks)
         p.dtoClub = eur(c.club);
         p.cDto = QString::fromLatin1(c.dto);
         p.nTotalPreticket = eur(c.total);
+        // The lines' net, as they leave it.
+        p.nTotalNeto = c.factor > 1 ? p.nTotalPreticket.divide(c.factor, 2) : p.nTotalPreticket;
         ASSERT_TRUE(EscribeTotalesAntiguo(p).ok()) << c.nombre;
         EXPECT_EQ(p.trabajo.bytes(), c.esperado) << c.nombre;
         EXPECT_EQ(p.nTotalPreticket, eur(c.totalDespues)) << c.nombre;
@@ -364,6 +366,48 @@ TEST_P(PreticketAntiguoTest, APercentageTotalsWhatTheTableIsCharged)
                 EXPECT_EQ(p.nTotalPreticket, neto);
             }
         }
+    }
+}
+
+// A percentage with a club amount (net of VAT) totals what the charge takes, with prices holding
+// VAT and with tax on top: the percentage off the lines' net to the cent, the club off what it
+// left, the VAT put on once. 20,00 + 10,00 less 10 % for a member at 5 % (1,23): 25,64 with VAT
+// inside, 30,00 less 3,00 less 1,23, 25,77 and 28,35 with tax on top; 0,10 + 0,20 with a club of
+// 0,05: 0,21 inside, 0,22 and 0,24 on top.
+TEST_P(PreticketAntiguoTest, APercentageWithAClubAmountTotalsWhatTheChargeTakes)
+{
+    struct Caso
+    {
+        const char *nombre;
+        double factor;
+        const char *primera, *segunda, *club;
+        const char *neto, *total; // what the bill keeps and what it prints
+    };
+    const Caso casos[] = {
+        { "20,00 + 10,00 inside", 1.10, "20.00", "10.00", "1.23", "25.64", "25,64" },
+        { "0,10 + 0,20 inside", 1.10, "0.10", "0.20", "0.05", "0.21", "0,21" },
+        { "20,00 + 10,00 on top", 0.10, "20.00", "10.00", "1.23", "25.77", "28,35" },
+        { "0,10 + 0,20 on top", 0.10, "0.10", "0.20", "0.05", "0.22", "0,24" },
+    };
+    cMonedaDpto = QStringLiteral("EUR");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta"));
+        linea(1, "Paella", 1, c.primera);
+        linea(2, "Agua", 1, c.segunda);
+        auto p = cuenta("9", c.factor);
+        p.cDto = QStringLiteral("10");
+        p.dtoClub = eur(c.club);
+        ASSERT_TRUE(EscribeLineasAntiguo(p).ok());
+        p.trabajo = printing::TrabajoTexto();
+        ASSERT_TRUE(EscribeTotalesAntiguo(p).ok());
+        const QList<QByteArray> filas = p.trabajo.bytes().split('\n');
+        const char *rotulo = c.factor > 1 ? "% Dto     :" : "Total Euros.:";
+        const auto fila = std::find_if(
+            filas.begin(), filas.end(), [&](const QByteArray &f) { return f.contains(rotulo); });
+        ASSERT_NE(fila, filas.end()) << p.trabajo.bytes().toStdString();
+        EXPECT_TRUE(fila->trimmed().endsWith(QByteArray(" ") + c.total)) << fila->toStdString();
+        EXPECT_EQ(p.nTotalPreticket, eur(c.neto));
     }
 }
 

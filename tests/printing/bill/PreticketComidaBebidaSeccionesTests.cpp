@@ -454,13 +454,15 @@ TEST_P(PreticketComidaBebidaSeccionTest, TotalsComidaBebida)
                 b8 + "Dto 5 % Bebida:" + der("-4,00", 27), base("36,00"), iva("IVA10%", "3,60"),
                 kRegla, total("IVA10%", kS33 + "39,60"), kCierre }),
             "39,60", 0 },
+        // 40,00 less 10 % (4,00) less the club's 4,00 is 32,00, 35,20 with VAT, as the charge
+        // takes it.
         { "included, club and percentage", "EUR", 1.10, "44", "40", "4", 10, 1, "10", "0", false,
             "0", "0",
             lineas({ kRegla, total("IVA10%", "44,00"), base("40,00"), descuento("-4,00"),
-                total("IVA10%", "39,60"), base("36,00"), b8 + "Dto 10 % Comida:" + der("-4,00", 27),
-                base("36,00"), iva("IVA10%", "3,60"), kRegla, total("IVA10%", kS33 + "39,60"),
-                kCierre }),
-            "39,60", 0 },
+                descuento("-4,00"), total("IVA10%", "35,20"), base("32,00"),
+                b8 + "Dto 10 % Comida:" + der("-4,00", 27), base("32,00"), iva("IVA10%", "3,20"),
+                kRegla, total("IVA10%", kS33 + "35,20"), kCierre }),
+            "35,20", 0 },
         { "included, a food percentage that is no number: the food line", "EUR", 1.10, "44", "40",
             "4", 0, 1, "x", "0", false, "0", "0",
             lineas({ kRegla, total("IVA10%", "44,00"), base("40,00"),
@@ -546,6 +548,38 @@ TEST_P(PreticketComidaBebidaSeccionTest, TotalsComidaBebida)
         EXPECT_EQ(p.trabajo.bytes(), c.esperado);
         EXPECT_EQ(p.nTotalLineas.toString(2, true), QString::fromLatin1(c.totalFinal));
         EXPECT_EQ(errores(), c.errores);
+    }
+}
+
+// A percentage with a club amount (net of VAT) totals what the charge takes, the percentage off
+// the lines' net to the cent, the club off what it left, the VAT put on once: 20,00 + 10,00
+// less 10 % for a member at 5 % (1,23) is 25,64 with VAT inside (27,27 less 2,73 less 1,23) and
+// 25,77 net with tax on top; 0,10 + 0,20 with a club of 0,05 is 0,21 inside and 0,22 net on top.
+TEST_P(PreticketComidaBebidaSeccionTest, APercentageWithAClubAmountTotalsWhatTheChargeTakes)
+{
+    struct Caso
+    {
+        const char *nombre;
+        double factor;
+        const char *total, *base, *club, *totalFinal;
+    };
+    const Caso casos[] = {
+        { "20,00 + 10,00 inside", 1.10, "30", "27.27", "1.23", "25,64" },
+        { "0,10 + 0,20 inside", 1.10, "0.30", "0.27", "0.05", "0,21" },
+        { "20,00 + 10,00 on top", 0.10, "30", "30", "1.23", "25,77" },
+        { "0,10 + 0,20 on top", 0.10, "0.30", "0.30", "0.05", "0,22" },
+    };
+    sql(QStringLiteral("UPDATE TiraAbierta SET Fp0 = 1 WHERE Mesa = '7'"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto p = cuenta(c.factor, "EUR");
+        p.nTotalLineas = dinero(c.total);
+        p.nBaseLineas = dinero(c.base);
+        p.dtoClub = dinero(c.club);
+        p.dto = 10;
+        ASSERT_TRUE(EscribeTotalesComidaBebida(p).ok());
+        EXPECT_EQ(p.nTotalLineas.toString(2, true), QString::fromLatin1(c.totalFinal))
+            << p.trabajo.bytes().toStdString();
     }
 }
 

@@ -644,13 +644,14 @@ TEST_P(SeccionComprimidoTest, TotalsByVatFormCurrencyAndDiscounts)
         { "VAT included at 1.18: one total, no discount", 1.18, E, "10.00", "11.80", "0", 10, 1,
             false, "I.V.A./T.A.X", { "   Total Euros I.V.A./T Inc:    11,80", s1 + kRegla35 },
             "11.80" },
-        { "club and percentage: the percentage recomputes from the base", 1.1, E, "20.00", "22.00",
-            "1.00", 10, 1, false, "I.V.A./T.A.X",
+        // 20,00 less 2,00 less the club's 1,00 is 17,00, 18,70 with VAT, as the charge takes it.
+        { "club and percentage: the percentage off the base, then the club", 1.1, E, "20.00",
+            "22.00", "1.00", 10, 1, false, "I.V.A./T.A.X",
             { QByteArray(20, ' ') + "Descuento :" + "                -1,00",
                 "   Total I.V.A./T Inc:        20,90", "   Descuento :                -2,00",
-                "   Base Imp. :                18,00", "   I.V.A./T.A:                 1,80",
-                kRegla35, "Total Euros I.V.A./T Inc:  " + s33 + "19,80", s1 + kRegla35 },
-            "19.80" },
+                "   Base Imp. :                17,00", "   I.V.A./T.A:                 1,70",
+                kRegla35, "Total Euros I.V.A./T Inc:  " + s33 + "18,70", s1 + kRegla35 },
+            "18.70" },
         { "a total too long for its field widens it", 1.1, E, "11223.34", "12345.67", "0", 0, 1,
             false, "I.V.A./T.A.X",
             { "   Base Imp. :             11223,34", "   I.V.A./T.A:              1122,33",
@@ -712,6 +713,47 @@ TEST_P(SeccionComprimidoTest, TotalsByVatFormCurrencyAndDiscounts)
         EXPECT_EQ(p.nFormaPagoPreticket, c.fp0);
     }
     Param.cImpuesto = QStringLiteral("I.V.A./T.A.X");
+}
+
+// A percentage with a club amount (net of VAT) totals what the charge takes, the percentage off
+// the lines' net to the cent, the club off what it left, the VAT put on once: 20,00 + 10,00
+// less 10 % for a member at 5 % (1,23) is 25,64 with VAT inside (27,27 less 2,73 less 1,23) and
+// 25,77 net with tax on top; 0,10 + 0,20 with a club of 0,05 is 0,21 inside and 0,22 net on
+// top; the club alone off 30,00 inside is 28,64, not 30,00 less 1,35.
+TEST_P(SeccionComprimidoTest, APercentageWithAClubAmountTotalsWhatTheChargeTakes)
+{
+    struct Caso
+    {
+        const char *nombre;
+        double factor;
+        const char *base, *total, *club;
+        double dto;
+        const char *totalFin;
+    };
+    const Caso casos[] = {
+        { "20,00 + 10,00 inside", 1.1, "27.27", "30.00", "1.23", 10, "25.64" },
+        { "0,10 + 0,20 inside", 1.1, "0.27", "0.30", "0.05", 10, "0.21" },
+        { "the club alone inside", 1.1, "27.27", "30.00", "1.23", 0, "28.64" },
+        { "20,00 + 10,00 on top", 0.1, "30.00", "30.00", "1.23", 10, "25.77" },
+        { "0,10 + 0,20 on top", 0.1, "0.30", "0.30", "0.05", 10, "0.22" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto p = seccion();
+        p.nFactorIva = c.factor;
+        p.moneda = MonedaComprimido::Euros;
+        p.BaseLineas = *Importe::fromText(QString::fromLatin1(c.base));
+        p.TotalLineas = *Importe::fromText(QString::fromLatin1(c.total));
+        p.dtoClub = *Importe::fromText(QString::fromLatin1(c.club));
+        p.dto = c.dto;
+        for (QSqlRecord &f : p.lineas.filas) {
+            f.setValue(QStringLiteral("Fp0"), 1);
+            f.setValue(QStringLiteral("Imp0"), 0);
+        }
+        ASSERT_TRUE(EscribeTotalesComprimido(p).ok());
+        EXPECT_EQ(p.TotalLineas, *Importe::fromText(QString::fromLatin1(c.totalFin)))
+            << p.trabajo.bytes().toStdString();
+    }
 }
 
 // The total split as the fiscal records declare it: 10,40 at 21 % is 8,60 + 1,80 (not 1,81)

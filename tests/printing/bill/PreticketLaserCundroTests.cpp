@@ -526,6 +526,58 @@ TEST_P(PreticketLaserCundro, TheTotalsByFigureCurrencyAndPayment)
     }
 }
 
+// A ticket less 10 % with a club amount (net of VAT) prints the total the charge takes, on the
+// page bill in both styles and on a handheld's: the percentage off the lines' net to the cent,
+// the club off what it left, the VAT put on once. 20,00 + 10,00 for a member at 5 % (1,23):
+// 27,27 less 2,73 less 1,23, 25,64; 0,10 + 0,20 with a club of 0,05: 0,27 less 0,03 less 0,05,
+// 0,21; the club alone off 30,00: 27,27 less 1,23, 28,64 (not 30,00 less 1,35).
+TEST_P(PreticketLaserCundro, TheTotalWithAClubAmountIsTheCharges)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *primera, *segunda;
+        const char *dto, *club;
+        const char *total;
+    };
+    const Caso casos[] = {
+        { "20,00 + 10,00 socio", "20.00", "10.00", "10", "1.23", "25,64" },
+        { "0,10 + 0,20 club", "0.10", "0.20", "10", "0.05", "0,21" },
+        { "club sin porcentaje", "20.00", "10.00", "0", "1.23", "28,64" },
+    };
+    iva(1.10);
+    cMonedaDpto = QStringLiteral("EUR");
+    enum class Forma { Cundro, Voskel, Handheld };
+    int k = 0;
+    for (const Caso &c : casos)
+        for (const Forma forma : { Forma::Cundro, Forma::Voskel, Forma::Handheld }) {
+            SCOPED_TRACE(std::string(c.nombre) + " / " + std::to_string(int(forma)));
+            const QString m = QStringLiteral("K%1").arg(k++);
+            mesa(m, { { "Plato", 1, c.primera }, { "Agua", 1, c.segunda } }, { { "0.00", 1 } },
+                QStringLiteral("UPDATE TiraAbierta SET DtoClub = %1, Dto = %2 WHERE Mesa = '%3'")
+                    .arg(QString::fromLatin1(c.club), QString::fromLatin1(c.dto),
+                        QStringLiteral("%1"))
+                    .toLatin1()
+                    .constData());
+            auto ll = forma == Forma::Handheld ? cuentaPDA(m) : cuenta(m);
+            const Status st = forma == Forma::Handheld ? ImprimePreTicketLaserPDA(ll)
+                                                       : imprime(ll, forma == Forma::Voskel);
+            ASSERT_TRUE(st.ok()) << avisos.join(u'|').toStdString();
+            const QStringList l = lineas();
+            // The total is the bill's last amount before the payments.
+            QString total;
+            for (const QString &t : l) {
+                if (t.contains(QStringLiteral("Forma de Pago")))
+                    break;
+                const QString limpio = t.section(u'@', 0, 0).section(u' ', -1);
+                if (t.contains(QStringLiteral("Inc:")) || t.endsWith(QStringLiteral("@8TD{15}"))
+                    || (forma == Forma::Voskel && t.endsWith(QStringLiteral("@8TD"))))
+                    total = limpio;
+            }
+            EXPECT_EQ(total, QString::fromLatin1(c.total)) << ver(l);
+        }
+}
+
 // A line of 10,00 less 10 % with prices holding VAT, in both styles: the bill totals 9,00, and
 // under the lines as sold the discount shown is what leaves their total, 1,00 (the net 0,91 would
 // not add up).
@@ -1038,11 +1090,12 @@ TEST_P(PreticketLaserCundro, AHandheldsTotals)
         { "net, Wostrin but an invitation", 0.10, "EUR", "1", 5, "0", "0",
             { "----", b(20) + "Subtotal  : | 10,00@9TD", b(20) + s18 + ":" + b(17) + "1,00", "----",
                 b(20) + "Total Euros.: | 11,00@9TD" } },
+        // The percentage off the lines first, then the club amount, as the charge takes them.
         { "net, club and percentage discounts", 0.10, "EUR", "0", 1, "2", "10",
             { "----", b(20) + "Descuento :" + b(15) + " -2,00",
-                b(20) + "Descuento :" + b(16) + "-0,80", b(20) + "Subtotal  : | 7,20@9TD",
-                b(20) + s18 + ":" + b(17) + "0,72", "----",
-                b(20) + "Total Euros.: | 7,92@9TD{15}" } },
+                b(20) + "Descuento :" + b(16) + "-1,00", b(20) + "Subtotal  : | 7,00@9TD",
+                b(20) + s18 + ":" + b(17) + "0,70", "----",
+                b(20) + "Total Euros.: | 7,70@9TD{15}" } },
         { "net, pesetas", 0.10, "PTA", "0", 1, "0", "0",
             { "----", b(20) + "Subtotal  :" + b(19) + "10", b(20) + "I.V.A.8%      :" + b(20) + "1",
                 b(20) + "Total Pts.:" + b(19) + "11" } },
@@ -1052,11 +1105,12 @@ TEST_P(PreticketLaserCundro, AHandheldsTotals)
         { "included, room", 1.10, "EUR", "0", 4, "0", "0",
             { "----", b(8) + "Base Imp. :" + b(28) + "9,09", b(8) + "I.V.A.7%  :" + b(28) + "0,91",
                 "----", b(8) + "Total Euros I.V.A.7% Inc:" + grande + "10,00", "----" } },
-        { "included, both discounts: only the percentage counts", 1.10, "EUR", "0", 1, "2", "10",
+        // 9,09 less 0,91 less 2,00 is 6,18, 6,80 with VAT.
+        { "included, both discounts: the percentage, then the club", 1.10, "EUR", "0", 1, "2", "10",
             { "----", b(20) + "Descuento :" + b(15) + " -2,00",
-                b(19) + "Descuento :" + b(17) + "-0,91", b(8) + "Base Imp. :" + b(28) + "8,18",
-                b(8) + "I.V.A.10% :" + b(28) + "0,82", "----",
-                b(8) + "Total Euros I.V.A.7% Inc:" + grande + ' ' + "9,00", "----" } },
+                b(19) + "Descuento :" + b(17) + "-0,91", b(8) + "Base Imp. :" + b(28) + "6,18",
+                b(8) + "I.V.A.10% :" + b(28) + "0,62", "----",
+                b(8) + "Total Euros I.V.A.7% Inc:" + grande + ' ' + "6,80", "----" } },
         { "included at 16 %", 1.16, "EUR", "0", 1, "0", "10",
             { "----", b(9) + "Total Euros I.V.A.16%  Inc:" + b(11) + "10,00", "----" } },
         { "included, pesetas", 1.10, "PTA", "0", 1, "0", "0",

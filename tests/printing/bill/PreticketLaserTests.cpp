@@ -965,6 +965,51 @@ TEST_P(PreticketLaser, TheTotalIsTheChargesAndTheDiscountLeavesTheBase)
         << totales.join(u'|').toStdString();
 }
 
+// A ticket less 10 % with a club amount (net of VAT, worked out after the percentage) prints the
+// total the charge takes: the percentage off the lines' net to the cent, the club off what it
+// left, the VAT put on once. 20,00 + 10,00 for a member at 5 % (1,23): 27,27 less 2,73 less 1,23
+// is 23,31, 25,64 (the club's VAT was rounded apart, or the club left out under a percentage);
+// 0,10 + 0,20 with a club of 0,05: 0,27 less 0,03 less 0,05, 0,21; the club alone off 30,00,
+// 27,27 less 1,23 is 26,04, 28,64 (not 30,00 less 1,35).
+TEST_P(PreticketLaser, TheTotalWithAClubAmountIsTheCharges)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *primera, *segunda;
+        int dto;
+        const char *club;
+        QStringList esperado; // the discount, when one, and the total
+    };
+    const Caso casos[] = {
+        { "20,00 + 10,00 socio", "20", "10", 10, "1.23", { "-2,73", "25,64" } },
+        { "0,10 + 0,20 club", "0.10", "0.20", 10, "0.05", { "-0,03", "0,21" } },
+        { "20,00 + 10,00 club sin porcentaje", "20", "10", 0, "1.23", { "28,64" } },
+    };
+    Param.cImpuesto = QStringLiteral("IVA ");
+    Param.lMuestraPta = QStringLiteral("0");
+    cMonedaDpto = QStringLiteral("EUR");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = 'T'"));
+        mesaNueva(QStringLiteral("T"), 2);
+        sql(QStringLiteral("UPDATE TiraAbierta SET Importe = CASE Secuencia WHEN 1 THEN %1 ELSE %2 "
+                           "END, Dto = %3, DtoClub = %4 WHERE Mesa = 'T'")
+                .arg(QString::fromLatin1(c.primera), QString::fromLatin1(c.segunda))
+                .arg(c.dto)
+                .arg(QString::fromLatin1(c.club)));
+        auto ll = cuenta(QStringLiteral("T"));
+        ASSERT_TRUE(ImprimePreticketLaser(ll).ok());
+        QStringList vistos;
+        const auto &textos = hoja().textos();
+        for (size_t i = 0; i + 1 < textos.size(); ++i)
+            if (textos[i].texto.startsWith(QStringLiteral("Descuento 10 %"))
+                || textos[i].texto == QLatin1String("Total Euros "))
+                vistos << textos[i + 1].texto;
+        EXPECT_EQ(vistos, c.esperado) << vistos.join(u'|').toStdString();
+    }
+}
+
 // The grouped lines' forms, from the column heads' rule to the lines' own: one line in columns
 // left-aligned, several right-aligned at the column ends (lTiquetLaserEstrecho's positions too),
 // one text of 45 columns for fractional units, under lImpH5000 and for an invitation at cost
