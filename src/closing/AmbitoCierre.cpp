@@ -2,6 +2,7 @@
 
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "terminal/TerminalParams.h"
 
@@ -189,7 +190,7 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
         auto cobrado = r.importe(45, Importe());
         if (!cobrado.ok())
             return cobrado.error();
-        l.cobrado = *cobrado;
+        l.cobrado = data::CuotaDescuentoLinea(*cobrado, l.unidades, l.importe);
     }
     return {};
 }

@@ -261,7 +261,7 @@ TEST_P(DocumentoAnulacionTest, EachRoutineRewritesTheCopiedColumnsAsItsDocumentN
                 { "Donativo", "0,10|Null" }, { "Hora", "21:15:00|21:15:00" },
                 { "HoraCierreTicket", "Null|Null" }, { "MotivoAnulacion", "Null|Null" },
                 { "Imp0", "-0,30|-0,30" }, { "Imp1Iva", "-0,11|-0,11" }, { "Tips", "-0,20|-0,20" },
-                { "DtoLinea", "Null|Null" } } },
+                { "DtoLinea", "0,05|0,05" } } },
         // A zero first slot keeps payments, tips and the lines' time.
         { "ticket of slot 0 zero", tiquet(), false, "0", 20, "21 7 3 40",
             { { "Unidades", "-2|-0.5" }, { "DtoClub", "-0,30|Null" }, { "Comensales", "-2|-2" },

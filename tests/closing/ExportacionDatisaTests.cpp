@@ -179,6 +179,24 @@ TEST_P(ExportacionDatisaTest, OneDateWritesItsTicketsLinesAndCashMovementsByteFo
     EXPECT_EQ(leido(contenido(fichero)), (esperado + esperado).toStdString());
 }
 
+TEST_P(ExportacionDatisaTest, ACancellingLineWritesItsDiscountShareWithItsOwnSign)
+{
+    // 64.85 less 10 % (58.365, a half cent) and the cancelling ticket's line, which copies the
+    // share unsigned.
+    linea({ .importe = "64,85", .dto = 10.0, .dtoLinea = "58,365" });
+    linea({ .tiquet = 154,
+        .unidades = -1.0,
+        .importe = "64,85",
+        .dto = 10.0,
+        .dtoLinea = "58,365",
+        .imp0 = "-11",
+        .imp0Iva = "-12,10" });
+    ASSERT_TRUE(exporta(kDia, kDia).ok());
+    const std::string fichero = leido(contenido(NombreFicheroDatisa(kDia)));
+    EXPECT_NE(fichero.find(",1,64.85,58.37,0.00,0\r\n"), std::string::npos) << fichero;
+    EXPECT_NE(fichero.find(",-1,64.85,-58.37,0.00,0\r\n"), std::string::npos) << fichero;
+}
+
 TEST_P(ExportacionDatisaTest, DocumentsSharingATicketNumberEachGetTheirRecords)
 {
     // Two delivery notes (ticket 0), ticket 153 of departments 3 and 5, and a credit document.

@@ -4,11 +4,13 @@
 #include "charging/anulacion/DocumentoAnulacion.h"
 #include "charging/anulacion/DocumentosAnulados.h"
 #include "charging/cierre/CierreMesa.h"
+#include "closing/AmbitoCierre.h"
 #include "closing/DiaCierre.h"
 #include "stats/listado/NetoLineas.h"
 #include "support/CierreEfectivo.h"
 #include "support/ListadosDelDia.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace kuz;
@@ -132,6 +134,33 @@ TEST_P(ListadosDelDiaTest, EveryListingNetsADiscountedTicketAndItsCancellationTo
     const Importe neto = stats::NetoDeBruto(bruto, data::DevuelveIva(1, false).valueOr(0));
     cierre(1, true);
     totalizan(bruto, neto);
+}
+
+// A ticket of 64,85 charged less 10 % (58,365, a half cent, stored as one line's share) and its
+// cancelling ticket, which copies the share unsigned: the X reads the two as charged to nothing.
+TEST_P(ListadosDelDiaTest, TheXReadsACancellingLinesShareWithItsOwnSign)
+{
+    tiquet(1, 2, { { kPlato, 1, "64.85" } }, { { 2, "58.37" } }, QStringLiteral("7"), 10);
+    sql(QStringLiteral("UPDATE Tira SET DtoLinea = 58.365, NoAplicaDto = 0 WHERE N_Tiquet = 2"));
+    const data::ClaveDocumento clave { 1, QString(), 2, 0 };
+    {
+        platform::Transaction t(db());
+        ASSERT_TRUE(t.active()) << t.error().toStdString();
+        auto reclamada = charging::ReclamaAnulacion(db(), clave, 1);
+        ASSERT_TRUE(reclamada.ok()) << reclamada.error().toStdString();
+        ASSERT_TRUE(*reclamada);
+        auto hecha = charging::AnularTiquet(db(), clave, QStringLiteral("Error"));
+        ASSERT_TRUE(hecha.ok()) << hecha.error().toStdString();
+        ASSERT_TRUE(t.commit().ok());
+    }
+    auto lineas = closing::seleccionaLineas(db(), closing::FiltroCierre {}, false, false);
+    ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
+    std::vector<Importe> cobrados;
+    for (const closing::LineaCierre &l : *lineas)
+        if (l.cobrado)
+            cobrados.push_back(*l.cobrado);
+    std::sort(cobrados.begin(), cobrados.end());
+    EXPECT_EQ(cobrados, (std::vector { test::eur("-58.365"), test::eur("58.365") }));
 }
 
 // A day of invitations (three tickets of a water of 1,85: 1,68 each net alone, 5,05 together),

@@ -107,6 +107,25 @@ struct CasoDatisa
     const char *encendido; // nullptr: no record
 };
 
+TEST_P(TraspasoDatisaTest, ACancelledDiscountedTicketNetsToNothing)
+{
+    producto(4, 120, QStringLiteral("CAÑA"), 7);
+    // 64.85 less 10 % is 58.365, a half cent; the cancelling ticket copies the share unsigned.
+    linea({ .importe = "64,85", .tiquet = 8040, .dtoLinea = "58,365" });
+    linea({ .unidades = -1.0, .importe = "64,85", .tiquet = 8041, .dtoLinea = "58,365" });
+    departamento(1, 1, 10, false, 4);
+    QFile::remove(ruta(kFicheroDatisa));
+    auto st = GeneraTraspasoDatisa(db(), kZ);
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    const QStringList registros = QString::fromLatin1(contenido(kFicheroDatisa))
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(registros.size(), 2);
+    QStringList netos;
+    for (const QString &r : registros)
+        netos << r.split(QLatin1Char('|')).value(5);
+    EXPECT_EQ(netos, QStringList({ QStringLiteral("53,06"), QStringLiteral("-53,06") }));
+}
+
 TEST_P(TraspasoDatisaTest, TheCaseTableChoosesDestinationUnitAndComponentUnits)
 {
     const QVariant nulo;

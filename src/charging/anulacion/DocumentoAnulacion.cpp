@@ -66,8 +66,10 @@ const QStringList &columnasDescuento()
 QStringList columnas(Anulacion a)
 {
     QStringList c = columnasAlbaran();
+    // A delivery note's cancelling lines take its stored discount shares too, so the pair nets
+    // to nothing to the cent.
     if (a == Anulacion::Albaran)
-        return c;
+        return c << QStringLiteral("DtoLinea");
     c << columnasDescuento();
     if (a == Anulacion::Negativo)
         return c;

@@ -4,6 +4,7 @@
 #include "closing/exportaciones/FicheroExportacion.h"
 #include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
+#include "data/tira/LineaTira.h"
 #include "data/tira/Totales.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Codepage.h"
@@ -549,7 +550,8 @@ Status exporta(Db &db, const QString &carpeta, const QDate &desde, const QDate &
               fichero += ',';
               anadeImporte(fichero, *precio);
               fichero += ',';
-              anadeImporte(fichero, *dtoLinea);
+              anadeImporte(
+                  fichero, data::CuotaDescuentoLinea(*dtoLinea, r.toDouble(cUnidades), *precio));
               fichero += ",0.00,0";
               fin();
               return true;

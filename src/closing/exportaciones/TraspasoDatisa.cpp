@@ -5,6 +5,7 @@
 #include "common/Numeros.h"
 #include "common/Texto.h"
 #include "data/lookups/Departamentos.h"
+#include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Fraccion.h"
@@ -168,7 +169,10 @@ Status RegistrosDetallados(
                                       : DestinoProducto(l.dptoDest, l.departamento));
         campos << common::TextoDeValor(l.codigo) << common::TextoDeValor(l.categoria)
                << unidadesTexto;
-        const Importe neto = !cx.activo && conDto ? NetoIva(Fraccion(l.dtoLinea), cx.f, false) : n;
+        const Importe neto = !cx.activo && conDto
+            ? NetoIva(
+                Fraccion(data::CuotaDescuentoLinea(l.dtoLinea, unidades, l.importe)), cx.f, false)
+            : n;
         campos << common::ImporteLlano(neto - c) << QString() << caso.unidad
                << common::TextoDeValor(l.codComb) << common::TextoDeValor(l.catComb)
                << (caso.unidadesComponente ? unidadesTexto : QStringLiteral("0"))

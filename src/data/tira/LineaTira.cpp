@@ -854,4 +854,12 @@ bool EsMesaCambiada(const platform::DbError &error)
         && error.sql.contains(QLatin1String("INSERT INTO Tira ("));
 }
 
+platform::Importe CuotaDescuentoLinea(
+    platform::Importe dtoLinea, double unidades, platform::Importe importe)
+{
+    const bool negativa = (unidades < 0) != (importe < platform::Importe());
+    const bool nula = unidades == 0 || importe.isZero();
+    return !nula && negativa ? -dtoLinea.abs() : dtoLinea.abs();
+}
+
 } // namespace kuz::data

@@ -87,6 +87,12 @@ bool mesaNumerica(const QString &mesa);
 // The table code as a number when it is all digits, else 0 (the open tables sort by it).
 int ordenDeMesa(const QString &mesa);
 
+// A line's stored share of its document's discounts (DtoLinea) with the sign of the line's own
+// amount (`unidades` x `importe`): a cancelling line copies its original's share unchanged, so
+// every reader takes it through here and a cancelled discounted ticket nets to nothing.
+platform::Importe CuotaDescuentoLinea(
+    platform::Importe dtoLinea, double unidades, platform::Importe importe);
+
 // The terminal identifier a line is written with: the IDKuz key read again from Orbanza.INI
 // (it also refreshes cIDKuz), trimmed, "0" when empty.
 QString idKuzLinea();
