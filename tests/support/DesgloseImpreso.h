@@ -39,12 +39,14 @@ inline std::optional<platform::Importe> ultimoImporte(const QByteArray &linea)
     return ultimo;
 }
 
-inline std::optional<DesgloseImpreso> LeeDesgloseImpreso(const QByteArray &trabajo)
+// `etiqueta` names the base's line: "Subtotal" where prices exclude VAT.
+inline std::optional<DesgloseImpreso> LeeDesgloseImpreso(
+    const QByteArray &trabajo, const char *etiqueta = "Base Imp")
 {
     const QList<QByteArray> lineas = trabajo.split('\n');
     qsizetype b = -1;
     for (qsizetype i = 0; i < lineas.size(); ++i)
-        if (lineas[i].contains("Base Imp"))
+        if (lineas[i].contains(etiqueta))
             b = i;
     if (b < 0 || b + 1 >= lineas.size())
         return std::nullopt;

@@ -350,8 +350,14 @@ Result<bool> EnviaTrasCierre(Db &db, DatosEnvioVerifactu &d)
 Result<QString> GrabaRegistroPendienteVerifactu(Db &db, int departamento, const QString &serie,
     int numero, Importe total, Importe tips, double factorIva)
 {
+    // A divided table's part declares the base it kept, as the queue's catch-up does.
+    auto parte = data::LeeParteGuardada(db,
+        QStringLiteral("FROM Tira WHERE Departamento = ? AND SerieTicket = ? AND N_Tiquet = ?"),
+        { departamento, serie, numero });
+    if (!parte.ok())
+        return Result<QString>::failureOf(parte);
     DatosEnvioVerifactu d = datosEnvio(departamento, serie, numero);
-    d.cifras = CalculaCifras(total, tips, factorIva);
+    d.cifras = CalculaCifras(total, tips, factorIva, *parte);
     return aLaCola(db, d);
 }
 

@@ -85,7 +85,8 @@ platform::Result<bool> EnviaTrasCierre(platform::Db &db, DatosEnvioVerifactu &da
 
 // The record of a ticket's registration, "Pending" with its figures and no validation address,
 // written in the caller's open transaction so that a crash before the send leaves it queued.
-// Gives the record's Factura (series and number). Asks nothing of the middleware.
+// Gives the record's Factura (series and number). Asks nothing of the middleware. A divided
+// table's part declares the base its lines kept.
 platform::Result<QString> GrabaRegistroPendienteVerifactu(platform::Db &db, int departamento,
     const QString &serie, int numero, platform::Importe total, platform::Importe tips,
     double factorIva);

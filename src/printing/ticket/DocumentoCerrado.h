@@ -119,6 +119,14 @@ struct DocumentoCerrado
     {
         return data::DesglosaIvaDocumento(total, factor, parte);
     }
+    // Prices without VAT, `neto` the lines' net at rate `tasa` (rate/100): a part whose lines'
+    // net is the base it kept prints that base and the VAT it kept; none for any other.
+    std::optional<data::BaseCuota> desgloseParteNeto(platform::Importe neto, double tasa) const
+    {
+        if (!parte || neto.redondea(2) != parte->base)
+            return std::nullopt;
+        return desglose(parte->total(), 1 + tasa);
+    }
 };
 
 // Nothing read (an empty document) for a selection of none.

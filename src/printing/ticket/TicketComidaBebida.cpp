@@ -514,13 +514,18 @@ private:
             j.linea(b20 + "Total Euros.:" + R(Fmt(totalTiquet), 19));
             return;
         }
+        // A divided table's part prints the base and VAT it kept, which add up to its charge.
+        const auto parte = d.documento.desgloseParteNeto(totalTiquet, v);
         if (terminal::Param.lWostrin != u"1") {
             const Importe x = dto > 0 && totalTiquet.isZero() ? subtotalSinDescuento : totalTiquet;
-            j.linea(b20 + "Subtotal  :" + R(Fmt(x), 21));
-            j.linea(b20 + L(etiqueta(false), 10) + ":" + R(Fmt(PorFactor(totalTiquet, v)), 21));
+            j.linea(b20 + "Subtotal  :" + R(Fmt(parte ? parte->base : x), 21));
+            j.linea(b20 + L(etiqueta(false), 10) + ":"
+                + R(Fmt(parte ? parte->cuota : PorFactor(totalTiquet, v)), 21));
             j.linea(b20 + raya(32));
         }
-        j.linea(b20 + "Total Euros.:" + R(grande(Fmt(PorFactor(totalTiquet, v + 1))), 19));
+        j.linea(b20 + "Total Euros.:"
+            + R(grande(Fmt(parte ? parte->base + parte->cuota : PorFactor(totalTiquet, v + 1))),
+                19));
     }
 
     // The total before a discount and its base; the base comes back.

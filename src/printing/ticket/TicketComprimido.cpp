@@ -164,10 +164,14 @@ Status totales(Comprimido &c)
         c.total = (c.total - dto).redondea(2);
         j.linea("Descuento :" + R(QStringLiteral("-") + Fmt(dto), 24));
     }
-    j.linea("Subtotal  :" + R(Fmt(c.total), 24));
-    j.linea(L(terminal::Param.cImpuesto, 10) + ":" + R(Fmt(PorFactor(c.total, v)), 24));
+    // A divided table's part prints the base and VAT it kept, which add up to its charge.
+    const auto parte = c.d.documento.desgloseParteNeto(c.total, v);
+    j.linea("Subtotal  :" + R(Fmt(parte ? parte->base : c.total), 24));
+    j.linea(L(terminal::Param.cImpuesto, 10) + ":"
+        + R(Fmt(parte ? parte->cuota : PorFactor(c.total, v)), 24));
     j.linea(rayaTicket());
-    j.linea("Total Eur.:" + R(Fmt(PorFactor(c.total, v + 1)), 24));
+    j.linea(
+        "Total Eur.:" + R(Fmt(parte ? parte->base + parte->cuota : PorFactor(c.total, v + 1)), 24));
     return {};
 }
 

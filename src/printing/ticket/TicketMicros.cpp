@@ -257,11 +257,14 @@ private:
                 nTotal = (nTotal - dto).redondea(2);
                 j.linea(b5 + "Descuento :" + R(Fmt(dto), 17));
             }
-            j.linea(b5 + "Subtotal  :" + R(Fmt(nTotal), 17));
+            // A divided table's part prints the base and VAT it kept, which add up to its charge.
+            const auto parte = d.documento.desgloseParteNeto(nTotal, v);
+            j.linea(b5 + "Subtotal  :" + R(Fmt(parte ? parte->base : nTotal), 17));
             j.linea(b5 + L(terminal::Param.cImpuesto, 10) + ":"
-                + R(Fmt(bill::PorFactor(nTotal, v)), 17));
+                + R(Fmt(parte ? parte->cuota : bill::PorFactor(nTotal, v)), 17));
             j.linea(b5 + subrayado(28));
-            j.linea(b5 + "Total Eur.:" + R(Fmt(bill::PorFactor(nTotal, v + 1)), 17));
+            j.linea(b5 + "Total Eur.:"
+                + R(Fmt(parte ? parte->base + parte->cuota : bill::PorFactor(nTotal, v + 1)), 17));
         } else if (pta) {
             const QByteArray b20 = blancos(20);
             j.linea(b20 + "Subtotal  :" + R(Fmt(nTotal, "#,0"), 21));

@@ -108,11 +108,15 @@ void sinIva(TicketFinal &t)
         j.linea(b20 + T("Total Eur.:") + R(Fmt(t.nTotal), 21));
         return;
     }
-    j.linea(b20 + "Subtotal  :" + R(Fmt(t.nTotal), 21));
+    // A divided table's part prints the base and VAT it kept, which add up to its charge.
+    const auto parte = t.documento.desgloseParteNeto(t.nTotal, v);
+    const Importe base = parte ? parte->base : t.nTotal;
+    j.linea(b20 + "Subtotal  :" + R(Fmt(base), 21));
     j.linea(b20 + L(EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, false), false), 10) + ":"
-        + R(Fmt(PorFactor(t.nTotal, v)), 21));
+        + R(Fmt(parte ? parte->cuota : PorFactor(t.nTotal, v)), 21));
     j.linea(b20 + raya(32));
-    j.linea(b20 + T("Total Eur.:") + R(Fmt(PorFactor(t.nTotal, v + 1)), 21));
+    j.linea(b20 + T("Total Eur.:")
+        + R(Fmt(parte ? parte->base + parte->cuota : PorFactor(t.nTotal, v + 1)), 21));
     if (t.nDto == 0 && !t.llamada.nDtoPromo.isZero()) {
         j.linea(b20 + "Dto Promo :" + R(Fmt(t.llamada.nDtoPromo), 21));
         t.nTotal = (PorFactor(t.nTotal, v + 1, 4) + t.llamada.nDtoPromo).redondea(2);

@@ -299,6 +299,40 @@ TEST_P(EnvioVerifactuTest, ATicketNoCloseSentIsSentByTheQueue)
     EXPECT_EQ(marcadas("Tira", "FR", 3), 2);
 }
 
+// A modified ticket's pending record declares what its lines kept: a divided table's part of
+// 3,34 at 10 % its 3,03 share of the table's base, not the 3,04 its total gives; a ticket no
+// split made, its total's split.
+TEST_P(EnvioVerifactuTest, APendingRecordDeclaresTheBaseADividedTablesPartKept)
+{
+    const struct
+    {
+        const char *nombre, *parte, *base, *cuota;
+    } casos[] = {
+        { "part", "3.03, 2.23, 1.11, 0", "3.03", "0.31" },
+        { "whole ticket", "NULL, NULL, NULL, NULL", "3.04", "0.30" },
+    };
+    int n = 50;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++n;
+        sql(QStringLiteral("INSERT INTO Tira (Departamento, SerieTicket, N_Tiquet, Fecha, Fp0, "
+                           "Imp0Iva, Tips, Unidades, Importe, Albaran, BaseParte, ComidaParte, "
+                           "BebidaParte, OtrosParte) VALUES (1, 'FS', %1, '2026-03-14', 1, 3.34, "
+                           "0, 1, 3.34, 0, %2)")
+                .arg(n)
+                .arg(QLatin1String(c.parte)));
+        const auto cifra = [](const char *x) { return *Importe::fromText(QString::fromLatin1(x)); };
+        auto r = GrabaRegistroPendienteVerifactu(
+            db(), 1, QStringLiteral("FS"), n, cifra("3.34"), Importe(), 1.10);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        const auto f = registro(QStringLiteral("FS%1").arg(n));
+        ASSERT_TRUE(f.has_value());
+        EXPECT_EQ(f->value(QStringLiteral("EstadoEnvio")).toString(), QStringLiteral("Pending"));
+        EXPECT_EQ(*Importe::fromVariant(f->value(QStringLiteral("TaxBase"))), cifra(c.base));
+        EXPECT_EQ(*Importe::fromVariant(f->value(QStringLiteral("TaxAmount"))), cifra(c.cuota));
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(EnvioVerifactuTest);
 
 } // namespace

@@ -88,7 +88,8 @@ TEST_P(DesgloseTickets, EveryPaidTicketPrintsTheFiscalSplitOfItsTotal)
 // A divided table's part prints the base the split kept, its share of the table's base, on each
 // receipt layout of the paid ticket: table 31 of 30,00 at 10 % in nine, its first part 3,34 of
 // 3,03 base (27,27 shared), not 3,04 + 0,30; at 21 % a part of 4,04 that kept 3,33, not 3,34 +
-// 0,70.
+// 0,70. Where prices exclude VAT, a part of 3,67 whose line is its 3,33 share of the base
+// prints the 0,34 VAT it kept, not 0,33 on its line price.
 TEST_P(DesgloseTickets, ADividedTablesPartPrintsTheBaseItKept)
 {
     const struct
@@ -106,23 +107,28 @@ TEST_P(DesgloseTickets, ADividedTablesPartPrintsTheBaseItKept)
     {
         int tasa;
         const char *total, *base, *cuota, *comida, *bebida;
+        bool incluido = true;
     } partes[] = {
         { 10, "3.34", "3.03", "0.31", "2.23", "1.11" },
         { 21, "4.04", "3.33", "0.71", "2.69", "1.35" },
+        { 10, "3.67", "3.33", "0.34", "2.45", "1.22", false },
     };
     for (const auto &f : formatos) {
         for (const auto &c : partes) {
-            SCOPED_TRACE(
-                std::string(f.nombre) + ", " + c.total + " at " + std::to_string(c.tasa) + " %");
+            SCOPED_TRACE(std::string(f.nombre) + ", " + c.total + " at " + std::to_string(c.tasa)
+                + (c.incluido ? " % included" : " % on top"));
             reiniciaInterruptores();
             Param.PreFactura = QStringLiteral("0");
             Param.PreFacturaTexto = QStringLiteral("0");
             Param.lImpresoraMicros = QString::fromLatin1(f.micros);
             sql(QStringLiteral("DELETE FROM Tira;"));
             QDir(cola()).removeRecursively();
-            sql(QStringLiteral("UPDATE Departamentos SET IVA = %1 WHERE IdDepartamento = 1")
-                    .arg(c.tasa));
-            documento(1, 100, 0, { { "Parte", 1, c.total } }, { { 1, c.base, c.total } },
+            sql(QStringLiteral("UPDATE Departamentos SET IVA = %1, IdCodIVA = %2 WHERE "
+                               "IdDepartamento = 1")
+                    .arg(c.tasa)
+                    .arg(c.incluido ? 1 : 2));
+            documento(1, 100, 0, { { "Parte", 1, c.incluido ? c.total : c.base } },
+                { { 1, c.base, c.total } },
                 QStringLiteral("BaseParte = %1, ComidaParte = %2, BebidaParte = %3, "
                                "OtrosParte = 0")
                     .arg(QLatin1String(c.base), QLatin1String(c.comida), QLatin1String(c.bebida)));
@@ -134,7 +140,7 @@ TEST_P(DesgloseTickets, ADividedTablesPartPrintsTheBaseItKept)
             ASSERT_TRUE(st.ok()) << st.error().toStdString();
             const QList<QByteArray> t = trabajos();
             ASSERT_FALSE(t.isEmpty());
-            const auto leido = LeeDesgloseImpreso(t.first());
+            const auto leido = LeeDesgloseImpreso(t.first(), c.incluido ? "Base Imp" : "Subtotal");
             ASSERT_TRUE(leido.has_value()) << t.first().toStdString();
             const auto cifra
                 = [](const char *x) { return *Importe::fromText(QString::fromLatin1(x)); };
