@@ -1,9 +1,17 @@
--- The statistics views with MiCobradoIva: what a divided table's part was charged with VAT, as
--- the split stored it (its food, drink and other, times its units, so that a cancelled part takes
--- them back); NULL on any other line and on a part charged less a percentage. The listings with
--- VAT take it instead of the part's net price with the rate on top, which misses it by a fraction
--- of a cent. A cancelling line's stored discount share counts with the sign of its own amount,
--- as before. The views that read Base_Esta go first and come back as they were.
+-- The statistics views with each line's amount as the charge took it where its ticket was
+-- charged less a percentage: the line's own share of the discount as the charge stored it
+-- (DtoLinea), or its whole amount where it takes no discount (NoAplicaDto). A line that cancels
+-- another keeps the share its original stored, its units turned: the share counts with the sign
+-- of the line's own amount, so that a cancelled ticket nets to nothing. MiCobrado and its parts
+-- are NULL on a ticket without a discount, and where the charge stored no share (lines charged
+-- before it did): the listings then take the ticket's percentage off the line as they sum it.
+-- MiCobradoIva is what a divided table's part was charged with VAT, as the split stored it (its
+-- food, drink and other, times its units, so that a cancelled part takes them back); NULL on any
+-- other line and on a part charged less a percentage: the listings with VAT take it instead of
+-- the part's net price with the rate on top, which misses it by a fraction of a cent. It reads
+-- the part's columns, so this file comes after the one that adds them. The views that read
+-- Base_Esta go first and come back as they were, Hora with the sums of what was charged besides
+-- (NULL where a line of the document has none).
 DROP VIEW Base_Invi;
 DROP VIEW Hora;
 DROP VIEW Base_Dtos_Seg;
