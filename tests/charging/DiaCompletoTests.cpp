@@ -136,6 +136,12 @@ const Camino kCaminos[] = {
     // all of it off the dish. Under net prices 0,90 off the food: 28,71.
     { "a club member less 10 %, off the food", Ventana, "51", { { "4", "", "101", "GARCIA" } },
         "17,09|9,00|0,00", "10", "0", "18,81|9,90|0,00", "5", "0" },
+    // Charged by Visa, less 10 % or with a tip on it, and re-paid from the browser's edit.
+    { "less 10 %, re-paid Visa and room from the browser's edit", Edicion, "56",
+        { { "2", "9,00" }, { "4", "18,00", "101", "GARCIA" } }, "18,00|9,00|0,00", "10" },
+    { "a tip on the Visa, re-paid Visa with the tip and room from the browser's edit", Edicion,
+        "57", { { "2", "12,00", "", "", true }, { "4", "20,00", "101", "GARCIA" } },
+        "20,00|10,00|0,00", "0", "2" },
 };
 struct Ajustes
 {
@@ -474,9 +480,15 @@ protected:
             if (c.via == Ventana || c.via == Albaran || c.via == PorLaZ || c.via == Anulacion)
                 cobraVentana(pagosDe(c.pagos), mesa, eur(c.dto), eur(cifra(c.tips)), 1,
                     eur(c.socio), c.socioBebida ? std::optional(eur(c.socioBebida)) : std::nullopt);
-            else if (c.via == Edicion || c.via == SinFiscal)
-                cobraVentana({ { "2", cifra("30,00") } }, mesa);
-            else if (c.via == Tecla)
+            else if (c.via == Edicion || c.via == SinFiscal) {
+                // All by Visa, what it is paid again, its tips on it.
+                Importe total;
+                for (const Pago &p : c.pagos)
+                    total += eur(p.importe);
+                const std::string visa = total.toString().toStdString();
+                cobraVentana({ { "2", cifra(visa.c_str()), "", "", !eur(c.tips).isZero() } }, mesa,
+                    eur(c.dto), eur(cifra(c.tips)));
+            } else if (c.via == Tecla)
                 cobraTecla(mesa);
             else if (c.via == Handheld)
                 cobraHandheld(pagosDe(c.pagos), mesa, eur(cifra("30,00")));
@@ -580,20 +592,20 @@ private:
 // Every path of a day, each on a table of its own: the window (room and Visa, less 10 %, a tip on
 // the Visa, both, an invitation that posts, a delivery note paid to two rooms, club members less
 // 10 %), the one-touch cash key, a handheld (room and Visa, an invitation, Visa and room, cash),
-// the browser's edit (re-paid room and Visa, and Visa and room) and the hidden key's modification
-// of a Visa charge, cancellations (of room and Visa, and of a Visa charge less 10 % with a tip), a
-// table divided in nine (its parts adding up to it), and cash and Visa that the charge does not
-// post. With lCheckFront, the stock files and lAdvantage on and off, and with the restaurant's
-// prices net of VAT, each a day of its own: every posting's parts add up to its amount; a
-// ticket's postings, the charge's and the Z's, add up kind by kind to its lines (with VAT as the
-// restaurant posts at the charge, net by the hidden key and by the Z), each ticket posted once; a
-// cancellation's postings and stock records are its charge's turned, one for one; the X, the
-// waiters' X and the summed X split the day's food, drink and other as its lines, the tips as
-// other; every summary for the hotel adds up to its total, and with Verifactu or TicketBAI on
-// every invoice the tax service receives adds up, each ticket it is told of has one record of its
-// total, the tips exempt, each credit note that undoes one a record that undoes it, and the
-// records follow the documents' order, whichever path made them (the edit then takes its fiscal
-// steps, and the hidden key, which has none, is refused).
+// the browser's edit (re-paid room and Visa, and Visa and room, of a Visa charge, of one less 10 %
+// and of one with a tip on it) and the hidden key's modification of a Visa charge, cancellations
+// (of room and Visa, and of a Visa charge less 10 % with a tip), a table divided in nine (its
+// parts adding up to it), and cash and Visa that the charge does not post. With lCheckFront, the
+// stock files and lAdvantage on and off, and with the restaurant's prices net of VAT, each a day of
+// its own: every posting's parts add up to its amount; a ticket's postings, the charge's and the
+// Z's, add up kind by kind to its lines (with VAT as the restaurant posts at the charge, net by the
+// hidden key and by the Z), each ticket posted once; a cancellation's postings and stock records
+// are its charge's turned, one for one; the X, the waiters' X and the summed X split the day's
+// food, drink and other as its lines, the tips as other; every summary for the hotel adds up to its
+// total, and with Verifactu or TicketBAI on every invoice the tax service receives adds up, each
+// ticket it is told of has one record of its total, the tips exempt, each credit note that undoes
+// one a record that undoes it, and the records follow the documents' order, whichever path made
+// them (the edit then takes its fiscal steps, and the hidden key, which has none, is refused).
 TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem)
 {
     enlace->almacenReal = true;
@@ -804,6 +816,9 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                 if (k.abono) {
                     esperados << QStringLiteral("baja ") + o->serie + QString::number(o->numero);
                     EXPECT_EQ(k.abona, o->numero);
+                    // Its total and tips are the ticket's turned.
+                    EXPECT_EQ(t(k.total.toString()), t((-o->total).toString()));
+                    EXPECT_EQ(t(k.tips.toString()), t((-o->tips).toString()));
                 } else {
                     esperados << QStringLiteral("alta %1%2 %3")
                                      .arg(k.serie)

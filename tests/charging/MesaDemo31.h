@@ -325,6 +325,7 @@ protected:
             f.importe = eur(pagos[i].importe);
             f.habitacion = QString::fromUtf8(pagos[i].habitacion);
             f.nombre = QString::fromUtf8(pagos[i].nombre);
+            f.tips = pagos[i].tips;
             f.abierta = true;
         }
         if (fiscal)
