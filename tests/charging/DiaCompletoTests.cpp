@@ -383,7 +383,8 @@ protected:
     // A ticket or credit note of the day as Tira keeps it: its series, number, first payment's
     // method, total with VAT, tips, whether every line is marked sent to Verifactu, and the
     // TicketBAI identifiers its lines carry; its table, and for a credit note (the department's
-    // credit series, numbered apart) the ticket it undoes as Verifactu marks it.
+    // credit series, numbered apart) the ticket it undoes as Verifactu marks it; its slots net of
+    // VAT (the tips in them untaxed).
     struct Tiquet
     {
         QString serie;
@@ -395,6 +396,7 @@ protected:
         QString mesa;
         bool abono = false;
         int abona = 0;
+        Importe base;
     };
     struct Dia
     {
@@ -553,7 +555,9 @@ protected:
                            "+ COALESCE(Imp3Iva, 0) + COALESCE(Imp4Iva, 0)), MAX(COALESCE(Tips, "
                            "0)), MIN(COALESCE(EnviadoVerifactu, 0)), MIN(COALESCE(Huella_TBAI, "
                            "'')), MAX(COALESCE(Huella_TBAI, '')), MIN(Mesa), "
-                           "MAX(COALESCE(TicketAbona, 0)) FROM Tira WHERE Departamento = 1 AND "
+                           "MAX(COALESCE(TicketAbona, 0)), MAX(COALESCE(Imp0, 0) + COALESCE(Imp1, "
+                           "0) + COALESCE(Imp2, 0) + COALESCE(Imp3, 0) + COALESCE(Imp4, 0)) FROM "
+                           "Tira WHERE Departamento = 1 AND "
                            "COALESCE(Albaran, 0) = 0 AND ((COALESCE(SerieTicket, '') <> ? AND "
                            "N_Tiquet >= ?) OR (SerieTicket = ? AND N_Tiquet >= ?)) GROUP BY "
                            "COALESCE(SerieTicket, ''), N_Tiquet ORDER BY MIN(ID)"),
@@ -567,7 +571,7 @@ protected:
             huellas.removeDuplicates();
             d.tiquets.push_back({ f.value(0).toString(), f.value(1).toInt(), f.value(2).toInt(),
                 importe(3), importe(4), f.value(5).toInt() == 1, huellas, f.value(8).toString(),
-                f.value(0).toString() == serieAbonos, f.value(9).toInt() });
+                f.value(0).toString() == serieAbonos, f.value(9).toInt(), importe(10) });
         }
         return d;
     }
@@ -632,6 +636,24 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                 cobradas[size_t(std::clamp(f.value(0).toInt(), 0, 2))] = eur(cifra(qPrintable(
                     Importe::fromVariant(f.value(1), Importe()).valueOr({}).toString())));
             EXPECT_EQ(t(texto(cobradas)), lineasDe(c));
+        }
+        // A document paid again from the browser's edit: its new ticket keeps its base, tips and
+        // total, however the new slots share them.
+        for (const Camino &c : kCaminos) {
+            if (c.via != Edicion)
+                continue;
+            SCOPED_TRACE(c.nombre);
+            std::vector<const Tiquet *> suyos;
+            for (const Tiquet &k : d.tiquets)
+                if (k.mesa == QLatin1String(c.mesa) && k.total > Importe())
+                    suyos.push_back(&k);
+            ASSERT_EQ(suyos.size(), 2u);
+            const auto cifras = [](const Tiquet &k) {
+                return t(
+                    QStringList { k.base.toString(), k.tips.toString(), k.total.toString() }.join(
+                        u'|'));
+            };
+            EXPECT_EQ(cifras(*suyos[1]), cifras(*suyos[0]));
         }
         closing::PeticionCierre x;
         closing::PeticionCierre camarero;
@@ -816,7 +838,8 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                 if (k.abono) {
                     esperados << QStringLiteral("baja ") + o->serie + QString::number(o->numero);
                     EXPECT_EQ(k.abona, o->numero);
-                    // Its total and tips are the ticket's turned.
+                    // Its base, total and tips are the ticket's turned.
+                    EXPECT_EQ(t(k.base.toString()), t((-o->base).toString()));
                     EXPECT_EQ(t(k.total.toString()), t((-o->total).toString()));
                     EXPECT_EQ(t(k.tips.toString()), t((-o->tips).toString()));
                 } else {
