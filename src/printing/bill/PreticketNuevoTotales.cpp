@@ -6,6 +6,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CalculosPreticket.h"
 #include "printing/bill/PreticketNuevoPiezas.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/Globals.h"
@@ -68,9 +69,9 @@ Status conIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double b
         Negrita(d, true);
         Importe descuento;
         if (!club.isZero()) {
-            total = TotalConIva(neto, club, f);
-            // The row shows the discount its total took off.
-            descuento = club;
+            total = TotalCuentaDescontada(neto, e.nDto, club, f);
+            // The row shows what the percentage and the club amount took off the base.
+            descuento = neto - data::DesglosaIva(total, f).base;
             FilaVacia(d);
         } else {
             descuentoCobrado();
@@ -88,7 +89,7 @@ Status conIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double b
     case data::Habitacion: {
         if (!club.isZero()) {
             t.linea(B(8) + "Base Imp. :" + T(e, A(F(EntreFactor(total, f)), "D", 32)));
-            total = TotalConIva(neto, club, f);
+            total = TotalCuentaDescontada(neto, e.nDto, club, f);
             const QString dto = A(QStringLiteral("-") + F(club), "D", 27);
             if (comida != 0)
                 t.linea(B(8) + T(e, QStringLiteral("Dto ") + captionComida + " % Comida:" + dto));
@@ -124,7 +125,7 @@ Status conIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double b
         break;
     default:
         if (!club.isZero()) {
-            total = TotalConIva(neto, club, f);
+            total = TotalCuentaDescontada(neto, e.nDto, club, f);
             const QString menos = QStringLiteral("-") + F(club);
             if (comida != 0 && bebida != 0)
                 t.linea(B(8)

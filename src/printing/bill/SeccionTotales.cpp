@@ -5,6 +5,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CalculosPreticket.h"
 #include "printing/bill/ComunPreticket.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -76,6 +77,11 @@ private:
             + " Inc:" + campoTotal(p.nTotalPreticket, anchoImporte));
     }
     void reglaCierre() { linea(s1 + regla()); }
+    // The club amount after the percentage, the VAT put on once: what the charge takes.
+    Importe totalConClub() const
+    {
+        return TotalCuentaDescontada(p.nTotalNeto, p.dto, p.dtoClub, p.nFactorIva);
+    }
     void aplicaDescuento()
     {
         // The lines already shared the discount of their total: the bill's total is theirs.
@@ -103,13 +109,15 @@ private:
 
         const bool club = !p.dtoClub.isZero();
         if (p.dto > 0) {
-            linea(blancos(8) + "Total :" + importe(p.nTotalPreticket, 38));
+            const Importe antes = p.nTotalPreticket;
+            linea(blancos(8) + "Total :" + importe(antes, 38));
             if (club)
-                p.nTotalPreticket = TotalConIva(p.nTotalNeto, p.dtoClub, p.nFactorIva);
+                p.nTotalPreticket = totalConClub();
             else
                 aplicaDescuento();
+            // What the percentage and the club amount take off together.
             linea(blancos(8) + "Descuento :"
-                + (club ? importe(p.dtoClub, 32)
+                + (club ? importe(antes - p.nTotalPreticket, 32)
                         : importe(p.nTotalDescontado ? p.nTotalBruto - *p.nTotalDescontado
                                                      : PorFactor(p.nImporteDto, p.nFactorIva),
                             34)));
@@ -126,7 +134,7 @@ private:
     {
         if (club) {
             linea(blancos(8) + "Base Imp. :" + importe(desglose().base, 32));
-            p.nTotalPreticket = TotalConIva(p.nTotalNeto, p.dtoClub, p.nFactorIva);
+            p.nTotalPreticket = totalConClub();
             if (comida != 0)
                 linea(blancos(8) + "Dto " + caption(p.cobro.captionComida)
                     + " % Comida:" + negativo(p.dtoClub, 27));
@@ -160,7 +168,7 @@ private:
     {
         if (club) {
             linea(blancos(8) + "Total :" + importe(p.nTotalPreticket, 38));
-            p.nTotalPreticket = TotalConIva(p.nTotalNeto, p.dtoClub, p.nFactorIva);
+            p.nTotalPreticket = totalConClub();
             if (comida != 0 && bebida != 0)
                 linea(blancos(8) + "Dto " + caption(p.cobro.captionComida) + "% Com"
                     + caption(p.cobro.captionBebida) + "% Beb:" + negativo(p.dtoClub, 24));

@@ -167,9 +167,10 @@ TEST_P(PreticketNuevoTotalesTest, PricesWithTaxPrintOnThePage)
     }
 }
 
-// A table with both discounts: the total takes the club's, and so does the "Descuento:" row;
-// bold stays on after that row, as the rows below it are written.
-TEST_P(PreticketNuevoTotalesTest, BothDiscountsShowTheClubsAmount)
+// A table with both discounts: the club amount comes off after the percentage, and the
+// "Descuento:" row shows what both took off the base; bold stays on after that row, as the rows
+// below it are written.
+TEST_P(PreticketNuevoTotalesTest, BothDiscountsComeOffTheBaseInTurn)
 {
     EstadoPreticketNuevo e = estado(1.21);
     corre(e,
@@ -185,11 +186,11 @@ TEST_P(PreticketNuevoTotalesTest, BothDiscountsShowTheClubsAmount)
     EXPECT_EQ(ver(hoja()),
         ver(con(kApertura,
             { QStringLiteral("@0"), QStringLiteral("**Base Imp.:**@0 | 10,00@6.4TD"),
-                QStringLiteral("****@0"), QStringLiteral("**Descuento:**@0 | 0,50@6.4TD"),
+                QStringLiteral("****@0"), QStringLiteral("**Descuento:**@0 | 1,50@6.4TD"),
                 kRaya })));
     EXPECT_TRUE(pagina->fuente().negrita);
-    // (10 - 0.50) x 1.21 = 11.495, to the cent away from zero.
-    EXPECT_EQ(e.nTotalBruto, imp("11.50"));
+    // (10 - 1.00 - 0.50) x 1.21 = 10.285, to the cent away from zero.
+    EXPECT_EQ(e.nTotalBruto, imp("10.29"));
     EXPECT_EQ(e.nImporteDto, Importe());
 }
 
