@@ -2,6 +2,7 @@
 // it prints, and that total is what the charging window takes for the same table.
 #include "PaginaCuentaFixture.h"
 #include "charging/DesgloseCobro.h"
+#include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketNuevoEstado.h"
 #include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionTotales.h"
@@ -77,6 +78,38 @@ protected:
         return r;
     }
 
+    // The older bill with nothing paid yet: its items print as booked; the total to pay.
+    Impreso antiguo(const char *dto, Importe club, Importe lineas)
+    {
+        PreticketAntiguo p;
+        p.nDpto = 1;
+        p.cCodMesa = QStringLiteral("7");
+        p.venta.codDpto = 1;
+        p.venta.total = lineas;
+        p.nFactorIva = 1.10;
+        p.llamador = Llamador::Cobro;
+        OrigenPreticket o;
+        o.departamento = 1;
+        o.mesa = p.cCodMesa;
+        auto l = LeeLineasPreticket(db(), o);
+        EXPECT_TRUE(l.ok()) << l.error().toStdString();
+        if (l.ok())
+            p.lineas = *l;
+        p.cDto = QString::fromLatin1(dto);
+        p.dtoClub = club;
+        for (const auto seccion : { EscribeLineasAntiguo, EscribeTotalesAntiguo }) {
+            const Status st = seccion(p);
+            EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        }
+        p.trabajo = printing::TrabajoTexto();
+        const Status st = EscribePagosAntiguo(p);
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_TRUE(p.trabajo.bytes().contains("Incl.: "
+            + p.nTotalPreticket.toString().replace(u'.', u',').toLatin1().rightJustified(21)))
+            << p.trabajo.bytes().toStdString();
+        return { {}, p.nTotalPreticket };
+    }
+
     // The page bill: its rows' amounts and the total it leaves to pay.
     Impreso pagina()
     {
@@ -100,7 +133,7 @@ protected:
 };
 
 // Demo Restaurante, 10 % included: a dish and a drink less 10 %, with or without a member's club
-// amount (net of VAT, off the food), on the thermal bill and the page bill.
+// amount (net of VAT, off the food), on the thermal bill, the page bill and the older bill.
 TEST_P(CuentaDescontadaBillTest, TheLinesAddUpToTheTotalTheChargeTakes)
 {
     struct Caso
@@ -133,10 +166,13 @@ TEST_P(CuentaDescontadaBillTest, TheLinesAddUpToTheTotalTheChargeTakes)
         const std::pair<const char *, Impreso> impresos[] = {
             { "thermal", termica(10, imp(c.club)) },
             { "page", pagina() },
+            { "older, nothing paid", antiguo("10", imp(c.club), imp(c.plato) + imp(c.bebida)) },
         };
         for (const auto &[nombre, impreso] : impresos) {
             SCOPED_TRACE(nombre);
             EXPECT_EQ(impreso.total, total);
+            if (impreso.lineas.empty())
+                continue;
             ASSERT_EQ(impreso.lineas.size(), 2u);
             EXPECT_EQ(impreso.lineas[0] + impreso.lineas[1], total);
         }
