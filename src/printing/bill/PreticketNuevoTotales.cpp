@@ -3,6 +3,7 @@
 #include "printing/bill/PreticketNuevoEstado.h"
 
 #include "common/Texto.h"
+#include "data/cobro/DescuentoTicket.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"
@@ -183,6 +184,7 @@ void sinIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double beb
     const Importe club = e.nDtoClub;
     Importe &total = e.nTotalBruto;
     const QString tax = etiqueta(f, false);
+    const Importe lineas = total;
 
     if (!club.isZero()) {
         t.linea(B(20) + "Descuento :" + T(e, A(QStringLiteral(" -") + F(club), "D", 21)));
@@ -201,9 +203,11 @@ void sinIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double beb
         if (comida == 1 || bebida == 1) {
             total = (total - club).redondea(2);
         } else {
-            e.nImporteDto = ImporteDescuento(total, e.nDto);
+            // The percentage off the lines, then the club amount, as the charge takes them.
+            const Importe pct = Importe::fromDouble(e.nDto).valueOr(Importe());
+            e.nImporteDto = data::DescuentoTicket(lineas, pct);
             e.nTotalAntesDto = total;
-            total = (total - e.nImporteDto).redondea(2);
+            total = data::NetoDescontado(lineas, pct, club).redondea(2);
             t.linea(
                 B(20) + "Descuento :" + T(e, A(QStringLiteral("-") + F(e.nImporteDto), "D", 21)));
         }

@@ -2,6 +2,7 @@
 
 #include "common/Numeros.h"
 #include "common/Traduce.h"
+#include "data/cobro/DescuentoTicket.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"
@@ -208,6 +209,7 @@ private:
 
     void sinIva()
     {
+        const Importe lineas = p.nTotalPreticket;
         if (!p.dtoClub.isZero()) {
             linea(blancos(20) + "Descuento :" + importe(p.dtoClub, 21));
             p.nTotalPreticket = (p.nTotalPreticket - p.dtoClub).redondea(2);
@@ -229,9 +231,11 @@ private:
                 // The club discount goes off again, even when it already went above.
                 p.nTotalPreticket = (p.nTotalPreticket - p.dtoClub).redondea(2);
             } else {
-                p.nImporteDto = ImporteDescuento(p.nTotalPreticket, p.dto);
+                // The percentage off the lines, then the club amount, as the charge takes them.
+                const Importe pct = Importe::fromDouble(p.dto).valueOr(Importe());
+                p.nImporteDto = data::DescuentoTicket(lineas, pct);
                 p.nSubtotalPrevio = p.nTotalPreticket;
-                p.nTotalPreticket = (p.nTotalPreticket - p.nImporteDto).redondea(2);
+                p.nTotalPreticket = data::NetoDescontado(lineas, pct, p.dtoClub).redondea(2);
                 linea(blancos(20) + "Descuento :" + importe(p.nImporteDto, 21));
             }
         }
