@@ -38,47 +38,6 @@ BaseLinea BaseNetaLinea(Importe importe, double unidades, double factorIva, bool
     return b;
 }
 
-Importe ImporteLineaDto(Importe importe, double unidades, double factorIva, bool noAplicaDto,
-    const DescuentoLinea &d)
-{
-    if (!(d.dto > 0) && d.dtoClub.isZero())
-        return {};
-    const bool conIva = factorIva > 1;
-    if (d.dto > 0) {
-        // Without VAT the factor 0 would divide by zero; 1 leaves the amount as it is.
-        const double f = factorIva == 0 ? 1 : factorIva;
-        const Importe neto = importe.multiplica(unidades).divide(f, 2);
-        const Importe descuento = neto.porcentaje(d.dto, 2);
-        return (neto - descuento).multiplica(f, 2);
-    }
-    if (noAplicaDto)
-        return {};
-
-    const Importe total = ImporteLinea(importe, unidades);
-    Importe resultado;
-    Importe descuentoComida;
-    if (d.pctComida > 0) {
-        const Importe neto = total.multiplica(d.fraccionComida, 2);
-        if (!neto.isZero()) {
-            descuentoComida = neto.porcentaje(d.pctComida, 2);
-            resultado = neto - descuentoComida;
-        }
-    }
-    if (d.pctBebida > 0) {
-        const Importe base = conIva ? importe.multiplica(unidades).divide(factorIva, 2) : total;
-        const Importe neto = base.multiplica(d.fraccionBebida, 2);
-        if (neto.isZero())
-            return {};
-        const Importe descuento = neto.porcentaje(d.pctBebida, 2);
-        const Importe conImpuesto = conIva ? descuento.multiplica(factorIva, 2)
-                                           : descuento.multiplica(factorIva + 1, 2);
-        // The drink figure is a discount; the line shows its amount after it (and after the
-        // food discount when the product has both shares).
-        return total - descuentoComida - conImpuesto;
-    }
-    return resultado;
-}
-
 Importe TotalCuentaDescontada(Importe neto, double dto, Importe club, double factor)
 {
     const Importe pct = Importe::fromDouble(dto).valueOr(Importe());

@@ -2,10 +2,14 @@
 
 #include "data/cierre/CierreMesa.h"
 #include "data/cobro/DescuentoTicket.h"
+#include "data/cobro/RepartoImporte.h"
+#include "data/lookups/Productos.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
 #include "platform/db/RelaxedTransaction.h"
+#include "printing/bill/CalculosPreticket.h"
 
+#include <numeric>
 #include <optional>
 
 namespace kuz::printing::bill {
@@ -379,6 +383,67 @@ Result<std::vector<Importe>> LineasDescontadas(const std::vector<LineaAgrupada> 
     if (!porcentaje.ok())
         return Result<std::vector<Importe>>::failureOf(porcentaje);
     return data::LineasConDescuento(importes, aplica, *porcentaje);
+}
+
+Result<CuentaDescontada> LineasCuentaDescontada(const std::vector<LineaAgrupada> &lineas,
+    double pct, Importe club, double factor, double pctComida, double pctBebida)
+{
+    using R = Result<CuentaDescontada>;
+    auto v = LineasDescontadas(lineas, pct);
+    if (!v.ok())
+        return R::failureOf(v);
+    CuentaDescontada c { *v, std::accumulate(v->begin(), v->end(), Importe()) };
+    if (club.isZero() || lineas.empty())
+        return c;
+    const bool incluido = factor > 1;
+    // Net of VAT line by line where prices hold it; a line that takes no discount stays out of
+    // the club's reckoning only where they do not.
+    Importe neto, fuera;
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        const LineaAgrupada &g = lineas[i];
+        if (incluido)
+            neto += g.importe.multiplica(g.sumaUnidades).divide(factor, 2);
+        else if (g.noAplicaDto != 0)
+            fuera += c.lineas[i];
+        else
+            neto += ImporteLinea(g.importe, g.sumaUnidades);
+    }
+    c.total = incluido
+        ? TotalCuentaDescontada(neto, pct, club, factor)
+        : data::NetoDescontado(neto, Importe::fromDouble(pct).valueOr(Importe()), club).redondea(2)
+            + fuera;
+    std::vector<Importe> pesos(lineas.size());
+    bool conPeso = false;
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        const LineaAgrupada &g = lineas[i];
+        // A line that takes no discount prints its amount as booked, so it takes none of it.
+        if (g.noAplicaDto != 0)
+            continue;
+        double peso = 0;
+        if (!(pctBebida > 0) || pctComida > 0) {
+            auto comida = data::FraccionComida(g.categoria, g.codigo);
+            if (!comida.ok())
+                return R::failureOf(comida);
+            peso += pctBebida > 0 ? *comida * pctComida : *comida;
+        }
+        if (pctBebida > 0) {
+            auto bebida = data::FraccionBebida(g.categoria, g.codigo);
+            if (!bebida.ok())
+                return R::failureOf(bebida);
+            peso += pctComida > 0 ? *bebida * pctBebida : *bebida;
+        }
+        pesos[i] = c.lineas[i].multiplica(peso);
+        conPeso = conPeso || !pesos[i].isZero();
+    }
+    // No line of the kind: the club comes off every line that takes it.
+    if (!conPeso)
+        for (size_t i = 0; i < lineas.size(); ++i)
+            pesos[i] = lineas[i].noAplicaDto != 0 ? Importe() : c.lineas[i];
+    const Importe antes = std::accumulate(c.lineas.begin(), c.lineas.end(), Importe());
+    const std::vector<Importe> menos = data::RepartoImporte(antes - c.total, pesos);
+    for (size_t i = 0; i < lineas.size(); ++i)
+        c.lineas[i] -= menos[i];
+    return c;
 }
 
 } // namespace kuz::printing::bill

@@ -158,6 +158,21 @@ platform::Result<std::vector<LineaAgrupada>> LineasSinAgrupar(const std::vector<
 platform::Result<std::vector<platform::Importe>> LineasDescontadas(
     const std::vector<LineaAgrupada> &lineas, double pct);
 
+// The grouped lines' amounts after every discount of the ticket, and the total they add up to:
+// what the charge takes for them. The percentage `pct` is shared as LineasDescontadas shares it;
+// the club amount `club` (net of VAT) comes off after it through the one reckoning (the VAT put
+// on once where `factor` above 1 says prices hold it), and what it takes off the lines is shared
+// over the lines that take discounts, to the cent (data::RepartoImporte): by their food, or by
+// their drink when only a drink percentage is set, by both in the weights of `pctComida` and
+// `pctBebida` when both are; by their amounts when none holds the kind.
+struct CuentaDescontada
+{
+    std::vector<platform::Importe> lineas;
+    platform::Importe total;
+};
+platform::Result<CuentaDescontada> LineasCuentaDescontada(const std::vector<LineaAgrupada> &lineas,
+    double pct, platform::Importe club, double factor, double pctComida, double pctBebida);
+
 platform::Result<NumeroPreticket> NumeraPreticket(platform::Db &db, const OrigenPreticket &origen,
     const Numeracion &numeracion, LineasPreticket &lineas);
 // Called right after a numbering in a transaction of its own has committed, before the bill

@@ -339,6 +339,16 @@ Status lineas(Estado &e)
     return {};
 }
 
+// The part's base: the part holds the VAT, included or added, and base + VAT is the part.
+Importe baseParte(const ReciboLaser &p, Importe parte)
+{
+    const double f = p.nFactorIva;
+    if (f >= 1)
+        return data::DesglosaIva(parte, f).base;
+    return terminal::cMonedaDpto == QLatin1String("PTA") ? parte.divide(f + 1, 0)
+                                                         : data::DesglosaIva(parte, f + 1).base;
+}
+
 Status totalesIncluido(Estado &e)
 {
     ReciboLaser &p = e.p;
@@ -363,7 +373,7 @@ Status totalesIncluido(Estado &e)
         const QString r = nuevo::F((f - 1) * 100, "0");
         const bool conDto = p.dto > 0;
         // The part's own base and VAT, as the fiscal records split it: base + VAT is the part.
-        const Importe base = data::DesglosaIva(T, f).base;
+        const Importe base = baseParte(p, T);
         Status st = conDto
             ? etiquetaImporte(
                 e, tr(QStringLiteral("Total Euros ")) + Q + r + QStringLiteral("%:"), 1, E(T), 9)
@@ -397,8 +407,7 @@ Status totalesAnadido(Estado &e)
     const QString moneda = terminal::cMonedaDpto;
     // The part holds the added tax: its base is the part over (1 + the rate), base + VAT the
     // part.
-    const Importe base
-        = moneda == QLatin1String("PTA") ? T.divide(f + 1, 0) : data::DesglosaIva(T, f + 1).base;
+    const Importe base = baseParte(p, T);
     const Importe tasa = T - base;
     const QString a = antiguo::general(f * 100);
     if (moneda == QLatin1String("PTA")) {
@@ -473,7 +482,9 @@ Status pagos(Estado &e)
     pendiente.codDpto = p.venta.codDpto;
     pendiente.staging = p.staging;
     pendiente.ids = p.lineas.ids;
-    pendiente.importe = p.dtoClub.isZero() ? p.BaseLineas : p.BaseLineas - p.dtoClub;
+    // What is left to pay is the part, every discount of the table already in it: its base, as
+    // every bill leaves the pending slot; at cost, the lines' cost.
+    pendiente.importe = aCoste(p) ? p.BaseLineas - p.dtoClub : baseParte(p, p.TotalLineas);
     pendiente.fp0 = p.FormaPagoMesa;
     pendiente.tipoFp0 = p.TipoPagoMesa;
     pendiente.refrescaMesas = p.refrescaMesas;

@@ -155,22 +155,29 @@ private:
     }
 };
 
-// The lines of a table with no payment recorded, from the total the sales screen shows.
-void sinPago(PreticketAntiguo &p, const QByteArray &negrilla)
+// The lines of a table with no payment recorded, from the total the sales screen shows: in
+// euros less the ticket's discounts as the charge takes them.
+Status sinPago(PreticketAntiguo &p, const QByteArray &negrilla)
 {
     TrabajoTexto &j = p.trabajo;
     const double f = p.nFactorIva;
     const bool pta = pesetas(), eur = euros();
     const char *m = pta ? "#,0" : "0.00";
     const QString &impuesto = terminal::Param.cImpuesto;
+    const auto pct = PorcentajeCobro(p.cDto);
+    if (!pct.ok())
+        return Status::failureOf(pct);
     Importe &T = p.nTotalPreticket;
     T = p.venta.total;
     if (f > 1) {
         if (!p.dtoClub.isZero() && (pta || eur)) {
             const Importe club = p.dtoClub.multiplica(f);
             j.linea(blancos(20) + "Dto. Club :" + derecha(mascara(club, m), 21) + " -");
-            T = (T - club).redondea(pta ? 0 : 2);
+            if (pta)
+                T = (T - club).redondea(0);
         }
+        if (eur)
+            T = TotalCobradoAntiguo(p, T, *pct);
         if (pta || eur) {
             j.linea(blancos(11) + negrilla + " Pts  " + izquierda(impuesto, 14)
                 + " Incl.: " + derecha(mascara(T, m), 21));
@@ -178,12 +185,15 @@ void sinPago(PreticketAntiguo &p, const QByteArray &negrilla)
                 + derecha(FormatoMascara((f - 1) * 100, QStringLiteral("0.00")), 5) + "%)");
         }
         j.linea();
-        return;
+        return {};
     }
     if (!p.dtoClub.isZero()) {
         j.linea(blancos(20) + "Dto. Club :" + derecha(mascara(p.dtoClub, "#,0"), 21) + " -");
-        T -= p.dtoClub;
+        if (!eur)
+            T -= p.dtoClub;
     }
+    if (eur)
+        T = TotalCobradoAntiguo(p, T, *pct);
     if (pta || (eur && T > Importe())) {
         j.linea(blancos(11) + "Sub   Total        :" + derecha(mascara(T, m), 21));
         j.linea(blancos(11) + izquierda(impuesto, 13) + " ("
@@ -193,6 +203,7 @@ void sinPago(PreticketAntiguo &p, const QByteArray &negrilla)
             + " Incl.  :" + derecha(mascara(PorFactor(T, f + 1, pta ? 0 : 2), m), 21));
     }
     j.linea().linea();
+    return {};
 }
 
 } // namespace
@@ -226,8 +237,7 @@ Status EscribePagosAntiguo(PreticketAntiguo &p)
     if (!slot0.ok())
         return Status::failureOf(slot0);
     if (slot0->importe.isZero()) {
-        sinPago(p, Perfil.cImpNegrillaON.toLatin1());
-        return {};
+        return sinPago(p, Perfil.cImpNegrillaON.toLatin1());
     }
 
     auto s33 = TrabajoTexto::size(33);

@@ -91,6 +91,17 @@ Importe descuento(const PreticketAntiguo &p, Importe total, double pct)
 
 } // namespace
 
+Importe TotalCobradoAntiguo(const PreticketAntiguo &p, Importe lineas, double pct)
+{
+    const double f = p.nFactorIva;
+    if (!p.dtoClub.isZero())
+        return f > 1 ? TotalCuentaDescontada(p.nTotalNeto, pct, p.dtoClub, f)
+                     : TotalCuentaDescontada(lineas, pct, p.dtoClub, 1);
+    if (pct > 0)
+        return (lineas - descuento(p, lineas, pct)).redondea(2);
+    return lineas;
+}
+
 Status EscribeCabeceraAntiguo(PreticketAntiguo &p)
 {
     TrabajoTexto &j = p.trabajo;

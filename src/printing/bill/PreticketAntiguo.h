@@ -47,6 +47,11 @@ void EscribeDocumentoAntiguo(PreticketAntiguo &p);
 platform::Status EscribeLineasAntiguo(PreticketAntiguo &p);
 platform::Status EscribeTotalesAntiguo(PreticketAntiguo &p);
 platform::Status EscribePagosAntiguo(PreticketAntiguo &p);
+// What the charge takes in euros for lines of `lineas` as booked (net of VAT in nTotalNeto):
+// the percentage `pct` and the club amount through the one reckoning of a ticket's discounts,
+// a percentage alone as the lines shared it.
+platform::Importe TotalCobradoAntiguo(
+    const PreticketAntiguo &p, platform::Importe lineas, double pct);
 platform::Status EscribePieAntiguo(PreticketAntiguo &p);
 
 // How the bill goes to the printer, by l5000, the staging read and the profile's page length.

@@ -334,8 +334,8 @@ void lineasSlot(PreticketSoloPago &p, const Tamanos &t, int i, const SlotPago &s
     }
 }
 
-// A table with no payment stored: the club discount with VAT included; with VAT added the
-// sales screen's total in pesetas, or the invitation's lines of a table at cost.
+// A table with no payment stored: what the club discount takes off with VAT included; with VAT
+// added the sales screen's total in pesetas, or the invitation's lines of a table at cost.
 void sinPagos(PreticketSoloPago &p, const Tamanos &t, const SlotPago &slot0)
 {
     TrabajoTexto &j = p.trabajo;
@@ -344,9 +344,14 @@ void sinPagos(PreticketSoloPago &p, const Tamanos &t, const SlotPago &slot0)
     const QString &imp = terminal::Param.cImpuesto;
     const bool pta = p.moneda == M::Pesetas, eur = p.moneda == M::Euros;
     if (f > 1) {
+        // In euros what the club amount takes off the total as the charge takes it, after the
+        // percentage; the VAT never put on it apart.
+        const Importe menos = eur ? TotalCuentaDescontada(p.nBaseLineas, p.dto, Importe(), f)
+                - TotalCuentaDescontada(p.nBaseLineas, p.dto, club, f)
+                                  : PorFactor(club, f, 4);
         if (!club.isZero() && (pta || eur))
-            j.linea(t.normal + blancos(20)
-                + "Dto. Club :" + R(F(PorFactor(club, f, 4), pta ? "#,0" : "0.00"), 21) + " -");
+            j.linea(t.normal + blancos(20) + "Dto. Club :" + R(F(menos, pta ? "#,0" : "0.00"), 21)
+                + " -");
         return;
     }
     Importe T = p.staging ? p.cobro.total : p.venta.total;

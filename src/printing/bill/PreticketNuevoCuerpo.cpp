@@ -110,15 +110,22 @@ Status CuerpoPreticketNuevo(EstadoPreticketNuevo &e)
     const bool botonInvi = terminal::activo(terminal::Param.lBotonInvi);
     const double f = e.nFactorIva;
     const Importe totalMesa = e.lLeeDeTemporal ? e.cobro.total : e.venta.total;
-    // Under a percentage with prices holding VAT, each line's amount after its share of the
-    // discount taken once off the lines, as the charge did.
+    // Under a discount each line's amount after its share of it, worked out on the total as
+    // the charge takes it, so that the lines add up to the total the bill prints.
     std::vector<Importe> descontadas;
     e.nTotalDescontado.reset();
-    if (e.nDto > 0 && f > 1) {
-        auto lineas = LineasDescontadas(e.lineas.agrupadas, e.nDto);
-        if (!lineas.ok())
-            return Status::failureOf(lineas);
-        descontadas = *lineas;
+    if (e.nDto > 0 || !e.nDtoClub.isZero()) {
+        auto comida = PorcentajeCobro(e.cobro.captionComida);
+        if (!comida.ok())
+            return Status::failureOf(comida);
+        auto bebida = PorcentajeCobro(e.cobro.captionBebida);
+        if (!bebida.ok())
+            return Status::failureOf(bebida);
+        auto cuenta
+            = LineasCuentaDescontada(e.lineas.agrupadas, e.nDto, e.nDtoClub, f, *comida, *bebida);
+        if (!cuenta.ok())
+            return Status::failureOf(cuenta);
+        descontadas = cuenta->lineas;
     }
     size_t indice = 0;
 

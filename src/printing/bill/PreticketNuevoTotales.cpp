@@ -3,9 +3,11 @@
 #include "printing/bill/PreticketNuevoEstado.h"
 
 #include "common/Texto.h"
+#include "data/cobro/DescuentoTicket.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CalculosPreticket.h"
 #include "printing/bill/PreticketNuevoPiezas.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/Globals.h"
@@ -68,9 +70,9 @@ Status conIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double b
         Negrita(d, true);
         Importe descuento;
         if (!club.isZero()) {
-            total = TotalConIva(neto, club, f);
-            // The row shows the discount its total took off.
-            descuento = club;
+            total = TotalCuentaDescontada(neto, e.nDto, club, f);
+            // The row shows what the percentage and the club amount took off the base.
+            descuento = neto - data::DesglosaIva(total, f).base;
             FilaVacia(d);
         } else {
             descuentoCobrado();
@@ -88,7 +90,7 @@ Status conIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double b
     case data::Habitacion: {
         if (!club.isZero()) {
             t.linea(B(8) + "Base Imp. :" + T(e, A(F(EntreFactor(total, f)), "D", 32)));
-            total = TotalConIva(neto, club, f);
+            total = TotalCuentaDescontada(neto, e.nDto, club, f);
             const QString dto = A(QStringLiteral("-") + F(club), "D", 27);
             if (comida != 0)
                 t.linea(B(8) + T(e, QStringLiteral("Dto ") + captionComida + " % Comida:" + dto));
@@ -124,7 +126,7 @@ Status conIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double b
         break;
     default:
         if (!club.isZero()) {
-            total = TotalConIva(neto, club, f);
+            total = TotalCuentaDescontada(neto, e.nDto, club, f);
             const QString menos = QStringLiteral("-") + F(club);
             if (comida != 0 && bebida != 0)
                 t.linea(B(8)
@@ -182,6 +184,7 @@ void sinIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double beb
     const Importe club = e.nDtoClub;
     Importe &total = e.nTotalBruto;
     const QString tax = etiqueta(f, false);
+    const Importe lineas = total;
 
     if (!club.isZero()) {
         t.linea(B(20) + "Descuento :" + T(e, A(QStringLiteral(" -") + F(club), "D", 21)));
@@ -200,9 +203,11 @@ void sinIva(EstadoPreticketNuevo &e, const Codigos &c, double comida, double beb
         if (comida == 1 || bebida == 1) {
             total = (total - club).redondea(2);
         } else {
-            e.nImporteDto = ImporteDescuento(total, e.nDto);
+            // The percentage off the lines, then the club amount, as the charge takes them.
+            const Importe pct = Importe::fromDouble(e.nDto).valueOr(Importe());
+            e.nImporteDto = data::DescuentoTicket(lineas, pct);
             e.nTotalAntesDto = total;
-            total = (total - e.nImporteDto).redondea(2);
+            total = data::NetoDescontado(lineas, pct, club).redondea(2);
             t.linea(
                 B(20) + "Descuento :" + T(e, A(QStringLiteral("-") + F(e.nImporteDto), "D", 21)));
         }

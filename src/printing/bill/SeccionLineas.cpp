@@ -168,31 +168,27 @@ Status escribeItems(Preticket &p, const FormaItems &forma)
         aCoste = p.nTipoPago == data::Invitacion;
     }
 
-    DescuentoLinea descuento;
-    descuento.dto = p.dto;
-    descuento.dtoClub = p.dtoClub;
     const auto comida = PorcentajeCobro(p.cobro.captionComida);
     if (!comida.ok())
         return Status::failureOf(comida);
     const auto bebida = PorcentajeCobro(p.cobro.captionBebida);
     if (!bebida.ok())
         return Status::failureOf(bebida);
-    descuento.pctComida = *comida;
-    descuento.pctBebida = *bebida;
 
-    // A percentage with prices holding VAT: each line prints its amount after its share of the
-    // discount, worked out on the total as the charge did, so that the lines add up to it.
+    // Under a discount each line prints its amount after its share of it, worked out on the
+    // total as the charge takes it, so that the lines add up to the total the bill prints.
     std::vector<Importe> descontadas;
     p.nTotalDescontado.reset();
     p.nTotalBruto = {};
-    if (p.dto > 0 && p.nFactorIva > 1 && !aCoste) {
+    if ((p.dto > 0 || !p.dtoClub.isZero()) && !aCoste) {
         for (const LineaAgrupada &g : p.lineas.agrupadas)
             p.nTotalBruto += ImporteLinea(g.importe, g.sumaUnidades);
-        auto lineas = LineasDescontadas(p.lineas.agrupadas, p.dto);
-        if (!lineas.ok())
-            return Status::failureOf(lineas);
-        descontadas = *lineas;
-        p.nTotalDescontado = std::accumulate(descontadas.begin(), descontadas.end(), Importe());
+        auto cuenta = LineasCuentaDescontada(
+            p.lineas.agrupadas, p.dto, p.dtoClub, p.nFactorIva, *comida, *bebida);
+        if (!cuenta.ok())
+            return Status::failureOf(cuenta);
+        descontadas = cuenta->lineas;
+        p.nTotalDescontado = cuenta->total;
     }
     size_t indice = 0;
     for (const LineaAgrupada &g : p.lineas.agrupadas) {
@@ -219,25 +215,7 @@ Status escribeItems(Preticket &p, const FormaItems &forma)
             g.importe, g.sumaUnidades, p.nFactorIva, aCoste, invitacionSinIva, producto);
         p.nTotalNeto += base.neto;
 
-        // The shares are read only where the club discount asks for them.
-        const bool club = !(p.dto > 0) && !p.dtoClub.isZero() && g.noAplicaDto == 0;
-        descuento.fraccionComida = 0;
-        descuento.fraccionBebida = 0;
-        if (club && descuento.pctComida > 0) {
-            auto r = data::FraccionComida(g.categoria, g.codigo);
-            if (!r.ok())
-                return Status::failureOf(r);
-            descuento.fraccionComida = *r;
-        }
-        if (club && descuento.pctBebida > 0) {
-            auto r = data::FraccionBebida(g.categoria, g.codigo);
-            if (!r.ok())
-                return Status::failureOf(r);
-            descuento.fraccionBebida = *r;
-        }
-        const Importe importeDto = descontadas.empty() ? ImporteLineaDto(g.importe, g.sumaUnidades,
-                                       p.nFactorIva, g.noAplicaDto != 0, descuento)
-                                                       : descontadas[indice];
+        const Importe importeDto = descontadas.empty() ? Importe() : descontadas[indice];
         ++indice;
 
         Linea l { g, *desc, campo(FormatoMascara(g.sumaUnidades, QStringLiteral("#0")), 4),

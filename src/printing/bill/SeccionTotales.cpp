@@ -2,9 +2,11 @@
 
 #include "common/Numeros.h"
 #include "common/Traduce.h"
+#include "data/cobro/DescuentoTicket.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CalculosPreticket.h"
 #include "printing/bill/ComunPreticket.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -76,6 +78,11 @@ private:
             + " Inc:" + campoTotal(p.nTotalPreticket, anchoImporte));
     }
     void reglaCierre() { linea(s1 + regla()); }
+    // The club amount after the percentage, the VAT put on once: what the charge takes.
+    Importe totalConClub() const
+    {
+        return TotalCuentaDescontada(p.nTotalNeto, p.dto, p.dtoClub, p.nFactorIva);
+    }
     void aplicaDescuento()
     {
         // The lines already shared the discount of their total: the bill's total is theirs.
@@ -103,13 +110,15 @@ private:
 
         const bool club = !p.dtoClub.isZero();
         if (p.dto > 0) {
-            linea(blancos(8) + "Total :" + importe(p.nTotalPreticket, 38));
+            const Importe antes = p.nTotalPreticket;
+            linea(blancos(8) + "Total :" + importe(antes, 38));
             if (club)
-                p.nTotalPreticket = TotalConIva(p.nTotalNeto, p.dtoClub, p.nFactorIva);
+                p.nTotalPreticket = totalConClub();
             else
                 aplicaDescuento();
+            // What the percentage and the club amount take off together.
             linea(blancos(8) + "Descuento :"
-                + (club ? importe(p.dtoClub, 32)
+                + (club ? importe(antes - p.nTotalPreticket, 32)
                         : importe(p.nTotalDescontado ? p.nTotalBruto - *p.nTotalDescontado
                                                      : PorFactor(p.nImporteDto, p.nFactorIva),
                             34)));
@@ -126,7 +135,7 @@ private:
     {
         if (club) {
             linea(blancos(8) + "Base Imp. :" + importe(desglose().base, 32));
-            p.nTotalPreticket = TotalConIva(p.nTotalNeto, p.dtoClub, p.nFactorIva);
+            p.nTotalPreticket = totalConClub();
             if (comida != 0)
                 linea(blancos(8) + "Dto " + caption(p.cobro.captionComida)
                     + " % Comida:" + negativo(p.dtoClub, 27));
@@ -160,7 +169,7 @@ private:
     {
         if (club) {
             linea(blancos(8) + "Total :" + importe(p.nTotalPreticket, 38));
-            p.nTotalPreticket = TotalConIva(p.nTotalNeto, p.dtoClub, p.nFactorIva);
+            p.nTotalPreticket = totalConClub();
             if (comida != 0 && bebida != 0)
                 linea(blancos(8) + "Dto " + caption(p.cobro.captionComida) + "% Com"
                     + caption(p.cobro.captionBebida) + "% Beb:" + negativo(p.dtoClub, 24));
@@ -200,6 +209,7 @@ private:
 
     void sinIva()
     {
+        const Importe lineas = p.nTotalPreticket;
         if (!p.dtoClub.isZero()) {
             linea(blancos(20) + "Descuento :" + importe(p.dtoClub, 21));
             p.nTotalPreticket = (p.nTotalPreticket - p.dtoClub).redondea(2);
@@ -221,9 +231,11 @@ private:
                 // The club discount goes off again, even when it already went above.
                 p.nTotalPreticket = (p.nTotalPreticket - p.dtoClub).redondea(2);
             } else {
-                p.nImporteDto = ImporteDescuento(p.nTotalPreticket, p.dto);
+                // The percentage off the lines, then the club amount, as the charge takes them.
+                const Importe pct = Importe::fromDouble(p.dto).valueOr(Importe());
+                p.nImporteDto = data::DescuentoTicket(lineas, pct);
                 p.nSubtotalPrevio = p.nTotalPreticket;
-                p.nTotalPreticket = (p.nTotalPreticket - p.nImporteDto).redondea(2);
+                p.nTotalPreticket = data::NetoDescontado(lineas, pct, p.dtoClub).redondea(2);
                 linea(blancos(20) + "Descuento :" + importe(p.nImporteDto, 21));
             }
         }

@@ -539,8 +539,12 @@ TEST_P(DivisionLaser, TheSlotsWrittenBackAndTheLinesWithoutPayment)
         int fp0;
         QString slot; // Fp0/Imp0 of every row afterwards
         QStringList ausentes;
+        const char *parte = "20";
     } casos[] = {
         { "all-inclusive room", "S", "0", 0, QStringLiteral("0/18,18"), { "All Inclusive" } },
+        // A third of the table: the part's base, never the whole table's.
+        { "all-inclusive room, a part of 20,00 in 3", "S", "0", 0, QStringLiteral("0/6,06"),
+            { "All Inclusive" }, "6.67" },
         { "invitation at cost", "", "1", 5, QStringLiteral("5/3,60"), {} },
         { "neither", "", "0", 0, QStringLiteral("0/0,00"), { "Dto. Club", "Otros Servicios" } },
     };
@@ -560,7 +564,7 @@ TEST_P(DivisionLaser, TheSlotsWrittenBackAndTheLinesWithoutPayment)
         cHabitacionAllInc = QString::fromLatin1(c.todoIncluido);
         Param.lInviCoste = QString::fromLatin1(c.inviCoste);
         auto p = recibo(m);
-        ASSERT_TRUE(ImprimeDivisionLaser(p, imp("20")).ok());
+        ASSERT_TRUE(ImprimeDivisionLaser(p, imp(c.parte)).ok());
         QStringList pagos;
         for (const QString &f : test::marcasMesa(db(), 1, m, "Fp0, Imp0"))
             pagos << f.section(u'/', 0, 0) + u'/'

@@ -504,8 +504,8 @@ TEST_P(PreticketAntiguoTest, PaymentSlots)
     }
 }
 
-// With nothing paid, the sales screen's total less the club discount, with its tax lines by
-// VAT mode and currency.
+// With nothing paid, the sales screen's total less the club discount (in euros as the charge
+// takes it), with its tax lines by VAT mode and currency.
 TEST_P(PreticketAntiguoTest, NoPaymentBlock)
 {
     mesa({});
@@ -540,6 +540,8 @@ TEST_P(PreticketAntiguoTest, NoPaymentBlock)
         p.llamador = Llamador::Cobro;
         p.dtoClub = eur(c.club);
         p.venta.total = eur(c.total);
+        // The lines' net as the items left it.
+        p.nTotalNeto = c.factor > 1 ? eur(c.total).divide(c.factor, 2) : eur(c.total);
         ASSERT_TRUE(EscribePagosAntiguo(p).ok()) << c.nombre;
         EXPECT_EQ(p.trabajo.bytes(), c.esperado) << c.nombre;
     }

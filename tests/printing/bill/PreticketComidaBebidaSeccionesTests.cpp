@@ -677,6 +677,18 @@ TEST_P(PreticketComidaBebidaSeccionTest, PaymentLinesComidaBebida)
         { "no payment, included: the club discount", "EUR", 1.10, {}, "0",
             lineas({ kS1 + huecos(20) + "Dto. Club :" + der("2,20", 21) + " -", "" }),
             [](PreticketSoloPago &p) { p.dtoClub = dinero("2"); } },
+        // 0,10 + 0,20 less 10 %: 0,24 x 1,1 = 0,26 without the club, 0,19 x 1,1 = 0,21 with it;
+        // its VAT put on apart gave 0,06.
+        { "no payment, included: the club after a percentage", "EUR", 1.10, {}, "0",
+            lineas({ kS1 + huecos(20) + "Dto. Club :" + der("0,05", 21) + " -",
+                huecos(5) + "Forma de Pago: " + QByteArray(10, '\0') + ":"
+                    + der(kS33 + "0,00", 21),
+                "", kS1 + huecos(20) + "Descuento :" + der("10,00", 21) + "%", "", "" }),
+            [](PreticketSoloPago &p) {
+                p.nBaseLineas = dinero("0.27");
+                p.dto = 10;
+                p.dtoClub = dinero("0.05");
+            } },
         { "no payment, added pesetas: the screen's total", "PTA", 0.10, {}, "0",
             lineas({ huecos(11) + "Sub   Total        :" + der("90", 21),
                 huecos(11) + "I.V.A./T (" + der("10,00", 5) + "%)  :" + der("9", 21),

@@ -213,42 +213,43 @@ TEST_P(PreticketNuevoCuerpoTest, GroupsAndTheRunningSums)
     EXPECT_EQ(e.nTotalBruto, imp("24.60"));
 }
 
-// A club discount takes the food share of the line's base by the charging dialog's food
-// percentage and the drink share by its drink percentage, rounding each part and discount.
-TEST_P(PreticketNuevoCuerpoTest, AClubDiscountTakesTheFoodAndDrinkShares)
+// The club amount (1,00 net) comes off the lines after the percentage as the charge takes it:
+// 20,00 less it is (18,18 - 1,00) x 1,1 = 18,90, and the 1,10 it takes goes to the food line,
+// the drink line, or both in the weights of the two percentages; so the lines add up to the
+// total.
+TEST_P(PreticketNuevoCuerpoTest, AClubDiscountComesOffTheLinesOfItsKind)
 {
     struct Caso
     {
         const char *nombre;
-        int codigo;
         const char *comida, *bebida;
-        const char *importe;
+        const char *cana, *vino;
     };
     const Caso casos[] = {
-        // base 9.09, food 9.09, less 0.91: 8.18 x 1.1 = 8.998.
-        { "food at 10 %", 10, "10", "0", "9,00" },
-        // a drink has no food share: nothing is taken off.
-        { "a drink, food percentage only", 13, "10", "0", "10,00" },
-        // base 9.09, drink 9.09, less 1.82: 7.27 x 1.1 = 7.997.
-        { "a drink at 20 %", 13, "0", "20", "8,00" },
-        // base 9.09; food 5.45 less 0.55, drink 3.64 less 0.73: 7.81 x 1.1 = 8.591.
-        { "a mixed product, both", 14, "10", "20", "8,59" },
-        { "no percentage chosen", 10, "0", "0", "10,00" },
+        { "food at 10 %", "10", "0", "8,90", "10,00" },
+        { "drink at 20 %", "0", "20", "10,00", "8,90" },
+        // 1,10 in the weights 10 and 20: 0,37 and 0,73.
+        { "both", "10", "20", "9,63", "9,27" },
+        { "no percentage chosen: the food", "0", "0", "8,90", "10,00" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM TiraAbierta"));
-        lineasMesa({ { c.codigo, "10.00" } });
+        lineasMesa({ { 10, "10.00" }, { 13, "10.00" } });
         dto("DtoClub", "1");
         EstadoPreticketNuevo e = estado(1.10);
         e.cobro.captionComida = QString::fromLatin1(c.comida);
         e.cobro.captionBebida = QString::fromLatin1(c.bebida);
         ASSERT_TRUE(CuerpoPreticketNuevo(e).ok());
         const QStringList h = hoja();
-        ASSERT_EQ(h.size(), 1);
+        ASSERT_EQ(h.size(), 2);
         EXPECT_TRUE(h[0].endsWith(
-            QStringLiteral(" | ") + QString::fromLatin1(c.importe) + QStringLiteral("@6.4TD")))
+            QStringLiteral(" | ") + QString::fromLatin1(c.cana) + QStringLiteral("@6.8TD")))
             << h[0].toStdString();
+        EXPECT_TRUE(h[1].endsWith(
+            QStringLiteral(" | ") + QString::fromLatin1(c.vino) + QStringLiteral("@6.8TD")))
+            << h[1].toStdString();
+        EXPECT_EQ(e.nTotalDescontado, std::optional<Importe>(imp("18.90")));
     }
     // A percentage the dialog shows that is no number stops the body.
     EstadoPreticketNuevo e = estado(1.10);

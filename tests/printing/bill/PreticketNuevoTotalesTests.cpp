@@ -167,9 +167,10 @@ TEST_P(PreticketNuevoTotalesTest, PricesWithTaxPrintOnThePage)
     }
 }
 
-// A table with both discounts: the total takes the club's, and so does the "Descuento:" row;
-// bold stays on after that row, as the rows below it are written.
-TEST_P(PreticketNuevoTotalesTest, BothDiscountsShowTheClubsAmount)
+// A table with both discounts: the club amount comes off after the percentage, and the
+// "Descuento:" row shows what both took off the base; bold stays on after that row, as the rows
+// below it are written.
+TEST_P(PreticketNuevoTotalesTest, BothDiscountsComeOffTheBaseInTurn)
 {
     EstadoPreticketNuevo e = estado(1.21);
     corre(e,
@@ -185,11 +186,11 @@ TEST_P(PreticketNuevoTotalesTest, BothDiscountsShowTheClubsAmount)
     EXPECT_EQ(ver(hoja()),
         ver(con(kApertura,
             { QStringLiteral("@0"), QStringLiteral("**Base Imp.:**@0 | 10,00@6.4TD"),
-                QStringLiteral("****@0"), QStringLiteral("**Descuento:**@0 | 0,50@6.4TD"),
+                QStringLiteral("****@0"), QStringLiteral("**Descuento:**@0 | 1,50@6.4TD"),
                 kRaya })));
     EXPECT_TRUE(pagina->fuente().negrita);
-    // (10 - 0.50) x 1.21 = 11.495, to the cent away from zero.
-    EXPECT_EQ(e.nTotalBruto, imp("11.50"));
+    // (10 - 1.00 - 0.50) x 1.21 = 10.285, to the cent away from zero.
+    EXPECT_EQ(e.nTotalBruto, imp("10.29"));
     EXPECT_EQ(e.nImporteDto, Importe());
 }
 
@@ -391,6 +392,20 @@ TEST_P(PreticketNuevoTotalesTest, TextLinesByPaymentKindAndTaxForm)
                 sp(20) + "Subtotal  :" + sp(16) + "90,00", sp(20) + "I.V.A./T.A:" + sp(17) + "9,00",
                 U48, sp(20) + "Total Euros.:" + sp(11) + S33 + "99,00" }),
             .total = "90" },
+        // The percentage comes off the lines before the club amount: 10,00, never 9,50.
+        { .nombre = "tax on top, a club discount and a percentage",
+            .factor = 0.10,
+            .moneda = "EUR",
+            .neto = "100",
+            .bruto = "100",
+            .dto = 10,
+            .club = "5",
+            .tipo = 1,
+            .bytes = lineas({ sp(20) + "Descuento :" + sp(16) + "-5,00",
+                sp(20) + "Descuento :" + sp(15) + "-10,00",
+                sp(20) + "Subtotal  :" + sp(16) + "85,00", sp(20) + "I.V.A./T.A:" + sp(17) + "8,50",
+                U48, sp(20) + "Total Euros.:" + sp(11) + S33 + "93,50" }),
+            .total = "85" },
         { .nombre = "tax on top, a club discount, inside a close",
             .factor = 0.10,
             .moneda = "EUI",

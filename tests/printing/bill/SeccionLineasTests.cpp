@@ -260,9 +260,10 @@ TEST_P(SeccionLineasTest, TheRulesThatChooseALinesForm)
             + lineaOem("Uni  Descripci\xA2n                     P/U    Eur.") + kRegla + kRegla);
 }
 
-// The club discount: the drink share shows the amount less its discount with VAT put back; a
-// product without a drink share shows its full amount. Discounts never touch the totals.
-TEST_P(SeccionLineasTest, TheClubDrinkDiscountShowsTheAmountLessItsVatScaledDiscount)
+// The club amount (5,00 net) with a drink percentage comes off the drink line that takes
+// discounts, so that the lines add up to what the charge takes: (30 - 5) x 1,1 = 27,50. The
+// running totals stay those of the lines as booked.
+TEST_P(SeccionLineasTest, TheClubAmountComesOffTheDrinkLines)
 {
     linea({ 19, "11" });
     linea({ 10, "11" });
@@ -273,12 +274,13 @@ TEST_P(SeccionLineasTest, TheClubDrinkDiscountShowsTheAmountLessItsVatScaledDisc
     escribe(p);
     SCOPED_TRACE(ver(p.trabajo.bytes()));
     EXPECT_EQ(cuerpo(p),
-        lineaOem("   1 Vermut                             11,00    9,90")
+        lineaOem("   1 Vermut                             11,00    5,50")
             + lineaOem("   1 Ca\xA4"
                        "a                               11,00   11,00")
             + lineaOem("   1 Vermut                             11,00   11,00"));
     EXPECT_EQ(p.nTotalPreticket, eur("33"));
     EXPECT_EQ(p.nTotalNeto, eur("30"));
+    EXPECT_EQ(p.nTotalDescontado, std::optional<Importe>(eur("27.50")));
 }
 
 // Courses 0, 1, 1, 2 write a course line before 1 and before 2; a close's staging copy none.
