@@ -102,7 +102,7 @@ QString kinds(const data::PartesDeApunte &p)
 // three posts 7,09 | 1,99 net of the dish, not 7,10 | 1,99 (each part's base shared over its own
 // kinds) against the twin's 7,09 | 2,00; its first part's record declares 3,03, the base it kept,
 // not the 3,04 its 3,34 gives; less 10 % (1,00) its bills show 0,34 + 0,33 + 0,33, not 0,33
-// three times.
+// three times. A handheld's charge posts the parts as the window does.
 TEST_P(PartesDivision, APartCarriesItsStoredSharesOnItsBillItsRecordAndItsPostings)
 {
     const struct
@@ -111,11 +111,13 @@ TEST_P(PartesDivision, APartCarriesItsStoredSharesOnItsBillItsRecordAndItsPostin
         const char *mesa, *gemela;
         const char *plato, *agua, *dto;
         int partes;
+        bool handheld = false; // the parts charged from a handheld, and not paid again
     } casos[] = {
         { "10,00 in 3", "41", "51", "7,80", "2,20", "0", 3 },
         { "30,00 less 10 % in 2", "42", "52", "20,00", "10,00", "10", 2 },
         { "0,10 + 0,20 in 2", "43", "53", "0,10", "0,20", "0", 2 },
         { "10,00 less 10 % in 3", "44", "54", "7,80", "2,20", "10", 3 },
+        { "10,00 in 3 from a handheld", "45", "55", "7,80", "2,20", "0", 3, true },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -153,9 +155,13 @@ TEST_P(PartesDivision, APartCarriesItsStoredSharesOnItsBillItsRecordAndItsPostin
         }
         EXPECT_EQ(t(descuentos.toString()), t(d->descuento.toString()));
 
-        for (size_t i = 0; i < size_t(c.partes); ++i)
-            cobraVentana(
-                { { "2", qPrintable(d->repartos[i].total.toString()) } }, d->codigos[int(i)]);
+        for (size_t i = 0; i < size_t(c.partes); ++i) {
+            const std::string total = d->repartos[i].total.toString().toStdString();
+            if (c.handheld)
+                cobraHandheld({ { "2", total.c_str() } }, d->codigos[int(i)], eur(total.c_str()));
+            else
+                cobraVentana({ { "2", total.c_str() } }, d->codigos[int(i)]);
+        }
         const data::ResultadoCierre cierre
             = CierraDivision(db(), *d, QStringLiteral("Tarde"), false, QStringLiteral("1"));
         ASSERT_EQ(cierre.tipo, data::ResultadoCierre::Cerrado) << t(cierre.error);
@@ -170,7 +176,7 @@ TEST_P(PartesDivision, APartCarriesItsStoredSharesOnItsBillItsRecordAndItsPostin
         EXPECT_EQ(t(kinds(partes)), t(kinds(apuntado(gemela))));
 
         // Paid again with the fiscal steps, each part declares the base it kept.
-        for (size_t i = 0; i < size_t(c.partes); ++i) {
+        for (size_t i = 0; i < size_t(c.partes) && !c.handheld; ++i) {
             const QString parte = d->codigos[int(i)];
             SCOPED_TRACE(t(parte));
             const qsizetype desde = verifactu->registros().size();
