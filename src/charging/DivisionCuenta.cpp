@@ -294,10 +294,12 @@ Status reservaParte(Db &db, const Division &d, int i)
         return Status::failureOf(linea);
     auto marca = db.exec(
         QStringLiteral("UPDATE TiraAbierta SET Escote = 1, MesaEscote = ?, IdDivisionParte = ?, "
-                       "BaseParte = ?, ComidaParte = ?, BebidaParte = ?, OtrosParte = ? "
-                       "WHERE ID = ?"),
+                       "BaseParte = ?, ComidaParte = ?, BebidaParte = ?, OtrosParte = ?, "
+                       "DescuentoParte = ?, ComidaNetoParte = ?, BebidaNetoParte = ?, "
+                       "OtrosNetoParte = ? WHERE ID = ?"),
         { mesaEscoteDe(d.mesa), d.ids.front(), p.base.toVariant(), p.partes[0].toVariant(),
-            p.partes[1].toVariant(), p.partes[2].toVariant(), linea->id });
+            p.partes[1].toVariant(), p.partes[2].toVariant(), p.descuento.toVariant(),
+            p.netas[0].toVariant(), p.netas[1].toVariant(), p.netas[2].toVariant(), linea->id });
     if (!marca.ok())
         return Status::failureOf(marca);
     return {};

@@ -129,6 +129,10 @@ const QStringList &columnasZ()
             "ComidaParte",
             "BebidaParte",
             "OtrosParte",
+            "DescuentoParte",
+            "ComidaNetoParte",
+            "BebidaNetoParte",
+            "OtrosNetoParte",
         };
         QStringList l;
         for (const char *n : nombres)

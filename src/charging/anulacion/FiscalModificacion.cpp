@@ -142,8 +142,15 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
             if (!tipo.ok())
                 return AvisoAnulacion(common::TextoFallo(tipo.error()));
             if (fiscal::verifactu::EsElegibleVerifactu(n.nTiquet, *tipo)) {
-                auto r = fiscal::verifactu::GrabaRegistroPendienteVerifactu(
-                    db, dpto, n.serie, n.nTiquet, p.panel.total, p.panel.tips, e.factorIva);
+                // The new ticket's lines are copied without what the split kept: the ticket
+                // they replace holds it.
+                auto parte
+                    = fiscal::verifactu::ParteDelTicket(db, dpto, p.clave.serie, p.clave.nTiquet);
+                if (!parte.ok())
+                    return AvisoAnulacion(common::TextoFallo(parte.error()));
+                e.parte = *parte;
+                auto r = fiscal::verifactu::GrabaRegistroPendienteVerifactu(db, dpto, n.serie,
+                    n.nTiquet, p.panel.total, p.panel.tips, e.factorIva, e.parte);
                 if (!r.ok())
                     return AvisoAnulacion(common::TextoFallo(r.error()));
                 e.registraVerifactu = true;
@@ -169,8 +176,8 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
         }
         if (!e.registraVerifactu || !anulada)
             return;
-        auto datos = fiscal::verifactu::PreparaEnvioVerifactu(
-            db, dpto, n.serie, n.nTiquet, p.panel.total, p.panel.tips, e.factorIva, false, true);
+        auto datos = fiscal::verifactu::PreparaEnvioVerifactu(db, dpto, n.serie, n.nTiquet,
+            p.panel.total, p.panel.tips, e.factorIva, false, true, e.parte);
         if (!datos.ok()) {
             avisa(e, common::TextoFallo(datos.error()));
             return;

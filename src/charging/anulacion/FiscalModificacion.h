@@ -4,6 +4,7 @@
 #include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 
+#include <optional>
 #include <vector>
 
 // What the fiscal links do in the browser's modification of a closed document. TicketBAI signs
@@ -24,6 +25,9 @@ struct FiscalModificacion
     bool registraVerifactu = false; // the new invoice's registration is pending
     QString facturaAnulada; // the old invoice: its series and number
     double factorIva = 0;
+    // A divided table's part paid again: what the split kept on the ticket it replaces, which
+    // the new invoice declares as the charge did.
+    std::optional<data::ParteCobro> parte;
     std::vector<fiscal::verifactu::AvisoVerifactu> avisosVerifactu; // after the commit
 };
 

@@ -230,8 +230,9 @@ std::optional<data::RespuestaGancho> Apuntes::reparte()
     importesFilas.resize(size_t(charging::kFilasCobro));
     if (c.lineasApuntadas)
         apuntables = data::RestaDeApuntes(importesFilas, c.apuntadoLineas);
-    auto dividida = c.lineas ? PartesDeLaMesaDividida(db, dpto, c.ctx.mesa, *c.lineas)
-                             : platform::Result<std::optional<data::PartesDeApunte>>(std::nullopt);
+    auto dividida = c.lineas
+        ? PartesDeLaMesaDividida(db, dpto, c.ctx.mesa, *c.lineas, !c.enviaFrontIvaInc)
+        : platform::Result<std::optional<data::PartesDeApunte>>(std::nullopt);
     if (!dividida.ok())
         return data::falloGancho(dividida);
     data::PartesDeApunte quedan { c.importeComida, c.importeBebida, c.importeOtros };
@@ -633,12 +634,13 @@ bool EscribeAlmacen(data::CierreEnCurso &c,
 }
 
 platform::Result<std::optional<data::PartesDeApunte>> PartesDeLaMesaDividida(
-    Db &db, int dpto, const QString &mesa, const std::vector<data::LineaStaged> &lineas)
+    Db &db, int dpto, const QString &mesa, const std::vector<data::LineaStaged> &lineas, bool neto)
 {
     using R = platform::Result<std::optional<data::PartesDeApunte>>;
     // What the split gave the part: its shares of the divided table's kinds, so that the parts'
-    // postings add up to the divided table's lines kind by kind. A line booked on the part's
-    // table besides (but a line of nothing, a message) leaves it to the table's own lines.
+    // postings add up to the divided table's lines kind by kind; posted net, its kinds net of
+    // VAT, so that they add up to the table's net ones too. A line booked on the part's table
+    // besides (but a line of nothing, a message) leaves it to the table's own lines.
     std::optional<data::PartesDeApunte> guardadas;
     for (const data::LineaStaged &l : lineas) {
         if (!l.parte && l.cobro.importeLinea().isZero())
@@ -648,8 +650,9 @@ platform::Result<std::optional<data::PartesDeApunte>> PartesDeLaMesaDividida(
             break;
         }
         data::PartesDeApunte p = guardadas.value_or(data::PartesDeApunte {});
+        const data::PartesDeApunte suyas = data::PartesDeApunteParte(*l.parte, neto);
         for (size_t k = 0; k < 3; ++k)
-            p[k] += l.parte->partes[k];
+            p[k] += suyas[k];
         guardadas = p;
     }
     if (guardadas)

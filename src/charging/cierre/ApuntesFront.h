@@ -55,9 +55,10 @@ void AplicaDesvioPMS(bool desvio, int desvioServer, const RutasFront &guardadas)
 
 // When the staged `lineas` of table `mesa` are a split's part, the food, drink and other by which
 // the part's postings are shared: the shares the split gave its line, when the table holds
-// nothing else; for a part line without them (the one line of the split article), the divided
-// table's lines (Escote); none otherwise, or when the divided table's lines are no longer there.
-platform::Result<std::optional<data::PartesDeApunte>> PartesDeLaMesaDividida(
-    platform::Db &db, int dpto, const QString &mesa, const std::vector<data::LineaStaged> &lineas);
+// nothing else, net of VAT for postings made net (`neto`) where the split kept them; for a part
+// line without them (the one line of the split article), the divided table's lines (Escote);
+// none otherwise, or when the divided table's lines are no longer there.
+platform::Result<std::optional<data::PartesDeApunte>> PartesDeLaMesaDividida(platform::Db &db,
+    int dpto, const QString &mesa, const std::vector<data::LineaStaged> &lineas, bool neto);
 
 } // namespace kuz::charging

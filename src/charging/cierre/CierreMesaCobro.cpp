@@ -270,7 +270,7 @@ data::RespuestaGancho ApuntesHandheld::ejecuta()
     std::vector<Importe> importes;
     for (const PagoHandheld &p : d.pagos)
         importes.push_back(ivaInc ? p.conIva : p.neto);
-    auto dividida = c.lineas ? PartesDeLaMesaDividida(db, dpto, c.ctx.mesa, *c.lineas)
+    auto dividida = c.lineas ? PartesDeLaMesaDividida(db, dpto, c.ctx.mesa, *c.lineas, !ivaInc)
                              : Result<std::optional<data::PartesDeApunte>>(std::nullopt);
     if (!dividida.ok())
         return data::falloGancho(dividida);

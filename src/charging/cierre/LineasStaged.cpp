@@ -27,7 +27,7 @@ QString lecturaLineas(const QString &filtro, bool conNotas)
                          "(SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado > 0 "
                          "AND Dpto = ? AND Mesa = ?), COALESCE(NULLIF(t.\"Desc\", ''), "
                          "p.Descripcion), t.BaseParte, t.ComidaParte, t.BebidaParte, "
-                         "t.OtrosParte")
+                         "t.OtrosParte, t.ComidaNetoParte, t.BebidaNetoParte, t.OtrosNetoParte")
         + (conNotas ? QStringLiteral(", (SELECT COUNT(*) FROM ApuntesEnVuelo WHERE Dpto = ? AND "
                                      "Mesa = ?)")
                     : QString())
@@ -81,10 +81,20 @@ platform::Result<data::LineaStaged> lineaDe(
                 return R::failureOf(parte);
             p.partes[size_t(k)] = *parte;
         }
+        if (!r.value(33).isNull()) {
+            data::PartesDeApunte netas {};
+            for (int k = 0; k < 3; ++k) {
+                auto neta = Importe::fromVariant(r.value(33 + k), Importe());
+                if (!neta.ok())
+                    return R::failureOf(neta);
+                netas[size_t(k)] = *neta;
+            }
+            p.netas = netas;
+        }
         l.parte = p;
     }
     if (conNotas)
-        l.notasMesa = r.value(33).toInt();
+        l.notasMesa = r.value(36).toInt();
     return l;
 }
 

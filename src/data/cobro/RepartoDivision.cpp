@@ -32,8 +32,16 @@ std::vector<ParteDivision> RepartoDivision(Importe cobro, Importe base, Importe 
     const std::vector<Importe> bases = RepartoImporte(base, totales);
     const std::vector<Importe> descuentos = RepartoImporte(descuento, totales);
     const std::vector<PartesDeApunte> clases = RepartoApuntes(totales, lineas);
+    // The table's kinds net of VAT as its own net posting shares its base, then over the parts'
+    // bases: the parts' net postings add up to the table's, kind by kind.
+    PartesDeApunte mesa {};
+    for (const PartesDeApunte &c : clases)
+        for (size_t k = 0; k < 3; ++k)
+            mesa[k] += c[k];
+    const std::vector<PartesDeApunte> netas
+        = RepartoApuntes(bases, RepartoApuntes({ base }, mesa).front());
     for (size_t i = 0; i < out.size(); ++i)
-        out[i] = { totales[i], bases[i], descuentos[i], clases[i] };
+        out[i] = { totales[i], bases[i], descuentos[i], clases[i], netas[i] };
     return out;
 }
 
@@ -67,6 +75,11 @@ platform::Status SumaParteGuardada(std::optional<ParteCobro> &suma, const QVaria
     }
     suma = p;
     return {};
+}
+
+PartesDeApunte PartesDeApunteParte(const ParteCobro &parte, bool neto)
+{
+    return neto && parte.netas ? *parte.netas : parte.partes;
 }
 
 platform::Result<std::optional<ParteCobro>> LeeParteGuardada(

@@ -15,29 +15,34 @@
 namespace kuz::data {
 
 // One part of a table split into equal parts: what it is charged, its share of the table's base
-// (net of VAT) and of its discount, and its food, drink and other, which add up to its total.
+// (net of VAT) and of its discount, its food, drink and other, which add up to its total, and
+// the same net of VAT, which add up to its base.
 struct ParteDivision
 {
     platform::Importe total;
     platform::Importe base;
     platform::Importe descuento;
     PartesDeApunte partes {};
+    PartesDeApunte netas {};
 };
 
 // The parts of a table charged `cobro` with VAT, `base` of it net (the table's own breakdown),
 // `descuento` of discount within it and `lineas` of food, drink and other (weights), split in
 // `partes` equal parts: the totals share `cobro` equally, in whole units when `enteros`; the
-// bases, discounts and kinds are shared over those totals. Each figure goes to the cent by the
-// largest remainder, so the parts add up, figure by figure and kind by kind, to the table.
+// bases, discounts and kinds are shared over those totals, and the table's kinds net of VAT (its
+// base shared as its kinds) over the bases. Each figure goes to the cent by the largest
+// remainder, so the parts add up, figure by figure and kind by kind, to the table.
 std::vector<ParteDivision> RepartoDivision(platform::Importe cobro, platform::Importe base,
     platform::Importe descuento, const PartesDeApunte &lineas, int partes, bool enteros = false);
 
 // What a part of a divided table kept of the split once on its own table: its share of the
-// table's base and its food, drink and other with VAT, which add up to what it is charged.
+// table's base and its food, drink and other with VAT, which add up to what it is charged, and
+// net of VAT where the split kept them (none on a part split before they were kept).
 struct ParteCobro
 {
     platform::Importe base;
     PartesDeApunte partes {};
+    std::optional<PartesDeApunte> netas;
     platform::Importe total() const { return partes[0] + partes[1] + partes[2]; }
 };
 
@@ -55,6 +60,10 @@ extern const QString kSumasParte;
 // Every reader of a closed document's part takes its figures through here.
 platform::Status SumaParteGuardada(std::optional<ParteCobro> &suma, const QVariant &base,
     const QVariant &comida, const QVariant &bebida, const QVariant &otros);
+// The food, drink and other a part's postings share: net of VAT (`neto`) where the split kept
+// them, else as charged.
+PartesDeApunte PartesDeApunteParte(const ParteCobro &parte, bool neto);
+
 // What the split kept on the lines `desde` picks (a literal "FROM <table> WHERE ..." of the
 // caller, over bound `valores`), summed; none when no line kept anything.
 platform::Result<std::optional<ParteCobro>> LeeParteGuardada(

@@ -489,8 +489,9 @@ const QStringList &columnasCopia(ListaCopia lista)
     // The split a line belongs to goes with it whatever list copies it.
     static const QStringList division { QStringLiteral("IdDivision"),
         QStringLiteral("IdDivisionParte"), QStringLiteral("BaseParte"),
-        QStringLiteral("ComidaParte"), QStringLiteral("BebidaParte"),
-        QStringLiteral("OtrosParte") };
+        QStringLiteral("ComidaParte"), QStringLiteral("BebidaParte"), QStringLiteral("OtrosParte"),
+        QStringLiteral("DescuentoParte"), QStringLiteral("ComidaNetoParte"),
+        QStringLiteral("BebidaNetoParte"), QStringLiteral("OtrosNetoParte") };
     // The postings' mark goes with every list that charges: a ticket the charge posted is not
     // posted again by the Z.
     static const QStringList terminal

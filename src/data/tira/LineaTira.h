@@ -29,7 +29,7 @@ const QStringList &columnasReserva(ListaReserva lista);
 
 // The column lists of the copy of staged lines into Tira (the same list on both sides); each
 // ends with the split the line belongs to (IdDivision, IdDivisionParte) and what a part kept of
-// it (BaseParte, ComidaParte, BebidaParte, OtrosParte).
+// it (BaseParte, ComidaParte, BebidaParte, OtrosParte, DescuentoParte and the kinds net of VAT).
 enum class ListaCopia {
     Completa, // the charging dialog's close: 89 columns
     Terminal, // the handheld close: the first 78 (up to ID_SegmentoVenta)

@@ -39,7 +39,8 @@ const QStringList &columnasCopia()
         "NoImprimir", "TipoIva", "TieneSociedad", "DtoLinea", "SegmentoDto", "Fk_CodDescuento",
         "Comensales2", "NoAplicaDto", "HoraCierreTicket", "Iva", "CamAbreMesa", "CamHoraAbreMesa",
         "EsMensaje", "ID_Origen", "DtoComida", "DtoBebida", "IdDivision", "IdDivisionParte",
-        "BaseParte", "ComidaParte", "BebidaParte", "OtrosParte", "FechaServicio", "HoraServicio" };
+        "BaseParte", "ComidaParte", "BebidaParte", "OtrosParte", "DescuentoParte",
+        "ComidaNetoParte", "BebidaNetoParte", "OtrosNetoParte", "FechaServicio", "HoraServicio" };
     return columnas;
 }
 

@@ -347,17 +347,25 @@ Result<bool> EnviaTrasCierre(Db &db, DatosEnvioVerifactu &d)
     return false;
 }
 
-Result<QString> GrabaRegistroPendienteVerifactu(Db &db, int departamento, const QString &serie,
-    int numero, Importe total, Importe tips, double factorIva)
+Result<std::optional<data::ParteCobro>> ParteDelTicket(
+    Db &db, int departamento, const QString &serie, int numero)
 {
-    // A divided table's part declares the base it kept, as the queue's catch-up does.
-    auto parte = data::LeeParteGuardada(db,
+    return data::LeeParteGuardada(db,
         QStringLiteral("FROM Tira WHERE Departamento = ? AND SerieTicket = ? AND N_Tiquet = ?"),
         { departamento, serie, numero });
-    if (!parte.ok())
-        return Result<QString>::failureOf(parte);
+}
+
+Result<QString> GrabaRegistroPendienteVerifactu(Db &db, int departamento, const QString &serie,
+    int numero, Importe total, Importe tips, double factorIva,
+    const std::optional<data::ParteCobro> &parte)
+{
+    // A divided table's part declares the base it kept, as the queue's catch-up does.
+    auto guardada = parte ? Result<std::optional<data::ParteCobro>>(parte)
+                          : ParteDelTicket(db, departamento, serie, numero);
+    if (!guardada.ok())
+        return Result<QString>::failureOf(guardada);
     DatosEnvioVerifactu d = datosEnvio(departamento, serie, numero);
-    d.cifras = CalculaCifras(total, tips, factorIva, *parte);
+    d.cifras = CalculaCifras(total, tips, factorIva, *guardada);
     return aLaCola(db, d);
 }
 

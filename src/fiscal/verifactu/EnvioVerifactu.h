@@ -83,13 +83,18 @@ platform::Result<bool> EnviaFacturaVerifactu(
 // record back to the queue with "LA FACTURA NO SE HA PODIDO ENVIAR A LA AEAT.".
 platform::Result<bool> EnviaTrasCierre(platform::Db &db, DatosEnvioVerifactu &datos);
 
+// What the split kept on the closed ticket's lines, for its figures: none for a ticket that is
+// no divided table's part.
+platform::Result<std::optional<data::ParteCobro>> ParteDelTicket(
+    platform::Db &db, int departamento, const QString &serie, int numero);
+
 // The record of a ticket's registration, "Pending" with its figures and no validation address,
 // written in the caller's open transaction so that a crash before the send leaves it queued.
 // Gives the record's Factura (series and number). Asks nothing of the middleware. A divided
-// table's part declares the base its lines kept.
+// table's part declares the base its lines kept, or `parte` when given.
 platform::Result<QString> GrabaRegistroPendienteVerifactu(platform::Db &db, int departamento,
     const QString &serie, int numero, platform::Importe total, platform::Importe tips,
-    double factorIva);
+    double factorIva, const std::optional<data::ParteCobro> &parte = std::nullopt);
 
 // The record of a cancellation, "Pending", written in the caller's open transaction, so that a
 // crash before the send leaves it queued: the credit note (serieAbono, numeroAbono) cancels the

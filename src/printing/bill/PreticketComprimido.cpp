@@ -229,7 +229,7 @@ Status lineasEscote(PreticketComprimido &p)
     if (!filas.ok())
         return Status::failureOf(filas);
     // The part's share of the table's discount: shown, already within the part's amount.
-    auto dto = DescuentoEscote(*filas, ImporteAgrupadas(p.lineas));
+    auto dto = DescuentoEscote(*filas, p.lineas);
     if (!dto.ok())
         return Status::failureOf(dto);
     if (!dto->isZero()) {

@@ -179,7 +179,7 @@ Status filasEscote(EstadoPreticketNuevo &e)
                 QString(), 0, true);
     }
     // The part's share of the table's discount: shown, already within the part's amount.
-    auto dto = DescuentoEscote(*filas, ImporteAgrupadas(e.lineas));
+    auto dto = DescuentoEscote(*filas, e.lineas);
     if (!dto.ok())
         return Status::failureOf(dto);
     if (!dto->isZero())

@@ -109,7 +109,7 @@ Status escote(Preticket &p)
             t.linea(t.oem(QString(4, u' ') + atributo.leftJustified(kDescripcion, u' ', true)));
     }
     // The part's share of the table's discount: shown, already within the part's amount.
-    auto dto = DescuentoEscote(*filas, ImporteAgrupadas(p.lineas));
+    auto dto = DescuentoEscote(*filas, p.lineas);
     if (!dto.ok())
         return Status::failureOf(dto);
     if (!dto->isZero())
@@ -411,8 +411,21 @@ Result<platform::Rows> EscribeFilasEscote(
     return filas;
 }
 
-Result<Importe> DescuentoEscote(const platform::Rows &filas, Importe parte)
+Result<Importe> DescuentoEscote(const platform::Rows &filas, const LineasPreticket &lineas)
 {
+    std::optional<Importe> guardado;
+    for (const QSqlRecord &l : lineas.filas) {
+        const QVariant v = l.value(QStringLiteral("DescuentoParte"));
+        if (v.isNull())
+            continue;
+        auto dto = Importe::fromVariant(v, Importe());
+        if (!dto.ok())
+            return dto;
+        guardado = guardado.value_or(Importe()) + *dto;
+    }
+    if (guardado)
+        return *guardado;
+    const Importe parte = ImporteAgrupadas(lineas);
     for (const QSqlRecord &f : filas) {
         auto cobro = Importe::fromVariant(f.value(6), Importe());
         if (!cobro.ok())

@@ -61,10 +61,12 @@ struct FilaEscote
 // follows. Gives the rows read.
 platform::Result<platform::Rows> EscribeFilasEscote(
     Preticket &p, const std::function<bool(const FilaEscote &)> &linea);
-// The share of the split table's discount that a part of `parte` carries: DescuentoDeParte over
-// the charge and discount the split recorded on its rows (LeeEscote's); 0 without either.
+// The share of the split table's discount that the part whose bill lists `lineas` carries: what
+// the split kept on its lines (DescuentoParte), so that the parts' add up to the table's; on a
+// part split before it was kept, DescuentoDeParte over the lines' amount and the charge and
+// discount the split recorded on its rows (LeeEscote's `filas`), 0 without either.
 platform::Result<platform::Importe> DescuentoEscote(
-    const platform::Rows &filas, platform::Importe parte);
+    const platform::Rows &filas, const LineasPreticket &lineas);
 // What the bill's grouped lines amount to, each line's units times its price to the cent.
 platform::Importe ImporteAgrupadas(const LineasPreticket &lineas);
 

@@ -247,9 +247,10 @@ TEST_P(ImprimePreticketTest, ASecondFailureEndsTheBillWithANotice)
     EXPECT_EQ(estado("71"), QStringList({ QStringLiteral("0/Abierta/1") }));
 }
 
-// Each part of a table split into equal parts shows its share of the table's discount,
-// r2(discount x part / charge), in the roll bills; the part's amount is not discounted again, so
-// the printed parts add up to what the table is charged.
+// Each part of a table split into equal parts shows the share of the table's discount the split
+// kept for it in the roll bills, so that the shares printed add up to the table's discount (11,00
+// in three: 3,67 + 3,67 + 3,66, not 3,67 three times); the part's amount is not discounted again,
+// so the printed parts add up to what the table is charged.
 TEST_P(ImprimePreticketTest, SplitPartsShowTheirShareOfTheDiscount)
 {
     struct Caso
@@ -291,12 +292,6 @@ TEST_P(ImprimePreticketTest, SplitPartsShowTheirShareOfTheDiscount)
             }
         return std::nullopt;
     };
-    // Half a cent away from zero, in whole cents.
-    const auto r2 = [](qint64 a, qint64 b, qint64 c) {
-        const qint64 n = a * b;
-        return (2 * n + (n >= 0 ? c : -c)) / (2 * c);
-    };
-    const qint64 centimo = Importe::fromText(QStringLiteral("0,01"))->units();
     for (size_t m = 0; m < std::size(maquetas); ++m) {
         for (const Caso &c : casos) {
             SCOPED_TRACE(std::string(m == 0 ? "standard: " : "compressed: ") + c.nombre);
@@ -316,7 +311,7 @@ TEST_P(ImprimePreticketTest, SplitPartsShowTheirShareOfTheDiscount)
             auto d = charging::IniciaDivision(db(), e);
             ASSERT_TRUE(d.ok()) << d.error().toStdString();
             EXPECT_EQ(d->descuento.isZero(), c.dto == 0);
-            Importe suma;
+            Importe suma, descuentos;
             for (int i = 1; i <= c.partes; ++i) {
                 const QString codigo = d->codigos.value(i - 1);
                 const int antes = int(trabajos().size());
@@ -328,16 +323,17 @@ TEST_P(ImprimePreticketTest, SplitPartsShowTheirShareOfTheDiscount)
                 ASSERT_TRUE(parte) << bill.toStdString();
                 suma += *parte;
                 const auto dto = importeDe(bill, "Descuento");
-                const qint64 esperado = r2(d->descuento.units() / centimo, parte->units() / centimo,
-                    d->cobro.units() / centimo);
-                if (esperado == 0) {
+                const Importe esperado = d->repartos.at(size_t(i - 1)).descuento;
+                if (esperado.isZero()) {
                     EXPECT_FALSE(dto) << bill.toStdString();
                 } else {
                     ASSERT_TRUE(dto) << bill.toStdString();
-                    EXPECT_EQ(dto->units(), -esperado * centimo) << bill.toStdString();
+                    EXPECT_EQ(*dto, -esperado) << bill.toStdString();
+                    descuentos -= *dto;
                 }
             }
             EXPECT_EQ(suma, d->cobro);
+            EXPECT_EQ(descuentos, d->descuento);
         }
     }
 }
