@@ -101,7 +101,7 @@ QString columnasLinea()
         "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
         "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva, "
         "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte, t.ComidaParte, t.BebidaParte, "
-        "t.OtrosParte, t.Dto, t.DtoLinea");
+        "t.OtrosParte, t.Dto, t.DtoLinea, t.DtoClub, t.Fk_CodDescuento");
 }
 
 QString productosLinea()
@@ -182,11 +182,14 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
         }
         l.pesos = pesos;
     }
-    // On a ticket charged less a percentage the charge stored each line's amount as charged.
+    // On a ticket charged less a percentage, or less a club amount of no discount kind, the
+    // charge stored each line's amount as charged.
     auto dto = r.importe(44, Importe());
-    if (!dto.ok())
-        return dto.error();
-    if (!dto->isZero() && !r.isNull(45)) {
+    auto club = r.importe(46, Importe());
+    if (!dto.ok() || !club.ok())
+        return !dto.ok() ? dto.error() : club.error();
+    const bool clubSolo = !club->isZero() && (r.isNull(47) || r.toInt(47) == 0);
+    if ((!dto->isZero() || clubSolo) && !r.isNull(45)) {
         auto cobrado = r.importe(45, Importe());
         if (!cobrado.ok())
             return cobrado.error();

@@ -61,7 +61,8 @@ struct LineaCierre
     // the split kept them on its line (ComidaParte, BebidaParte, OtrosParte).
     std::optional<std::array<platform::Importe, 3>> pesos;
     // The line's amount as its ticket charged it (DtoLinea, its share of the ticket's discounts
-    // taken off), where the charge stored it: on a ticket less a percentage.
+    // taken off), where the charge stored it: on a ticket less a percentage, or less a club
+    // amount of no discount kind.
     std::optional<platform::Importe> cobrado;
     // The product's cost of one unit (read by the summed listing only).
     platform::Importe coste;
@@ -106,7 +107,7 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
 QString columnasLinea();
 QString productosLinea();
 QString leeLinea(const platform::RowView &fila, LineaCierre &l);
-constexpr int kColumnasLinea = 46;
+constexpr int kColumnasLinea = 48;
 
 // The lines of the filter, sorted by department, ticket, delivery note and line number, so
 // that each numbered delivery note's lines come together. With `sinAlbaranes` delivery-note lines

@@ -95,6 +95,8 @@ struct Camino
     // paid what the window proposes. `socioBebida`: the drink's, where it is not `socio`.
     const char *socio = "0";
     const char *socioBebida = nullptr;
+    // A club amount in the lines' terms (net of VAT where prices include it), no percentage.
+    const char *club = "0";
 };
 const std::vector<Pago> kHabitacionYVisa { { "4", "20,00", "101", "GARCIA" }, { "2", "10,00" } };
 const Camino kCaminos[] = {
@@ -142,6 +144,10 @@ const Camino kCaminos[] = {
     { "a tip on the Visa, re-paid Visa with the tip and room from the browser's edit", Edicion,
         "57", { { "2", "12,00", "", "", true }, { "4", "20,00", "101", "GARCIA" } },
         "20,00|10,00|0,00", "0", "2" },
+    // A club amount of 3,00 (net, as the lines' terms are) and no percentage, all of it off the
+    // dish: 27,27 less 3,00 is 24,27, 26,70 with VAT, to the room. Under net prices 27,00: 29,70.
+    { "a club amount to the room", Ventana, "52", { { "4", "", "101", "GARCIA" } },
+        "16,70|10,00|0,00", "0", "0", "18,70|11,00|0,00", "0", nullptr, "3,00" },
 };
 struct Ajustes
 {
@@ -404,7 +410,8 @@ protected:
         // The day's lines standing, with VAT: the listings count them all; the X its sales, not
         // its invitations, and the tips as other.
         Partes lineas {}, ventas {};
-        // The documents charged less a percentage: their lines as charged, and before it.
+        // The documents charged less a percentage or a club amount: their lines as charged, and
+        // before it.
         Importe descontados, antesDelDescuento;
         std::vector<Tiquet> tiquets; // in the order they were closed
         // The ticket a credit note undoes: the first ticket of its table.
@@ -481,7 +488,8 @@ protected:
             }
             if (c.via == Ventana || c.via == Albaran || c.via == PorLaZ || c.via == Anulacion)
                 cobraVentana(pagosDe(c.pagos), mesa, eur(c.dto), eur(cifra(c.tips)), 1,
-                    eur(c.socio), c.socioBebida ? std::optional(eur(c.socioBebida)) : std::nullopt);
+                    eur(c.socio), c.socioBebida ? std::optional(eur(c.socioBebida)) : std::nullopt,
+                    eur(c.club));
             else if (c.via == Edicion || c.via == SinFiscal) {
                 // All by Visa, what it is paid again, its tips on it.
                 Importe total;
@@ -527,10 +535,11 @@ protected:
             if (c.via == Anulacion)
                 continue;
             const bool menos10 = eur(c.dto) == eur("10");
+            const bool club = eur(c.socio) > Importe() || eur(c.club) > Importe();
             Partes suyas { eur(cifra(menos10 ? "18,00" : "20,00")),
                 eur(cifra(menos10 ? "9,00" : "10,00")), Importe() };
-            // A club member's ticket: its lines as charged.
-            if (eur(c.socio) > Importe()) {
+            // A club member's ticket or one less a club amount: its lines as charged.
+            if (club) {
                 const QStringList l = QString::fromStdString(lineasDe(c)).split(u'|');
                 for (size_t k = 0; k < 3; ++k)
                     suyas[k] = eur(qPrintable(l.value(qsizetype(k))));
@@ -543,7 +552,7 @@ protected:
                     d.ventas[k] += suyas[k];
             }
             d.ventas[2] += eur(cifra(c.tips));
-            if (menos10) {
+            if (menos10 || club) {
                 d.descontados += suyas[0] + suyas[1];
                 d.antesDelDescuento += eur(cifra("20,00")) + eur(cifra("10,00"));
             }
@@ -620,9 +629,10 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
         if (HasFatalFailure())
             return;
         const std::vector<Hecho> &hechos = d.hechos;
-        // A club member's ticket: its lines as charged, kind by kind, are its postings'.
+        // A club member's ticket or one less a club amount: its lines as charged, kind by kind,
+        // are its postings'.
         for (const Camino &c : kCaminos) {
-            if (!(eur(c.socio) > Importe()))
+            if (!(eur(c.socio) > Importe()) && !(eur(c.club) > Importe()))
                 continue;
             SCOPED_TRACE(c.nombre);
             auto porTipo = db().query(
@@ -1055,8 +1065,8 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
 
 // The same days closed by their Z, read by every sales listing of the statistics window over
 // the day: each totals the day's lines, net of VAT or with it as it lists, the tickets less 10 %
-// at what they were charged, the tips left out, the one less 10 % that was cancelled at nothing;
-// both discount listings total those tickets and the discount given.
+// or a club amount at what they were charged, the tips left out, the one less 10 % that was
+// cancelled at nothing; both discount listings total those tickets and the discount given.
 TEST_P(DiaCompleto, EveryListingOfTheDayTotalsItsLines)
 {
     enlace->almacenReal = true;
@@ -1084,9 +1094,10 @@ TEST_P(DiaCompleto, EveryListingOfTheDayTotalsItsLines)
                 EXPECT_EQ(cifras.at(l.comida) + cifras.at(l.comida + 1), cifras.at(l.total));
             }
         }
-        // The documents charged less a percentage, in both discount listings (the one by segment
-        // on screen and in a workbook, the other has no workbook form): what they were charged,
-        // with VAT and without the tips, and the discount given, the lines before it less that.
+        // The documents charged less a percentage or a club amount, in both discount listings (the
+        // one by segment on screen and in a workbook, the other has no workbook form): what they
+        // were charged, with VAT and without the tips, and the discount given, the lines before it
+        // less that.
         const struct
         {
             const char *item;
@@ -1106,6 +1117,48 @@ TEST_P(DiaCompleto, EveryListingOfTheDayTotalsItsLines)
             EXPECT_EQ(cifras.at(l.descuento), d.antesDelDescuento - d.descontados);
         }
     }
+}
+
+// A dish of 20,00 and a water of 10,00 less a club amount of 3,00 (net of VAT, as the lines keep
+// it) and no percentage, charged to room 101 with the stock files on: the lines keep what the
+// ticket charged for each (26,70: the 3,30 with VAT off the dish), and the room posting and the
+// X split it alike.
+TEST_P(DiaCompleto, AClubAmountWithoutAPercentageComesOffTheDishInTheLinesThePostingAndTheX)
+{
+    enlace->almacenReal = true;
+    Param.lAlmacen = QStringLiteral("1");
+    Param.lActivaconexionLobcargoBBDD = 1;
+    enlace->apuntes.clear();
+    mesa(1, QStringLiteral("53"));
+    cobraVentana({ { "4", "", "101", "GARCIA" } }, QStringLiteral("53"), {}, {}, 1, {},
+        std::nullopt, eur("3,00"));
+    if (HasFatalFailure())
+        return;
+    auto porTipo = db().query(
+        QStringLiteral("SELECT p.Tipo, SUM(t.DtoLinea) FROM Tira t JOIN Productos p ON "
+                       "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE t.Mesa = "
+                       "'53' GROUP BY p.Tipo ORDER BY p.Tipo"));
+    ASSERT_TRUE(porTipo.ok()) << t(porTipo.error());
+    Partes lineas {};
+    for (const QSqlRecord &f : *porTipo)
+        lineas[size_t(std::clamp(f.value(0).toInt(), 0, 2))]
+            = Importe::fromVariant(f.value(1), Importe()).valueOr({}).redondea(2);
+    EXPECT_EQ(t(texto(lineas)), "16,70|10,00|0,00");
+
+    ASSERT_EQ(enlace->apuntes.size(), 1);
+    const Apunte apunte = leeApunte(enlace->apuntes.front());
+    EXPECT_EQ(apunte.importe, eur("26,70")) << t(enlace->apuntes.front());
+    EXPECT_EQ(t(texto(apunte.partes)), t(texto(lineas)));
+
+    closing::PeticionCierre x;
+    const auto informes = cierre(x);
+    ASSERT_FALSE(informes.empty());
+    Partes impreso;
+    for (int k = 0; k < 3; ++k)
+        impreso[size_t(k)] = *Importe::fromText(
+            test::dia::dia(informes.front(), std::array { "Comida", "Bebida", "Otros" }[size_t(k)])
+                .replace(u',', u'.'));
+    EXPECT_EQ(t(texto(impreso)), t(texto(lineas)));
 }
 
 KUZ_INSTANTIATE_DB_TEST(DiaCompleto);

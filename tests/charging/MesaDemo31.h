@@ -6,6 +6,7 @@
 #include "charging/CobroEfectivo.h"
 #include "charging/DesgloseDocumento.h"
 #include "charging/DivisionCuenta.h"
+#include "charging/DtoClub.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/anulacion/AnulaDocumento.h"
 #include "charging/anulacion/AnulaSinFiscal.h"
@@ -176,11 +177,12 @@ protected:
 
     // The charge at the terminal, as the charging window closes it.
     // `mesa` (31 by default) less `dto` per cent, with `tips`, and for a club member `socio` per
-    // cent of the food and `socioBebida` (`socio` unless given) of the drink ("Dto Socio"). A
-    // payment without an amount pays what the window proposes.
+    // cent of the food and `socioBebida` (`socio` unless given) of the drink ("Dto Socio"), or a
+    // club amount `club` in the lines' terms, as the club key puts it on the table. A payment
+    // without an amount pays what the window proposes.
     void cobraVentana(const std::vector<Pago> &pagos, const QString &mesa = QStringLiteral("31"),
         Importe dto = {}, Importe tips = {}, int dpto = 1, Importe socio = {},
-        std::optional<Importe> socioBebida = std::nullopt)
+        std::optional<Importe> socioBebida = std::nullopt, Importe club = {})
     {
         data::EntradaCierre e;
         e.ctx.departamento = dpto;
@@ -203,11 +205,21 @@ protected:
             // The member key after the activation, as the window runs it.
             e.desglose.pctComida = socio;
             e.desglose.pctBebida = socioBebida.value_or(socio);
-            auto club = ImportesDtoSocio(e.desglose, e.ctx, lineas);
-            ASSERT_TRUE(club.ok()) << t(club.error());
-            e.desglose.dtoClub = club->comida + club->bebida;
+            auto socios = ImportesDtoSocio(e.desglose, e.ctx, lineas);
+            ASSERT_TRUE(socios.ok()) << t(socios.error());
+            e.desglose.dtoClub = socios->comida + socios->bebida;
             const auto calcula = CalculaTotal(e.desglose, e.ctx, lineas);
             ASSERT_TRUE(calcula.ok()) << t(calcula.error());
+        }
+        if (!club.isZero()) {
+            // The club key: the amount on the table's lines, the total again.
+            const auto grabado = GrabaDtoClub(db(), dpto, mesa, e.ctx.totalVenta, club);
+            ASSERT_TRUE(grabado.ok()) << t(grabado.error());
+            e.desglose.dtoClub = club;
+            e.desglose.filas[0].importe.reset();
+            e.desglose.total = Importe();
+            const auto st = ActualizaDesglose(e.desglose, e.ctx, lineas);
+            ASSERT_TRUE(st.ok()) << t(st.error());
         }
         const Importe propuesto = e.desglose.total;
         for (size_t i = 0; i < e.desglose.filas.size(); ++i)
@@ -236,7 +248,7 @@ protected:
             fiscal::ticketbai::ConectaTicketBAI(e.ganchos, tbai);
         }
         const data::ResultadoCierre r = CierraMesa(db(), e);
-        ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error);
+        ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << t(r.error) << t(r.aviso.mensaje);
         if (verifactu)
             fiscal::verifactu::EnviaCierreVerifactu(db(), *envio);
         if (ticketBai)

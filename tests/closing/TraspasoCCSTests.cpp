@@ -82,6 +82,21 @@ TEST_P(TraspasoCCSTest, TheDecisionTableChoosesUnitAndComponentUnitsByTheTransfe
     }
 }
 
+// A caña sold at 2,20 less a discount (1,98 stored), its cancellation copying the share
+// unsigned, and a caña sold without one: the file holds the one caña left, the pair netting to
+// nothing whatever the signs of their shares.
+TEST_P(TraspasoCCSTest, ASaleAndItsCancellationNetToNothing)
+{
+    producto(4, 120, QStringLiteral("CAÑA"), 7);
+    linea({ .codigo = 120, .importe = "2,20", .tiquet = 8040, .dtoLinea = "1,98" });
+    linea(
+        { .codigo = 120, .unidades = -1.0, .importe = "2,20", .tiquet = 8041, .dtoLinea = "1,98" });
+    linea({ .codigo = 120, .importe = "2,20", .tiquet = 8042 });
+    ASSERT_TRUE(GeneraTraspasoCCS(db(), kZ).ok());
+    EXPECT_EQ(lineasOrdenadas(kFicheroCCS),
+        ordenadas({ QStringLiteral("15/12/2026|1|120|4|1|2|7||0|0|0|0|0|") }));
+}
+
 TEST_P(TraspasoCCSTest, LinesAreTheZsOwnSummedPerGroupAndDatedWithTheBusinessDate)
 {
     producto(4, 120, QStringLiteral("CAÑA"), 7);

@@ -143,6 +143,35 @@ TEST_P(TraspasoTSpoonLabTest, TheLinesComeInTheOrderOfTheirGroups)
             + "3         |3|1,25|0|\r\n");
 }
 
+// Two sales of a caña charged 1,98 each and their cancellations, one copying its sale's share
+// unsigned as a cancellation does, the other holding it signed: the sales make one line and the
+// cancellations another at the share turned, so that the pair nets to nothing, in the Z's file
+// and in the range's over the history.
+TEST_P(TraspasoTSpoonLabTest, ASaleAndItsCancellationAreLinesOfTheirOwnThatNetToNothing)
+{
+    sql(QStringLiteral(
+        "INSERT INTO TiraZ (Z, Departamento, Categoria, Codigo, Unidades, Importe, DtoLinea, "
+        "Fecha, FechaHotel) VALUES "
+        "(7, 2, 3, 5, 1, 2.20, 1.98, '2024-02-29', '2024-02-29'), "
+        "(7, 2, 3, 5, -1, 2.20, 1.98, '2024-02-29', '2024-02-29'), "
+        "(7, 2, 3, 5, 1, 2.20, 1.98, '2024-02-29', '2024-02-29'), "
+        "(7, 2, 3, 5, -1, 2.20, -1.98, '2024-02-29', '2024-02-29')"));
+    const QByteArray caña = "29/02/2024|35                  |CA\xd1"
+                            "A                          |2         |";
+    const QByteArray lineas
+        = caña + "2         |4,4|0,3|1,98|\r\n" + caña + "-2        |-4,4|0,3|-1,98|\r\n";
+
+    const auto ruta = GeneraTraspasoTSpoonLab(db(), z7);
+    ASSERT_TRUE(ruta.ok()) << ruta.error().toStdString();
+    EXPECT_EQ(lineasOrdenadas(leeFichero(fichero())), lineasOrdenadas(lineas));
+
+    platform::Paths::setDriveRoot(u'd', test::programFolder() + QStringLiteral("unidades/d"));
+    const auto rango = GeneraTraspasoTSpoonLabFechas(
+        db(), 2, QDate(2024, 2, 29), QDate(2024, 2, 29), QStringLiteral("d:\\Rango"));
+    ASSERT_TRUE(rango.ok()) << rango.error().toStdString();
+    EXPECT_EQ(lineasOrdenadas(leeFichero(*rango)), lineasOrdenadas(lineas));
+}
+
 // Nothing moved: no file, no name, and with the upload on nothing is sent.
 TEST_P(TraspasoTSpoonLabTest, AZWithoutSalesWritesAndSendsNothing)
 {

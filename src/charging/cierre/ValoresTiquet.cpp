@@ -197,26 +197,30 @@ std::optional<data::RespuestaGancho> descuentosLinea(
     data::CierreEnCurso &c, const std::vector<data::LineaStaged> &lineas)
 {
     const data::DesgloseCobro &d = c.desglose;
-    if (!(d.dto > Importe()) && d.TipoDtoPersonal == 0)
+    // A club amount of a discount kind without a percentage keeps the kind's own value a line
+    // (valorDescuento), as the documents charged so before read it.
+    const bool club = !d.dtoClub.isZero() && d.TipoDtoPersonal == 0;
+    if (!(d.dto > Importe()) && !club && d.TipoDtoPersonal == 0)
         return std::nullopt;
     // One statement for the whole table: the kind is the ticket's, the value each line's.
     QString casos;
     QString ids;
     QVariantList valores { d.TipoCodSegmento, d.TipoDtoPersonal };
     QVariantList claves;
-    // A percentage: each line's amount after its share of the ticket's discount, so that the
-    // lines add up to what was charged.
+    // A percentage or a club amount: each line's amount after its share of the ticket's
+    // discounts, so that the lines add up to what was charged and each kind to what the
+    // postings took off it.
     std::vector<Importe> descontadas;
-    if (d.dto > Importe()) {
+    if (d.dto > Importe() || club) {
         std::vector<data::LineaCobro> cobro;
         for (const data::LineaStaged &l : lineas)
             cobro.push_back(l.cobro);
         // The club amount off the kinds the postings take it off.
         LineasLeidas fuente(lineas);
-        auto club = charging::PartesDtoClub(d, c.ctx, fuente);
-        if (!club.ok())
-            return data::falloGancho(club);
-        auto v = charging::LineasDescontadas(cobro, d.dto, *club, c.ctx.departamento);
+        auto partes = charging::PartesDtoClub(d, c.ctx, fuente);
+        if (!partes.ok())
+            return data::falloGancho(partes);
+        auto v = charging::LineasDescontadas(cobro, d.dto, *partes, c.ctx.departamento);
         if (!v.ok())
             return data::falloGancho(v);
         descontadas = std::move(*v);

@@ -4,6 +4,7 @@
 #include "common/Numeros.h"
 #include "common/Texto.h"
 #include "data/lookups/Departamentos.h"
+#include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Fraccion.h"
 #include "terminal/Globals.h"
@@ -138,7 +139,8 @@ void nulosAlFinal(
 }
 
 // The groups of TSpoonLab: every column of the lines that splits a product, the line discount
-// last; the product's columns follow from its key.
+// last, signed as the line's amount (a cancelling line keeps its original's share unsigned); the
+// product's columns follow from its key.
 const QString kVentasAgrupadas
     = QStringLiteral(
           "SELECT t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, "
@@ -146,14 +148,15 @@ const QString kVentasAgrupadas
           "p.PrecioCoste, p.Descripcion, t.SumaDeUnidades, t.Total, c.DptoDest, p.NoEnviaConsumo "
           "FROM "
           "(SELECT t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, t.FK_CODUNIDAD, "
-          "t.CatCombinado, t.CodCombinado, t.ImporteCombinado, t.DtoLinea, SUM(t.Unidades) AS "
+          "t.CatCombinado, t.CodCombinado, t.ImporteCombinado, %1 AS DtoLinea, SUM(t.Unidades) AS "
           "SumaDeUnidades, SUM(t.Unidades * t.Importe) AS Total FROM TiraZ t WHERE t.Z = ? AND "
           "t.Departamento = ? GROUP BY t.Categoria, t.Codigo, t.Departamento, t.Fecha, "
           "t.DptoOrigen, "
-          "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, t.DtoLinea) t INNER "
+          "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, %1) t INNER "
           "JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo LEFT JOIN "
           "Productos c ON c.IdCategoria = t.CatCombinado AND c.IdProducto = t.CodCombinado ORDER "
           "BY ")
+          .arg(data::CuotaDescuentoLineaSql(QStringLiteral("t")))
     + OrdenNuloPrimero({ QStringLiteral("t.Categoria"), QStringLiteral("t.Codigo"),
         QStringLiteral("t.Departamento"), QStringLiteral("t.Fecha"), QStringLiteral("t.DptoOrigen"),
         QStringLiteral("p.DptoDest"), QStringLiteral("t.FK_CODUNIDAD"),

@@ -4,6 +4,7 @@
 #include "closing/exportaciones/TraspasoCCS.h"
 #include "common/Numeros.h"
 #include "common/Sftp.h"
+#include "data/tira/LineaTira.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "terminal/Globals.h"
@@ -38,10 +39,11 @@ template <typename R> R fallo(const QString &motivo)
 }
 
 // The grouping splits a product as the CCS export does (origin and destination department,
-// serving unit, combined component and its amount) and also by its line discount, cost and
-// description; the history's form also by business date (`agrupaMas`, ", t.FechaHotel"). The lines
-// are summed before the product is joined, once per group instead of once per line: its
-// destination, cost and description follow from its key. The rows come in the order of the groups,
+// serving unit, combined component and its amount) and also by its line discount (signed as the
+// line's amount, so that a sale and its cancellation net to nothing), cost and description; the
+// history's form also by business date (`agrupaMas`, ", t.FechaHotel"). The lines are summed
+// before the product is joined, once per group instead of once per line: its destination, cost
+// and description follow from its key. The rows come in the order of the groups,
 // after `orden`'s columns when it has them. `tabla` is one of the two line tables, never data.
 QString consulta(const char *tabla, const char *condicion, const char *agrupaMas, const char *orden)
 {
@@ -55,15 +57,16 @@ QString consulta(const char *tabla, const char *condicion, const char *agrupaMas
         "SELECT t.Categoria, t.Codigo, t.SumaDeUnidades, t.Total, t.Departamento, t.Fecha, "
         "t.DtoLinea, p.PrecioCoste, p.Descripcion FROM (SELECT t.Categoria, t.Codigo, "
         "t.Departamento, t.Fecha, t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, "
-        "t.ImporteCombinado, t.DtoLinea%3, SUM(t.Unidades) AS SumaDeUnidades, SUM(t.Unidades * "
-        "t.Importe) AS Total FROM %1 t WHERE %2 GROUP BY t.Categoria, t.Codigo, t.Departamento, "
-        "t.Fecha, t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, "
-        "t.ImporteCombinado, t.DtoLinea%3) t INNER JOIN Productos p ON p.IdCategoria = "
+        "t.ImporteCombinado, %6 AS DtoLinea%3, SUM(t.Unidades) AS SumaDeUnidades, "
+        "SUM(t.Unidades * t.Importe) AS Total FROM %1 t WHERE %2 GROUP BY t.Categoria, "
+        "t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, t.FK_CODUNIDAD, t.CatCombinado, "
+        "t.CodCombinado, t.ImporteCombinado, %6%3) t INNER JOIN Productos p ON p.IdCategoria = "
         "t.Categoria AND p.IdProducto = t.Codigo%4 %5")
         .arg(QLatin1String(tabla), QLatin1String(condicion), QLatin1String(agrupaMas),
             *orden ? QLatin1String(orden) + u',' : QStringLiteral(" ORDER BY"),
             OrdenNuloPrimero(grupos
-                + (*agrupaMas ? QStringList { QLatin1String(agrupaMas + 2) } : QStringList())));
+                + (*agrupaMas ? QStringList { QLatin1String(agrupaMas + 2) } : QStringList())),
+            data::CuotaDescuentoLineaSql(QStringLiteral("t")));
 }
 
 // An amount in the general number form (decimal comma, no trailing zeros); "" for Null.

@@ -863,4 +863,11 @@ platform::Importe CuotaDescuentoLinea(
     return !nula && negativa ? -dtoLinea.abs() : dtoLinea.abs();
 }
 
+QString CuotaDescuentoLineaSql(const QString &alias)
+{
+    return QStringLiteral("CASE WHEN %1.Unidades * %1.Importe < 0 THEN -ABS(%1.DtoLinea) ELSE "
+                          "ABS(%1.DtoLinea) END")
+        .arg(alias);
+}
+
 } // namespace kuz::data

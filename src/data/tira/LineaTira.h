@@ -92,6 +92,9 @@ int ordenDeMesa(const QString &mesa);
 // every reader takes it through here and a cancelled discounted ticket nets to nothing.
 platform::Importe CuotaDescuentoLinea(
     platform::Importe dtoLinea, double unidades, platform::Importe importe);
+// The same figure in SQL over the line table aliased `alias`, for a statement that groups or
+// sums by it, so that a sale and its cancellation fall apart and net to nothing.
+QString CuotaDescuentoLineaSql(const QString &alias);
 
 // The terminal identifier a line is written with: the IDKuz key read again from Orbanza.INI
 // (it also refreshes cIDKuz), trimmed, "0" when empty.

@@ -38,7 +38,14 @@ std::optional<Importe> CobradoSinCombinado(
 
 QString SumaCobrada(const QString &columna)
 {
-    return QStringLiteral("CASE WHEN COUNT(%1) = COUNT(*) THEN SUM(%1) END").arg(columna);
+    const QString entera = columna == u"MiComidaCobrada" ? QStringLiteral("MiComida")
+        : columna == u"MiBebidaCobrada"                  ? QStringLiteral("MiBebida")
+        : columna == u"MiOtrosCobrado"                   ? QStringLiteral("MiOtros")
+                                                         : QStringLiteral("MiTotal");
+    return QStringLiteral("CASE WHEN COUNT(%1) = COUNT(*) THEN SUM(%1) WHEN COUNT(%1) > 0 AND "
+                          "COUNT(CASE WHEN %1 IS NULL AND COALESCE(Dto, 0) <> 0 THEN 1 END) = 0 "
+                          "THEN SUM(COALESCE(%1, %2)) END")
+        .arg(columna, entera);
 }
 
 Importe ConIvaDeLinea(Importe linea, double f, int decimales)

@@ -17,10 +17,10 @@ namespace kuz::stats {
 platform::Importe ConDescuento(platform::Importe bruto, double dto);
 
 // What a line, or a set of lines, came to as charged: `cobrado` read from the statistics
-// views' MiCobrado (on a ticket charged less a percentage, each line's share of the discount
-// as the charge stored it, whole where the line takes none), or where there is none (a ticket
-// without a discount, lines charged before the charge stored its shares) `bruto` less `dto`
-// per cent (ConDescuento).
+// views' MiCobrado (on a ticket charged less a percentage or a club amount, each line's share of
+// the discount as the charge stored it, whole where the line takes none), or where there is none
+// (a ticket without a discount, lines charged before the charge stored its shares, a club amount
+// of a discount kind) `bruto` less `dto` per cent (ConDescuento).
 platform::Importe Cobrado(
     const std::optional<platform::Importe> &cobrado, platform::Importe bruto, double dto);
 // MiCobrado as read: none for NULL.
@@ -29,8 +29,10 @@ std::optional<platform::Importe> CobradoLeido(const QVariant &valor);
 // unit, listed as its own row at that amount less `dto` per cent: the rest, the line's own.
 std::optional<platform::Importe> CobradoSinCombinado(
     const QVariant &valor, platform::Importe combinado, double unidades, double dto);
-// MiCobrado (or a part of it: `columna`) summed over a group of lines; NULL when one of them
-// has none, so that Cobrado takes the group's percentage instead.
+// MiCobrado (or a part of it: `columna`) summed over a group of lines, a line without one and
+// without a percentage (Dto) at its whole amount (MiTotal, or its part) beside lines that have
+// one; NULL when none has one or one less a percentage has none, so that Cobrado takes the
+// group's percentage instead.
 QString SumaCobrada(const QString &columna = QStringLiteral("MiCobrado"));
 
 // A line's amount as the lines store it (or as it was charged), with VAT, under its

@@ -273,7 +273,7 @@ DocumentoDescontado ConDescuentoDocumento(
     const double f = lineas.f;
     const Importe pagadoAntes = ConIvaDeLinea(antes, f, 2);
     const Importe clubPagado = ConIvaDeLinea(club, f, 2);
-    if (d != 0 && lineas.cobrado) {
+    if ((d != 0 || !club.isZero()) && lineas.cobrado) {
         const Importe cobrado = ConIvaDeLinea(*lineas.cobrado, f, 2);
         return { cobrado, pagadoAntes - cobrado, clubPagado };
     }

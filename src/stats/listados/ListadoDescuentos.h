@@ -50,8 +50,8 @@ platform::Result<std::map<ClaveDocumento, LineasDescontadas>> LeeLineasDescontad
 // department's prices exclude it): what was charged, the discount given and the club discount,
 // all three with VAT as paid (ConIvaDeLinea by the document's figure), each rounded once to the
 // cent, the first two adding up to `antes` with VAT. What was charged is reckoned in the lines'
-// terms, as the charge reckons it before it adds the VAT: a percentage is what the charge stored
-// where it stored every line's share (its club discount with it); otherwise `d` per cent of the
+// terms, as the charge reckons it before it adds the VAT: what the charge stored where it stored
+// every line's share (of a percentage, a club discount or both); otherwise `d` per cent of the
 // lines that take it (rounded once, halves away from zero), and then the club off what is left.
 struct DocumentoDescontado
 {

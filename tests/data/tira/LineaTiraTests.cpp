@@ -732,6 +732,70 @@ TEST_P(LineaTiraTest, TheLinesViewCarriesTheProductsKitchenPrinters)
         EXPECT_TRUE(sin.value(i).isNull()) << i;
 }
 
+// A line's stored discount share as every reader takes it, with the sign of the line's own
+// amount: the statistics views (MiCobrado, of the day's lines and of the history's, on a ticket
+// less a percentage and on one less a club amount alone), the same rule in SQL for a statement
+// that groups by it, and the routine the C++ readers call. A cancelling line copies its sale's
+// share unsigned; one stored signed, a negative price, no units and no amount read alike.
+TEST_P(LineaTiraTest, AStoredShareReadsAlikeInTheViewsTheSqlAndTheRoutine)
+{
+    const struct
+    {
+        double unidades;
+        const char *importe, *guardada, *leida;
+    } casos[] = {
+        { 1, "20", "18", "18" },
+        { -1, "20", "18", "-18" },
+        { -1, "20", "-18", "-18" },
+        { 1, "-20", "18", "-18" },
+        { -1, "-20", "-18", "18" },
+        { 0, "20", "-18", "18" },
+        { 1, "0", "-5", "5" },
+        { 3, "0.10", "0.27", "0.27" },
+        { -3, "0.10", "0.27", "-0.27" },
+        { -1, "0.30", "-0.2727", "-0.2727" },
+    };
+    const QString cuota = CuotaDescuentoLineaSql(QStringLiteral("t"));
+    for (const char *descuento : { "Dto = 10, DtoClub = 0", "Dto = 0, DtoClub = 3" }) {
+        SCOPED_TRACE(descuento);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ"));
+        int codigo = 0;
+        for (const auto &c : casos)
+            for (const char *tabla : { "Tira", "TiraZ" }) {
+                auto r = db().exec(QStringLiteral("INSERT INTO %1 (Departamento, Categoria, "
+                                                  "Codigo, Unidades, Importe, DtoLinea, "
+                                                  "NoAplicaDto, Dto, DtoClub, Fecha) "
+                                                  "VALUES (1, 77, ?, ?, ?, ?, 0, 0, 0, ?)")
+                                       .arg(QLatin1String(tabla)),
+                    { codigo + 1, c.unidades, eur(c.importe).toVariant(),
+                        eur(c.guardada).toVariant(), QDate(2024, 2, 29) });
+                ASSERT_TRUE(r.ok()) << r.error().toStdString();
+                if (QLatin1String(tabla) == QLatin1String("TiraZ"))
+                    ++codigo;
+            }
+        sql(QStringLiteral("UPDATE Tira SET %1; UPDATE TiraZ SET %1")
+                .arg(QLatin1String(descuento)));
+        for (int i = 0; i < codigo; ++i) {
+            const auto &c = casos[i];
+            SCOPED_TRACE(
+                testing::Message() << c.unidades << " x " << c.importe << ", " << c.guardada);
+            const auto leida = [&](const QString &consulta) {
+                auto v = db().scalar(consulta, { i + 1 });
+                EXPECT_TRUE(v.ok()) << v.error().toStdString();
+                return Importe::fromVariant(v.valueOr(QVariant()), Importe()).valueOr(Importe());
+            };
+            EXPECT_EQ(
+                CuotaDescuentoLinea(eur(c.guardada), c.unidades, eur(c.importe)), eur(c.leida));
+            EXPECT_EQ(leida(QStringLiteral("SELECT MiCobrado FROM Base_Esta WHERE Codigo = ?")),
+                eur(c.leida));
+            EXPECT_EQ(leida(QStringLiteral("SELECT MiCobrado FROM Base_Esta_Dia WHERE Codigo = ?")),
+                eur(c.leida));
+            EXPECT_EQ(leida(QStringLiteral("SELECT %1 FROM TiraZ t WHERE t.Codigo = ?").arg(cuota)),
+                eur(c.leida));
+        }
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(LineaTiraTest);
 
 // ---- Table order number and terminal identifier ----
