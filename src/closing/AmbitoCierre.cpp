@@ -101,7 +101,7 @@ QString columnasLinea()
         "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
         "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva, "
         "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte, t.ComidaParte, t.BebidaParte, "
-        "t.OtrosParte, t.Dto, t.DtoLinea, t.DtoClub, t.Fk_CodDescuento");
+        "t.OtrosParte, t.Dto, t.DtoLinea, t.DtoClub, t.Fk_CodDescuento, t.FpTips");
 }
 
 QString productosLinea()
@@ -195,6 +195,7 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
             return cobrado.error();
         l.cobrado = data::CuotaDescuentoLinea(*cobrado, l.unidades, l.importe);
     }
+    l.fpTips = r.isNull(48) ? -1 : r.toInt(48);
     return {};
 }
 

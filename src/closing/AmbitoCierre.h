@@ -37,6 +37,7 @@ struct LineaCierre
     platform::Importe imp[5];
     platform::Importe impIva[5];
     platform::Importe tips; // the document's tips with VAT
+    int fpTips = -1; // the slot that carries them (FpTips), -1 unmarked
     QVariant cargoAFront, tieneSociedad; // invalid when empty
     QString reserva;
     int formaDePago = 0;
@@ -103,11 +104,11 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
 
 // The columns of a closing line (over the alias t, with the products as p) and the join that
 // gives the products' shares; leeLinea reads a row of them, by position (an error text, or
-// empty). Column 43 on is the caller's.
+// empty). Column kColumnasLinea on is the caller's.
 QString columnasLinea();
 QString productosLinea();
 QString leeLinea(const platform::RowView &fila, LineaCierre &l);
-constexpr int kColumnasLinea = 48;
+constexpr int kColumnasLinea = 49;
 
 // The lines of the filter, sorted by department, ticket, delivery note and line number, so
 // that each numbered delivery note's lines come together. With `sinAlbaranes` delivery-note lines

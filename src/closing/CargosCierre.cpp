@@ -86,6 +86,7 @@ hotel::CargoFront cargoDe(const CargoFrontCierre &c, const QString &cuenta)
     f.nombre = c.reserva;
     f.comensales = c.comensales;
     f.importe = c.precio;
+    f.tips = c.tips;
     f.comida = c.comida;
     f.bebida = c.bebida;
     f.otros = c.otros;

@@ -1,5 +1,6 @@
 #include "closing/TotalesCierre.h"
 
+#include "data/cobro/BasesCobro.h"
 #include "data/cobro/BrutoCobro.h"
 #include "data/cobro/RepartoImporte.h"
 #include "data/lookups/Departamentos.h"
@@ -390,6 +391,17 @@ Importe importeCobroListado(
 
 namespace {
 
+// The tips slot `n` of `l`'s document holds untaxed on top of its net: the document's on the
+// slot that carries them, none on the others.
+Importe tipsDelSlot(const LineaCierre &l, int n)
+{
+    if (l.tips.isZero())
+        return {};
+    std::array<Importe, 5> pagado;
+    std::copy(std::begin(l.impIva), std::end(l.impIva), pagado.begin());
+    return data::SlotPropina(l.fpTips, pagado, l.tips) == size_t(n) ? l.tips.redondea() : Importe();
+}
+
 void acumulaCobrosListado(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCierre &ultima,
     const DatosDpto &dpto, int t, const OpcionesCobros &o)
 {
@@ -465,13 +477,15 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         c.turno = ultima.turno;
         c.reserva = ultima.reserva;
         c.comensales = qint16(ultima.comensales);
-        c.precio = imp;
+        // The tips go in their own field, out of the slot's net and its shares.
+        c.tips = tipsDelSlot(ultima, n);
+        c.precio = imp - c.tips;
         // The slot's own net shared as the document's lines, over all its slots at once: each
         // posting's parts add up to its amount, and the slots' to the lines, kind by kind.
         if (!todo.importe.isZero() && partesZ.empty()) {
             std::vector<Importe> netos;
             for (int k = 0; k < 5 && !ultima.imp[k].isZero(); ++k)
-                netos.push_back(ultima.imp[k].redondea(2));
+                netos.push_back(ultima.imp[k].redondea(2) - tipsDelSlot(ultima, k));
             // What no line's share holds is other: the hotel takes each posting whole.
             const Importe sinParte = todo.importe - (todo.comida + todo.bebida + todo.otros);
             partesZ

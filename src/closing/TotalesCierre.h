@@ -42,8 +42,9 @@ struct CargoFrontCierre
     int formaPago = 0;
     QString turno, reserva;
     int comensales = 0;
-    Importe precio; // the slot as stored, net of VAT
+    Importe precio; // the slot's net of VAT, without the tips it holds
     Importe comida, bebida, otros; // the slot's net shared as the document's lines, to the cent
+    Importe tips; // the document's tips, on the slot that carries them
 };
 
 // A payment form of the department as the closing uses it.

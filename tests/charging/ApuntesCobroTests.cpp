@@ -362,6 +362,48 @@ TEST_P(ApuntesCobro, ADividedTablesPartsChargedFromAHandheldKeepTheirShareOfTheB
     EXPECT_EQ(declarada, eur("27,27"));
 }
 
+// Table 31 paid by cash and a Visa carrying a tip of 2,00, neither posted at the charge: the Z
+// (lCheckFront) posts each slot's base, shared as the lines, and the tip in its own field on the
+// Visa's posting, once; not the Visa's stored net with the tip inside it, shared as food and drink
+// (11,09 for 9,09 + 2,00 untaxed, the ticket's postings 29,27 of lines for 27,27). A Visa slot of
+// the tip alone posts the tip and nothing of the lines.
+TEST_P(ApuntesCobro, TheZPostsATipInItsOwnFieldApartFromTheSlotsShares)
+{
+    const struct
+    {
+        const char *nombre;
+        std::vector<Pago> pagos;
+        const char *apuntes; // "Hab|Importe|Comida|Bebida|Otros|Tips" per posting
+    } casos[] = {
+        { "cash and a Visa with the tip", { { "1", "20,00" }, { "2", "12,00", "", "", true } },
+            "EFE|18,18|12,12|6,06|0,00|0,00\nVIS|9,09|6,06|3,03|0,00|2,00" },
+        { "cash and a Visa of the tip alone", { { "1", "30,00" }, { "2", "2,00", "", "", true } },
+            "EFE|27,27|18,18|9,09|0,00|0,00\nVIS|0,00|0,00|0,00|0,00|2,00" },
+    };
+    Param.lCheckFront = QStringLiteral("1");
+    sql(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 1 WHERE IdDepartamento = 1 AND "
+                       "IdCodFormaPago IN (1, 2)"));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta"));
+        mesa();
+        cobraVentana(c.pagos, QStringLiteral("31"), {}, eur("2,00"));
+        const std::set<int> tiquets = tiquetsDe({ QStringLiteral("31") });
+        const qsizetype desde = enlace->apuntes.size();
+        ASSERT_EQ(enlace->propinas.size(), size_t(desde));
+        cierraZ();
+        QStringList apuntes;
+        for (qsizetype n = desde; n < enlace->apuntes.size(); ++n) {
+            const QStringList f = enlace->apuntes[n].split(u'|');
+            if (tiquets.count(f.value(9).toInt()))
+                apuntes << QStringList { f.value(1), f.value(5), f.value(6), f.value(7), f.value(8),
+                    enlace->propinas[size_t(n)].toString() }
+                               .join(u'|');
+        }
+        EXPECT_EQ(t(apuntes.join(u'\n')), c.apuntes);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(ApuntesCobro);
 
 } // namespace apuntes_cobro_tests

@@ -13,6 +13,7 @@
 #include "support/MiddlewareVerifactuFalso.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -148,6 +149,22 @@ const Camino kCaminos[] = {
     // dish: 27,27 less 3,00 is 24,27, 26,70 with VAT, to the room. Under net prices 27,00: 29,70.
     { "a club amount to the room", Ventana, "52", { { "4", "", "101", "GARCIA" } },
         "16,70|10,00|0,00", "0", "0", "18,70|11,00|0,00", "0", nullptr, "3,00" },
+    { "a tip on the Visa, re-paid Visa with the tip and room by the hidden key", SinFiscal, "58",
+        { { "2", "12,00", "", "", true }, { "4", "20,00", "101", "GARCIA" } }, "18,18|9,09|0,00",
+        "0", "2", "20,00|10,00|0,00" },
+    { "a tip on the room", Ventana, "59",
+        { { "4", "22,00", "101", "GARCIA", true }, { "2", "10,00" } }, "20,00|10,00|0,00", "0",
+        "2" },
+    { "cash and a Visa slot of the tip alone", Ventana, "60",
+        { { "1", "30,00" }, { "2", "2,00", "", "", true } }, "20,00|10,00|0,00", "0", "2" },
+    { "a tip on the Visa, re-paid room with the tip and Visa from the browser's edit", Edicion,
+        "61", { { "4", "22,00", "101", "GARCIA", true }, { "2", "10,00" } }, "20,00|10,00|0,00",
+        "0", "2" },
+    { "cash and a Visa slot of the tip alone, cancelled", Anulacion, "62",
+        { { "1", "30,00" }, { "2", "2,00", "", "", true } }, "0,00|0,00|0,00", "0", "2" },
+    { "cash and Visa with a tip the charge does not post", PorLaZ, "63",
+        { { "1", "20,00" }, { "2", "12,00", "", "", true } }, "18,18|9,09|0,00", "0", "2",
+        "20,00|10,00|0,00" },
 };
 struct Ajustes
 {
@@ -349,8 +366,9 @@ protected:
     }
 
     // A closing of the restaurant by waiter 1 (waiter 2's own for his lines), every question
-    // answered yes: its reports as printed.
-    std::vector<std::map<QString, QStringList>> cierre(closing::PeticionCierre p)
+    // answered yes: its reports as printed; in `tips`, the total of the first one's tips.
+    std::vector<std::map<QString, QStringList>> cierre(
+        closing::PeticionCierre p, Importe *tips = nullptr)
     {
         p.departamento = 1;
         p.dptoCierre = 1;
@@ -371,9 +389,28 @@ protected:
         avisos.removeAll(QStringLiteral("Proceso Z concluído..."));
         EXPECT_EQ(t(avisos.join(u'\n')), "");
         std::vector<std::map<QString, QStringList>> r;
-        for (const QByteArray &job : test::trabajosEnCola(cola.path()))
+        for (const QByteArray &job : test::trabajosEnCola(cola.path())) {
+            if (tips && r.empty())
+                *tips = tipsImpresos(job);
             r.push_back(test::dia::filasDe(job));
+        }
         return r;
+    }
+
+    // The "Total" of a report's "Tips" block.
+    static Importe tipsImpresos(const QByteArray &job)
+    {
+        bool enTips = false;
+        for (QString l : test::lineasJob(job)) {
+            l.remove(QRegularExpression(QStringLiteral("<ESC>!(<1>|!)|<0>")));
+            const QStringList palabras = l.split(u' ', Qt::SkipEmptyParts);
+            if (palabras.size() == 1 && palabras.first() == u"Tips")
+                enTips = true;
+            else if (enTips && palabras.size() == 2 && palabras.first() == u"Total")
+                return *Importe::fromText(QString(palabras.last()).replace(u',', u'.'));
+        }
+        ADD_FAILURE() << "no tips block";
+        return {};
     }
 
     // What a path did: the marks before it, after its charge and after it all, and its
@@ -403,6 +440,7 @@ protected:
         bool abono = false;
         int abona = 0;
         Importe base;
+        QString cuentaTips; // where the slot carrying its tips posts: its room or method's code
     };
     struct Dia
     {
@@ -435,6 +473,7 @@ protected:
         Param.lTraspasoCalbrisk = a.almacen ? 1 : 0;
         Param.lGeneraFicheroBCFCierre = a.almacen ? 1 : 0;
         enlace->apuntes.clear();
+        enlace->propinas.clear();
         sql(QStringLiteral("UPDATE Departamentos SET IdCodIVA = %1 WHERE IdDepartamento = 1")
                 .arg(a.netos ? 0 : 1));
         m_escala = a.netos ? 1 + data::DevuelveIva(1, false).valueOr(0) : 1;
@@ -580,9 +619,31 @@ protected:
             huellas.removeDuplicates();
             d.tiquets.push_back({ f.value(0).toString(), f.value(1).toInt(), f.value(2).toInt(),
                 importe(3), importe(4), f.value(5).toInt() == 1, huellas, f.value(8).toString(),
-                f.value(0).toString() == serieAbonos, f.value(9).toInt(), importe(10) });
+                f.value(0).toString() == serieAbonos, f.value(9).toInt(), importe(10), {} });
+            d.tiquets.back().cuentaTips = cuentaTips(d.tiquets.back());
         }
         return d;
+    }
+
+    // Where ticket `k`'s slot holding its tips posts: the slot's room, or its method's code for
+    // the hotel; "" without such a slot.
+    QString cuentaTips(const Tiquet &k)
+    {
+        auto fila = db().first(QStringLiteral("SELECT FpTips, Fp0, Fp1, Fp2, Fp3, Fp4, Hab0, "
+                                              "Hab1, Hab2, Hab3, Hab4 FROM Tira WHERE "
+                                              "Departamento = 1 AND COALESCE(SerieTicket, '') = "
+                                              "? AND N_Tiquet = ? ORDER BY ID"),
+            { k.serie, k.numero });
+        EXPECT_TRUE(fila.ok() && fila->has_value());
+        if (!fila.ok() || !fila->has_value())
+            return {};
+        const int i = (**fila).value(0).isNull() ? -1 : (**fila).value(0).toInt();
+        if (i < 0 || i > 4)
+            return {};
+        const int forma = (**fila).value(1 + i).toInt();
+        if (data::TipoFormaPago(forma, 1).valueOr(-1) == data::Habitacion)
+            return (**fila).value(6 + i).toString().trimmed();
+        return data::CodigoFrontFormaPago(1, forma).valueOr(QString());
     }
 
     // Whether a tax service is told of ticket `k`: its first payment is neither a room charge
@@ -603,22 +664,27 @@ private:
 };
 
 // Every path of a day, each on a table of its own: the window (room and Visa, less 10 %, a tip on
-// the Visa, both, an invitation that posts, a delivery note paid to two rooms, club members less
-// 10 %), the one-touch cash key, a handheld (room and Visa, an invitation, Visa and room, cash),
-// the browser's edit (re-paid room and Visa, and Visa and room, of a Visa charge, of one less 10 %
-// and of one with a tip on it) and the hidden key's modification of a Visa charge, cancellations
-// (of room and Visa, and of a Visa charge less 10 % with a tip), a table divided in nine (its
-// parts adding up to it), and cash and Visa that the charge does not post. With lCheckFront, the
-// stock files and lAdvantage on and off, and with the restaurant's prices net of VAT, each a day of
-// its own: every posting's parts add up to its amount; a ticket's postings, the charge's and the
-// Z's, add up kind by kind to its lines (with VAT as the restaurant posts at the charge, net by the
-// hidden key and by the Z), each ticket posted once; a cancellation's postings and stock records
-// are its charge's turned, one for one; the X, the waiters' X and the summed X split the day's
-// food, drink and other as its lines, the tips as other; every summary for the hotel adds up to its
-// total, and with Verifactu or TicketBAI on every invoice the tax service receives adds up, each
-// ticket it is told of has one record of its total, the tips exempt, each credit note that undoes
-// one a record that undoes it, and the records follow the documents' order, whichever path made
-// them (the edit then takes its fiscal steps, and the hidden key, which has none, is refused).
+// the Visa, both, a tip on the room, a Visa slot of the tip alone beside cash, an invitation that
+// posts, a delivery note paid to two rooms, club members less 10 %), the one-touch cash key, a
+// handheld (room and Visa, an invitation, Visa and room, cash), the browser's edit (re-paid room
+// and Visa, and Visa and room, of a Visa charge, of one less 10 % and of one with a tip on it, the
+// tip kept on the Visa or moved to the room) and the hidden key's modification (of a Visa charge,
+// and of one with a tip on it), cancellations (of room and Visa, of a Visa charge less 10 % with a
+// tip, and of cash with a Visa slot of the tip alone), a table divided in nine (its parts adding
+// up to it), and cash and Visa (one with a tip on it) that the charge does not post. With
+// lCheckFront, the stock files and lAdvantage on and off, and with the restaurant's prices net of
+// VAT, each a day of its own: every posting's parts add up to its amount, its tips apart in their
+// own field; a ticket's postings, the charge's and the Z's, add up kind by kind to its lines (with
+// VAT as the restaurant posts at the charge, net by the hidden key and by the Z), each ticket
+// posted once, its tips once on the posting of the slot that holds them and none on the others;
+// a cancellation's postings, their tips included, and stock records are its charge's turned, one
+// for one; the tips the day posted are the X's; the X, the waiters' X and the summed X split the
+// day's food, drink and other as its lines, the tips as other; every summary for the hotel adds
+// up to its total, and with Verifactu or TicketBAI on every invoice the tax service receives adds
+// up, each ticket it is told of has one record of its total, the tips exempt, each credit note
+// that undoes one a record that undoes it, and the records follow the documents' order, whichever
+// path made them (the edit then takes its fiscal steps, and the hidden key, which has none, is
+// refused).
 TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem)
 {
     enlace->almacenReal = true;
@@ -665,6 +731,7 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
             };
             EXPECT_EQ(cifras(*suyos[1]), cifras(*suyos[0]));
         }
+        Importe tipsX;
         closing::PeticionCierre x;
         closing::PeticionCierre camarero;
         camarero.porCamarero = true;
@@ -673,7 +740,7 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
         for (const auto &[nombre, p] : { std::pair { "the X", x }, { "the waiters' X", camarero },
                  { "the summed X", sumado } }) {
             SCOPED_TRACE(nombre);
-            const auto informes = cierre(p);
+            const auto informes = cierre(p, p.porCamarero || p.todos ? nullptr : &tipsX);
             ASSERT_FALSE(informes.empty());
             const auto &filas = informes.front();
             test::dia::sumanTotales(filas);
@@ -689,11 +756,20 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
         z.z = true;
         cierre(z);
 
-        // Every posting adds up to its amount, reversals included.
-        for (const QString &a : enlace->apuntes) {
-            const Apunte p = leeApunte(a);
-            EXPECT_EQ(p.partes[0] + p.partes[1] + p.partes[2], p.importe) << t(a);
+        // Every posting adds up to its amount, reversals included, the tips apart; the tips the
+        // day posted are the X's, but for those of slots nothing posts.
+        ASSERT_EQ(enlace->propinas.size(), size_t(enlace->apuntes.size()));
+        Importe tipsPuestos;
+        for (qsizetype n = 0; n < enlace->apuntes.size(); ++n) {
+            const Apunte p = leeApunte(enlace->apuntes[n]);
+            EXPECT_EQ(p.partes[0] + p.partes[1] + p.partes[2], p.importe) << t(enlace->apuntes[n]);
+            tipsPuestos += enlace->propinas[size_t(n)];
         }
+        if (!a.checkFront)
+            for (const Camino &c : kCaminos)
+                if (c.via == PorLaZ)
+                    tipsPuestos += eur(cifra(c.tips));
+        EXPECT_EQ(t(tipsPuestos.toString()), t(tipsX.toString()));
         // And to the last decimal as each document keeps them for its cancellation.
         auto guardados = db().query(
             QStringLiteral("SELECT N_Tiquet, Albaran, Fila, Importe, Comida, Bebida, Otros FROM "
@@ -735,16 +811,67 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
                     : h.rehusado ? "20,00|10,00|0,00"
                                  : lineasDe(c))
                 << t(suyos.join(u'\n'));
+            // Each posting of a ticket carries in its own field the tips its slot holds: the
+            // ticket's on the slot that carries them, posted once, nothing on the others.
+            std::vector<const Tiquet *> tiquets;
+            for (const Tiquet &k : d.tiquets)
+                if (!k.abono && k.mesa == QLatin1String(c.mesa))
+                    tiquets.push_back(&k);
+            const auto tipsDe = [&](const std::vector<qsizetype> &apuntes, const Tiquet *k) {
+                Importe suma;
+                for (const qsizetype n : apuntes) {
+                    const Importe tips = enlace->propinas[size_t(n)];
+                    const QString cuenta = enlace->apuntes[n].section(u'|', 1, 1);
+                    EXPECT_EQ(t(tips.toString()),
+                        t((k && cuenta == k->cuentaTips ? k->tips : Importe()).toString()))
+                        << t(enlace->apuntes[n]);
+                    suma += tips;
+                }
+                EXPECT_EQ(t(suma.toString()), t((k ? k->tips : Importe()).toString()));
+            };
+            const auto entre = [](qsizetype desde, qsizetype hasta) {
+                std::vector<qsizetype> l;
+                for (qsizetype n = desde; n < hasta; ++n)
+                    l.push_back(n);
+                return l;
+            };
+            if (c.via != Dividida && c.via != Albaran) {
+                ASSERT_FALSE(tiquets.empty());
+                EXPECT_EQ(t(tiquets.front()->tips.toString()),
+                    t((c.via == Ventana || c.via == Edicion || c.via == SinFiscal
+                                || c.via == Anulacion || c.via == PorLaZ
+                            ? eur(cifra(c.tips))
+                            : Importe())
+                            .toString()));
+                // The Z's postings of what the charge did not post, with lCheckFront.
+                std::vector<qsizetype> delCobro = entre(h.desde.apuntes, h.cobro.apuntes);
+                for (qsizetype n = antesZ.apuntes; n < enlace->apuntes.size(); ++n)
+                    if (h.documentos.count(leeApunte(enlace->apuntes[n]).documento))
+                        delCobro.push_back(n);
+                tipsDe(delCobro, sinApuntes ? nullptr : tiquets.front());
+            }
             // What takes a document back: its charge's postings and stock records turned, one
-            // for one.
+            // for one, its tips too; the new ticket's then carry its own.
             if (!h.rehusado && (c.via == Anulacion || c.via == Edicion || c.via == SinFiscal)) {
                 const QStringList cargos
                     = enlace->apuntes.mid(h.desde.apuntes, h.cobro.apuntes - h.desde.apuntes);
                 QStringList vuelta
                     = enlace->apuntes.mid(h.cobro.apuntes, h.hasta.apuntes - h.cobro.apuntes);
                 ASSERT_GE(vuelta.size(), cargos.size()) << t(vuelta.join(u'\n'));
-                for (qsizetype n = 0; n < cargos.size(); ++n)
+                for (qsizetype n = 0; n < cargos.size(); ++n) {
                     EXPECT_EQ(t(test::apunte(vuelta[n])), t(test::apunte(cargos[n], true)));
+                    EXPECT_EQ(t(enlace->propinas[size_t(h.cobro.apuntes + n)].toString()),
+                        t((-enlace->propinas[size_t(h.desde.apuntes + n)]).toString()));
+                }
+                if (c.via == Anulacion)
+                    tipsDe(entre(h.cobro.apuntes + cargos.size(), h.hasta.apuntes), nullptr);
+                else {
+                    // The new ticket: the last of its table that charges something.
+                    const auto nuevo = std::find_if(tiquets.rbegin(), tiquets.rend(),
+                        [](const Tiquet *k) { return k->total > Importe(); });
+                    ASSERT_TRUE(nuevo != tiquets.rend() && *nuevo != tiquets.front());
+                    tipsDe(entre(h.cobro.apuntes + cargos.size(), h.hasta.apuntes), *nuevo);
+                }
                 QStringList registros = almacen(h.cobro, h.hasta);
                 const QStringList turnados = vueltos(almacen(h.desde, h.cobro));
                 for (const QString &r : turnados)

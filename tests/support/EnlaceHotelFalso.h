@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace kuz::test {
 
@@ -25,20 +26,22 @@ public:
 
     hotel::ResultadoApunte CargaFront(platform::Db &, const hotel::CargoFront &c) override
     {
-        return apunta(QStringLiteral("Cargo"), cargo(c), hotel::kTituloApunteFront);
+        return apunta(QStringLiteral("Cargo"), cargo(c), c.tips, hotel::kTituloApunteFront);
     }
     hotel::ResultadoApunte CargaInvitacionFront(platform::Db &, const hotel::CargoFront &c) override
     {
-        return apunta(QStringLiteral("Invitacion"), cargo(c), hotel::kTituloApunteInvitacion);
+        return apunta(
+            QStringLiteral("Invitacion"), cargo(c), c.tips, hotel::kTituloApunteInvitacion);
     }
     hotel::ResultadoApunte CargaFrontMesa(platform::Db &, const hotel::CargoLineaFront &l) override
     {
-        return apunta(QStringLiteral("Linea"), linea(l), hotel::kTituloApunteFront);
+        return apunta(QStringLiteral("Linea"), linea(l), l.tips, hotel::kTituloApunteFront);
     }
     hotel::ResultadoApunte CargaInvitacionFront2(
         platform::Db &, const hotel::CargoLineaFront &l) override
     {
-        return apunta(QStringLiteral("LineaInvitacion"), linea(l), hotel::kTituloApunteFront);
+        return apunta(
+            QStringLiteral("LineaInvitacion"), linea(l), l.tips, hotel::kTituloApunteFront);
     }
     hotel::ResultadoApunte CargaFrontBCF(platform::Db &db, const hotel::RegistroAlmacen &r) override
     {
@@ -101,6 +104,10 @@ public:
     // "Cargo|Hab|Nombre|Invitado|Pax|Importe|Comida|Bebida|Otros|Documento|Albaran|Camarero"
     // and "Linea|Dpto|Hab|Nombre|Invitado|Pax|Unidades|Precio|Comida|Bebida|Otros|Documento".
     QStringList apuntes;
+    // The tips each of `apuntes` carries in its own field, in turn: what the SQL link writes in
+    // its Tips column and posts under the tips concept, and the files write as a record of
+    // their own, with its sign. Cleared with `apuntes`.
+    std::vector<platform::Importe> propinas;
     QStringList almacen; // "BCF|Hab|Importe|TextoIva|Modo" per stock write
     std::map<int, hotel::EstadoApunte> respuestas;
     bool entrega = false;
@@ -132,7 +139,8 @@ private:
             QString::number(l.documento) }
             .join(u'|');
     }
-    hotel::ResultadoApunte apunta(const QString &tipo, const QString &texto, const QString &titulo)
+    hotel::ResultadoApunte apunta(
+        const QString &tipo, const QString &texto, platform::Importe tips, const QString &titulo)
     {
         if (antes)
             antes();
@@ -150,6 +158,7 @@ private:
             return r;
         }
         apuntes << tipo + u'|' + texto;
+        propinas.push_back(tips);
         hotel::ResultadoApunte r;
         r.deshaceRollback = !entrega;
         return r;

@@ -23,4 +23,14 @@ std::vector<Importe> BasesDeSlots(const std::vector<Importe> &conIva, int slotTi
     return RepartoImporte(DesglosaIvaDocumento(gravado, factor, parte).base, gravados);
 }
 
+size_t SlotPropina(int fpTips, const std::array<Importe, 5> &imp, Importe propina)
+{
+    if (fpTips >= 0 && fpTips < int(imp.size()))
+        return size_t(fpTips);
+    for (size_t k = 0; k < imp.size(); ++k)
+        if (imp[k] == propina)
+            return k;
+    return 0;
+}
+
 } // namespace kuz::data

@@ -3,8 +3,8 @@
 #include "data/cobro/RepartoDivision.h"
 #include "platform/core/Importe.h"
 
+#include <array>
 #include <optional>
-
 #include <vector>
 
 namespace kuz::data {
@@ -19,5 +19,12 @@ namespace kuz::data {
 std::vector<platform::Importe> BasesDeSlots(const std::vector<platform::Importe> &conIva,
     int slotTips, platform::Importe tips, double factor,
     const std::optional<ParteCobro> &parte = std::nullopt);
+
+// The slot of `imp` (each slot as paid) that carries a document's tip `propina`: the one the
+// charge marked (`fpTips`, FpTips), as the listings, the X and the Z count it; a document stored
+// without that mark, the first slot of the tip's amount, else the first slot. One slot only, so
+// that each tip is counted once.
+size_t SlotPropina(
+    int fpTips, const std::array<platform::Importe, 5> &imp, platform::Importe propina);
 
 } // namespace kuz::data

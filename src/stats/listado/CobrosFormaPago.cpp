@@ -110,16 +110,6 @@ Status CobrosFormaPago::anadeDepartamento(platform::Db &db, int departamento)
     return {};
 }
 
-size_t SlotPropina(int fpTips, const std::array<Importe, 5> &imp, Importe propina)
-{
-    if (fpTips >= 0 && fpTips < int(imp.size()))
-        return size_t(fpTips);
-    for (size_t k = 0; k < imp.size(); ++k)
-        if (imp[k] == propina)
-            return k;
-    return 0;
-}
-
 template <typename F> void CobrosFormaPago::recorreSlots(const FilaCobro &fila, F cada) const
 {
     if (fila.albaran != 0 && fila.tiquet != 0)

@@ -15,6 +15,7 @@
 //   });
 // A listing of its own blocks calls suma(fila) per ticket and reinicia() between blocks.
 
+#include "data/cobro/BasesCobro.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -59,12 +60,7 @@ struct CifrasCobro
     double mediaPax() const;
 };
 
-// The slot of `imp` that carries a document's tip `propina`: the one the charge marked
-// (`fpTips`, FpTips), as the X and the Z count it; a document stored without that mark, the
-// first slot of the tip's amount, else the first slot. One slot only, so that each tip is
-// counted once.
-size_t SlotPropina(
-    int fpTips, const std::array<platform::Importe, 5> &imp, platform::Importe propina);
+using data::SlotPropina;
 
 // One ticket (or delivery note) as the listings read it: a null shift is the empty one, a
 // null amount or covers count 0.
