@@ -202,6 +202,9 @@
 // the exports' grouped read 17.5 ms, the 14 exports noted in the Z's transaction, and after its
 // commit the files' writes and the exports' log: 22 updates to "Hecha" and 5 files logged, each
 // a commit of its own, so that a failure after one export keeps what was done.
+// What the larger table costs the day's readers, alternated at load 47 -> 44 (before, after,
+// after, before): XFloor 88.6 and 91.7 ms before, 100 and 93.3 ms after; X 113 and 119 ms
+// before, 124 and 128 ms after (1.24-1.37 x its floor either side).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
