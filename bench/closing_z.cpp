@@ -171,6 +171,40 @@
 // client's, not the same figures byte for byte.
 // Tried and not kept: the move with work_mem at 64 MB so that its lines stay in memory (the move
 // 196 and 203 ms against 207 and 201 ms, medians of 15, alternated at load 58 -> 22).
+//
+// On PostgreSQL the day's lines fill their pages to 65 % (Tira's fillfactor, a schema file of its
+// own), so that the marks of the lines paid in slots stay on their pages (HOT updates, nothing
+// added to Tira's five indexes): a page then has room for new versions of about half its lines.
+// Statement log, 45 Zs a side, alternated (before, after, after, before) at load 29 -> 61: the
+// marks 23.5 and 26.4 ms (medians) where they took 61.4 and 68.9 ms; the move 214 and 229 ms
+// against 216 and 234 ms: where an earlier round found a lower fillfactor slowing the move and
+// the floor, these alternated runs show neither outside the machine's spread. Before
+// and after, each with its own schema, three runs each alternated (before, after, after, before,
+// before, after), 3 interleaved repetitions, PostgreSQL local on a disk with fsync on, each
+// ratio to its floor of the same run:
+//                     load      ZFloor Z                ZSwitched        ZFloorHistory ZHistory
+//   PostgreSQL before 43 -> 34  179 ms 451 ms (2.52 x)  706 ms (3.94 x)  202 ms 491 ms (2.43 x)
+//              after  34 -> 31  171 ms 433 ms (2.53 x)  629 ms (3.68 x)  191 ms 415 ms (2.17 x)
+//              after  31 -> 51  189 ms 451 ms (2.39 x)  718 ms (3.80 x)  219 ms 452 ms (2.06 x)
+//              before 51 -> 81  204 ms 529 ms (2.59 x)  787 ms (3.86 x)  231 ms 562 ms (2.43 x)
+//              before 81 -> 47  175 ms 502 ms (2.87 x)  819 ms (4.68 x)  195 ms 567 ms (2.91 x)
+//              after  47 -> 75  198 ms 423 ms (2.14 x)  716 ms (3.62 x)  224 ms 461 ms (2.06 x)
+//   SQLite     before 43 -> 34  162 ms 334 ms (2.06 x)  516 ms (3.19 x)  311 ms 494 ms (1.59 x)
+//              after  34 -> 31  164 ms 324 ms (1.98 x)  499 ms (3.04 x)  333 ms 467 ms (1.40 x)
+//              after  31 -> 51  165 ms 338 ms (2.05 x)  523 ms (3.17 x)  331 ms 496 ms (1.50 x)
+//              before 51 -> 81  185 ms 387 ms (2.09 x)  588 ms (3.18 x)  390 ms 640 ms (1.64 x)
+//              before 81 -> 47  167 ms 392 ms (2.35 x)  569 ms (3.41 x)  318 ms 524 ms (1.65 x)
+//              after  47 -> 75  163 ms 340 ms (2.09 x)  617 ms (3.79 x)  310 ms 546 ms (1.76 x)
+// (SQLite runs the same code and schema both sides: its spread is the machine's.) On PostgreSQL
+// ZHistory now meets 2.5 x (2.06-2.17 x), the Z at 2.14-2.53 x (2.52-2.87 x before) misses it once
+// by a hair at load 34, and ZSwitched (3.62-3.80 x) still misses 3 x. Its time over the Z's, from
+// the statement log: the summary records' read of the moved lines 53 ms (bound by the client),
+// the exports' grouped read 17.5 ms, the 14 exports noted in the Z's transaction, and after its
+// commit the files' writes and the exports' log: 22 updates to "Hecha" and 5 files logged, each
+// a commit of its own, so that a failure after one export keeps what was done.
+// What the larger table costs the day's readers, alternated at load 47 -> 44 (before, after,
+// after, before): XFloor 88.6 and 91.7 ms before, 100 and 93.3 ms after; X 113 and 119 ms
+// before, 124 and 128 ms after (1.24-1.37 x its floor either side).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

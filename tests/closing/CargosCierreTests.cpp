@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <optional>
+#include <set>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -156,6 +157,41 @@ TEST_P(CargosCierreTest, TwoZsOfOneDepartmentPostEachSlotOnce)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1 AND "
                                     "Departamento = 1 AND N_Tiquet IN (20, 22)")),
         3);
+}
+
+// A day whose lines fill their pages, a third of its tickets claimed: exactly their lines are
+// marked, and on PostgreSQL each mark's new version stays on its line's page (a HOT update), so
+// that the marks of a Z add nothing to Tira's indexes.
+TEST_P(CargosCierreTest, TheClaimOfADaysTicketsMarksTheirLinesOnTheirPages)
+{
+    sql(QStringLiteral("DELETE FROM Tira"));
+    sql(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1199) INSERT "
+        "INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, Codigo, Unidades, Importe, "
+        "FormadePago, Turno, Fecha, Comensales, IDKUZ, Camarero, Fp0, Imp0, \"Desc\", "
+        "CargoAFront, TieneSociedad) SELECT 1, 1 + i / 10, 1 + i % 10, 1, 1, 1, 0.10, 1, "
+        "'Tarde', '2026-12-18', 2, '1', 1, 1, 1, 'Línea ' || i, 0, 0 FROM n"));
+    std::vector<qint64> tercio;
+    for (qint64 t = 3; t <= 120; t += 3)
+        tercio.push_back(t);
+    platform::Transaction tx(db());
+    ASSERT_TRUE(tx.active()) << tx.error().toStdString();
+    auto r = ReclamaCargosAFront(db(), 1, tercio);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(*r, std::set<int>(tercio.begin(), tercio.end()));
+    if (db().engine() == platform::Engine::PostgreSQL) {
+        auto f = db().first(QStringLiteral("SELECT n_tup_upd, n_tup_hot_upd FROM "
+                                           "pg_stat_xact_user_tables WHERE relid = "
+                                           "CAST('tira' AS REGCLASS)"));
+        ASSERT_TRUE(f.ok() && f->has_value()) << f.error().toStdString();
+        EXPECT_EQ(f.value()->value(0).toInt(), 400);
+        EXPECT_EQ(f.value()->value(1).toInt(), 400);
+    }
+    ASSERT_TRUE(tx.commit().ok());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1")), 400);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1 AND "
+                                    "N_Tiquet % 3 <> 0")),
+        0);
 }
 
 // A cash form without a front-office account: not posted, the ticket unmarked and named in
