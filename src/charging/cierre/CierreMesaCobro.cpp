@@ -669,8 +669,7 @@ bool falloCobro(Db &db, const QString &mesa, const QString &error, const QString
 
 Result<QString> TurnoHandheld()
 {
-    const auto &ventas = terminal::enlacesTerminal().turnoVentas;
-    const QString turno = ventas ? ventas().trimmed() : QString();
+    const QString turno = terminal::TurnoVentasPublicado().trimmed();
     if (!turno.isEmpty())
         return turno;
     auto ventanas = data::LeeVentanasCambioTurno();
