@@ -18,6 +18,7 @@
 #include "platform/forms/FitLabel.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QEvent>
@@ -191,7 +192,7 @@ frmConsulta::~frmConsulta()
 
 frmConsulta::Modo frmConsulta::modoActual()
 {
-    if (terminal::lActivaConexionFrontSQL)
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL)
         return Modo::SQL;
     if (terminal::Param.lActivaconexionLobhabitBBDD == 1
         || terminal::Param.lActivadaConexionPMSCloud == 1
@@ -295,8 +296,9 @@ Status frmConsulta::cargaLista()
 Status frmConsulta::leeFichero()
 {
     // The folder of the room file, whatever file cFrontInput names in it.
-    const QString carpeta = common::ExtraeCarpeta(
-        terminal::cFrontInput.chopped(terminal::cFrontInput.isEmpty() ? 0 : 1));
+    const terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
+    const QString carpeta
+        = common::ExtraeCarpeta(rutas.frontInput.chopped(rutas.frontInput.isEmpty() ? 0 : 1));
     const QString nombre = common::DirFichero(carpeta + QStringLiteral("LobHabit.dbf"));
     if (nombre.isEmpty())
         return Status::failure(

@@ -5,6 +5,7 @@
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 namespace kuz::closing {
@@ -18,8 +19,9 @@ QDate usable(const QDate &d)
 
 QDate deFichero(int departamento)
 {
-    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(terminal::cFrontPara),
-        common::ExtraeNombreSinExtension(terminal::cFrontPara), QStringLiteral("dBase III;"),
+    const terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
+    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(rutas.frontPara),
+        common::ExtraeNombreSinExtension(rutas.frontPara), QStringLiteral("dBase III;"),
         QString::number(departamento));
 }
 
@@ -30,7 +32,7 @@ QDate fechaNegocio(ReglaFecha regla, int departamento)
     const bool hoy = terminal::Param.lFechaHotNo != u"0";
     if (hoy && (regla == ReglaFecha::Z || regla == ReglaFecha::Caja))
         return platform::Clock::now().date();
-    if (terminal::lActivaConexionFrontSQL)
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL)
         return usable(hotel::LeeFechaHotel(terminal::lCodigoHotel));
     if (terminal::Param.lActivadaConexionPMSCloud != 0
         && (regla == ReglaFecha::Informe || regla == ReglaFecha::Z))

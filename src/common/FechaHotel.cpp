@@ -8,6 +8,7 @@
 #include "platform/net/Http.h"
 #include "platform/text/Json.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <optional>
@@ -142,8 +143,8 @@ QDate LeeFechaHotelDBF(
 
 QString direccionFechaHotelPMSCloud()
 {
-    const QString hotel
-        = terminal::DesvioPMS ? terminal::CodHotelDesvioPMS : terminal::lCodigoHotel;
+    const terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
+    const QString hotel = rutas.desvioPMS ? rutas.codHotelDesvio : terminal::lCodigoHotel;
     return terminal::Param.lURLServidorPMS + u'/' + terminal::lCodigoCadena
         + QStringLiteral("/property/") + hotel + QStringLiteral("/businessDate");
 }

@@ -13,6 +13,7 @@
 #include "platform/files/DbfAppender.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDateTime>
@@ -45,33 +46,36 @@ int HoraMinuto(const QTime &hora)
 
 bool EnColaBaseDatos()
 {
-    return terminal::Param.lActivaconexionLobcargoBBDD == 1 || terminal::lActivaConexionFrontSQL;
+    return terminal::Param.lActivaconexionLobcargoBBDD == 1
+        || terminal::RutasHotelEnCurso().conexionFrontSQL;
 }
 
 QDate FechaFichero(bool conEnlaceSQL)
 {
     if (terminal::activo(terminal::Param.lFechaHotNo))
         return Clock::now().date();
-    if (conEnlaceSQL && terminal::lActivaConexionFrontSQL) {
+    if (conEnlaceSQL && terminal::RutasHotelEnCurso().conexionFrontSQL) {
         const QDate d = LeeFechaHotel(terminal::lCodigoHotel);
         if (d.isValid())
             return d;
     }
-    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(terminal::cFrontPara),
-        common::ExtraeNombreSinExtension(terminal::cFrontPara), QStringLiteral("dBase III;"));
+    const terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
+    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(rutas.frontPara),
+        common::ExtraeNombreSinExtension(rutas.frontPara), QStringLiteral("dBase III;"));
 }
 
 QDate FechaCola()
 {
-    if (terminal::lActivaConexionFrontSQL || terminal::Param.lActivaModoOffline != 0) {
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL || terminal::Param.lActivaModoOffline != 0) {
         const QDate d = LeeFechaHotel(terminal::lCodigoHotel);
         // Offline, the hotel database may not answer: the front office's parameter file then
         // dates the row, as it does without the link.
         if (d.isValid())
             return d;
     }
-    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(terminal::cFrontPara),
-        common::ExtraeNombreSinExtension(terminal::cFrontPara), QStringLiteral("dBase III;"));
+    const terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
+    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(rutas.frontPara),
+        common::ExtraeNombreSinExtension(rutas.frontPara), QStringLiteral("dBase III;"));
 }
 
 ResultadoApunte Falla(

@@ -5,6 +5,7 @@
 #include "platform/core/Paths.h"
 #include "platform/files/Dbf.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
@@ -113,7 +114,7 @@ QString EntradaAutorizado(const AutorizadoInvitacion &p)
 
 AlmacenAutorizados AlmacenAutorizadosActual()
 {
-    if (terminal::lActivaConexionFrontSQL)
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL)
         return AlmacenAutorizados::BaseDatosHotel;
     if (terminal::Param.lActivaconexionLobhabitBBDD == 0)
         return AlmacenAutorizados::Fichero;
@@ -122,8 +123,8 @@ AlmacenAutorizados AlmacenAutorizadosActual()
 
 QString CarpetaDbaseHotel()
 {
-    return common::ExtraeCarpeta(
-        terminal::cFrontInput.chopped(terminal::cFrontInput.isEmpty() ? 0 : 1));
+    const terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
+    return common::ExtraeCarpeta(rutas.frontInput.chopped(rutas.frontInput.isEmpty() ? 0 : 1));
 }
 
 Lista LeeAutorizadosInvitacion(Db &db)

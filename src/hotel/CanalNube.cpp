@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "terminal/AvisoPrueba.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDateTime>
@@ -191,9 +192,10 @@ platform::Result<Conceptos> conceptos(const CargoFront &c)
         return data::CodigoFrontTurno(c.dpto, c.turno);
     };
     Conceptos out;
+    const terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
     if (!c.importe.isZero()) {
-        auto t = terminal::DesvioPMS
-            ? data::ConceptoHotelTurnoHotel(terminal::CodHotelDesvioPMS, c.turno, c.dpto, 1, 0, 0)
+        auto t = rutas.desvioPMS
+            ? data::ConceptoHotelTurnoHotel(rutas.codHotelDesvio, c.turno, c.dpto, 1, 0, 0)
             : data::CodigoFrontTurno(c.dpto, c.turno);
         if (!t.ok())
             return R::failureOf(t);
@@ -207,9 +209,8 @@ platform::Result<Conceptos> conceptos(const CargoFront &c)
     }
     if (!c.tips.isZero()) {
         const int vista = c.dptoVista != 0 ? c.dptoVista : c.dpto;
-        auto t = terminal::DesvioPMS
-            ? data::ConceptoTipsTurno(terminal::CodHotelDesvioPMS, c.turno, vista)
-            : data::CodigoFrontTipsDpto(vista);
+        auto t = rutas.desvioPMS ? data::ConceptoTipsTurno(rutas.codHotelDesvio, c.turno, vista)
+                                 : data::CodigoFrontTipsDpto(vista);
         if (!t.ok())
             return R::failureOf(t);
         auto s = segmento(*t);

@@ -4,6 +4,7 @@
 #include "common/Rutas.h"
 #include "hotel/CanalSQL.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <cmath>
@@ -14,8 +15,9 @@ using platform::Db;
 
 QDate FechaColaFront(int dpto)
 {
-    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(terminal::cFrontPara),
-        common::ExtraeNombreSinExtension(terminal::cFrontPara), QStringLiteral("dBase III;"),
+    const terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
+    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(rutas.frontPara),
+        common::ExtraeNombreSinExtension(rutas.frontPara), QStringLiteral("dBase III;"),
         QString::number(dpto));
 }
 

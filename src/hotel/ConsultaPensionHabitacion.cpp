@@ -10,6 +10,7 @@
 #include "terminal/AvisoPrueba.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QMessageBox>
@@ -275,9 +276,10 @@ PensionConsultada consultaNube(const QString &habitacion, const std::array<QStri
     };
     const bool rapida = terminal::Param.lBusquedaRapidaPMSCloud != 0;
     const QString valor = QString::fromLatin1(QUrl::toPercentEncoding(habitacion));
-    QString hotel = terminal::DesvioPMS ? terminal::CodHotelDesvioPMS : terminal::lCodigoHotel;
+    const terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
+    QString hotel = rutas.desvioPMS ? rutas.codHotelDesvio : terminal::lCodigoHotel;
     QString ruta;
-    if (rapida && terminal::DesvioPMS)
+    if (rapida && terminal::RutasHotelEnCurso().desvioPMS)
         ruta = QStringLiteral("/folio?limit=1000&roomCode=");
     else if (rapida)
         ruta = QStringLiteral("/folio/pos?limit=1000&onlyExtras=true&folioCode=");

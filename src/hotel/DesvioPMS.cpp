@@ -4,6 +4,7 @@
 #include "hotel/EnlaceHotel.h"
 #include "terminal/Configuracion.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
@@ -37,28 +38,33 @@ Result<bool> comprueba(int idDepartamento, int idCodFormaPago, Prueba prueba)
     const bool desvioSQL = flag(f.value(0));
     const bool servidor = flag(f.value(1));
     const bool ruta = flag(f.value(2));
+    // Set where the routes in hand live: a close's own copy, else the terminal's settings.
+    terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
     const auto tomaHotel = [&] {
-        terminal::CodHotelDesvioPMS
-            = f.value(3).isNull() ? QStringLiteral("0") : f.value(3).toString();
-        DesvioServerPMS = servidor;
+        rutas.codHotelDesvio = f.value(3).isNull() ? QStringLiteral("0") : f.value(3).toString();
+        rutas.desvioServer = servidor;
     };
-    if (terminal::lActivaConexionFrontSQL || terminal::Param.lActivadaConexionPMSCloud != 0) {
+    if (rutas.conexionFrontSQL || terminal::Param.lActivadaConexionPMSCloud != 0) {
         const bool si = prueba == PorDesvioSQL ? desvioSQL : servidor;
-        if (si)
+        if (si) {
             tomaHotel();
+            terminal::FijaRutasHotel(rutas);
+        }
         return si;
     }
     if (desvioSQL) {
         tomaHotel();
-        terminal::lActivaConexionFrontSQL = true;
+        rutas.conexionFrontSQL = true;
+        terminal::FijaRutasHotel(rutas);
         return true;
     }
     if (!ruta)
         return false;
-    terminal::cFrontInput = textoONada(f.value(4));
-    terminal::cFrontOutput = textoONada(f.value(5));
-    terminal::cFrontPara = textoONada(f.value(6));
-    DesvioServerPMS = servidor;
+    rutas.frontInput = textoONada(f.value(4));
+    rutas.frontOutput = textoONada(f.value(5));
+    rutas.frontPara = textoONada(f.value(6));
+    rutas.desvioServer = servidor;
+    terminal::FijaRutasHotel(rutas);
     return true;
 }
 
@@ -93,7 +99,8 @@ void TomaDesvioFormaPago(int idDepartamento, int idCodFormaPago)
 
 Desvio Desvio::actual()
 {
-    return { terminal::DesvioPMS, DesvioServerPMS, terminal::CodHotelDesvioPMS };
+    const terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
+    return { rutas.desvioPMS, rutas.desvioServer, rutas.codHotelDesvio };
 }
 
 QString Desvio::hotel() const

@@ -9,6 +9,7 @@
 #include "hotel/FicheroCargos.h"
 #include "hotel/InvitacionFront.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <utility>
@@ -46,7 +47,7 @@ enum class CanalCargo { FrontSQL, Nube, ServicioJSON, ColaOffline, Fichero };
 
 CanalCargo canalCargo()
 {
-    if (terminal::lActivaConexionFrontSQL)
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL)
         return CanalCargo::FrontSQL;
     if (terminal::Param.lActivadaConexionPMSCloud != 0)
         return CanalCargo::Nube;
@@ -89,7 +90,7 @@ bool EnlaceFront::cargaFrontEnCola()
 
 ResultadoApunte EnlaceFront::CargaFrontMesa(Db &db, const CargoLineaFront &linea)
 {
-    if (terminal::lActivaConexionFrontSQL) {
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL) {
         PeticionFront p = PeticionFront::deLinea(linea);
         return ApuntaFrontSQL(db, p);
     }

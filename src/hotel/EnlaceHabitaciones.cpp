@@ -5,6 +5,7 @@
 #include "hotel/NubePMS.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QLocale>
@@ -103,7 +104,7 @@ Result<CreditoHabitacion> creditoHabitacion(const QString &habitacion, Importe i
 {
     using R = Result<CreditoHabitacion>;
     CreditoHabitacion c;
-    if (terminal::lActivaConexionFrontSQL) {
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL) {
         auto fuente = FuenteHotelSQL(terminal::ConexionBD(), Desvio::actual());
         return creditoFolio(*fuente, habitacion);
     }
@@ -143,7 +144,8 @@ Result<CreditoHabitacion> creditoHabitacion(const QString &habitacion, Importe i
         c.reserva = enteroDe(ficha, "RESERVA");
         return c;
     }
-    auto fuente = FuenteFichero(terminal::cFrontInput, ComparaHabitacion::ComoTecleada);
+    auto fuente
+        = FuenteFichero(terminal::RutasHotelEnCurso().frontInput, ComparaHabitacion::ComoTecleada);
     auto f = fuente->primera(
         habitacion, { QStringLiteral("LIMITECRED"), QStringLiteral("RESERVA") }, true);
     if (!f.ok() && f.code() == kFalloSinRuta)
@@ -188,7 +190,7 @@ Result<Fianza> fianzaHabitacion(const QString &habitacion)
 {
     using R = Result<Fianza>;
     Fianza out;
-    if (terminal::lActivaConexionFrontSQL) {
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL) {
         // The deposit check asks the terminal's own hotel, whatever the payment diverts.
         auto fuente = FuenteHotelSQL(terminal::ConexionBD(), terminal::lCodigoHotel, false);
         auto c = creditoFolio(*fuente, habitacion);
@@ -210,7 +212,8 @@ Result<Fianza> fianzaHabitacion(const QString &habitacion)
         ficha = *f;
         out.cache = true;
     } else {
-        auto f = FuenteFichero(terminal::cFrontInput, ComparaHabitacion::ComoTecleada)
+        auto f = FuenteFichero(
+            terminal::RutasHotelEnCurso().frontInput, ComparaHabitacion::ComoTecleada)
                      ->primera(habitacion, { QStringLiteral("SALDO") }, true);
         if (!f.ok() && f.code() == kFalloSinRuta)
             return out;
@@ -283,7 +286,7 @@ EnlaceHabitaciones::EnlaceHabitaciones(std::shared_ptr<EnlaceHotel> postings)
 
 Result<QString> EnlaceHabitaciones::ConsultaHabitacion(const QString &habitacion, int)
 {
-    if (terminal::lActivaConexionFrontSQL) {
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL) {
         if (habitacion.isEmpty())
             return QString();
         auto f = FuenteHotelSQL(terminal::ConexionBD(), Desvio::actual())
@@ -299,7 +302,7 @@ Result<QString> EnlaceHabitaciones::ConsultaHabitacion(const QString &habitacion
         nube::ActualizaHabitacionesPMS(); // tells its own failures; the cache stands as it is
     std::unique_ptr<FuenteHabitaciones> fuente = cache
         ? FuenteCache(terminal::ConexionBD(), nube)
-        : FuenteFichero(terminal::cFrontInput,
+        : FuenteFichero(terminal::RutasHotelEnCurso().frontInput,
             dbase ? ComparaHabitacion::Recortada : ComparaHabitacion::ComoTecleada);
     auto f = fuente->primera(habitacion, kCamposHuesped);
     if (!f.ok()) {
@@ -343,10 +346,11 @@ Result<QString> EnlaceHabitaciones::ConsultaFolioPMSCloud(const QString &folio, 
 Result<QString> EnlaceHabitaciones::MuestraDetalleHabitacion(const QString &habitacion, int)
 {
     // A failure leaves the text box as it is.
-    if (terminal::lActivaConexionFrontSQL)
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL)
         return Result<QString>::failure(QStringLiteral("sin detalle"));
-    auto f = FuenteFichero(terminal::cFrontInput, ComparaHabitacion::ComoTecleada)
-                 ->primera(habitacion, {});
+    auto f
+        = FuenteFichero(terminal::RutasHotelEnCurso().frontInput, ComparaHabitacion::ComoTecleada)
+              ->primera(habitacion, {});
     if (!f.ok()) {
         if (f.code() == kFalloRed)
             Modal::msgBox(QStringLiteral("Error conexión. La Unidad de red no existe."),
@@ -363,7 +367,7 @@ Result<QString> EnlaceHabitaciones::MuestraDetalleHabitacion(const QString &habi
 QString EnlaceHabitaciones::NombreHuespedHabitacion(const QVariant &valor, int)
 {
     const QString habitacion = valor.toString();
-    if (terminal::lActivaConexionFrontSQL) {
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL) {
         // Bills name the guest of the terminal's own hotel, whatever the payment diverts.
         auto f = FuenteHotelSQL(terminal::ConexionBD(), terminal::lCodigoHotel, false)
                      ->primera(habitacion, kCamposFolio);
@@ -379,8 +383,9 @@ QString EnlaceHabitaciones::NombreHuespedHabitacion(const QVariant &valor, int)
             return kHabitacionLibre;
         return HuespedYReserva(**f);
     }
-    auto f = FuenteFichero(terminal::cFrontInput, ComparaHabitacion::ComoTecleada)
-                 ->primera(habitacion, kCamposHuesped, true);
+    auto f
+        = FuenteFichero(terminal::RutasHotelEnCurso().frontInput, ComparaHabitacion::ComoTecleada)
+              ->primera(habitacion, kCamposHuesped, true);
     if (!f.ok()) {
         if (f.code() == kFalloRed)
             Modal::msgBox(QStringLiteral("No hay conexion con el Servidor. La unidad no se "
@@ -393,13 +398,14 @@ QString EnlaceHabitaciones::NombreHuespedHabitacion(const QVariant &valor, int)
 
 QString EnlaceHabitaciones::IdiomaHabitacion(const QVariant &valor, int)
 {
-    if (terminal::lActivaConexionFrontSQL)
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL)
         return QString();
     const QString habitacion = valor.toString();
     const QStringList campos = kCamposHuesped + QStringList { QStringLiteral("IDIOMA") };
-    auto f = conCache() ? FuenteCache(terminal::ConexionBD(), false)->primera(habitacion, campos)
-                        : FuenteFichero(terminal::cFrontInput, ComparaHabitacion::ComoTecleada)
-                              ->primera(habitacion, campos);
+    auto f = conCache()
+        ? FuenteCache(terminal::ConexionBD(), false)->primera(habitacion, campos)
+        : FuenteFichero(terminal::RutasHotelEnCurso().frontInput, ComparaHabitacion::ComoTecleada)
+              ->primera(habitacion, campos);
     if (!f.ok() || !*f || !Ocupada(**f) || Numero(**f, "RESERVA") == 0)
         return QString();
     return Texto(**f, "IDIOMA").trimmed();
@@ -411,7 +417,7 @@ QString EnlaceHabitaciones::AllIncHabitacion(const QVariant &valor, int)
         return QString();
     // The room is compared in code, fitted to the field: a quote is just a room not found.
     auto f
-        = FuenteFichero(terminal::cFrontInput, ComparaHabitacion::Ajustada)
+        = FuenteFichero(terminal::RutasHotelEnCurso().frontInput, ComparaHabitacion::Ajustada)
               ->primera(valor.toString(), { QStringLiteral("RESERVA"), QStringLiteral("ALLINC") });
     if (!f.ok() || !*f || !Ocupada(**f) || Numero(**f, "RESERVA") == 0)
         return QString();

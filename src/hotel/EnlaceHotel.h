@@ -5,6 +5,7 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
+#include "terminal/Globals.h"
 #include "terminal/Reinicios.h"
 
 #include <QDate>
@@ -317,9 +318,7 @@ QString AvisoApunteSinConfirmar(const CargoFront &cargo);
 // Whether the posting log holds a row of that department and ticket.
 Result<bool> ExisteCargoFront(platform::Db &db, const QString &dpto, int ticket);
 
-// The payment method in hand diverts its charges through the external-server postings (with
-// DesvioPMS); set by the charging window's payment keys.
-inline bool DesvioServerPMS = false;
+using terminal::DesvioServerPMS;
 
 // The link every caller uses.
 EnlaceHotel &EnlaceInstalado();

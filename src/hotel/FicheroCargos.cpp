@@ -10,6 +10,7 @@
 #include "platform/files/Dbf.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDateTime>
@@ -255,8 +256,9 @@ QString TicketFichero(int dpto, int ticket, bool regu)
 
 QDate FechaHotelFichero(int dpto)
 {
-    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(terminal::cFrontPara),
-        common::ExtraeNombreSinExtension(terminal::cFrontPara), QStringLiteral("dBase III;"),
+    const terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
+    return common::LeeFechaHotelDBF(common::ExtraeCarpeta(rutas.frontPara),
+        common::ExtraeNombreSinExtension(rutas.frontPara), QStringLiteral("dBase III;"),
         QString::number(dpto));
 }
 
@@ -269,7 +271,7 @@ ResultadoApunte EscribeFicheroCargos(
     const std::vector<CamposFichero> &registros, const QString &titulo)
 {
     ResultadoApunte fallo;
-    auto tabla = abreFichero(terminal::cFrontOutput, fallo, titulo);
+    auto tabla = abreFichero(terminal::RutasHotelEnCurso().frontOutput, fallo, titulo);
     if (!tabla.ok())
         return fallo;
     // Each record is checked against the file's fields before any is written.
@@ -344,7 +346,7 @@ Result<std::vector<int>> registrosDeCargo(
     const int d = dpto.trimmed().toInt(&esNumero);
     if (!esNumero)
         return R::failure(kErrorComprobarTicket);
-    auto tabla = platform::Dbf::open(rutaLocal(terminal::cFrontOutput));
+    auto tabla = platform::Dbf::open(rutaLocal(terminal::RutasHotelEnCurso().frontOutput));
     if (!tabla.ok())
         return R::failure(kErrorConectarFront);
     const int campoHab = tabla->fieldIndex(QStringLiteral("HABITAC"));
@@ -385,7 +387,7 @@ Result<int> BorraFicheroCargos(
     if (registros->empty())
         return 0;
     ResultadoApunte fallo;
-    auto tabla = abreFichero(terminal::cFrontOutput, fallo, kTituloApunteFront);
+    auto tabla = abreFichero(terminal::RutasHotelEnCurso().frontOutput, fallo, kTituloApunteFront);
     if (!tabla.ok())
         return Result<int>::failure(kErrorConectarFront);
     int borrados = 0;

@@ -7,6 +7,7 @@
 #include "hotel/FicheroCargos.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDateTime>
@@ -234,7 +235,7 @@ ResultadoApunte ApuntaInvitacionFront(Db &db, const CargoFront &cargo)
             return ResultadoApunte::fallido(moneda.error(), inv.titulo);
         inv.moneda = moneda->isEmpty() ? QStringLiteral("EUR") : *moneda;
     }
-    if (terminal::lActivaConexionFrontSQL)
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL)
         return porSQL(db, inv);
     if (!FicheroCargosActivo()) {
         ResultadoApunte r;
@@ -266,7 +267,7 @@ ResultadoApunte ApuntaInvitacionFront2(Db &db, const CargoLineaFront &linea)
     inv.moneda = terminal::cMonedaDpto;
     inv.titulo = kTituloApunteInvitacion;
     inv.trapped = false;
-    if (terminal::lActivaConexionFrontSQL)
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL)
         return porSQL(db, inv);
     // The shares make up the amount: the difference goes to the first share in use.
     const Importe suma = inv.comida + inv.bebida + inv.otros;

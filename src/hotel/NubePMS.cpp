@@ -7,6 +7,7 @@
 #include "terminal/AvisoPrueba.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,8 @@ QString direccionPMS(const QString &base, const QString &hotel, const QString &e
 
 QString hotelDelCobro()
 {
-    return terminal::DesvioPMS ? terminal::CodHotelDesvioPMS : terminal::lCodigoHotel;
+    const terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
+    return rutas.desvioPMS ? rutas.codHotelDesvio : terminal::lCodigoHotel;
 }
 
 HttpRequest peticionPMS(
@@ -330,7 +332,7 @@ QString consulta(const QString &texto, Busqueda busqueda)
     const QString clave = busqueda == Busqueda::Habitacion ? QStringLiteral("roomCode=")
                                                            : QStringLiteral("folioCode=");
     // The quick search's own endpoint knows only the terminal's hotel.
-    const bool pos = rapida && !terminal::DesvioPMS;
+    const bool pos = rapida && !terminal::RutasHotelEnCurso().desvioPMS;
     const QString primera = direccionPMS(terminal::Param.lURLServidorPMS, hotelDelCobro(),
         (pos ? QStringLiteral("/folio/pos?limit=1000&onlyExtras=true&")
              : QStringLiteral("/folio?limit=1000&onlyExtras=true&"))

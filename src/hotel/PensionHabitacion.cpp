@@ -3,6 +3,7 @@
 #include "common/Rutas.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 
 #include <QMessageBox>
 
@@ -30,8 +31,8 @@ bool cuenta(const FichaHabitacion &f, const char *servicio, const char *pax)
 
 QString CarpetaDBaseHotel()
 {
-    return common::ExtraeCarpeta(
-        terminal::cFrontInput.chopped(terminal::cFrontInput.isEmpty() ? 0 : 1));
+    const terminal::RutasHotel rutas = terminal::RutasHotelEnCurso();
+    return common::ExtraeCarpeta(rutas.frontInput.chopped(rutas.frontInput.isEmpty() ? 0 : 1));
 }
 
 QString TextoPension(const FichaHabitacion &f)

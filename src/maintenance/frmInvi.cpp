@@ -9,6 +9,7 @@
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QAbstractItemView>
@@ -40,7 +41,8 @@ const QString kInvitacion = QStringLiteral("Invitación");
 // Off the SQL link this window takes the front office's file for any setting but "1".
 hotel::AlmacenAutorizados almacenDeVentana()
 {
-    if (!terminal::lActivaConexionFrontSQL && terminal::Param.lActivaconexionLobhabitBBDD != 1)
+    if (!terminal::RutasHotelEnCurso().conexionFrontSQL
+        && terminal::Param.lActivaconexionLobhabitBBDD != 1)
         return hotel::AlmacenAutorizados::Fichero;
     return hotel::AlmacenAutorizadosActual();
 }

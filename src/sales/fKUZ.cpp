@@ -494,6 +494,7 @@ fKUZ::~fKUZ()
 {
     common::estadoVentas() = {};
     terminal::enlacesTerminal().turnoVentas = {};
+    terminal::PublicaTurnoVentas(QString());
 }
 
 void fKUZ::publicaEstado()
@@ -507,6 +508,10 @@ void fKUZ::publicaEstado()
     e.segundaImpresora = [this] { return SSImp2->value(); };
     e.tarifaTodoIncluido = [this] { return bTarifa(2)->value(); };
     terminal::enlacesTerminal().turnoVentas = [this] { return cTurno->caption(); };
+    // The handheld's workers read the shift off the windows' thread: a copy, on every change.
+    terminal::PublicaTurnoVentas(cTurno->caption());
+    connect(cTurno, &platform::Label::changed, this,
+        [this] { terminal::PublicaTurnoVentas(cTurno->caption()); });
     e.temporizadorFoco = [this](bool activo) { Timer2->setEnabled(activo); };
     e.temporizadorMesas = [this](bool activo) { Timer1->setEnabled(activo); };
     e.temporizadorPlano = [this](bool activo) { TimerPlanningMesa->setEnabled(activo); };

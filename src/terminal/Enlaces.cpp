@@ -6,6 +6,8 @@
 #include <QDebug>
 #include <QThread>
 
+#include <mutex>
+
 namespace kuz::terminal {
 
 EnlacesTerminal &enlacesTerminal()
@@ -40,6 +42,34 @@ int preguntaTerminal(const QString &mensaje, int nIcono, const QString &titulo)
     qWarning().noquote() << titulo << ":" << mensaje << "(sin respuesta: cancelado)";
     RespuestaMensaje = 0;
     return 0;
+}
+
+namespace {
+
+struct TurnoPublicado
+{
+    std::mutex m;
+    QString turno;
+};
+
+TurnoPublicado &turnoPublicado()
+{
+    static TurnoPublicado *t = new TurnoPublicado;
+    return *t;
+}
+
+} // namespace
+
+void PublicaTurnoVentas(const QString &turno)
+{
+    std::lock_guard l(turnoPublicado().m);
+    turnoPublicado().turno = turno;
+}
+
+QString TurnoVentasPublicado()
+{
+    std::lock_guard l(turnoPublicado().m);
+    return turnoPublicado().turno;
 }
 
 } // namespace kuz::terminal

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "terminal/Reinicios.h"
+
 #include <QString>
 
 #include <functional>
@@ -36,5 +38,12 @@ void avisoTerminal(const QString &mensaje, const QString &titulo, const QString 
 // Asks through the installed question box; with none, or from a thread other than the windows',
 // it is logged and answers 0 (cancelled), so that nothing goes ahead that nobody agreed to.
 int preguntaTerminal(const QString &mensaje, int nIcono, const QString &titulo);
+
+// The sales screen's shift text as the screen last published it, each time it changes ("" with
+// no screen): a copy that any thread reads while the screen changes it.
+void PublicaTurnoVentas(const QString &turno);
+QString TurnoVentasPublicado();
+inline const Reinicio reinicioTurnoVentas { QStringLiteral("terminal/TurnoVentas"),
+    [] { PublicaTurnoVentas(QString()); } };
 
 } // namespace kuz::terminal

@@ -99,6 +99,9 @@ inline QString cRutaPeticionCashlogy, cRutaRespuestaCashlogy, cRutaGuardadoCashl
 inline bool DesvioPMS = false;
 // The hotel that takes the charge when the payment method in hand diverts it (with DesvioPMS).
 inline QString CodHotelDesvioPMS;
+// The payment method in hand diverts its charges through the external-server postings (with
+// DesvioPMS); set by the charging window's payment keys.
+inline bool DesvioServerPMS = false;
 
 // The screen-scale ratios shared by the windows that scale to the screen; empty until one
 // of them sets them.

@@ -58,6 +58,7 @@ void sinPapel()
 void sitio()
 {
     enlacesTerminal().turnoVentas = [] { return QStringLiteral("Tarde"); };
+    PublicaTurnoVentas(QStringLiteral("Tarde"));
     test::parametrosHandheld();
     sinPapel();
     lCodigoHotel = QStringLiteral("1");
@@ -101,6 +102,7 @@ protected:
         Modal::script({});
         charging::ReiniciaMaquetas();
         enlacesTerminal().turnoVentas = {};
+        PublicaTurnoVentas(QString());
         HotelSqlTest::TearDown();
     }
     void mesa(int dpto, const QString &m)
@@ -333,6 +335,7 @@ TEST(HotelRaceHijo, Entrada)
     Modal::script({});
     charging::ReiniciaMaquetas();
     enlacesTerminal().turnoVentas = {};
+    PublicaTurnoVentas(QString());
     lActivaConexionFrontSQL = false;
     ConexionBD().close();
 }

@@ -1,5 +1,6 @@
 // What the sales screen publishes for the dialogs below it: its labels as they read, its timers,
 // the picks handed back to it, and nothing once it is gone.
+#include "charging/cierre/CierreMesaCobro.h"
 #include "common/EstadoVentas.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -7,6 +8,12 @@
 #include "support/DbFixture.h"
 #include "terminal/Enlaces.h"
 #include "terminal/TerminalParams.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +94,40 @@ TEST_P(SalesScreenState, FollowsTheScreenWhileItIsOpenAndNothingAfter)
     EXPECT_FALSE(estadoVentas().eligeCamarero);
     EXPECT_FALSE(estadoVentas().eligeDepartamento);
     EXPECT_FALSE(TarifaTodoIncluidoVentas());
+}
+
+// The shift a handheld's charge closes in follows the screen's shift as it changes, read on a
+// thread of the handheld server's kind while the screen owns its label.
+TEST_P(SalesScreenState, TheHandheldsShiftFollowsTheScreensShift)
+{
+    const auto turnoHandheld = [] {
+        QString turno;
+        std::unique_ptr<QThread> hilo(QThread::create([&] {
+            auto t = charging::TurnoHandheld();
+            turno = t.ok() ? *t : QStringLiteral("fallo: ") + t.error();
+        }));
+        hilo->start();
+        hilo->wait();
+        return turno;
+    };
+    auto *v = Forms::get<sales::fKUZ>();
+    // The label belongs to the windows' thread: nothing reads it from anywhere else.
+    std::atomic<int> lecturasAjenas { 0 };
+    enlacesTerminal().turnoVentas = [&, leeEtiqueta = enlacesTerminal().turnoVentas] {
+        if (QThread::currentThread() != qApp->thread())
+            ++lecturasAjenas;
+        return leeEtiqueta();
+    };
+    v->cTurno->setCaption(QStringLiteral("Tarde"));
+    EXPECT_EQ(turnoHandheld(), QStringLiteral("Tarde"));
+    estadoVentas().eligeTurno(QStringLiteral("Noche"));
+    EXPECT_EQ(turnoHandheld(), QStringLiteral("Noche"));
+    // Written the way the shift picker writes its target control.
+    setControlValue(v->cTurno, QStringLiteral("Mañana"));
+    EXPECT_EQ(turnoHandheld(), QStringLiteral("Mañana"));
+    EXPECT_EQ(lecturasAjenas, 0);
+    Forms::unload<sales::fKUZ>();
+    EXPECT_EQ(TurnoVentasPublicado(), QString());
 }
 
 KUZ_INSTANTIATE_DB_TEST(SalesScreenState);

@@ -12,6 +12,7 @@
 #include "platform/db/Db.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSet>
@@ -665,7 +666,7 @@ AjustesReversion AjustesReversion::actuales()
     a.traspasoFra = terminal::activo(terminal::Param.lTraspasoFra);
     a.cargaUnidadesPax = terminal::Param.lCargaUnidadesPax != 0;
     a.nube = terminal::Param.lActivadaConexionPMSCloud != 0;
-    a.enlaceSQL = terminal::lActivaConexionFrontSQL;
+    a.enlaceSQL = terminal::RutasHotelEnCurso().conexionFrontSQL;
     a.almacen = terminal::activo(terminal::Param.lAlmacen);
     a.hestrava = terminal::activo(terminal::Param.lFormatoImpHestrava);
     a.compruebaCargos = terminal::activo(terminal::Param.lCompruebaCargosFront);

@@ -10,6 +10,7 @@
 #include "hotel/ApuntesEnVuelo.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
@@ -697,21 +698,23 @@ platform::Result<std::optional<data::PartesDeApunte>> PartesDeLaMesaDividida(
 
 RutasFront RutasFront::actuales()
 {
-    return { terminal::cFrontInput, terminal::cFrontOutput, terminal::cFrontPara,
-        terminal::lActivaConexionFrontSQL };
+    const terminal::RutasHotel r = terminal::RutasHotelEnCurso();
+    return { r.frontInput, r.frontOutput, r.frontPara, r.conexionFrontSQL };
 }
 
 void AplicaDesvioPMS(bool desvio, int desvioServer, const RutasFront &guardadas)
 {
-    terminal::DesvioPMS = desvio;
-    hotel::DesvioServerPMS = desvio && desvioServer != 0;
+    terminal::RutasHotel r = terminal::RutasHotelEnCurso();
+    r.desvioPMS = desvio;
+    r.desvioServer = desvio && desvioServer != 0;
     if (!desvio) {
-        terminal::CodHotelDesvioPMS.clear();
-        terminal::cFrontInput = guardadas.input;
-        terminal::cFrontOutput = guardadas.output;
-        terminal::cFrontPara = guardadas.para;
-        terminal::lActivaConexionFrontSQL = guardadas.frontSQL;
+        r.codHotelDesvio.clear();
+        r.frontInput = guardadas.input;
+        r.frontOutput = guardadas.output;
+        r.frontPara = guardadas.para;
+        r.conexionFrontSQL = guardadas.frontSQL;
     }
+    terminal::FijaRutasHotel(r);
 }
 
 data::RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo)

@@ -49,8 +49,9 @@ struct RutasFront
     bool frontSQL = false; // the SQL link switch, which a diversion may force on
     static RutasFront actuales();
 };
-// Sets DesvioPMS (and DesvioServerPMS) for the payment in hand; a payment that is not diverted
-// puts `guardadas` back, as reloading the configuration row would.
+// Sets DesvioPMS (and DesvioServerPMS) for the payment in hand, in the routes the close holds
+// (terminal::RutasHotelEnCurso); a payment that is not diverted puts `guardadas` back, as
+// reloading the configuration row would.
 void AplicaDesvioPMS(bool desvio, int desvioServer, const RutasFront &guardadas);
 
 // When the staged `lineas` of table `mesa` are a split's part, the food, drink and other by which

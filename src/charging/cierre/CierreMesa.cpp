@@ -18,6 +18,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Fraccion.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
@@ -528,6 +529,8 @@ void registraFallosApunte(Db &db, const data::CierreEnCurso &c)
 data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
 {
     Q_ASSERT(!db.inTransaction());
+    // A payment that diverts its charges changes the hotel routes of this close only.
+    const terminal::RutasHotelDelCierre rutas;
     // The department's settings, methods and staff are read once for the whole close.
     data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
     lecturas.precargaDepartamento(e.ctx.departamento);

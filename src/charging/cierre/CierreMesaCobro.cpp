@@ -25,6 +25,7 @@
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QRegularExpression>
@@ -335,7 +336,7 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
     if (!noActu.ok())
         return data::falloGancho(noActu);
     const bool unidadesPax = terminal::Param.lCargaUnidadesPax != 0;
-    const bool porUnidades = ivaInc && !terminal::lActivaConexionFrontSQL;
+    const bool porUnidades = ivaInc && !terminal::RutasHotelEnCurso().conexionFrontSQL;
 
     for (const data::LineaStaged &s : *c.lineas) {
         if (s.tipoCargo == QLatin1String("B") || !s.agrupado)
@@ -481,7 +482,8 @@ std::optional<data::RespuestaGancho> ApuntesHandheld::pago(int i)
         if (!desvio.ok())
             return data::falloGancho(desvio);
         // The check set the method's external-server flag with the diversion.
-        AplicaDesvioPMS(*desvio, *desvio && hotel::DesvioServerPMS ? 1 : 0, rutas);
+        AplicaDesvioPMS(
+            *desvio, *desvio && terminal::RutasHotelEnCurso().desvioServer ? 1 : 0, rutas);
         if (almacen) {
             iva.clear();
             if (terminal::activo(terminal::Param.lFormatoImpHestrava) && !importeNeto.isZero())
@@ -667,8 +669,7 @@ bool falloCobro(Db &db, const QString &mesa, const QString &error, const QString
 
 Result<QString> TurnoHandheld()
 {
-    const auto &ventas = terminal::enlacesTerminal().turnoVentas;
-    const QString turno = ventas ? ventas().trimmed() : QString();
+    const QString turno = terminal::TurnoVentasPublicado().trimmed();
     if (!turno.isEmpty())
         return turno;
     auto ventanas = data::LeeVentanasCambioTurno();
@@ -758,8 +759,6 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     e.ganchos.verifactu = fiscal::verifactu::GanchoVerifactu(verifactu);
 
     const data::ResultadoCierre r = CierraMesa(db, e);
-    terminal::DesvioPMS = false;
-    hotel::DesvioServerPMS = false;
     switch (r.tipo) {
     case data::ResultadoCierre::SinLineas:
         return false;

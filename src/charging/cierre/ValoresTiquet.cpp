@@ -11,6 +11,7 @@
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Fraccion.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
@@ -371,7 +372,7 @@ std::optional<data::RespuestaGancho> cargosLinea(
         }
         // Food, drink and other: for one unit, or for the whole line when posted with VAT
         // outside the SQL channel.
-        const bool porLinea = c.enviaFrontIvaInc && !terminal::lActivaConexionFrontSQL;
+        const bool porLinea = c.enviaFrontIvaInc && !terminal::RutasHotelEnCurso().conexionFrontSQL;
         const Q base = porLinea ? q(cargo.precio) * q(l.unidades) : q(cargo.precio);
         const data::ParteProducto partes[] = { data::ParteProducto::Comida,
             data::ParteProducto::Bebida, data::ParteProducto::Otros };
@@ -469,7 +470,8 @@ std::optional<data::RespuestaGancho> cargosLinea(
         ImportesFront im { fila0.valor(), c.importeComida, c.importeBebida, c.importeOtros };
         descuentaLineaFront(im,
             { cargo.precio, cargo.unidades, importeLinea, cargo.comida, cargo.bebida, cargo.otros },
-            { f, terminal::lActivaConexionFrontSQL, c.enviaFrontIvaInc, filasPagadas });
+            { f, terminal::RutasHotelEnCurso().conexionFrontSQL, c.enviaFrontIvaInc,
+                filasPagadas });
         d.filas[0].importe = im.primeraFila;
         c.importeComida = im.comida;
         c.importeBebida = im.bebida;

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QSqlRecord>
 #include <QTcpSocket>
+#include <QThread>
 
 namespace kuz::fiscal::ticketbai {
 
@@ -628,12 +629,23 @@ Result<FirmaTBAI> RefirmaTicketBAI(
 
 ServicioTicketBAI &servicioTerminal()
 {
-    static QPointer<ServicioTicketBAI> servicio;
-    if (!servicio) {
-        auto *socket = new QTcpSocket(QCoreApplication::instance());
-        servicio = new ServicioTicketBAI(socket, true, socket);
+    // A socket answers only on the thread that made it: each thread that signs has its own.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        static QPointer<ServicioTicketBAI> servicio;
+        if (!servicio) {
+            auto *socket = new QTcpSocket(QCoreApplication::instance());
+            servicio = new ServicioTicketBAI(socket, true, socket);
+        }
+        return *servicio;
     }
-    return *servicio;
+    struct DelHilo
+    {
+        QTcpSocket socket;
+        ServicioTicketBAI servicio { &socket, true };
+    };
+    thread_local DelHilo h;
+    return h.servicio;
 }
 
 namespace {

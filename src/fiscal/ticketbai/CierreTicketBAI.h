@@ -91,7 +91,8 @@ extern const QString kTextoNoSeEncuentra, kTextoYaFirmado, kTextoNoHayConexion, 
 Result<FirmaTBAI> RefirmaTicketBAI(Db &db, ServicioTicketBAI &servicio, int departamento,
     const QString &serieFactura, int factura);
 
-// The terminal's own connection to the signer, for closes that no window's socket carries.
+// The terminal's own connection to the signer, for closes that no window's socket carries: the
+// windows' thread's, or one of the calling thread's own (a worker's), made on first use there.
 ServicioTicketBAI &servicioTerminal();
 // The sales screen's connection, published while the screen is loaded (nullptr withdraws it),
 // so that windows below it send on it without knowing the screen.

@@ -8,9 +8,11 @@
 #include <QScopeGuard>
 #include <QStringDecoder>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <mutex>
 #include <vector>
 
 namespace kuz::fiscal::ticketbai {
@@ -35,32 +37,46 @@ bool activo(const QString &valor)
     return !valor.isEmpty() && valor != QLatin1String("0");
 }
 
-// The exchanges running in the process, and what waits for none to be.
-int &enCursoProceso()
+// The exchanges running on the windows' thread, and what waits for none to be: guarded, since
+// every thread that signs asks. A worker's exchange runs on its own connection and holds nothing
+// of the windows'.
+struct EnCurso
 {
-    static int n = 0;
-    return n;
+    std::mutex m;
+    int ventanas = 0;
+    std::vector<std::function<void()>> libres;
+};
+
+EnCurso &enCurso()
+{
+    static EnCurso *e = new EnCurso;
+    return *e;
 }
 
-std::vector<std::function<void()>> &tareasLibres()
+bool enHiloVentanas()
 {
-    static std::vector<std::function<void()>> t;
-    return t;
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }
 
 } // namespace
 
 bool ServicioTicketBAI::algunoEnCurso()
 {
-    return enCursoProceso() > 0;
+    std::lock_guard l(enCurso().m);
+    return enCurso().ventanas > 0;
 }
 
 void ServicioTicketBAI::cuandoLibres(std::function<void()> tarea)
 {
-    if (enCursoProceso() == 0)
-        tarea();
-    else
-        tareasLibres().push_back(std::move(tarea));
+    {
+        std::lock_guard l(enCurso().m);
+        if (enCurso().ventanas > 0) {
+            enCurso().libres.push_back(std::move(tarea));
+            return;
+        }
+    }
+    tarea();
 }
 
 const QString ServicioTicketBAI::kConectando
@@ -315,14 +331,24 @@ FinEspera ServicioTicketBAI::intercambia(
         return FinEspera::Ocupado;
     }
     m_enCurso = true;
-    ++enCursoProceso();
-    const auto libre = qScopeGuard([this] {
+    const bool ventanas = enHiloVentanas();
+    if (ventanas) {
+        std::lock_guard l(enCurso().m);
+        ++enCurso().ventanas;
+    }
+    const auto libre = qScopeGuard([this, ventanas] {
         m_enCurso = false;
-        if (--enCursoProceso() > 0)
+        if (!ventanas)
             return;
+        std::vector<std::function<void()>> tareas;
+        {
+            std::lock_guard l(enCurso().m);
+            if (--enCurso().ventanas > 0)
+                return;
+            tareas = std::move(enCurso().libres);
+            enCurso().libres.clear();
+        }
         // From the event loop: the caller still has this exchange's reply to read.
-        auto tareas = std::move(tareasLibres());
-        tareasLibres().clear();
         if (!tareas.empty())
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),

@@ -108,8 +108,9 @@ public:
     bool esperando() const { return m_esperando; }
     // The reply of the exchange in progress is complete.
     bool RespuestaTBAIOK() const { return m_listo; }
-    // Whether any service of the process is in an exchange, and `tarea` run from the event loop
-    // once none is (at once when none is): the handheld server holds its frames back meanwhile.
+    // Whether a service on the windows' thread is in an exchange, and `tarea` run from the event
+    // loop once none is (at once when none is): the handheld server holds the frames it runs on
+    // that thread back meanwhile. A worker's exchange, on a connection of its own, holds none.
     static bool algunoEnCurso();
     static void cuandoLibres(std::function<void()> tarea);
     // The command of the last exchange: "SIGN", "SEND" or "LIST".

@@ -20,6 +20,7 @@
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
@@ -298,7 +299,7 @@ HuespedCuenta HuespedCuentaLaser(const QSqlRecord &primera, int dpto)
 {
     HuespedCuenta h;
     const QVariant habitacion = primera.value(QStringLiteral("Habitacion"));
-    if (terminal::lActivaConexionFrontSQL) {
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL) {
         const QVariant nom0 = primera.value(QStringLiteral("Nom0"));
         if (!nom0.isNull())
             h.nombre = nom0.toString();

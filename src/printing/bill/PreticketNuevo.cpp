@@ -23,6 +23,7 @@
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QFile>
@@ -115,7 +116,7 @@ Status huesped(EstadoPreticketNuevo &e)
     const QString hab = habitacion.isNull() ? QString() : habitacion.toString();
     if (hab.isEmpty())
         return {};
-    if (terminal::lActivaConexionFrontSQL) {
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL) {
         const QVariant nom0 = e.primera().value(QStringLiteral("Nom0"));
         if (!nom0.isNull())
             e.cNombreHuesped = nom0.toString();

@@ -10,6 +10,7 @@
 #include "printing/bill/ComunPreticket.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
@@ -96,7 +97,7 @@ QString LeeHuespedPreticket(Preticket &p)
     const QString hab = habitacion.isNull() ? QString() : habitacion.toString();
     if (hab.isEmpty())
         return hab;
-    if (terminal::lActivaConexionFrontSQL) {
+    if (terminal::RutasHotelEnCurso().conexionFrontSQL) {
         const QVariant nom0 = p.primera().value(QStringLiteral("Nom0"));
         if (!nom0.isNull())
             p.cNombreHuesped = nom0.toString();

@@ -11,6 +11,7 @@
 #include "printing/ticket/TextoTicketFinal.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 namespace kuz::printing::ticket {
@@ -109,8 +110,9 @@ Status EscribeCabeceraTicketFinal(TicketFinal &t)
         T("Camarero  : ") + quien + "      Pax: " + R(S(f.value(QStringLiteral("Comensales"))), 4));
 
     if (!S(f.value(QStringLiteral("Habitacion"))).isEmpty())
-        t.cNombreHuesped = S(f.value(
-            terminal::lActivaConexionFrontSQL ? QStringLiteral("Nom0") : QStringLiteral("Nombre")));
+        t.cNombreHuesped
+            = S(f.value(terminal::RutasHotelEnCurso().conexionFrontSQL ? QStringLiteral("Nom0")
+                                                                       : QStringLiteral("Nombre")));
 
     if (t.tipoPrimerPago != data::Invitacion) {
         for (int i = 0; i < 4; ++i) {

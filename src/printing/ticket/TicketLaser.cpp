@@ -24,6 +24,7 @@
 #include "printing/ticket/TicketLaserEstado.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
@@ -213,7 +214,7 @@ Status Laser::encabezado()
 
     const QVariant habitacion = fila.value(QStringLiteral("Habitacion"));
     if (!habitacion.isNull() && !habitacion.toString().isEmpty())
-        cNombreHuesped = terminal::lActivaConexionFrontSQL
+        cNombreHuesped = terminal::RutasHotelEnCurso().conexionFrontSQL
             ? texto(fila, "Nom0")
             : hotel::NombreHuespedHabitacion(habitacion, ll.IdDepartamento);
     if (!cNombreHuesped.trimmed().isEmpty())

@@ -24,6 +24,7 @@
 #include "terminal/AvisoPrueba.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QImage>
@@ -247,8 +248,9 @@ Status Tiquet::cabecera()
 
     const QString habitacion = texto(fila, QStringLiteral("Habitacion"));
     if (!habitacion.isEmpty())
-        cNombreHuesped = terminal::lActivaConexionFrontSQL ? texto(fila, QStringLiteral("Nom0"))
-                                                           : texto(fila, QStringLiteral("Nombre"));
+        cNombreHuesped = terminal::RutasHotelEnCurso().conexionFrontSQL
+            ? texto(fila, QStringLiteral("Nom0"))
+            : texto(fila, QStringLiteral("Nombre"));
     if (!cNombreHuesped.trimmed().isEmpty()) {
         const QString hab = habitacion + QStringLiteral(" - ") + cNombreHuesped;
         if (h5000) {

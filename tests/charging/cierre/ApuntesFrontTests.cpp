@@ -5,6 +5,7 @@
 #include "data/cobro/RepartoImporte.h"
 #include "hotel/AlmacenFront.h"
 #include "hotel/ApuntesEnVuelo.h"
+#include "hotel/DesvioPMS.h"
 #include "platform/core/Clock.h"
 #include "support/DbFixture.h"
 #include "support/EnlaceEnFichero.h"
@@ -13,6 +14,7 @@
 #include "support/RegistroMensajes.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDeadlineTimer>
@@ -1153,6 +1155,88 @@ TEST_P(ApuntesFrontTest, TheSlotsBasesAddUpToTheTicketsAndTheTipsCarryNoVat)
                       3),
             c.resumenes);
     }
+}
+
+// The link of the program's own diversion check, which notes where each posting goes: the
+// front office's charges file and SQL switch, and the hotel, as the routes in hand give them.
+class EnlaceDesviado : public EnlaceFalso
+{
+public:
+    platform::Result<bool> CompruebaDesvioPMS(int dpto, int forma) override
+    {
+        return hotel::compruebaDesvioPMS(dpto, forma);
+    }
+    platform::Result<int> CompruebaDesvioServerPMS(int dpto, int forma) override
+    {
+        auto r = hotel::compruebaDesvioServerPMS(dpto, forma);
+        return r.ok() ? platform::Result<int>(*r ? 1 : 0) : platform::Result<int>::failureOf(r);
+    }
+    ResultadoApunte CargaFront(Db &db, const CargoFront &c) override
+    {
+        const RutasHotel r = RutasHotelEnCurso();
+        destinos << QStringList { c.habitacion, r.frontOutput,
+            r.conexionFrontSQL ? QStringLiteral("SQL") : QStringLiteral("DBF"),
+            hotel::Desvio::actual().hotel(), r.desvioServer ? QStringLiteral("ext") : QString() }
+                        .join(u'|');
+        if (durante)
+            durante();
+        return EnlaceFalso::CargaFront(db, c);
+    }
+
+    QStringList destinos; // "Hab|cFrontOutput|SQL or DBF|hotel|ext" per posting
+    std::function<void()> durante;
+};
+
+// A close whose payments divert their charges posts each to the routes its method gives, and
+// the next plain one back home, while the terminal's own settings stay the site's: on another
+// thread during the close, and on this one after it.
+TEST_P(ApuntesFrontTest, ADivertedCloseKeepsItsRoutesToItself)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo, "
+        "Codigo_Front, NoActuFront, DesvioPMSSQL, DesvioServerPMS, DesvioRuta, CodHotelDesvioPMS, "
+        "cRutaInput, cRutaOutput, cRutaPara) VALUES "
+        "(1, 12, 'Otro front', 1, 'OTRO', 0, 0, 0, 1, NULL, 'd:\\h2\\lob.dbf', "
+        "'d:\\h2\\cargos.dbf', 'd:\\h2\\para.dbf'), "
+        "(1, 10, 'Hotel 7', 1, 'H7', 0, 1, 1, 0, '7', NULL, NULL, NULL)"));
+    const RutasHotel propias { QStringLiteral("c:\\front\\lob.dbf"),
+        QStringLiteral("c:\\front\\cargos.dbf"), QStringLiteral("c:\\front\\para.dbf"), false,
+        false, false, {} };
+    FijaRutasHotel(propias);
+    const auto restaura = qScopeGuard([] { FijaRutasHotel({}); });
+    const auto comoPropias = [&](const RutasHotel &r) {
+        EXPECT_EQ(r.frontInput, propias.frontInput);
+        EXPECT_EQ(r.frontOutput, propias.frontOutput);
+        EXPECT_EQ(r.frontPara, propias.frontPara);
+        EXPECT_FALSE(r.conexionFrontSQL);
+        EXPECT_FALSE(r.desvioPMS);
+        EXPECT_FALSE(r.desvioServer);
+        EXPECT_EQ(r.codHotelDesvio, QString());
+    };
+    auto desviado = std::make_shared<EnlaceDesviado>();
+    hotel::InstalaEnlaceHotel(desviado);
+    int vistas = 0;
+    desviado->durante = [&] {
+        RutasHotel otra;
+        std::thread([&] { otra = RutasHotelEnCurso(); }).join();
+        comoPropias(otra);
+        EXPECT_EQ(cFrontOutput, propias.frontOutput);
+        EXPECT_FALSE(lActivaConexionFrontSQL || DesvioPMS || hotel::DesvioServerPMS);
+        ++vistas;
+    };
+    mesa();
+    const ResultadoCierre r
+        = CierraMesa(db(), entrada({ { "12", "0,10" }, { "10", "0,10" }, { "2", "0,10" } }));
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    // The other files name no hotel; the second method finds the first one's files still in
+    // hand, as the close always had it.
+    EXPECT_EQ(texto(desviado->destinos),
+        "OTRO|d:\\h2\\cargos.dbf|DBF||ext\n"
+        "H7|d:\\h2\\cargos.dbf|SQL|7|ext\n"
+        "TARJ|c:\\front\\cargos.dbf|DBF|1|");
+    EXPECT_EQ(desviado->apuntes.size(), 3);
+    EXPECT_EQ(vistas, 3);
+    comoPropias(RutasHotelEnCurso());
 }
 
 } // namespace

@@ -443,9 +443,7 @@ TEST_P(HandheldClose, TheTicketTakesTheScreensShiftOrTheShiftOfItsHour)
         SCOPED_TRACE(c.nombre);
         Clock::set(QDateTime(QDate(2026, 3, 27), c.hora));
         const QString pantalla = QString::fromUtf8(c.pantalla ? c.pantalla : "");
-        enlacesTerminal().turnoVentas = c.pantalla
-            ? std::function<QString()>([pantalla] { return pantalla; })
-            : std::function<QString()>();
+        PublicaTurnoVentas(pantalla);
         const QString m = QStringLiteral("HT%1").arg(++n);
         mesa(1, m, { { 1, 1, "12" } });
         ASSERT_TRUE(cobra(1, m, pagos({ { "1", "12", "0", "0" } })));
@@ -455,7 +453,7 @@ TEST_P(HandheldClose, TheTicketTakesTheScreensShiftOrTheShiftOfItsHour)
         ASSERT_TRUE(turno.ok()) << t(turno.error());
         EXPECT_EQ(t(turno->toString()), c.turno);
     }
-    enlacesTerminal().turnoVentas = {};
+    PublicaTurnoVentas(QString());
 }
 
 // The kind and the number: pre-invoices, a total of 0, a room charge and its slot, a number a

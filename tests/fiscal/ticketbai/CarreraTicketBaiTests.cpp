@@ -12,7 +12,10 @@
 #include "support/ProcesoHijo.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -491,6 +494,83 @@ TEST_P(TicketBaiRaceTest, ResignRaceTwoTerminalsReSigningOneRowSignItOnce)
     EXPECT_EQ(f[0].anterior, u"119");
     EXPECT_EQ(firmaDe(120).size(), 100);
     EXPECT_EQ(cabeza(), QStringList({ "0726", "120", "2026-12-18", firmaDe(120) }));
+}
+
+// Two threads close a table each at once, as the handheld server's workers would, each on its
+// own database connection and its own connection to the signer: the department's chain takes
+// them one after the other, each document signed and sent once, and no exchange of theirs holds
+// the frames the windows' thread runs.
+TEST_P(TicketBaiRaceTest, TicketBaiRaceTwoThreadsSignOnTheirOwnConnectionsInChainOrder)
+{
+    linea(QStringLiteral("A"), 1, 1, "3,30");
+    linea(QStringLiteral("B"), 1, 2, "3,30");
+    // Read once before the threads, as the terminal's start-up does.
+    ASSERT_TRUE(AjustesTBAIEnCurso().ok());
+    struct Hilo
+    {
+        QString mesa;
+        ResultadoCierre r;
+        ServicioTicketBAI *servicio = nullptr;
+        bool frenaVentanas = false; // an exchange of its own held the windows' frames
+    };
+    Hilo hilos[2];
+    hilos[0].mesa = QStringLiteral("A");
+    hilos[1].mesa = QStringLiteral("B");
+    std::atomic<int> listos { 0 };
+    // Threads of Qt's own, as the workers' pool runs them.
+    std::vector<std::unique_ptr<QThread>> trabajos;
+    for (Hilo &h : hilos)
+        trabajos.emplace_back(QThread::create([&, this] {
+            platform::Db propia;
+            const platform::Status abierta = database().open(propia);
+            ++listos;
+            if (!abierta.ok()) {
+                ADD_FAILURE() << abierta.error().toStdString();
+                return;
+            }
+            while (listos < 2)
+                std::this_thread::yield();
+            const terminal::ConexionDelHilo delHilo(propia);
+            data::EntradaCierre e = test::entradaCobro(propia, h.mesa);
+            PasoTicketBAI paso;
+            paso.servicio = &servicioTerminal();
+            h.servicio = paso.servicio;
+            paso.servicio->alEsperar
+                = [&h] { h.frenaVentanas = h.frenaVentanas || ServicioTicketBAI::algunoEnCurso(); };
+            ConectaTicketBAI(e.ganchos, paso);
+            h.r = CierraMesa(propia, e);
+            if (h.r.tipo == ResultadoCierre::Cerrado)
+                EnviaTrasCierre(propia, paso);
+        }));
+    for (const auto &t : trabajos)
+        t->start();
+    for (const auto &t : trabajos)
+        t->wait();
+
+    for (const Hilo &h : hilos) {
+        SCOPED_TRACE(h.mesa.toStdString());
+        ASSERT_EQ(h.r.tipo, ResultadoCierre::Cerrado) << h.r.error.toStdString();
+        EXPECT_NE(h.servicio, &servicioTerminal());
+        EXPECT_FALSE(h.frenaVentanas);
+    }
+    EXPECT_NE(hilos[0].servicio, hilos[1].servicio);
+    std::vector<int> numeros { hilos[0].r.estado.nTiquetActual, hilos[1].r.estado.nTiquetActual };
+    std::sort(numeros.begin(), numeros.end());
+    EXPECT_EQ(numeros, (std::vector<int> { 120, 121 }));
+
+    const auto f = firmas();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].numero, u"120");
+    EXPECT_EQ(f[0].anterior, u"119");
+    EXPECT_EQ(f[1].numero, u"121");
+    EXPECT_EQ(f[1].anterior, u"120");
+    EXPECT_EQ(f[1].firmaAnterior, firmaDe(120));
+    EXPECT_EQ(firmaDe(120).size(), 100);
+    EXPECT_EQ(cabeza().value(1), u"121");
+    EXPECT_EQ(vistas().size(), 4u); // and each one's SEND
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT Factura) FROM TICKETBAI_DETALLE")), 2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")), 0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(TicketBaiRaceTest);
