@@ -117,11 +117,15 @@ Result<bool> escribeRetenida(Db &db, int departamento, const QString &mesa, cons
     }
     if (auto st = escribe(*antes); !st.ok())
         return Result<bool>::failureOf(st);
-    auto despues = tenenciaMesa(db, departamento, mesa, idKuz);
-    if (!despues.ok())
-        return Result<bool>::failureOf(despues);
-    if (*despues == TenenciaMesa::DeOtro)
-        return false;
+    // A table that had lines kept them locked (PostgreSQL) or the database (SQLite) from the
+    // first test on: no other terminal held it since. Only an empty one is tested again.
+    if (*antes == TenenciaMesa::Vacia) {
+        auto despues = tenenciaMesa(db, departamento, mesa, idKuz);
+        if (!despues.ok())
+            return Result<bool>::failureOf(despues);
+        if (*despues == TenenciaMesa::DeOtro)
+            return false;
+    }
     if (!retiene)
         return true;
     // Following the table's hold, a free table stays free; one this terminal holds (no other

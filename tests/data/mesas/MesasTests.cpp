@@ -592,6 +592,33 @@ TEST_P(MesasTest, ABookingHoldsTheTableOrIsRefused)
     }
 }
 
+// A held step asks once who holds a table that has lines: those lines (PostgreSQL) or the
+// database (SQLite) stay locked from that test to the commit. A new table, which has no row to
+// lock, is asked again after the writes, past the lock it waits on with PostgreSQL.
+TEST_P(MesasTest, AHeldStepAsksWhoHoldsATableWithLinesOnce)
+{
+    for (const int bloqueo : { 0, 1 }) {
+        SCOPED_TRACE(bloqueo);
+        Param.lBloqueoMesasAbiertas = bloqueo;
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        linea(1, QStringLiteral("40"), 1);
+        linea(1, QStringLiteral("40"), 2);
+        const auto idas = [&](const QString &mesa) {
+            const qint64 antes = db().roundTrips();
+            auto r = EscribeMesaRetenida(
+                db(), 1, mesa, QStringLiteral("1"), [] { return platform::Status(); });
+            EXPECT_TRUE(r.ok() && *r) << r.error().toStdString();
+            return db().roundTrips() - antes;
+        };
+        // The first steps of the session also make sure of its lock and prepare their reads.
+        idas(QStringLiteral("40"));
+        idas(QStringLiteral("41"));
+        const qint64 conLineas = idas(QStringLiteral("40"));
+        const qint64 nueva = idas(QStringLiteral("41"));
+        EXPECT_EQ(nueva - conLineas, db().engine() == platform::Engine::PostgreSQL ? 2 : 1);
+    }
+}
+
 // Two terminals open one new table at once with first lines that never meet on a number: terminal 1
 // writes the covers' service line (number 99) through the held step while terminal 2 books its dish
 // (number 1). Still one of them gets the table, every line of it held by that terminal, and the
