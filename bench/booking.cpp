@@ -43,6 +43,19 @@
 // grid's cursor and column fit), 4 % the line identifier's settings file read (idKuzLinea).
 // Pagina's CPU in the same runs: 3.57, 3.34, 3.45 ms on SQLite and 3.38, 3.52, 3.51 ms on
 // PostgreSQL: under 5 ms.
+// Since then the held step asks who holds a table that has lines once, not again after the
+// insert (the lines, or SQLite's database, stay locked from that test on); only a new table is
+// asked again. On PostgreSQL a press is now the product's read, the count of the table's lines,
+// BEGIN, the hold's test, the department's key lock, the insert, COMMIT and the new line's read
+// through the view: 8 statements against the floor's 4. Three runs of 3 interleaved
+// repetitions, 1 Jan 2027, each beside the library before the change in the same minutes, at
+// load 53 to 25 (PostgreSQL local on a disk, fsync on): Reserva x_paired_floor 2.09, 1.95, 2.34
+// on SQLite (before 2.89, 2.07, 2.44) and 1.38, 1.97, 2.97 on PostgreSQL (before 3.12, 2.80,
+// 2.89); in the first two PostgreSQL runs the disk's flush took the paired floor to 3.2 and
+// 1.5 ms (0.54 ms in the third): not comparable. The 2 x is still missed. Building the new line
+// from the insert's own row (RETURNING) was tried and dropped: the grid's row is the view's, which
+// adds the product's description, units times price and the product's kitchen columns, and the
+// insert would have to repeat the view's definition.
 // Earlier, against ReservaFloorReload:
 // The press reads the department and the product whole once (their lookups answered from
 // them), adds to the grid the table's rows past the last one it shows and reads the open-tables
