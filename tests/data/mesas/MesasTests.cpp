@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <barrier>
 #include <climits>
+#include <numeric>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -589,6 +590,39 @@ TEST_P(MesasTest, ABookingHoldsTheTableOrIsRefused)
         EXPECT_EQ(r->has_value(), c.reservada);
         EXPECT_EQ(lineas(), c.despues);
         EXPECT_FALSE(db().inTransaction());
+    }
+}
+
+// Asked to number the line itself, the booking's step numbers it from the table's lines it reads
+// for the hold, as the button's count would: the lines plus one, the service line's 99 passed
+// over, 1 when the service line is alone, and 1 on a new table.
+TEST_P(MesasTest, ABookingNumbersItsLineFromTheLinesItHolds)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<int> antes; // the numbers of table 30's lines
+        int numero;
+    };
+    std::vector<int> noventaYOcho(98);
+    std::iota(noventaYOcho.begin(), noventaYOcho.end(), 1);
+    const Caso casos[] = {
+        { "a new table", {}, 1 },
+        { "two lines", { 1, 2 }, 3 },
+        { "numbers with gaps: counted", { 5, 9 }, 3 },
+        { "the service line alone", { 99 }, 1 },
+        { "the next would be the service line's", noventaYOcho, 100 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        for (const int n : c.antes)
+            linea(1, QStringLiteral("30"), n);
+        auto r = ReservaLineaRetenida(db(), lineaReserva(QStringLiteral("30"), 14),
+            kSecuenciaDeLaMesa, ListaReserva::Base, QStringLiteral("1"));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        ASSERT_TRUE(r->has_value());
+        EXPECT_EQ((*r)->secuencia, c.numero);
     }
 }
 
