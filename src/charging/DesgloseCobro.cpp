@@ -847,7 +847,10 @@ Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, Fuen
         auto fr = data::FraccionDeParte(pp, l.tipo, por);
         if (!fr.ok())
             return Result<Importe>::failureOf(fr);
-        const Importe a = l.importeLinea();
+        // A closed line its ticket stored as charged weighs that, its discounts already off.
+        const bool cobrado = documento && l.cobrado;
+        const Importe a
+            = cobrado && valoracion != Valoracion::Coste ? *l.cobrado : l.importeLinea();
         Q importe;
         bool redondeaParte = true;
         switch (valoracion) {
@@ -857,7 +860,8 @@ Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, Fuen
                 if (f.incluido())
                     importe
                         = parte == Parte::Otros ? importe / q(f.f) : q(redondea(importe / q(f.f)));
-                importe = importe * k;
+                if (!cobrado)
+                    importe = importe * k;
                 redondeaParte = false;
                 break;
             }

@@ -2,6 +2,7 @@
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Fraccion.h"
 #include "platform/db/Db.h"
@@ -23,9 +24,11 @@ LineasDocumento::LineasDocumento(platform::Db &db, ClaveDocumento clave)
 Result<std::vector<LineaCobro>> LineasDocumento::lineas()
 {
     using R = Result<std::vector<LineaCobro>>;
+    // After the line's columns, what its ticket charged for it: a closed document's parts are
+    // what its charge stored.
     const QString lectura = QStringLiteral("SELECT t.Mesa, ") + kColumnasLineaCobro
-        + QStringLiteral(" FROM Tira t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
-                         "p.IdProducto = t.Codigo WHERE ")
+        + QStringLiteral(", t.DtoLinea, t.Fk_CodDescuento FROM Tira t LEFT JOIN Productos p ON "
+                         "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE ")
         + m_clave.condicion(QStringLiteral("t")) + QStringLiteral(" ORDER BY t.Secuencia, t.ID");
     std::vector<LineaCobro> lineas;
     std::optional<R> malo;
@@ -35,7 +38,16 @@ Result<std::vector<LineaCobro>> LineasDocumento::lineas()
             malo = R::failureOf(l);
             return false;
         }
-        lineas.push_back(std::move(*l));
+        LineaCobro linea = *l;
+        auto cobrado = data::ImporteCobradoLinea(
+            linea.dto, linea.dtoClub, r.value(16), r.value(15), linea.unidades, linea.importe);
+        if (!cobrado.ok()) {
+            malo = R::failure(QStringLiteral("Importe no válido en una línea de la mesa %1")
+                                  .arg(r.value(0).toString()));
+            return false;
+        }
+        linea.cobrado = *cobrado;
+        lineas.push_back(std::move(linea));
         return true;
     });
     if (!st.ok())

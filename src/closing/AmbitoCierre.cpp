@@ -199,13 +199,11 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     auto club = r.importe(46, Importe());
     if (!dto.ok() || !club.ok())
         return !dto.ok() ? dto.error() : club.error();
-    const bool clubSolo = !club->isZero() && (r.isNull(47) || r.toInt(47) == 0);
-    if ((!dto->isZero() || clubSolo) && !r.isNull(45)) {
-        auto cobrado = r.importe(45, Importe());
-        if (!cobrado.ok())
-            return cobrado.error();
-        l.cobrado = data::CuotaDescuentoLinea(*cobrado, l.unidades, l.importe);
-    }
+    auto cobrado
+        = data::ImporteCobradoLinea(*dto, *club, r.value(47), r.value(45), l.unidades, l.importe);
+    if (!cobrado.ok())
+        return cobrado.error();
+    l.cobrado = *cobrado;
     l.fpTips = r.isNull(48) ? -1 : r.toInt(48);
     return {};
 }

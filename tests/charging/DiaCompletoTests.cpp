@@ -7,6 +7,7 @@
 #include "closing/CierreXZ.h"
 #include "closing/DiaCierre.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/LineaTira.h"
 #include "stats/listado/NetoLineas.h"
 #include "support/FirmanteTBAIFalso.h"
 #include "support/ListadosDelDia.h"
@@ -165,6 +166,15 @@ const Camino kCaminos[] = {
     { "cash and Visa with a tip the charge does not post", PorLaZ, "63",
         { { "1", "20,00" }, { "2", "12,00", "", "", true } }, "18,18|9,09|0,00", "0", "2",
         "20,00|10,00|0,00" },
+    // The same club amount charged all by Visa, then cancelled: its credit note takes back what
+    // the Visa posting took, and the stock records the charge wrote.
+    { "a club amount by Visa, cancelled", Anulacion, "54", { { "2", "" } }, "0,00|0,00|0,00", "0",
+        "0", nullptr, "0", nullptr, "3,00" },
+    // Charged all by Visa, re-paid 20,00 to the room and the rest by Visa from the browser's edit:
+    // the new document keeps the lines as charged.
+    { "a club amount re-paid room and Visa from the browser's edit", Edicion, "55",
+        { { "4", "20,00", "101", "GARCIA" }, { "2", "" } }, "16,70|10,00|0,00", "0", "0",
+        "18,70|11,00|0,00", "0", nullptr, "3,00" },
 };
 struct Ajustes
 {
@@ -529,6 +539,9 @@ protected:
                 cobraVentana(pagosDe(c.pagos), mesa, eur(c.dto), eur(cifra(c.tips)), 1,
                     eur(c.socio), c.socioBebida ? std::optional(eur(c.socioBebida)) : std::nullopt,
                     eur(c.club));
+            else if ((c.via == Edicion || c.via == SinFiscal) && !eur(c.club).isZero())
+                // All by Visa, less its club amount.
+                cobraVentana({ { "2", "" } }, mesa, {}, {}, 1, {}, std::nullopt, eur(c.club));
             else if (c.via == Edicion || c.via == SinFiscal) {
                 // All by Visa, what it is paid again, its tips on it.
                 Importe total;
@@ -701,10 +714,12 @@ TEST_P(DiaCompleto, EveryPathOfADayPostsItsLinesOnceAndEveryReportAgreesWithThem
             if (!(eur(c.socio) > Importe()) && !(eur(c.club) > Importe()))
                 continue;
             SCOPED_TRACE(c.nombre);
+            // A cancellation's lines and a modification's take back their share, signed.
             auto porTipo = db().query(
-                QStringLiteral("SELECT p.Tipo, SUM(t.DtoLinea) FROM Tira t JOIN Productos p ON "
+                QStringLiteral("SELECT p.Tipo, SUM(%1) FROM Tira t JOIN Productos p ON "
                                "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE "
-                               "t.Departamento = 1 AND t.Mesa = ? GROUP BY p.Tipo"),
+                               "t.Departamento = 1 AND t.Mesa = ? GROUP BY p.Tipo")
+                    .arg(data::CuotaDescuentoLineaSql(QStringLiteral("t"))),
                 { QString::fromLatin1(c.mesa) });
             ASSERT_TRUE(porTipo.ok()) << t(porTipo.error());
             Partes cobradas {};
@@ -1286,6 +1301,103 @@ TEST_P(DiaCompleto, AClubAmountWithoutAPercentageComesOffTheDishInTheLinesThePos
             test::dia::dia(informes.front(), std::array { "Comida", "Bebida", "Otros" }[size_t(k)])
                 .replace(u',', u'.'));
     EXPECT_EQ(t(texto(impreso)), t(texto(lineas)));
+}
+
+// The same ticket charged all by Visa, then re-paid 20,00 to room 101 and 6,70 by Visa from the
+// browser's edit (posting with VAT) and by the hidden key (net of it): the new document's
+// postings share it as its lines stored it (16,70 of food and 10,00 of drink, 15,18 and 9,09 net),
+// not by the lines before the club amount (17,80 and 8,90, 16,18 and 8,09 net).
+TEST_P(DiaCompleto, AClubAmountTicketRePaidFromTheEditPostsItsStoredShares)
+{
+    const struct
+    {
+        const char *mesa;
+        bool edicion;
+        const char *partes;
+    } casos[] = { { "55", true, "16,70|10,00|0,00" }, { "56", false, "15,18|9,09|0,00" } };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.edicion ? "the browser's edit" : "the hidden key");
+        const QString m = QString::fromLatin1(caso.mesa);
+        mesa(1, m);
+        cobraVentana({ { "2", "" } }, m, {}, {}, 1, {}, std::nullopt, eur("3,00"));
+        if (HasFatalFailure())
+            return;
+        const qsizetype antes = enlace->apuntes.size();
+        PeticionAnulacion p = peticionEn(db(), cobradoEn(db(), 1, m));
+        p.desdeEdicion = caso.edicion;
+        FiscalModificacion fiscal;
+        const ResultadoModificacion r
+            = modificaCon(std::move(p), { { "4", "20,00", "101", "GARCIA" }, { "2", "6,70" } },
+                caso.edicion ? &fiscal : nullptr);
+        ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
+        QStringList nuevos;
+        Partes suma {};
+        for (const QString &a : enlace->apuntes.mid(antes)) {
+            const Apunte ap = leeApunte(a);
+            if (ap.importe < Importe())
+                continue; // the Visa charge's reversal
+            nuevos << test::apunte(a);
+            for (size_t k = 0; k < 3; ++k)
+                suma[k] += ap.partes[k];
+        }
+        EXPECT_EQ(nuevos.size(), 2) << t(nuevos.join(u'\n'));
+        EXPECT_EQ(t(texto(suma)), caso.partes) << t(nuevos.join(u'\n'));
+    }
+}
+
+// Table 31 less 3,00 of club amount and table 32 less 10 %, each charged to room 101 with the
+// stock files on: the paid ticket printed at the charge lists the club ticket's dish at what it
+// was charged (16,70), so that its lines add up to its printed total; both tickets queue the
+// stock records of their lines alike, at the price booked.
+TEST_P(DiaCompleto, AClubAmountTicketPrintsLinesThatAddUpToItsTotalAndQueuesItsStockLikeAPercentage)
+{
+    enlace->almacenReal = true;
+    Param.lAlmacen = QStringLiteral("1");
+    Param.lActivaconexionLobcargoBBDD = 1;
+    QStringList registros[2];
+    for (int k = 0; k < 2; ++k) {
+        const QString m = QString::number(31 + k);
+        mesa(1, m);
+        const Marca desde = marca();
+        cobraVentana({ { "4", "", "101", "GARCIA" } }, m, k == 1 ? eur("10") : Importe(), {}, 1, {},
+            std::nullopt, k == 0 ? eur("3,00") : Importe());
+        if (HasFatalFailure())
+            return;
+        registros[k] = almacen(desde, marca());
+    }
+    EXPECT_FALSE(registros[0].filter(QStringLiteral("BLI|")).isEmpty());
+    EXPECT_EQ(t(registros[0].filter(QStringLiteral("BLI|")).join(u'\n')),
+        t(registros[1].filter(QStringLiteral("BLI|")).join(u'\n')));
+
+    const QDir cola(m_carpeta.path() + QStringLiteral("/Impresora Tickets"));
+    for (const QString &f : cola.entryList(QDir::Files))
+        QFile::remove(cola.filePath(f));
+    ContextoImpresion c;
+    c.nDpto = 1;
+    c.numTicket = cobradoEn(db(), 1, QStringLiteral("31")).nTiquet;
+    c.mesa = QStringLiteral("31");
+    c.camarero = 2;
+    lLeeDeTemporal = true; // as the charging window prints
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    EXPECT_TRUE(fallos.isEmpty()) << t(fallos.join(u'|'));
+    const QList<QByteArray> trabajos = test::trabajosEnCola(cola.path());
+    ASSERT_EQ(trabajos.size(), 1);
+    const QString impreso = QString::fromLatin1(trabajos.front());
+    // A line: units, description, unit price and amount; the total last on "Total Euros".
+    Importe lineas;
+    QString total;
+    for (const QString &fila : impreso.split(QStringLiteral("\r\n"))) {
+        const QStringList col = fila.simplified().split(u' ');
+        if (col.size() >= 4
+            && (fila.contains(QStringLiteral("Entrecot")) || fila.contains(QStringLiteral("Agua"))))
+            lineas += eur(qPrintable(col.last()));
+        else if (fila.contains(QStringLiteral("Total Euros")) && total.isEmpty())
+            total = col.last();
+    }
+    EXPECT_TRUE(impreso.contains(QStringLiteral("16,70"))) << t(impreso);
+    EXPECT_EQ(t(lineas.toString()), "26,70") << t(impreso);
+    EXPECT_EQ(t(total), "26,70") << t(impreso);
 }
 
 KUZ_INSTANTIATE_DB_TEST(DiaCompleto);

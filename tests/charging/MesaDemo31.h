@@ -326,15 +326,18 @@ protected:
 
     // The document of `p` paid again by `pagos` (the browser's edit or the hidden key, as `p`
     // says): without fiscal steps, or with those the edit's window takes when `fiscal` is given.
+    // A payment without an amount pays what the payments before it leave of the total.
     ResultadoModificacion modificaCon(
         PeticionAnulacion p, const std::vector<Pago> &pagos, FiscalModificacion *fiscal = nullptr)
     {
         for (size_t i = 0; i < p.panel.filas.size(); ++i)
             p.panel.filas[i] = {};
+        Importe resto = p.panel.total;
         for (size_t i = 0; i < pagos.size(); ++i) {
             FilaCobro &f = p.panel.filas[i];
             f.codigo = QString::fromLatin1(pagos[i].forma);
-            f.importe = eur(pagos[i].importe);
+            f.importe = *pagos[i].importe ? eur(pagos[i].importe) : resto;
+            resto -= *f.importe;
             f.habitacion = QString::fromUtf8(pagos[i].habitacion);
             f.nombre = QString::fromUtf8(pagos[i].nombre);
             f.tips = pagos[i].tips;

@@ -20,6 +20,7 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -50,13 +51,19 @@ Status PartesDocumentoHotel(ValoresAnulacion &v, const DesgloseCobro &panel,
         partes = { &CosteComidaTiquet, &CosteBebidaTiquet, &CosteOtrosTiquet };
     else
         partes = { &BaseComidaTiquet, &BaseBebidaTiquet, &BaseOtrosTiquet };
+    // Lines stored as charged carry the ticket's discounts already.
+    auto leidas = lineas.lineas();
+    if (!leidas.ok())
+        return Status::failureOf(leidas);
+    const bool cobradas = std::any_of(
+        leidas->begin(), leidas->end(), [](const LineaCobro &l) { return l.cobrado.has_value(); });
     std::array<Importe *, 3> destino { &v.comida, &v.bebida, &v.otros };
     for (size_t i = 0; i < partes.size(); ++i) {
         auto t = partes[i](panel, lineas);
         if (!t.ok())
             return Status::failureOf(t);
         Importe total = *t;
-        if (v.ivaIncluido && panel.dto > Importe() && v.factorIva > 0) {
+        if (v.ivaIncluido && panel.dto > Importe() && v.factorIva > 0 && !cobradas) {
             const Importe neto = total.divide(v.factorIva, 2);
             const Importe dto = neto.porcentaje(panel.dto).redondea();
             total = (neto - dto).multiplica(v.factorIva, 2);

@@ -603,6 +603,8 @@ data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
                 return falloDb(db, pagos);
             if (auto f = numera(c, e, *staged, *pagos, sello))
                 return f;
+            if (auto f = gancho(LineasCobradas, c))
+                return f;
             const data::GanchosCierre &g = e.ganchos;
             for (const data::Gancho *h : { &g.cajonCashlogy, &g.cajonCashDro, &g.verifactu,
                      &g.ticketBai, &g.cajonSocket, &g.valoresTiquet })

@@ -194,12 +194,37 @@ platform::Result<Importe> valorDescuento(
     return conIva ? r2(q(v) * q(f)) : v.redondea(2);
 }
 
+// A percentage or a club amount of no discount kind: each line's amount after its share of the
+// ticket's discounts, so that the lines add up to what was charged and each kind to what the
+// postings took off it. Nothing for any other ticket.
+platform::Result<std::optional<std::vector<Importe>>> lineasCobradas(
+    const data::CierreEnCurso &c, const std::vector<data::LineaStaged> &lineas)
+{
+    using R = platform::Result<std::optional<std::vector<Importe>>>;
+    const data::DesgloseCobro &d = c.desglose;
+    // A club amount of a discount kind without a percentage keeps the kind's own value a line
+    // (valorDescuento), as the documents charged so before read it.
+    const bool club = !d.dtoClub.isZero() && d.TipoDtoPersonal == 0;
+    if (!(d.dto > Importe()) && !club)
+        return std::optional<std::vector<Importe>>();
+    std::vector<data::LineaCobro> cobro;
+    for (const data::LineaStaged &l : lineas)
+        cobro.push_back(l.cobro);
+    // The club amount off the kinds the postings take it off.
+    LineasLeidas fuente(lineas);
+    auto partes = charging::PartesDtoClub(d, c.ctx, fuente);
+    if (!partes.ok())
+        return R::failureOf(partes);
+    auto v = charging::LineasDescontadas(cobro, d.dto, *partes, c.ctx.departamento);
+    if (!v.ok())
+        return R::failureOf(v);
+    return std::optional(std::move(*v));
+}
+
 std::optional<data::RespuestaGancho> descuentosLinea(
     data::CierreEnCurso &c, const std::vector<data::LineaStaged> &lineas)
 {
     const data::DesgloseCobro &d = c.desglose;
-    // A club amount of a discount kind without a percentage keeps the kind's own value a line
-    // (valorDescuento), as the documents charged so before read it.
     const bool club = !d.dtoClub.isZero() && d.TipoDtoPersonal == 0;
     if (!(d.dto > Importe()) && !club && d.TipoDtoPersonal == 0)
         return std::nullopt;
@@ -208,24 +233,10 @@ std::optional<data::RespuestaGancho> descuentosLinea(
     QString ids;
     QVariantList valores { d.TipoCodSegmento, d.TipoDtoPersonal };
     QVariantList claves;
-    // A percentage or a club amount: each line's amount after its share of the ticket's
-    // discounts, so that the lines add up to what was charged and each kind to what the
-    // postings took off it.
-    std::vector<Importe> descontadas;
-    if (d.dto > Importe() || club) {
-        std::vector<data::LineaCobro> cobro;
-        for (const data::LineaStaged &l : lineas)
-            cobro.push_back(l.cobro);
-        // The club amount off the kinds the postings take it off.
-        LineasLeidas fuente(lineas);
-        auto partes = charging::PartesDtoClub(d, c.ctx, fuente);
-        if (!partes.ok())
-            return data::falloGancho(partes);
-        auto v = charging::LineasDescontadas(cobro, d.dto, *partes, c.ctx.departamento);
-        if (!v.ok())
-            return data::falloGancho(v);
-        descontadas = std::move(*v);
-    }
+    auto cobradas = lineasCobradas(c, lineas);
+    if (!cobradas.ok())
+        return data::falloGancho(cobradas);
+    const std::vector<Importe> descontadas = cobradas->value_or(std::vector<Importe>());
     for (size_t i = 0; i < lineas.size(); ++i) {
         const data::LineaStaged &l = lineas[i];
         auto v = descontadas.empty() ? valorDescuento(l.cobro, d, c.factorIva)
@@ -493,6 +504,19 @@ platform::Result<Importe> CosteMesaAbierta(Db &db, int dpto, const QString &mesa
     if (!lineas.ok())
         return platform::Result<Importe>::failureOf(lineas);
     return costeLineas(*lineas);
+}
+
+data::RespuestaGancho LineasCobradas(data::CierreEnCurso &c)
+{
+    if (!c.lineas)
+        return data::RespuestaGancho::sigue();
+    auto cobradas = lineasCobradas(c, *c.lineas);
+    if (!cobradas.ok())
+        return data::falloGancho(cobradas);
+    for (size_t i = 0; i < c.lineas->size(); ++i)
+        (*c.lineas)[i].cobro.cobrado
+            = *cobradas ? std::optional((**cobradas)[i]) : std::optional<Importe>();
+    return data::RespuestaGancho::sigue();
 }
 
 data::RespuestaGancho ValoresTiquet(data::CierreEnCurso &c)

@@ -116,6 +116,9 @@ struct LineaCobro
     QVariant porComida, porBebida, porOtros;
     Importe precioCoste;
     bool precioLibre = false;
+    // A closed line's amount as its ticket charged it, where the charge stored it
+    // (data::ImporteCobradoLinea); an open line has none.
+    std::optional<Importe> cobrado;
 
     Importe importeLinea() const { return importe.multiplica(unidades); }
 };

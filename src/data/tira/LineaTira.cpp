@@ -870,4 +870,18 @@ QString CuotaDescuentoLineaSql(const QString &alias)
         .arg(alias);
 }
 
+platform::Result<std::optional<platform::Importe>> ImporteCobradoLinea(platform::Importe dto,
+    platform::Importe dtoClub, const QVariant &codDescuento, const QVariant &dtoLinea,
+    double unidades, platform::Importe importe)
+{
+    using R = platform::Result<std::optional<platform::Importe>>;
+    const bool clubSolo = !dtoClub.isZero() && (codDescuento.isNull() || codDescuento.toInt() == 0);
+    if ((dto.isZero() && !clubSolo) || dtoLinea.isNull())
+        return std::optional<platform::Importe>();
+    auto cobrado = platform::Importe::fromVariant(dtoLinea, platform::Importe());
+    if (!cobrado.ok())
+        return R::failureOf(cobrado);
+    return std::optional(CuotaDescuentoLinea(*cobrado, unidades, importe));
+}
+
 } // namespace kuz::data

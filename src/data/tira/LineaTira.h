@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 // The ticket-line record: the lines of the open tables (TiraAbierta), the closed lines of the
 // day (Tira), their column lists, the booking insert and the copy of a charged table's lines
@@ -95,6 +96,13 @@ platform::Importe CuotaDescuentoLinea(
 // The same figure in SQL over the line table aliased `alias`, for a statement that groups or
 // sums by it, so that a sale and its cancellation fall apart and net to nothing.
 QString CuotaDescuentoLineaSql(const QString &alias);
+// The line's amount as its ticket charged it (its DtoLinea through CuotaDescuentoLinea), where
+// the charge stored it: on a ticket less a percentage (`dto`), or less a club amount (`dtoClub`)
+// of no discount kind (`codDescuento` Null or 0); nothing elsewhere, the stored value being the
+// discount kind's own. `dtoLinea` is the column as read, Null when never written.
+platform::Result<std::optional<platform::Importe>> ImporteCobradoLinea(platform::Importe dto,
+    platform::Importe dtoClub, const QVariant &codDescuento, const QVariant &dtoLinea,
+    double unidades, platform::Importe importe);
 
 // The terminal identifier a line is written with: the IDKuz key read again from Orbanza.INI
 // (it also refreshes cIDKuz), trimmed, "0" when empty.

@@ -96,6 +96,16 @@ ImportesDetalle importesDetalle(const LineaTBAI &l, Importe dtoTicket, double f)
     // The unit price before the discount and the line's discount, so that the quantity times the
     // price less the discount is what the line's total holds.
     Importe unitario, descuentoUnidad, total;
+    if (l.cobrado && uds != 0) {
+        // The charged amount is the line's total (with VAT where prices hold it), its net what
+        // the discount leaves of the quantity times the unit price.
+        unitario = f > 1 ? l.precio.divide(f, 2) : l.precio.redondea(2);
+        const Importe neto = f > 1 ? l.cobrado->divide(f, 2) : l.cobrado->redondea(2);
+        total = f > 1 ? l.cobrado->redondea(2) : neto.multiplica(1 + f, 2);
+        const Importe descuento = unitario.multiplica(uds, 2) - neto;
+        return { corta(l.descripcion, 250), u, unitario, descuento, total,
+            descuento.divide(uds, Importe::kDecimales) };
+    }
     if (f > 1 && dto > Importe()) {
         const Importe neto = l.precio.divide(f, 2);
         const Importe rebajado = neto.porcentaje(100 - dto.toDouble(), 2);

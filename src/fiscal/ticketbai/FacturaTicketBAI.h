@@ -50,6 +50,9 @@ struct LineaTBAI
     Importe precio; // unit price as booked
     bool noAplicaDto = false;
     std::optional<Importe> dto = std::nullopt; // the line's own discount, over the ticket's
+    // What its ticket charged for it in the lines' terms, where the charge worked it out (a ticket
+    // less a percentage or a club amount): its discount is what that leaves off its price.
+    std::optional<Importe> cobrado = std::nullopt;
 };
 
 // What a document links to: the department's last signed document.

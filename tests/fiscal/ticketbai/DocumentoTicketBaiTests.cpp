@@ -655,4 +655,39 @@ TEST(TicketBaiDocumento, TbaiXmlTextAThousandAndOneLinesFitTheSchemaWithTheirTot
     }
 }
 
+// A line the charge worked out the charged amount of (a ticket less a club amount) declares that
+// amount as its total and what it leaves off the quantity times the unit price as its discount,
+// under prices with VAT and net of it, on a ticket and on its credit note: the details add up to
+// what was charged.
+TEST(TicketBaiDocumento, ALineChargedLessAClubAmountDeclaresWhatItWasCharged)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *precio;
+        double unidades;
+        const char *cobrado;
+        double factorIva;
+        bool abono;
+        const char *esperado; // quantity|unit price|discount|total
+    };
+    const Caso casos[] = {
+        { "the dish, 3,30 off with VAT", "20,00", 1, "16,70", 1.1, false, "1|18.18|3|16.7" },
+        { "the water, nothing off", "10,00", 1, "10,00", 1.1, false, "1|9.09|0|10" },
+        { "three thirds of a dish", "0,33", 3, "0,80", 1.1, false, "3|0.3|0.17|0.8" },
+        { "its credit note", "20,00", 1, "16,70", 1.1, true, "-1|18.18|-3|-16.7" },
+        { "prices net of VAT, 3,00 off", "20,00", 1, "17,00", 0.1, false, "1|20|3|18.7" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        LineaTBAI l { QStringLiteral("Entrecot"), c.unidades, eur(c.precio), false };
+        l.cobrado = eur(c.cobrado);
+        const DetalleTBAI d = detalleTBAI(l, Importe(), c.factorIva, c.abono);
+        EXPECT_EQ(QStringList({ d.cantidad, d.importeUnitario, d.descuento, d.importeTotal })
+                      .join(u'|')
+                      .toStdString(),
+            c.esperado);
+    }
+}
+
 } // namespace
