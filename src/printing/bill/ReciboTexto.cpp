@@ -854,7 +854,7 @@ Status EscribeDescuentosRecibo(ReciboTexto &p)
     }
     if (p.dto > 0) {
         if (!p.staging) {
-            equivalente.pagoDescontado = p.ImportePago.multiplica((100 - p.dto) / 100, 4);
+            equivalente.pagoDescontado = PagoDescontado(p.ImportePago, p.dto);
             if (p.lineasPago && eur)
                 j.linea(blancos(5) + "F.Pago: " + p.cDescripcionPago + ":"
                     + RT(t->grande, E(*equivalente.pagoDescontado), 8));
