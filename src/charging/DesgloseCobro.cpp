@@ -261,39 +261,24 @@ Result<std::vector<Importe>> LineasDescontadas(
     if (pct > Importe())
         a = q(redondea(a));
     const Importe cobrado = f.incluido() ? redondea(a * q(f.f)) : redondea(a, Importe::kDecimales);
+    // A line that takes no discount takes none of the club amount either: the total charges
+    // the amount off the lines that take it.
     std::vector<bool> aplica;
-    for (const LineaCobro &l : lineas)
-        aplica.push_back(!l.noAplicaDto || f.incluido());
-    const Importe antes = std::accumulate(v.begin(), v.end(), Importe());
-    // What the club takes off the lines, its food share off the food and its drink share off
-    // the drink, each in proportion to what the lines hold of that kind.
-    const std::vector<Importe> porParte
-        = data::RepartoImporte(antes - cobrado, { club.comida, club.bebida });
-    std::vector<Importe> menos(lineas.size());
-    for (size_t k = 0; k < 2; ++k) {
-        std::vector<Importe> pesos;
-        Importe conPeso;
-        for (size_t i = 0; i < lineas.size(); ++i) {
-            const LineaCobro &l = lineas[i];
-            auto fr = k == 0
-                ? data::FraccionDeParte(data::ParteProducto::Comida, l.tipo, l.porComida)
-                : data::FraccionDeParte(data::ParteProducto::Bebida, l.tipo, l.porBebida);
-            if (!fr.ok())
-                return R::failureOf(fr);
-            pesos.push_back(aplica[i] ? v[i].multiplica(*fr) : Importe());
-            conPeso += pesos.back();
-        }
-        // No line of the kind: the amount comes off every line that takes it.
-        if (conPeso.isZero())
-            for (size_t i = 0; i < lineas.size(); ++i)
-                pesos[i] = aplica[i] ? v[i] : Importe();
-        const std::vector<Importe> r = data::RepartoImporte(porParte[k], pesos);
-        for (size_t i = 0; i < lineas.size(); ++i)
-            menos[i] += r[i];
+    std::vector<double> comida, bebida;
+    for (const LineaCobro &l : lineas) {
+        aplica.push_back(!l.noAplicaDto);
+        auto c = data::FraccionDeParte(data::ParteProducto::Comida, l.tipo, l.porComida);
+        if (!c.ok())
+            return R::failureOf(c);
+        auto b = data::FraccionDeParte(data::ParteProducto::Bebida, l.tipo, l.porBebida);
+        if (!b.ok())
+            return R::failureOf(b);
+        comida.push_back(*c);
+        bebida.push_back(*b);
     }
-    for (size_t i = 0; i < v.size(); ++i)
-        v[i] -= menos[i];
-    return v;
+    const Importe antes = std::accumulate(v.begin(), v.end(), Importe());
+    return data::LineasConClub(
+        v, aplica, comida, bebida, antes - cobrado, { club.comida, club.bebida });
 }
 
 Result<ImportesSocio> ImportesDtoSocio(
@@ -320,21 +305,15 @@ Result<ImportesSocio> ImportesDtoSocio(
 Result<ImportesSocio> PartesDtoClub(
     const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas)
 {
-    ImportesSocio partes;
-    if (d.dtoClub.isZero())
-        return partes;
-    if (!(d.pctBebida > Importe())) {
-        partes.comida = d.dtoClub;
-        return partes;
-    }
-    if (d.pctComida > Importe()) {
+    Importe socioComida;
+    if (!d.dtoClub.isZero() && d.pctBebida > Importe() && d.pctComida > Importe()) {
         auto socio = ImportesDtoSocio(d, ctx, lineas);
         if (!socio.ok())
-            return socio;
-        partes.comida = std::min(socio->comida, d.dtoClub);
+            return Result<ImportesSocio>::failureOf(socio);
+        socioComida = socio->comida;
     }
-    partes.bebida = d.dtoClub - partes.comida;
-    return partes;
+    const data::PartesClub p = data::PartesDeClub(d.dtoClub, d.pctComida, d.pctBebida, socioComida);
+    return ImportesSocio { p.comida, p.bebida };
 }
 
 Status TotalesDesglose(

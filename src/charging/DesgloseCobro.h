@@ -111,8 +111,9 @@ struct ImportesSocio
 // The same after the club amount `club` too (NetoDescontado), the lines of `departamento` as
 // booked: what the percentage left of them less what the total charges for them, its food share
 // off the food lines and its drink share off the drink lines (PartesDtoClub), each in
-// proportion to what the lines hold of its kind, to the cent (data::RepartoImporte), so that the
-// lines add up to what was charged for them and each kind to what the charge took off it.
+// proportion to what the lines hold of its kind, to the cent (data::LineasConClub), so that the
+// lines add up to what was charged for them and each kind to what the charge took off it. A line
+// that takes no discount takes none of it.
 Result<std::vector<Importe>> LineasDescontadas(const std::vector<LineaCobro> &lineas, Importe pct,
     const ImportesSocio &club, int departamento);
 // The one reckoning of a ticket's discounts lives below the charge and the bills that print it.

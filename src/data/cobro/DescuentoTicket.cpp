@@ -2,6 +2,8 @@
 
 #include "data/cobro/RepartoImporte.h"
 
+#include <algorithm>
+
 namespace kuz::data {
 
 using platform::Importe;
@@ -57,6 +59,53 @@ std::vector<Importe> LineasConDescuento(
         if (aplica.at(i))
             base += lineas[i];
     return RepartoDescuento(lineas, aplica, DescuentoTicket(base, pct));
+}
+
+PartesClub PartesDeClub(Importe club, Importe pctComida, Importe pctBebida, Importe socioComida)
+{
+    PartesClub partes;
+    if (club.isZero())
+        return partes;
+    if (!(pctBebida > Importe())) {
+        partes.comida = club;
+        return partes;
+    }
+    if (pctComida > Importe())
+        partes.comida = std::min(socioComida, club);
+    partes.bebida = club - partes.comida;
+    return partes;
+}
+
+std::vector<Importe> LineasConClub(const std::vector<Importe> &lineas,
+    const std::vector<bool> &aplica, const std::vector<double> &comida,
+    const std::vector<double> &bebida, Importe quita, const PartesClub &partes)
+{
+    std::vector<Importe> out = lineas;
+    if (quita.isZero() || lineas.empty())
+        return out;
+    Importe conDto;
+    for (size_t i = 0; i < lineas.size(); ++i)
+        if (aplica.at(i))
+            conDto += lineas[i];
+    const bool alguna = !conDto.isZero();
+    const std::vector<Importe> porParte = RepartoImporte(quita, { partes.comida, partes.bebida });
+    for (size_t k = 0; k < 2; ++k) {
+        const std::vector<double> &fraccion = k == 0 ? comida : bebida;
+        std::vector<Importe> pesos(lineas.size());
+        Importe conPeso;
+        for (size_t i = 0; i < lineas.size(); ++i) {
+            if (aplica.at(i))
+                pesos[i] = lineas[i].multiplica(fraccion.at(i));
+            conPeso += pesos[i];
+        }
+        if (conPeso.isZero())
+            for (size_t i = 0; i < lineas.size(); ++i)
+                pesos[i] = aplica.at(i) || !alguna ? lineas[i] : Importe();
+        const std::vector<Importe> r = RepartoImporte(porParte[k], pesos);
+        for (size_t i = 0; i < lineas.size(); ++i)
+            out[i] -= r[i];
+    }
+    return out;
 }
 
 } // namespace kuz::data

@@ -25,6 +25,27 @@ std::vector<platform::Importe> RepartoDescuento(const std::vector<platform::Impo
 std::vector<platform::Importe> LineasConDescuento(const std::vector<platform::Importe> &lineas,
     const std::vector<bool> &aplica, platform::Importe pct);
 
+// What of a club amount `club` comes off the food and what off the drink: with a food and a
+// drink percentage the food's own share `socioComida` (its percentage of the food), no more
+// than the amount, and the rest off the drink; the drink alone without a food percentage; the
+// food alone without a drink percentage (the club and board-plan amounts are shares of the food).
+struct PartesClub
+{
+    platform::Importe comida, bebida;
+};
+PartesClub PartesDeClub(platform::Importe club, platform::Importe pctComida,
+    platform::Importe pctBebida, platform::Importe socioComida);
+
+// The lines' amounts `lineas` (after the percentage) less `quita`, what the club amount takes
+// off them as the total charges it: `quita` is shared in proportion to the food and drink parts
+// `partes`, then each share over the lines where `aplica` holds in proportion to what they hold
+// of the kind (`comida`, `bebida`, 0 to 1), to the cent (RepartoImporte). A kind no such line
+// holds comes off them by their amounts; when no line takes discounts, off every line, so that
+// the lines always add up to what was charged for them.
+std::vector<platform::Importe> LineasConClub(const std::vector<platform::Importe> &lineas,
+    const std::vector<bool> &aplica, const std::vector<double> &comida,
+    const std::vector<double> &bebida, platform::Importe quita, const PartesClub &partes);
+
 // The one reckoning of a ticket's discounts: what the lines that take them come to, net of VAT,
 // after the percentage `pct` of `neto`, to the cent, and then the club amount `club` off what is
 // left. The club amount (member, club or board plan) is worked out on the lines after the

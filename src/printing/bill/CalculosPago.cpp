@@ -1,6 +1,7 @@
 #include "printing/bill/CalculosPago.h"
 
 #include "common/Numeros.h"
+#include "data/cobro/DescuentoTicket.h"
 #include "printing/TrabajoTexto.h"
 
 #include <QLocale>
@@ -101,6 +102,21 @@ Importe ImporteDescuento(Importe x, double pct)
 Importe TotalConIva(Importe neto, Importe descuento, double factor)
 {
     return PorFactor(neto - descuento, factor);
+}
+
+Importe EnPesetas(Importe euros, double cambio)
+{
+    return PorFactor(euros, cambio, 0);
+}
+
+Importe EnEuros(Importe pesetas, double cambio)
+{
+    return EntreFactor(pesetas, cambio, 2);
+}
+
+Importe PagoDescontado(Importe pago, double dto)
+{
+    return pago - data::DescuentoTicket(pago, Importe::fromDouble(dto).valueOr(Importe()));
 }
 
 Importe AjusteCentimo(Importe total, Importe pago)

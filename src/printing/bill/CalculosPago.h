@@ -19,6 +19,14 @@ platform::Importe ImporteDescuento(platform::Importe x, double pct);
 // The total with VAT of a net amount less a discount: (neto - descuento) x factor, to 2 places.
 platform::Importe TotalConIva(platform::Importe neto, platform::Importe descuento, double factor);
 
+// Euros in pesetas at the site's rate `cambio` (pesetas per euro), whole pesetas, and pesetas
+// in euros, to the cent: the one conversion of the second currency, rounded once.
+platform::Importe EnPesetas(platform::Importe euros, double cambio);
+platform::Importe EnEuros(platform::Importe pesetas, double cambio);
+// A payment less the ticket's `dto` per cent taken to the cent once, as the charge takes it off
+// the lines (data::DescuentoTicket).
+platform::Importe PagoDescontado(platform::Importe pago, double dto);
+
 // A payment slot's net amount as the bill prints it. VAT included (factor above 1): times the
 // factor, then one cent up or down when that lands one cent from the bill total. VAT added on
 // top: times (factor + 1). An invitation under VAT included stays net.

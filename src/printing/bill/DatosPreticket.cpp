@@ -6,6 +6,7 @@
 #include "data/lookups/Productos.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
+#include "platform/core/Fraccion.h"
 #include "platform/db/RelaxedTransaction.h"
 #include "printing/bill/CalculosPreticket.h"
 
@@ -16,6 +17,7 @@ namespace kuz::printing::bill {
 
 using platform::Db;
 using platform::Engine;
+using platform::Fraccion;
 using platform::Importe;
 using platform::Result;
 using platform::Status;
@@ -412,37 +414,36 @@ Result<CuentaDescontada> LineasCuentaDescontada(const std::vector<LineaAgrupada>
         ? TotalCuentaDescontada(neto, pct, club, factor)
         : data::NetoDescontado(neto, Importe::fromDouble(pct).valueOr(Importe()), club).redondea(2)
             + fuera;
-    std::vector<Importe> pesos(lineas.size());
-    bool conPeso = false;
-    for (size_t i = 0; i < lineas.size(); ++i) {
-        const LineaAgrupada &g = lineas[i];
-        // A line that takes no discount prints its amount as booked, so it takes none of it.
+    // The club amount's food and drink parts, and each line's share of them, as the charge
+    // stores them.
+    std::vector<bool> aplica;
+    std::vector<double> comida, bebida;
+    const Fraccion k = (Fraccion(qint64(100)) - Fraccion::deReal(pct)) / Fraccion(qint64(100));
+    Fraccion baseComida;
+    for (const LineaAgrupada &g : lineas) {
+        aplica.push_back(g.noAplicaDto == 0);
+        auto fc = data::FraccionComida(g.categoria, g.codigo);
+        if (!fc.ok())
+            return R::failureOf(fc);
+        auto fb = data::FraccionBebida(g.categoria, g.codigo);
+        if (!fb.ok())
+            return R::failureOf(fb);
+        comida.push_back(*fc);
+        bebida.push_back(*fb);
         if (g.noAplicaDto != 0)
             continue;
-        double peso = 0;
-        if (!(pctBebida > 0) || pctComida > 0) {
-            auto comida = data::FraccionComida(g.categoria, g.codigo);
-            if (!comida.ok())
-                return R::failureOf(comida);
-            peso += pctBebida > 0 ? *comida * pctComida : *comida;
-        }
-        if (pctBebida > 0) {
-            auto bebida = data::FraccionBebida(g.categoria, g.codigo);
-            if (!bebida.ok())
-                return R::failureOf(bebida);
-            peso += pctComida > 0 ? *bebida * pctBebida : *bebida;
-        }
-        pesos[i] = c.lineas[i].multiplica(peso);
-        conPeso = conPeso || !pesos[i].isZero();
+        // The food base the member discount's food percentage is taken of, line by line.
+        Fraccion a(ImporteLinea(g.importe, g.sumaUnidades));
+        if (incluido)
+            a = a / Fraccion::deReal(factor);
+        baseComida = baseComida + Fraccion((a * k * Fraccion::deReal(*fc)).redondea());
     }
-    // No line of the kind: the club comes off every line that takes it.
-    if (!conPeso)
-        for (size_t i = 0; i < lineas.size(); ++i)
-            pesos[i] = lineas[i].noAplicaDto != 0 ? Importe() : c.lineas[i];
+    const Importe pctC = Importe::fromDouble(pctComida).valueOr(Importe());
+    const Importe pctB = Importe::fromDouble(pctBebida).valueOr(Importe());
+    const data::PartesClub partes = data::PartesDeClub(club, pctC, pctB,
+        baseComida.redondea(Importe::kDecimales).porcentaje(pctComida, 2));
     const Importe antes = std::accumulate(c.lineas.begin(), c.lineas.end(), Importe());
-    const std::vector<Importe> menos = data::RepartoImporte(antes - c.total, pesos);
-    for (size_t i = 0; i < lineas.size(); ++i)
-        c.lineas[i] -= menos[i];
+    c.lineas = data::LineasConClub(c.lineas, aplica, comida, bebida, antes - c.total, partes);
     return c;
 }
 

@@ -279,10 +279,10 @@ void otraMoneda(PreticketAntiguo &p)
     const auto equivalente = [&](bool pesetasMostradas) {
         if (pta)
             j.linea(blancos(n) + "Euros     : "
-                + derecha(mascara(p.nSumaPagos.divide(terminal::nCambioEuro, 2), "0.00"), w));
+                + derecha(mascara(EnEuros(p.nSumaPagos, terminal::nCambioEuro), "0.00"), w));
         else if (eur && pesetasMostradas)
             j.linea(blancos(n) + "Ptas      : "
-                + derecha(mascara(p.nSumaPagos.multiplica(terminal::nCambioEuro, 0), "#,0"), w));
+                + derecha(mascara(EnPesetas(p.nSumaPagos, terminal::nCambioEuro), "#,0"), w));
     };
     if (p.lImprimeNif) {
         if (p.copia) {

@@ -129,7 +129,7 @@ std::optional<Importe> EscribeDescuentoCuenta(TrabajoTexto &j, const QByteArray 
         return std::nullopt;
     std::optional<Importe> descontado;
     if (!staging) {
-        descontado = importe.multiplica((100 - dto) / 100, 4);
+        descontado = PagoDescontado(importe, dto);
         if (descripcion && moneda != MonedaComprimido::Ninguna)
             j.linea(blancos(5) + "Forma de Pago: " + *descripcion + ":"
                 + RS(s33, F(*descontado, mascara(moneda)), 21));
@@ -156,21 +156,20 @@ void EscribeEquivalenteCuenta(TrabajoTexto &j, const QByteArray &s1, const Equiv
     if (!terminal::activo(terminal::Param.lMuestraPta) || !(cambio > 0))
         return;
     const auto euros = [&](Importe x) {
-        j.linea(s1 + blancos(20) + "Euros     : " + R(F(x.divide(cambio, 4), "0.00"), 20));
+        j.linea(s1 + blancos(20) + "Euros     : " + R(F(EnEuros(x, cambio), "0.00"), 20));
     };
     const auto ptas = [&](Importe x, int w) {
-        j.linea(s1 + blancos(20) + "Ptas      : " + R(F(x.multiplica(cambio, 4), "#,0"), w));
+        j.linea(s1 + blancos(20) + "Ptas      : " + R(F(EnPesetas(x, cambio), "#,0"), w));
     };
     const auto ptasCorta = [&](Importe x) {
-        j.linea(s1 + blancos(20) + "Ptas  : " + R(F(x.multiplica(cambio, 4), "#,0"), 8));
+        j.linea(s1 + blancos(20) + "Ptas  : " + R(F(EnPesetas(x, cambio), "#,0"), 8));
     };
     const bool pta = e.moneda == MonedaComprimido::Pesetas;
     const bool eur = e.moneda == MonedaComprimido::Euros;
     const bool conDto = e.dto > 0;
     // Inside a close the discount block gives no discounted payment: the payment less the
     // percentage stands in for it.
-    const Importe descontado
-        = e.pagoDescontado.value_or(e.ultimoPago.multiplica((100 - e.dto) / 100, 4));
+    const Importe descontado = e.pagoDescontado.value_or(PagoDescontado(e.ultimoPago, e.dto));
     if (e.nif) {
         if (pta)
             euros(e.totalPagos);
@@ -178,7 +177,7 @@ void EscribeEquivalenteCuenta(TrabajoTexto &j, const QByteArray &s1, const Equiv
             ptas(e.totalPagos, 8);
     } else if (e.incluido) {
         if (pta)
-            euros(conDto ? e.ultimoPago.multiplica((100 - e.dto) / 100, 4) : e.totalPagos);
+            euros(conDto ? PagoDescontado(e.ultimoPago, e.dto) : e.totalPagos);
         else if (eur)
             ptas(e.totalPagos, 20);
     } else if (pta) {

@@ -402,7 +402,7 @@ QString SegundaMonedaPagina(const CierrePagina &c)
     const double cambio = terminal::nCambioEuro;
     if (!terminal::activo(terminal::Param.lMuestraPta) || cambio <= 0)
         return {};
-    const QString pesetas = c.totalPagos.multiplica(cambio, 0).toString(0, true);
+    const QString pesetas = EnPesetas(c.totalPagos, cambio).toString(0, true);
     const auto campo = [](const QString &v, int ancho) { return nuevo::A(v, "D", ancho); };
     const QString b20 = blancos(20);
     if (c.factor > 1)
@@ -412,7 +412,7 @@ QString SegundaMonedaPagina(const CierrePagina &c)
     const QString moneda = terminal::cMonedaDpto.trimmed();
     if (moneda == QLatin1String("PTA"))
         return b20 + QStringLiteral("Euros     : ")
-            + campo(nuevo::F(c.totalPagos.multiplica(1.0 / cambio, 2)), 20);
+            + campo(nuevo::F(EnEuros(c.totalPagos, cambio)), 20);
     if (moneda == QLatin1String("EUR"))
         return b20 + QStringLiteral("Ptas  : ") + campo(pesetas, 8);
     return {};

@@ -345,10 +345,10 @@ void sinPagos(PreticketSoloPago &p, const Tamanos &t, const SlotPago &slot0)
     const bool pta = p.moneda == M::Pesetas, eur = p.moneda == M::Euros;
     if (f > 1) {
         // In euros what the club amount takes off the total as the charge takes it, after the
-        // percentage; the VAT never put on it apart.
+        // percentage; the VAT never put on it apart. In pesetas its VAT on, to the whole peseta.
         const Importe menos = eur ? TotalCuentaDescontada(p.nBaseLineas, p.dto, Importe(), f)
                 - TotalCuentaDescontada(p.nBaseLineas, p.dto, club, f)
-                                  : PorFactor(club, f, 4);
+                                  : PorFactor(club, f, 0);
         if (!club.isZero() && (pta || eur))
             j.linea(t.normal + blancos(20) + "Dto. Club :" + R(F(menos, pta ? "#,0" : "0.00"), 21)
                 + " -");
@@ -413,7 +413,7 @@ Status EscribePagosComidaBebida(PreticketSoloPago &p)
         if (!p.staging)
             j.linea(blancos(5) + "Forma de Pago: " + p.cDescFormaPago.value_or(QByteArray(10, '\0'))
                 + ":"
-                + RS(t.grande, F(p.nImportePago0.multiplica((100 - p.dto) / 100, 4), "0.00"), 21));
+                + RS(t.grande, F(PagoDescontado(p.nImportePago0, p.dto), "0.00"), 21));
         j.linea();
         const QByteArray pct = R(F(p.dto, "0.00"), 21) + "%";
         if (esUno(porcentaje(p, p.cobro.captionComida)))

@@ -1183,12 +1183,12 @@ void otraMoneda(Estado &e)
         return;
     const auto euros = [&](Importe v, bool tam) {
         texto(e,
-            OtraMonedaPagina(QStringLiteral("Euros     : "), F(v.divide(cambio, 2)), 20,
+            OtraMonedaPagina(QStringLiteral("Euros     : "), F(EnEuros(v, cambio)), 20,
                 tam ? e.seq.normal : QString()));
     };
     const auto pesetas = [&](Importe v, int ancho, bool tam) {
         texto(e,
-            OtraMonedaPagina(QStringLiteral("Ptas      : "), F(v.multiplica(cambio, 0), "#,0"),
+            OtraMonedaPagina(QStringLiteral("Ptas      : "), F(EnPesetas(v, cambio), "#,0"),
                 ancho, tam ? e.seq.normal : QString()));
     };
     const bool nif = e.ll.lNif;
@@ -1207,7 +1207,7 @@ void otraMoneda(Estado &e)
     if (mayor) {
         if (pta)
             return euros(
-                e.dto > 0 ? e.importePago.multiplica((100 - e.dto) / 100, 4) : e.pagado, true);
+                e.dto > 0 ? PagoDescontado(e.importePago, e.dto) : e.pagado, true);
         return pesetas(e.pagado, 20, true);
     }
     if (e.dto > 0)
@@ -1215,7 +1215,7 @@ void otraMoneda(Estado &e)
     if (pta)
         return euros(e.pagado, false);
     texto(e,
-        OtraMonedaPagina(QStringLiteral("Ptas  : "), F(e.pagado.multiplica(cambio, 0), "#,0"), 8));
+        OtraMonedaPagina(QStringLiteral("Ptas  : "), F(EnPesetas(e.pagado, cambio), "#,0"), 8));
 }
 
 Status pagosYResumen(Estado &e)
@@ -1237,7 +1237,7 @@ Status pagosYResumen(Estado &e)
                 + D(nuevo::F(e.importePago, mascara.toLatin1().constData()), 19));
     if (e.dto > 0) {
         if (!terminal::lLeeDeTemporal) {
-            e.descontado = e.importePago.multiplica((100 - e.dto) / 100, 4);
+            e.descontado = PagoDescontado(e.importePago, e.dto);
             if (conMoneda)
                 texto(e,
                     B(5) + QStringLiteral("Forma de Pago: ") + e.descripcionPago + u':'

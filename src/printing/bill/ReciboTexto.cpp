@@ -13,6 +13,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/ProgramasExternos.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/CalculosPreticket.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PagosCuenta.h"
@@ -452,7 +453,8 @@ Status totalesEstrechos(ReciboTexto &p, const Tamanos &t)
         T = (T - club.multiplica(f)).redondea(0);
     } else if (!club.isZero() && euros(p)) {
         j.linea(blancos(20) + "Descuento :" + R(QStringLiteral(" -") + E(club), 21));
-        T = (T - club.multiplica(f)).redondea(2);
+        // After the percentage, the VAT put on once, as the charge takes it.
+        T = TotalCuentaDescontada(p.BaseLineas, p.dto, club, f);
     }
     const QString corta = QString::fromLatin1(p.diseno.tasaCorta);
     const QString fija = QString::fromLatin1(p.diseno.tasaFija);
@@ -469,7 +471,9 @@ Status totalesEstrechos(ReciboTexto &p, const Tamanos &t)
     } else if (euros(p)) {
         if (p.dto > 0) {
             p.ImporteDescuento = p.BaseLineas.porcentaje(p.dto, 2);
-            T = (p.BaseLineas - p.ImporteDescuento).multiplica(f, 2);
+            // With a club amount the total above already took the percentage too.
+            if (club.isZero())
+                T = (p.BaseLineas - p.ImporteDescuento).multiplica(f, 2);
             j.linea(
                 blancos(19) + "Descuento :" + R(QStringLiteral("-") + E(p.ImporteDescuento), 22));
         }
@@ -854,7 +858,7 @@ Status EscribeDescuentosRecibo(ReciboTexto &p)
     }
     if (p.dto > 0) {
         if (!p.staging) {
-            equivalente.pagoDescontado = p.ImportePago.multiplica((100 - p.dto) / 100, 4);
+            equivalente.pagoDescontado = PagoDescontado(p.ImportePago, p.dto);
             if (p.lineasPago && eur)
                 j.linea(blancos(5) + "F.Pago: " + p.cDescripcionPago + ":"
                     + RT(t->grande, E(*equivalente.pagoDescontado), 8));

@@ -179,9 +179,11 @@ TEST_P(CuentaDescontadaBillTest, TheLinesAddUpToTheTotalTheChargeTakes)
     }
 }
 
-// The shares by themselves: prices without VAT, a line that takes no discount, and a club
-// amount for a kind the table does not hold (20,00 of food and 10,00 of drink, 10 % and 0,50).
-TEST_P(CuentaDescontadaBillTest, TheClubComesOffTheLinesThatTakeIt)
+// The shares by themselves: prices without VAT, a line that takes no discount, a member's
+// percentages of food and drink, and a club amount for a kind the table does not hold (table 7
+// less 10 % and 0,50): each line is the share the charge stores for it, and they add up to the
+// total it takes.
+TEST_P(CuentaDescontadaBillTest, EachLineIsTheShareTheChargeStores)
 {
     struct Caso
     {
@@ -189,30 +191,70 @@ TEST_P(CuentaDescontadaBillTest, TheClubComesOffTheLinesThatTakeIt)
         double factor;
         int exenta; // the line number that takes no discount, 0 none
         double comida, bebida;
-        const char *plato, *vino, *total;
+        int producto1, producto2;
+        const char *importe1, *importe2;
+        const char *linea1, *linea2, *total;
     };
     const Caso casos[] = {
         // 30,00 less 3,00, less 0,50, net: the club off the food.
-        { "prices without VAT", 0.10, 0, 0, 0, "17.50", "9.00", "26.50" },
+        { "prices without VAT", 0.10, 0, 0, 0, 10, 13, "20.00", "10.00", "17.50", "9.00",
+            "26.50" },
         // 27,27 less 2,73, less 0,50: 24,04 x 1,1; the drink keeps 10,00.
-        { "the drink takes no discount", 1.10, 2, 0, 0, "16.44", "10.00", "26.44" },
-        // 0,56 in the weights 18,00 x 10 and 9,00 x 20: 0,28 each.
-        { "both kinds", 1.10, 0, 10, 20, "17.72", "8.72", "26.44" },
-        { "a drink club on a table of food", 1.10, 1, 0, 10, "20.00", "6.44", "26.44" },
+        { "the drink takes no discount", 1.10, 2, 0, 0, 10, 13, "20.00", "10.00", "16.44",
+            "10.00", "26.44" },
+        // 10 % of the food is 1,64: the member's 0,50 is all food, 0,56 with its VAT off the dish.
+        { "a member's food and drink", 1.10, 0, 10, 20, 10, 13, "20.00", "10.00", "17.44",
+            "9.00", "26.44" },
+        // A dish and a menu of 60 % food: the 0,56 off their food, 18,00 and 5,40.
+        { "a dish and a menu for a member", 1.10, 0, 10, 20, 10, 14, "20.00", "10.00", "17.57",
+            "8.87", "26.44" },
+        // A dish that takes no discount keeps its amount: 2,56 off the other dish.
+        { "the dish takes no discount", 1.10, 1, 0, 0, 10, 10, "20.00", "10.00", "20.00",
+            "6.44", "26.44" },
+        { "a drink club on a table of food", 1.10, 1, 0, 10, 10, 10, "20.00", "10.00", "20.00",
+            "6.44", "26.44" },
+        // 0,10 + 0,20 less 10 % and 0,05: 0,06 off 0,09 and 0,18, in thirds.
+        { "0,10 + 0,20", 1.10, 0, 0, 0, 10, 10, "0.10", "0.20", "0.07", "0.14", "0.21" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        sql(QStringLiteral("DELETE FROM TiraAbierta"));
-        lineasMesa({ { .codigo = 10, .importe = "20.00", .noAplicaDto = c.exenta == 1 },
-            { .codigo = c.exenta == 1 ? 10 : 13,
-                .importe = "10.00",
-                .noAplicaDto = c.exenta == 2 } });
+        sql(QStringLiteral("DELETE FROM Departamentos; DELETE FROM TiraAbierta"));
+        sql(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, IdCodIVA, IVA) "
+                           "VALUES (1, 'Restaurante', %1, 10)")
+                .arg(c.factor > 1 ? 1 : 2));
+        lineasMesa({ { .codigo = c.producto1, .importe = c.importe1, .noAplicaDto = c.exenta == 1 },
+            { .codigo = c.producto2, .importe = c.importe2, .noAplicaDto = c.exenta == 2 } });
+        const Importe club = imp(std::string(c.importe1) == "0.10" ? "0.05" : "0.50");
+        const auto u = db().exec(
+            QStringLiteral("UPDATE TiraAbierta SET Dto = 10, DtoClub = ?, Imp0 = 0, Fp0 = 1"),
+            { club.toVariant() });
+        ASSERT_TRUE(u.ok()) << u.error().toStdString();
         const EstadoPreticketNuevo e = estado(c.factor);
-        auto r = LineasCuentaDescontada(
-            e.lineas.agrupadas, 10, imp("0.50"), c.factor, c.comida, c.bebida);
+        auto r = LineasCuentaDescontada(e.lineas.agrupadas, 10, club, c.factor, c.comida, c.bebida);
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
-        EXPECT_EQ(r->lineas, (std::vector<Importe> { imp(c.plato), imp(c.vino) }));
+        const std::vector<Importe> esperadas { imp(c.linea1), imp(c.linea2) };
+        EXPECT_EQ(r->lineas, esperadas);
         EXPECT_EQ(r->total, imp(c.total));
+        // With VAT added the charge takes the lines' net and its VAT.
+        EXPECT_EQ(cobro(), c.factor > 1 ? imp(c.total) : imp(c.total).multiplica(1 + c.factor, 2));
+
+        // The shares the charge stores for the same lines.
+        charging::LineasMesa fuente(db(), 1, QStringLiteral("7"));
+        auto lineas = fuente.lineas();
+        ASSERT_TRUE(lineas.ok()) << lineas.error().toStdString();
+        charging::DesgloseCobro d;
+        d.dto = imp("10");
+        d.dtoClub = club;
+        d.pctComida = *Importe::fromDouble(c.comida);
+        d.pctBebida = *Importe::fromDouble(c.bebida);
+        charging::ContextoVenta ctx;
+        ctx.departamento = 1;
+        ctx.mesa = QStringLiteral("7");
+        auto partes = charging::PartesDtoClub(d, ctx, fuente);
+        ASSERT_TRUE(partes.ok()) << partes.error().toStdString();
+        auto guardadas = charging::LineasDescontadas(*lineas, d.dto, *partes, 1);
+        ASSERT_TRUE(guardadas.ok()) << guardadas.error().toStdString();
+        EXPECT_EQ(*guardadas, esperadas);
     }
 }
 

@@ -96,6 +96,16 @@ TEST(EquivalenteCuenta, ByFlagModeCurrencyAndDiscount)
             b20 + "Ptas      : " + QByteArray("1.000").rightJustified(20, ' ') },
         { "added euros in a close: the payment less the discount", false, false, M::Euros, 50, "10",
             "12.02", {}, b20 + "Ptas      : " + QByteArray("1.000").rightJustified(20, ' ') },
+        // One conversion, rounded once: 128,86 x 166,386 is 21.440,49996 (21.441 rounded
+        // through four decimals), 5.039 / 166,386 is 30,28499.
+        { "euro ticket, flag: whole pesetas once", true, false, M::Euros, 0, "128.86", "128.86",
+            {}, b20 + "Ptas      : " + QByteArray("21.440").rightJustified(8, ' ') },
+        { "peseta ticket, flag: cents once", true, true, M::Pesetas, 0, "5039", "5039", {},
+            b20 + "Euros     : " + QByteArray("30,28").rightJustified(20, ' ') },
+        // 10,05 less 1,01 (10 % to the cent, as the charge takes it) is 9,04: 1.504 pesetas,
+        // where 9,045 gave 1.505.
+        { "added euros in a close: 10,05 less 10 %", false, false, M::Euros, 10, "10.05",
+            "10.05", {}, b20 + "Ptas      : " + QByteArray("1.504").rightJustified(20, ' ') },
         { "other currency", true, true, M::Ninguna, 0, "10", "10", {}, {} },
     };
     for (const Caso &c : casos) {
@@ -119,6 +129,32 @@ TEST(EquivalenteCuenta, ByFlagModeCurrencyAndDiscount)
     EXPECT_TRUE(j.bytes().isEmpty());
     nCambioEuro = cambio;
     Param = guardados;
+}
+
+// The discounted payment is the payment less its percentage taken once to the cent, as the
+// charge takes it off the lines: 0,15 less 0,02 (0,015 away from zero) is 0,13, never 0,135
+// shown as 0,14.
+TEST(DescuentoCuenta, ThePaymentLessItsPercentageToTheCent)
+{
+    struct Caso
+    {
+        const char *pago;
+        double dto;
+        const char *descontado;
+    };
+    const Caso casos[] = { { "0.15", 10, "0.13" }, { "0.30", 10, "0.27" }, { "10.05", 10, "9.04" },
+        { "10.00", 33.33, "6.67" } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.pago);
+        TrabajoTexto j;
+        const auto d = EscribeDescuentoCuenta(j, {}, {}, c.dto, dinero(c.pago),
+            QByteArray("Visa"), MonedaComprimido::Euros, false);
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(*d, dinero(c.descontado));
+        EXPECT_TRUE(j.bytes().contains(
+            "Visa:" + QByteArray(c.descontado).replace('.', ',').rightJustified(21, ' ')))
+            << j.bytes().toStdString();
+    }
 }
 
 } // namespace

@@ -215,8 +215,8 @@ TEST_P(PreticketNuevoCuerpoTest, GroupsAndTheRunningSums)
 
 // The club amount (1,00 net) comes off the lines after the percentage as the charge takes it:
 // 20,00 less it is (18,18 - 1,00) x 1,1 = 18,90, and the 1,10 it takes goes to the food line,
-// the drink line, or both in the weights of the two percentages; so the lines add up to the
-// total.
+// the drink line, or both in the club's food and drink parts as the charge stores them; so the
+// lines add up to the total.
 TEST_P(PreticketNuevoCuerpoTest, AClubDiscountComesOffTheLinesOfItsKind)
 {
     struct Caso
@@ -228,8 +228,8 @@ TEST_P(PreticketNuevoCuerpoTest, AClubDiscountComesOffTheLinesOfItsKind)
     const Caso casos[] = {
         { "food at 10 %", "10", "0", "8,90", "10,00" },
         { "drink at 20 %", "0", "20", "10,00", "8,90" },
-        // 1,10 in the weights 10 and 20: 0,37 and 0,73.
-        { "both", "10", "20", "9,63", "9,27" },
+        // The member's food is 10 % of 9,09, 0,91, the drink the 0,09 left: 1,10 in those parts.
+        { "both", "10", "20", "9,00", "9,90" },
         { "no percentage chosen: the food", "0", "0", "8,90", "10,00" },
     };
     for (const Caso &c : casos) {

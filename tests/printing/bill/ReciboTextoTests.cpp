@@ -466,6 +466,38 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosTotals)
     }
 }
 
+// The narrow receipt with prices holding VAT takes the club amount after the percentage and puts
+// the VAT on once, as the charge takes it: 20,00 + 10,00 (27,27 net) less 10 % and 0,50 is
+// 24,04 x 1,1 = 26,44; 0,10 + 0,20 (0,27 net) less 0,05 is 0,22 x 1,1 = 0,24.
+TEST_P(DivisionTest, NarrowReceiptTakesTheClubAsTheChargeDoes)
+{
+    struct Caso
+    {
+        const char *nombre;
+        double dto;
+        const char *lineas, *neto, *club, *total;
+    };
+    const Caso casos[] = {
+        { "20,00 + 10,00 less 10 % and 0,50", 10, "30.00", "27.27", "0.50", "26.44" },
+        { "0,10 + 0,20 less 0,05", 0, "0.30", "0.27", "0.05", "0.24" },
+    };
+    printing::ReiniciaPerfilImpresora();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto p = recibo(true, 1.10);
+        p.dto = c.dto;
+        p.dtoClub = euros(c.club);
+        p.TotalLineas = euros(c.lineas);
+        p.BaseLineas = euros(c.neto);
+        p.lineas.filas = { filaSlot(1, QStringLiteral("0")) };
+        ASSERT_TRUE(EscribeTotalesRecibo(p).ok());
+        EXPECT_EQ(p.TotalLineas, euros(c.total));
+        EXPECT_TRUE(p.trabajo.bytes().contains(
+            " Inc:" + QByteArray(c.total).replace('.', ',').rightJustified(18, ' ')))
+            << p.trabajo.bytes().toStdString();
+    }
+}
+
 // Both receipts print the total split as the fiscal records declare it: 10,40 at 21 % is
 // 8,60 + 1,80 (not 1,81) and 10,93 at 7 % is 10,21 + 0,72 (not 10,22).
 TEST_P(DivisionTest, ReceiptsPrintTheFiscalSplitOfTheTotal)
