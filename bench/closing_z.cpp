@@ -205,6 +205,30 @@
 // What the larger table costs the day's readers, alternated at load 47 -> 44 (before, after,
 // after, before): XFloor 88.6 and 91.7 ms before, 100 and 93.3 ms after; X 113 and 119 ms
 // before, 124 and 128 ms after (1.24-1.37 x its floor either side).
+// The 14 exports a switched Z notes pending now go to the server with its commit (deferred
+// writes), not each in a round trip of its own: 148.8 round trips a PostgreSQL Z, 154.8 before.
+// Before and after, alternated (before, after, after, before, before, after), 3 interleaved
+// repetitions, PostgreSQL local on a disk with fsync on (the first "before" ran beside the test
+// suite and is left out):
+//                        load      ZFloor  ZSwitched        ZExports
+//   PostgreSQL after     35 -> 31  169 ms  683 ms (4.04 x)  141 ms
+//              after     31 -> 17  163 ms  536 ms (3.29 x)  104 ms
+//              before    17 -> 32  176 ms  706 ms (4.01 x)  162 ms
+//              before    32 -> 26  178 ms  698 ms (3.92 x)  157 ms
+//              after     26 -> 24  160 ms  615 ms (3.84 x)  165 ms
+//   SQLite     after     35 -> 31  158 ms  525 ms (3.32 x)  114 ms
+//              after     31 -> 17  147 ms  432 ms (2.94 x)  85.3 ms
+//              before    17 -> 32  169 ms  558 ms (3.30 x)  137 ms
+//              before    32 -> 26  163 ms  519 ms (3.18 x)  146 ms
+//              after     26 -> 24  148 ms  482 ms (3.26 x)  140 ms
+// (SQLite writes the notes at once either side: its spread is the machine's.) ZSwitched on
+// PostgreSQL, 3.29-4.04 x after and 3.92-4.01 x before, still misses 3 x; six round trips on a
+// local socket are within the machine's spread at these loads.
+// Tried and not kept: a done mark written as one upsert (a part without an entry, such as a
+// posting found at the run, in one statement and one commit instead of an update that finds
+// nothing, the pending entry and the update again): 138.8 round trips a Z, no figure outside the
+// spread at load 32 -> 71 (ZSwitched 3.09-3.80 x before, 3.59-4.47 x after), and a done part
+// then written by an insert, not an update, which the lost-mark retry of the file exports tests.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

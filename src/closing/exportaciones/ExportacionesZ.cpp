@@ -84,12 +84,14 @@ Status AnotaExportacionZ(Db &db, const ZCerrada &z, const QString &tipo, const Q
 {
     QVariantList v = clave(z, tipo, c);
     v << Clock::now();
-    auto r = db.exec(QStringLiteral("INSERT INTO ExportacionesZ (Z, Departamento, Tipo, Clave, "
-                                    "Estado, Creada) VALUES (?, ?, ?, ?, 'Pendiente', ?) ON "
-                                    "CONFLICT (Z, Departamento, Tipo, Clave) DO NOTHING"),
+    // Inside the Z's transaction its exports' notes go to the server together, with its commit.
+    const Status st = db.deferExec(
+        QStringLiteral("INSERT INTO ExportacionesZ (Z, Departamento, Tipo, Clave, Estado, Creada) "
+                       "VALUES (?, ?, ?, ?, 'Pendiente', ?) ON CONFLICT (Z, Departamento, Tipo, "
+                       "Clave) DO NOTHING"),
         v);
-    if (!r.ok())
-        return data::falloLimpio<Status>(r);
+    if (!st.ok())
+        return data::falloLimpio<Status>(st);
     return {};
 }
 
