@@ -101,7 +101,8 @@ QString columnasLinea()
         "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
         "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva, "
         "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte, t.ComidaParte, t.BebidaParte, "
-        "t.OtrosParte, t.Dto, t.DtoLinea, t.ComidaNetoParte, t.BebidaNetoParte, t.OtrosNetoParte");
+        "t.OtrosParte, t.Dto, t.DtoLinea, t.ComidaNetoParte, t.BebidaNetoParte, t.OtrosNetoParte, "
+        "t.SerieTicket");
 }
 
 QString productosLinea()
@@ -116,6 +117,7 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     l.departamento = r.toInt(1);
     l.turno = r.toString(2);
     l.nTiquet = r.toInt(3);
+    l.serie = r.isNull(49) ? QString() : r.value(49).toString();
     l.albaran = r.toInt(4);
     l.secuencia = r.toInt(5);
     l.fecha = Db::toDate(r.value(6));
@@ -211,8 +213,8 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
     using R = Result<std::vector<LineaCierre>>;
     QVariantList valores;
     const QString donde = condicion(filtro, QStringLiteral("t"), valores);
-    const QString orden
-        = QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Albaran, t.Secuencia, t.ID");
+    const QString orden = QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Albaran, ")
+        + kOrdenSerie + QStringLiteral(", t.Secuencia, t.ID");
     // The document's tips after the cost, if any.
     const int columnaTips = kColumnasLinea + (conCoste ? 3 : 0);
     const QString sql = columnasLinea()
