@@ -27,6 +27,7 @@ public:
     LineasDocumento(platform::Db &db, ClaveDocumento clave);
     Result<std::vector<LineaCobro>> lineas() override;
     const ClaveDocumento &clave() const { return m_clave; }
+    platform::Db &db() const { return m_db; }
 
 private:
     platform::Db &m_db;

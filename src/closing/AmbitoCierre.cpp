@@ -102,7 +102,8 @@ QString columnasLinea()
         "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva, "
         "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte, t.ComidaParte, t.BebidaParte, "
         "t.OtrosParte, t.Dto, t.DtoLinea, t.DtoClub, t.Fk_CodDescuento, t.FpTips, "
-        "t.ComidaNetoParte, t.BebidaNetoParte, t.OtrosNetoParte");
+        "t.ComidaNetoParte, t.BebidaNetoParte, t.OtrosNetoParte, "
+        "t.SerieTicket");
 }
 
 QString productosLinea()
@@ -117,6 +118,7 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     l.departamento = r.toInt(1);
     l.turno = r.toString(2);
     l.nTiquet = r.toInt(3);
+    l.serie = r.isNull(52) ? QString() : r.value(52).toString();
     l.albaran = r.toInt(4);
     l.secuencia = r.toInt(5);
     l.fecha = Db::toDate(r.value(6));
@@ -214,8 +216,8 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
     using R = Result<std::vector<LineaCierre>>;
     QVariantList valores;
     const QString donde = condicion(filtro, QStringLiteral("t"), valores);
-    const QString orden
-        = QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Albaran, t.Secuencia, t.ID");
+    const QString orden = QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Albaran, ")
+        + kOrdenSerie + QStringLiteral(", t.Secuencia, t.ID");
     // The document's tips after the cost, if any.
     const int columnaTips = kColumnasLinea + (conCoste ? 3 : 0);
     const QString sql = columnasLinea()

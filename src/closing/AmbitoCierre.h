@@ -25,6 +25,7 @@ struct LineaCierre
     int departamento = 0;
     QString turno;
     int nTiquet = 0;
+    QString serie; // SerieTicket, empty for none: documents of two series may share a number
     int albaran = 0;
     int secuencia = 0;
     QDate fecha;
@@ -111,11 +112,15 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
 QString columnasLinea();
 QString productosLinea();
 QString leeLinea(const platform::RowView &fila, LineaCierre &l);
-constexpr int kColumnasLinea = 52;
+constexpr int kColumnasLinea = 53;
+// What orders a document's lines apart from another series' of the same number, after
+// Departamento, N_Tiquet and Albaran: alike on both engines, a Null series as none.
+inline const QString kOrdenSerie = QStringLiteral("COALESCE(t.SerieTicket, '')");
 
-// The lines of the filter, sorted by department, ticket, delivery note and line number, so
-// that each numbered delivery note's lines come together. With `sinAlbaranes` delivery-note lines
-// are read but not summed; with `conCoste` each line carries its product's unit cost.
+// The lines of the filter, sorted by department, ticket, delivery note, series (kOrdenSerie)
+// and line number, so that each numbered delivery note's and each ticket's lines come together.
+// With `sinAlbaranes` delivery-note lines are read but not summed; with `conCoste` each line
+// carries its product's unit cost.
 platform::Result<std::vector<LineaCierre>> seleccionaLineas(
     platform::Db &db, const FiltroCierre &filtro, bool sinAlbaranes, bool conCoste = false);
 

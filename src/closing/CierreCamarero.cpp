@@ -144,12 +144,12 @@ void camposCamarero(
 
 namespace {
 
-// A document as the closing's walk cuts it: its department, ticket and, for a delivery note
-// (numbered, or any under PreFactura), its number.
-using ClaveDocumento = std::tuple<int, int, int>;
+// A document as the closing's walk cuts it: its department, ticket and series and, for a
+// delivery note (numbered, or any under PreFactura), its number.
+using ClaveDocumento = std::tuple<int, int, QString, int>;
 ClaveDocumento claveDocumento(const LineaCierre &l, bool prefactura)
 {
-    return { l.departamento, l.nTiquet,
+    return { l.departamento, l.nTiquet, l.nTiquet == 0 ? QString() : l.serie,
         l.nTiquet == 0 && (prefactura || l.albaran != 0) ? l.albaran : 0 };
 }
 

@@ -165,7 +165,8 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &peticion, const 
         const Status st
             = db.visit(columnasLinea() + QStringLiteral(" FROM TiraZ t") + productosLinea() + *donde
                     + QStringLiteral(" AND t.IdDivision IS NOT NULL ORDER BY t.Departamento, "
-                                     "t.N_Tiquet, t.Albaran, t.Secuencia, t.ID"),
+                                     "t.N_Tiquet, t.Albaran, ")
+                    + kOrdenSerie + QStringLiteral(", t.Secuencia, t.ID"),
                 base, [&](const platform::RowView &fila) {
                     LineaCierre l;
                     fallo = leeLinea(fila, l);
@@ -209,7 +210,8 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &peticion, const 
         + QStringLiteral(" FROM TiraZ t") + productosLinea() + *donde
         + (paso.sumado ? QStringLiteral(" ORDER BY t.Departamento, ")
                        : QStringLiteral(" AND t.Departamento = ? ORDER BY "))
-        + QStringLiteral("t.N_Tiquet, t.Albaran, t.Secuencia, t.ID");
+        + QStringLiteral("t.N_Tiquet, t.Albaran, ") + kOrdenSerie
+        + QStringLiteral(", t.Secuencia, t.ID");
     int leidas = 0;
     auto lee = [&](const QVariantList &valores) -> Status {
         QString fallo;

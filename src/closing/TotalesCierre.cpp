@@ -522,7 +522,8 @@ PasoCierre::PasoCierre(const RecorridoCierre &r)
 bool PasoCierre::mismoDocumento(const LineaCierre &l) const
 {
     return l.departamento == m_dptoDoc
-        && (esAlbaran(l) ? l.albaran == m_ultimoAlbaran : l.nTiquet == m_ultimoTiquet);
+        && (esAlbaran(l) ? l.albaran == m_ultimoAlbaran
+                         : l.nTiquet == m_ultimoTiquet && l.serie == m_ultimaSerie);
 }
 
 void PasoCierre::cierraDocumento()
@@ -562,6 +563,7 @@ Status PasoCierre::cambiaDepartamento(int departamento)
     m_variosDptos = false;
     m_leidas.clear();
     m_ultimoTiquet = 0;
+    m_ultimaSerie.clear();
     m_dpto = m_dptoDoc = departamento;
     return {};
 }
@@ -571,13 +573,14 @@ const LineaCierre &PlatoCierre::aplica(const LineaCierre &l, LineaCierre &copia)
     if (l.producto) {
         m_departamento = l.departamento;
         m_tiquet = l.nTiquet;
+        m_serie = l.serie;
         m_albaran = l.albaran;
         m_comida = l.comida;
         m_bebida = l.bebida;
         m_otros = l.otros;
         return l;
     }
-    if (!l.opcion || m_departamento != l.departamento || m_tiquet != l.nTiquet
+    if (!l.opcion || m_departamento != l.departamento || m_tiquet != l.nTiquet || m_serie != l.serie
         || m_albaran != l.albaran)
         return l;
     // A priced option is part of its dish: without the dish's shares its amount would reach no
@@ -751,10 +754,12 @@ Status PasoCierre::linea(const LineaCierre &leida, bool guarda)
         m_neteado = false;
         AcumulaDocumento(m_tot, l, m_turno, listado || m_r.cobros.sumado);
         m_dptoDoc = l.departamento;
-        if (esAlbaran(l))
+        if (esAlbaran(l)) {
             m_ultimoAlbaran = l.albaran;
-        else
+        } else {
             m_ultimoTiquet = l.nTiquet;
+            m_ultimaSerie = l.serie;
+        }
     }
     if (l.imp0.isZero()) {
         const Importe importe = importeLinea(l, m_datos, false, m_r.inviCoste);

@@ -280,6 +280,7 @@ public:
 
 private:
     int m_departamento = -1, m_tiquet = 0, m_albaran = 0;
+    QString m_serie;
     double m_comida = 0, m_bebida = 0, m_otros = 0;
 };
 
@@ -322,6 +323,7 @@ private:
     int m_dptoDoc = -1; // the department of the last document started
     int m_turno = 0;
     int m_ultimoTiquet = -1;
+    QString m_ultimaSerie;
     int m_ultimoAlbaran = -1;
     int m_posicion = 0;
     // The document with slots being read: its sums, its last line so far and its shift.

@@ -375,54 +375,6 @@ protected:
         return partes;
     }
 
-    // A closing of the restaurant by waiter 1 (waiter 2's own for his lines), every question
-    // answered yes: its reports as printed; in `tips`, the total of the first one's tips.
-    std::vector<std::map<QString, QStringList>> cierre(
-        closing::PeticionCierre p, Importe *tips = nullptr)
-    {
-        p.departamento = 1;
-        p.dptoCierre = 1;
-        p.camarero = p.porCamarero ? 2 : 1;
-        p.idKuz = QStringLiteral("1");
-        p.destino = QStringLiteral("Impresora Tickets");
-        const QDir cola(m_carpeta.path() + QStringLiteral("/Impresora Tickets"));
-        for (const QString &f : cola.entryList(QDir::Files))
-            QFile::remove(cola.filePath(f));
-        closing::EntornoCierre entorno;
-        QStringList avisos;
-        entorno.avisos.aviso = [&](const QString &m, const QString &) { avisos << m; };
-        entorno.avisos.pregunta = [](const QString &, const QString &) { return true; };
-        entorno.avisos.muestra = [](const QString &) {};
-        entorno.totalesDia = [] { return false; };
-        EXPECT_EQ(closing::ejecutaCierre(db(), p, entorno), closing::FinCierre::Hecho);
-        // Nothing of the day is counted as what it is not.
-        avisos.removeAll(QStringLiteral("Proceso Z concluído..."));
-        EXPECT_EQ(t(avisos.join(u'\n')), "");
-        std::vector<std::map<QString, QStringList>> r;
-        for (const QByteArray &job : test::trabajosEnCola(cola.path())) {
-            if (tips && r.empty())
-                *tips = tipsImpresos(job);
-            r.push_back(test::dia::filasDe(job));
-        }
-        return r;
-    }
-
-    // The "Total" of a report's "Tips" block.
-    static Importe tipsImpresos(const QByteArray &job)
-    {
-        bool enTips = false;
-        for (QString l : test::lineasJob(job)) {
-            l.remove(QRegularExpression(QStringLiteral("<ESC>!(<1>|!)|<0>")));
-            const QStringList palabras = l.split(u' ', Qt::SkipEmptyParts);
-            if (palabras.size() == 1 && palabras.first() == u"Tips")
-                enTips = true;
-            else if (enTips && palabras.size() == 2 && palabras.first() == u"Total")
-                return *Importe::fromText(QString(palabras.last()).replace(u',', u'.'));
-        }
-        ADD_FAILURE() << "no tips block";
-        return {};
-    }
-
     // What a path did: the marks before it, after its charge and after it all, and its
     // documents.
     struct Hecho

@@ -18,6 +18,7 @@ using namespace kuz;
 using namespace kuz::terminal;
 using namespace kuz::charging;
 using platform::Importe;
+using test::apunte;
 using test::eur;
 using test::Pago;
 using test::t;
@@ -102,6 +103,26 @@ protected:
         EXPECT_EQ(closing::ejecutaCierre(db(), p, entorno), closing::FinCierre::Hecho);
     }
 
+    // The day's food, drink and other as printed by the X, the waiters' X and the summed X.
+    std::array<data::PartesDeApunte, 3> equis()
+    {
+        std::array<data::PartesDeApunte, 3> r {};
+        closing::PeticionCierre camarero;
+        camarero.porCamarero = true;
+        closing::PeticionCierre sumado;
+        sumado.todos = true;
+        size_t i = 0;
+        for (const closing::PeticionCierre &p : { closing::PeticionCierre(), camarero, sumado }) {
+            const auto informes = cierre(p);
+            EXPECT_FALSE(informes.empty());
+            for (size_t k = 0; k < 3 && !informes.empty(); ++k)
+                r[i][k] = eur(qPrintable(test::dia::dia(
+                    informes.front(), std::array { "Comida", "Bebida", "Otros" }[k])));
+            ++i;
+        }
+        return r;
+    }
+
     // TicketBAI on, signing with a fake signer, Veri*factu off.
     void conTicketBai()
     {
@@ -166,8 +187,12 @@ enum class Otra {
 };
 
 // Each table is split with its twin charged whole by Visa beside it, each part paid its share by
-// Visa and then paid again, twice for the first. 10,00 (7,80 + 2,20) in three posts 7,09 | 1,99
-// net of the dish, not 7,10 | 1,99 (each part's base shared over its own kinds) against the
+// Visa and then paid again, twice for the first, or its last part cancelled, or both; the X, the
+// waiters' X and the summed X count the parts, net of what took them back, kind by kind as the
+// twin (but the cancelled part's kinds), though the modified parts' documents of the
+// department's series share their numbers with the day's tickets (each read apart, not as one
+// document that spends the other's payment). 10,00 (7,80 + 2,20) in three posts 7,09 | 1,99 net
+// of the dish, not 7,10 | 1,99 (each part's base shared over its own kinds) against the
 // twin's 7,09 | 2,00, and so do the parts' new documents, by the edit or the hidden key (not
 // 0,00 | 0,00 | 9,09 of other), and the Z's postings of parts the charge does not post; its first
 // part's record and signed document declare 3,03, the base it kept, not the 3,04 its 3,34 gives,
@@ -184,6 +209,7 @@ TEST_P(PartesDivision, APartCarriesItsStoredSharesOnItsBillItsRecordAndItsPostin
         Otra otra = Otra::Edicion;
         bool handheld = false; // the parts charged from a handheld
         bool porLaZ = false; // Visa posted by the Z (lCheckFront), not by the charge
+        bool anula = false; // the last part cancelled at the end
     } casos[] = {
         { "10,00 in 3", "41", "51", "7,80", "2,20", "0", 3 },
         { "30,00 less 10 % in 2", "42", "52", "20,00", "10,00", "10", 2 },
@@ -198,6 +224,14 @@ TEST_P(PartesDivision, APartCarriesItsStoredSharesOnItsBillItsRecordAndItsPostin
             true },
         { "10,00 less 10 % in 3 posted by the Z", "62", "72", "7,80", "2,20", "10", 3,
             Otra::Ninguna, false, true },
+        { "10,00 in 3, a part cancelled", "63", "73", "7,80", "2,20", "0", 3, Otra::Ninguna, false,
+            false, true },
+        { "10,00 less 10 % in 3 modified, a part cancelled", "64", "74", "7,80", "2,20", "10", 3,
+            Otra::Edicion, false, false, true },
+        { "10,00 in 3 by the hidden key, a part cancelled", "65", "75", "7,80", "2,20", "0", 3,
+            Otra::SinFiscal, false, false, true },
+        { "0,10 + 0,20 in 2 from a handheld, a part cancelled", "66", "76", "0,10", "0,20", "0", 2,
+            Otra::Ninguna, true, false, true },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -215,7 +249,24 @@ TEST_P(PartesDivision, APartCarriesItsStoredSharesOnItsBillItsRecordAndItsPostin
         const qsizetype inicio = enlace->apuntes.size();
         reserva(mesa, c.plato, c.agua, c.dto);
         reserva(gemela, c.plato, c.agua, c.dto);
+        const std::array<data::PartesDeApunte, 3> antes = equis();
         cobraVentana({ { "2", "" } }, gemela, eur(c.dto));
+        const std::array<data::PartesDeApunte, 3> conGemela = equis();
+        // Each X counts the parts, net of what took them back, as it counts the twin, kind by
+        // kind (but a cancelled part's kinds, `fuera`).
+        const auto cuentanComoLaGemela = [&](const data::PartesDeApunte &fuera) {
+            const std::array<data::PartesDeApunte, 3> dia = equis();
+            for (size_t i = 0; i < 3; ++i) {
+                SCOPED_TRACE((std::array { "the X", "the waiters' X", "the summed X" }[i]));
+                data::PartesDeApunte suyas {}, deLaGemela {};
+                for (size_t k = 0; k < 3; ++k) {
+                    suyas[k] = dia[i][k] - conGemela[i][k];
+                    deLaGemela[k] = conGemela[i][k] - antes[i][k] - fuera[k];
+                }
+                EXPECT_EQ(t(kinds(suyas)), t(kinds(deLaGemela)));
+                EXPECT_NE(t(kinds(suyas)), "0,00|0,00|0,00");
+            }
+        };
 
         EntradaDivision e;
         e.departamento = 1;
@@ -264,19 +315,21 @@ TEST_P(PartesDivision, APartCarriesItsStoredSharesOnItsBillItsRecordAndItsPostin
             partes.merge(documentos(parte));
         const std::set<int> suya = documentos(gemela);
         if (c.porLaZ) {
-            const qsizetype antes = enlace->apuntes.size();
+            cuentanComoLaGemela({});
+            const qsizetype desde = enlace->apuntes.size();
             cierraZ();
-            EXPECT_EQ(t(kinds(apuntado(partes, antes))), t(kinds(apuntado(suya, antes))));
-            EXPECT_NE(t(kinds(apuntado(suya, antes))), "0,00|0,00|0,00");
+            EXPECT_EQ(t(kinds(apuntado(partes, desde))), t(kinds(apuntado(suya, desde))));
+            EXPECT_NE(t(kinds(apuntado(suya, desde))), "0,00|0,00|0,00");
+            // The next day opens with a table charged, so that its X has something to read.
+            reserva(gemela + u'0', c.plato, c.agua, "0");
+            cobraVentana({ { "1", "" } }, gemela + u'0');
             continue;
         }
         EXPECT_EQ(t(kinds(apuntado(partes, inicio))), t(kinds(apuntado(suya, inicio))));
-        if (c.otra == Otra::Ninguna)
-            continue;
 
         // Paid again, each part declares the base it kept, and its new document posts its kinds;
         // the first part a second time too.
-        for (size_t i = 0; i < size_t(c.partes) + 1; ++i) {
+        for (size_t i = 0; c.otra != Otra::Ninguna && i < size_t(c.partes) + 1; ++i) {
             const size_t n = i < size_t(c.partes) ? i : 0;
             const QString parte = d->codigos[int(n)];
             SCOPED_TRACE(t(parte + (i == n ? QString() : QStringLiteral(" again"))));
@@ -308,10 +361,87 @@ TEST_P(PartesDivision, APartCarriesItsStoredSharesOnItsBillItsRecordAndItsPostin
                 EXPECT_EQ(t(bases[1].toString()), t(d->repartos[n].base.toString()));
             }
         }
+        // The last part cancelled: its reversal takes back the kinds the split kept.
+        data::PartesDeApunte fuera {}, fueraNeto {};
+        if (c.anula) {
+            const size_t n = size_t(c.partes) - 1;
+            auto ultimo = db().first(QStringLiteral("SELECT Departamento, SerieTicket, N_Tiquet, "
+                                                    "Albaran FROM Tira WHERE Mesa = ? AND "
+                                                    "Unidades > 0 ORDER BY ID DESC"),
+                { d->codigos[int(n)] });
+            ASSERT_TRUE(ultimo.ok() && ultimo->has_value());
+            anula(data::ClaveDocumento::de(**ultimo));
+            fuera = d->repartos[n].partes;
+            fueraNeto = d->repartos[n].netas;
+        }
         std::set<int> modificadas;
         for (const QString &parte : d->codigos)
             modificadas.merge(documentos(parte));
-        EXPECT_EQ(t(kinds(apuntado(modificadas, inicio))), t(kinds(apuntado(suya, inicio))));
+        data::PartesDeApunte suyas = apuntado(suya, inicio);
+        for (size_t k = 0; k < 3; ++k)
+            suyas[k] -= fueraNeto[k];
+        EXPECT_EQ(t(kinds(apuntado(modificadas, inicio))), t(kinds(suyas)));
+        cuentanComoLaGemela(fuera);
+    }
+}
+
+// A part's document without the postings its charge kept, as one charged before the charges
+// kept them: cancelled, or modified by the edit or by the hidden key, its reversal takes back the
+// kinds the split kept on its line (3,03 of a 3,34 part: 2,36 | 0,67 net), not the split
+// article's (all of it other), and the modification posts them again.
+TEST_P(PartesDivision, APartWithoutItsKeptPostingsIsTakenBackByTheKindsTheSplitKept)
+{
+    const struct
+    {
+        const char *nombre;
+        const char *mesa;
+        Otra otra;
+    } casos[] = {
+        { "cancelled", "81", Otra::Ninguna },
+        { "modified by the edit", "82", Otra::Edicion },
+        { "modified by the hidden key", "83", Otra::SinFiscal },
+    };
+    Param.lActivadoConexionVeriFactu = 0;
+    // A posting's amount and kinds.
+    const auto cifras = [](const QString &a, bool vuelto = false) {
+        return apunte(a, vuelto).split(u'|').mid(5).join(u'|');
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString mesa = QString::fromLatin1(c.mesa);
+        reserva(mesa, "7,80", "2,20", "0");
+        const qsizetype inicio = enlace->apuntes.size();
+        const QStringList partes = divideEn(mesa, 3, nullptr, "2");
+        ASSERT_EQ(partes.size(), 3);
+        const data::ClaveDocumento clave = cobradoEn(db(), 1, partes[0]);
+        QStringList cargo;
+        for (const QString &a : enlace->apuntes.mid(inicio))
+            if (a.split(u'|').value(9).toInt() == clave.nTiquet)
+                cargo << cifras(a);
+        ASSERT_EQ(cargo.size(), 1) << t(enlace->apuntes.mid(inicio).join(u'\n'));
+        sql(QStringLiteral("DELETE FROM ApuntesCobroFront WHERE N_Tiquet = %1").arg(clave.nTiquet));
+
+        const qsizetype desde = enlace->apuntes.size();
+        if (c.otra == Otra::Ninguna) {
+            anula(clave);
+        } else {
+            PeticionAnulacion p = peticionEn(db(), clave);
+            p.desdeEdicion = c.otra == Otra::Edicion;
+            const std::string pagado = p.panel.filas[0].valor().toString().toStdString();
+            FiscalModificacion fiscal;
+            const ResultadoModificacion m = modificaCon(std::move(p), { { "2", pagado.c_str() } },
+                c.otra == Otra::Edicion ? &fiscal : nullptr);
+            ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+        }
+        QStringList vuelta, nuevos;
+        for (const QString &a : enlace->apuntes.mid(desde)) {
+            const bool negativo = eur(qPrintable(a.split(u'|').value(5))) < Importe();
+            (negativo ? vuelta : nuevos) << cifras(a, negativo);
+        }
+        EXPECT_EQ(t(vuelta.join(u' ')), t(cargo.join(u' ')));
+        if (c.otra != Otra::Ninguna) {
+            EXPECT_EQ(t(nuevos.join(u' ')), t(cargo.join(u' ')));
+        }
     }
 }
 

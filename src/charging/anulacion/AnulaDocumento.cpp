@@ -11,6 +11,7 @@
 #include "charging/anulacion/PartesDocumento.h"
 #include "charging/cierre/CierreMesa.h"
 #include "common/Avisos.h"
+#include "data/cobro/RepartoDivision.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Numeracion.h"
@@ -44,10 +45,11 @@ Status PartesDocumentoHotel(ValoresAnulacion &v, const DesgloseCobro &panel,
 {
     using Parte = Result<Importe> (*)(const DesgloseCobro &, LineasDocumento &);
     std::array<Parte, 3> partes;
+    const bool alCoste = !v.ivaIncluido && costeInvitacion
+        && terminal::encendido(terminal::Param.lInviCoste) && tipoFila0 == data::Invitacion;
     if (v.ivaIncluido)
         partes = { &TotalComidaTiquet, &TotalBebidaTiquet, &TotalOtrosTiquet };
-    else if (costeInvitacion && terminal::encendido(terminal::Param.lInviCoste)
-        && tipoFila0 == data::Invitacion)
+    else if (alCoste)
         partes = { &CosteComidaTiquet, &CosteBebidaTiquet, &CosteOtrosTiquet };
     else
         partes = { &BaseComidaTiquet, &BaseBebidaTiquet, &BaseOtrosTiquet };
@@ -58,6 +60,21 @@ Status PartesDocumentoHotel(ValoresAnulacion &v, const DesgloseCobro &panel,
     const bool cobradas = std::any_of(
         leidas->begin(), leidas->end(), [](const LineaCobro &l) { return l.cobrado.has_value(); });
     std::array<Importe *, 3> destino { &v.comida, &v.bebida, &v.otros };
+    // A divided table's part: the kinds the split kept on its lines, its discount's share within
+    // them, as its charge posted them.
+    if (!alCoste) {
+        const data::ClaveDocumento &clave = lineas.clave();
+        auto parte = data::LeePartesDeApunte(lineas.db(),
+            QStringLiteral("FROM Tira WHERE ") + clave.condicion(), clave.valores(),
+            !v.ivaIncluido);
+        if (!parte.ok())
+            return Status::failureOf(parte);
+        if (*parte) {
+            for (size_t i = 0; i < destino.size(); ++i)
+                *destino[i] = (**parte)[i];
+            return {};
+        }
+    }
     for (size_t i = 0; i < partes.size(); ++i) {
         auto t = partes[i](panel, lineas);
         if (!t.ok())

@@ -89,7 +89,8 @@ platform::Result<int> TipoFilaCero(const DesgloseCobro &panel, int departamento)
 // What a document's food, drink and other totals are for the hotel, into v.comida, v.bebida and
 // v.otros: with VAT for a department that posts so (v.ivaIncluido; the discount taken off each
 // at cents over v.factorIva), at cost for an invitation under lInviCoste when `costeInvitacion`
-// and `tipoFila0` is one, net otherwise. Positive.
+// and `tipoFila0` is one, net otherwise. Positive. A divided table's part (but at cost) takes
+// the kinds the split kept on its lines (data::LeePartesDeApunte), with VAT or net alike.
 platform::Status PartesDocumentoHotel(ValoresAnulacion &v, const DesgloseCobro &panel,
     LineasDocumento &lineas, int tipoFila0, bool costeInvitacion);
 

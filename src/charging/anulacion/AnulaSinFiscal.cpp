@@ -641,49 +641,23 @@ ResultadoModificacion ModificaSinFiscal(
     const bool ivaIncluido = *ivaIncluidoDpto;
     int tipoFila0 = -1; // the edit's, also for its prints
     if (p.desdeEdicion) {
-        // The new document's parts as the hotel takes a document's: with VAT where the
-        // department posts so, at cost for an invitation under lInviCoste, else net.
         auto tipo = TipoFilaCero(p.panel, dpto);
         if (!tipo.ok())
             return fallaDb(tipo.error());
         tipoFila0 = *tipo;
-        ValoresAnulacion v;
-        v.factorIva = *f;
-        v.ivaIncluido = ivaIncluido;
-        if (const Status st = PartesDocumentoHotel(v, p.panel, lineas, *tipo, true); !st.ok())
-            return fallaDb(st.error());
-        totales.comida = v.comida;
-        totales.bebida = v.bebida;
-        totales.otros = v.otros;
-    } else {
-        // Its totals go without VAT, whatever the department posts.
-        const std::array<
-            std::pair<Result<Importe> (*)(const DesgloseCobro &, LineasDocumento &), Importe *>, 3>
-            partes { { { &BaseComidaTiquet, &totales.comida },
-                { &BaseBebidaTiquet, &totales.bebida }, { &BaseOtrosTiquet, &totales.otros } } };
-        for (const auto &[parte, destino] : partes) {
-            auto v = parte(p.panel, lineas);
-            if (!v.ok())
-                return fallaDb(v.error());
-            *destino = *v;
-        }
     }
-    // A divided table's part posts the kinds the split kept, as its charge posted them (but at
-    // cost, an invitation's).
-    const bool alCoste = p.desdeEdicion && terminal::encendido(terminal::Param.lInviCoste)
-        && tipoFila0 == data::Invitacion;
-    if (!alCoste) {
-        auto parte
-            = data::LeePartesDeApunte(db, QStringLiteral("FROM Tira WHERE ") + clave.condicion(),
-                clave.valores(), !(p.desdeEdicion && ivaIncluido));
-        if (!parte.ok())
-            return fallaDb(parte.error());
-        if (*parte) {
-            totales.comida = (**parte)[0];
-            totales.bebida = (**parte)[1];
-            totales.otros = (**parte)[2];
-        }
-    }
+    // The new document's parts as the hotel takes a document's: by the edit with VAT where the
+    // department posts so, at cost for an invitation under lInviCoste, else net; by the hidden
+    // key without VAT, whatever the department posts.
+    ValoresAnulacion v;
+    v.factorIva = *f;
+    v.ivaIncluido = p.desdeEdicion && ivaIncluido;
+    if (const Status st = PartesDocumentoHotel(v, p.panel, lineas, tipoFila0, p.desdeEdicion);
+        !st.ok())
+        return fallaDb(st.error());
+    totales.comida = v.comida;
+    totales.bebida = v.bebida;
+    totales.otros = v.otros;
 
     apuntes.emplace(
         ApuntesNuevo { db, p, clave, nuevo->esAlbaran, leido->primera, ivaIncluido, {}, {} });
