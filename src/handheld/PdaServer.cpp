@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QThreadPool>
+#include <QThreadStorage>
 #include <QTimer>
 
 #include <algorithm>
@@ -558,8 +559,10 @@ void PdaServer::ejecuta(const std::shared_ptr<Trabajo> &t)
 
 namespace {
 
-// A worker's connection, opened at its first order and closed with its thread.
-thread_local std::unique_ptr<platform::Db> t_conexion;
+// A worker's connection, opened at its first order. Qt deletes it as the thread finishes, before
+// a wait for the thread returns: a thread_local one would close later, on the thread's way out,
+// while the stop went on to the next database or the process's exit to its statics.
+QThreadStorage<platform::Db *> t_conexion;
 
 } // namespace
 
@@ -578,7 +581,8 @@ void PdaServer::ejecutaAparte(const std::shared_ptr<Trabajo> &t)
             },
             Qt::QueuedConnection);
     };
-    if (!t_conexion || !t_conexion->isOpen()) {
+    platform::Db *conexion = t_conexion.localData();
+    if (!conexion || !conexion->isOpen()) {
         auto db = std::make_unique<platform::Db>();
         if (const platform::Status st = db->open(m_ajustesBD); !st.ok()) {
             qWarning("Terminal %s: sin conexión para la comanda: %s", qPrintable(t->peer),
@@ -587,9 +591,10 @@ void PdaServer::ejecutaAparte(const std::shared_ptr<Trabajo> &t)
             corre(t, {}, false);
             return;
         }
-        t_conexion = std::move(db);
+        conexion = db.release();
+        t_conexion.setLocalData(conexion); // the closed one before goes
     }
-    terminal::ConexionDelHilo propia(*t_conexion);
+    terminal::ConexionDelHilo propia(*conexion);
     corre(t, muestra);
 }
 
