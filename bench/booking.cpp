@@ -43,6 +43,24 @@
 // grid's cursor and column fit), 4 % the line identifier's settings file read (idKuzLinea).
 // Pagina's CPU in the same runs: 3.57, 3.34, 3.45 ms on SQLite and 3.38, 3.52, 3.51 ms on
 // PostgreSQL: under 5 ms.
+// Since then the held step asks who holds a table that has lines once, not again after the
+// insert (the lines, or SQLite's database, stay locked from that test on; only a new table is
+// asked again), and it numbers the press's line from the lines that test reads, where the press
+// counted them in a read of its own before. On PostgreSQL a press is now the product's read,
+// BEGIN, the hold's test, the department's key lock, the insert, COMMIT and the new line's read
+// through the view: 7 statements against the floor's 4 (9 before). Three runs of 3 interleaved
+// repetitions, 1 Jan 2027, each beside the library before the change in the same minutes, at
+// load 51 to 17 (PostgreSQL local on a disk, fsync on): Reserva x_paired_floor 1.45, 2.67, 2.23
+// on SQLite (before 1.88, 2.16, 1.70) and 1.92, 3.18, 2.64 on PostgreSQL (before 3.08, 3.05,
+// 2.93); where the disk's flush took a paired floor to 1.1-2.1 ms (SQLite in the first and the
+// third pair, PostgreSQL in the first) the ratio is not comparable; with the floor at 0.35-0.51
+// ms the press took 1.14-1.25 ms on PostgreSQL, as before (1.14-1.18 ms). The 2 x is still
+// missed: the round trips the press still makes over the floor are the product's read, the
+// hold's test and the new line's read, and its CPU (0.53-0.55 ms a press on PostgreSQL and
+// 0.73-1.08 ms on SQLite in these runs). Building the new line from the insert's own row
+// (RETURNING) was tried and dropped: the grid's row is the view's, which adds the product's
+// description, units times price and the product's kitchen columns, and the insert would have
+// to repeat the view's definition.
 // Earlier, against ReservaFloorReload:
 // The press reads the department and the product whole once (their lookups answered from
 // them), adds to the grid the table's rows past the last one it shows and reads the open-tables

@@ -108,6 +108,11 @@
 // 1.16 and 1.06, 1.07, 1.08; at load 60 to 38 1.27, 1.32, 1.17 and 1.28, 1.00, 1.20 (3.9-8.1 ms
 // on PostgreSQL). x_paired_close_printed 1.03-1.23, 1.06-1.07 and 1.02-1.08 on PostgreSQL: what
 // is left over the printed close is the emptying's round trip and the eighth charge's VACUUM.
+// Both round trips stay, for now. The close cannot empty the staged copy with its own COMMIT:
+// which layout prints (a table layout reads the copy, a ticket layout reads Tira) is known only
+// after the commit, once the printer and its profile are chosen (a double printer asks). Nor can
+// its copy hand the receipt the stored rows: it goes to the server with the COMMIT as a deferred
+// write, which gives no rows back, and the ticket layouts read the document from Tira themselves.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"

@@ -59,6 +59,23 @@
 // 10.5 ms; Direct 2.5-2.8 ms (364-397/s) / 3.0-3.8 ms (266-330/s); Saturate50 303-497/s, 83 % to
 // 136 % of Direct, on SQLite and 328-397/s, 99 % to 149 %, on PostgreSQL; FrameReader 186 to 192
 // MB/s.
+// Now the bills run on the workers too, each with the worker thread's own document state. Before
+// it, at a load of 60 -> 41: Load50Z p99 454, 406 and 476 ms on SQLite and 562, 471 and 614 ms on
+// PostgreSQL (run_p99 16-28 ms there: the bills' wait for the Z on the terminal's thread). After
+// it, three interleaved repetitions at a load of 17.3 -> 13.7, PostgreSQL on its own cluster with
+// fsync on: errors 0 in every repetition; Load50Z p99 15.9, 12.5 and 22.6 ms on PostgreSQL
+// (run_p99 11-20 ms), and 184.8, 183.9 and 380.7 ms on SQLite, where the commands' own run_p99
+// is 183-231 ms: a bill's numbering and an order's marks wait for the Z's write lock, the
+// engine's one writer, each reset and Z taking 0.44-0.93 s.
+// Now a profile load starts from what the terminal's last load left, a bill's header detail
+// lines are each thread's own and its message boxes open at the windows. Three interleaved
+// repetitions at a load average of 32.7 -> 30.6 (the whole test suite running beside them for a
+// part), PostgreSQL on its own cluster with fsync on: errors 0 in every repetition of every case.
+// Load50Z p99 23.2, 43.0 and 63.2 ms on PostgreSQL (run_p99 17-44 ms) and 264, 311 and 334 ms on
+// SQLite (run_p99 232-286 ms: the Z's write lock, as above), each Z at most 0.52-0.83 s; Load50
+// p99 15.9, 294.9 and 104.5 / 67.4, 31.4 and 17.9 ms (PostgreSQL / SQLite); Load50Page 72.2,
+// 154.9 and 33.7 / 25.4, 19.4 and 76.7 ms; Load50Text 11.7, 89.8 and 43.1 / 21.9, 111.4 and
+// 71.7 ms.
 
 #include "closing/CierreXZ.h"
 #include "closing/PeticionCierre.h"
@@ -339,12 +356,14 @@ struct Servicio
     }
 };
 
-handheld::ComandosPDA comandos(bool &lNif, Servicio &servicio)
+handheld::ComandosPDA comandos(Servicio &servicio)
 {
     handheld::ComandosPDA c;
-    c.cuenta = [&lNif, &servicio](const handheld::CabeceraPDA &h) {
+    // On the workers: each bill's tax-number flag is its own, as at the screen.
+    c.cuenta = [&servicio](const handheld::CabeceraPDA &h) {
         QElapsedTimer t;
         t.start();
+        bool lNif = false;
         auto r = handheld::CuentaRemota(h, lNif);
         servicio.anota(t);
         return r;
@@ -357,6 +376,7 @@ handheld::ComandosPDA comandos(bool &lNif, Servicio &servicio)
         return r;
     };
     c.comandaAparte = true;
+    c.cuentaAparte = true;
     return c;
 }
 
@@ -562,9 +582,8 @@ void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas
         state.SkipWithError("no paged printer");
         return;
     }
-    bool lNif = false;
     Servicio tiempos;
-    handheld::PdaServer server(comandos(lNif, tiempos));
+    handheld::PdaServer server(comandos(tiempos));
     handheld::AjustesPDA a;
     a.permitidos = handheld::LeePermitidos(QStringLiteral("127.0.0.0/8"));
     if (!server.inicia(a)) {

@@ -101,7 +101,8 @@ QString columnasLinea()
         "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
         "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva, "
         "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte, t.ComidaParte, t.BebidaParte, "
-        "t.OtrosParte, t.Dto, t.DtoLinea, t.DtoClub, t.Fk_CodDescuento, t.FpTips");
+        "t.OtrosParte, t.Dto, t.DtoLinea, t.DtoClub, t.Fk_CodDescuento, t.FpTips, "
+        "t.ComidaNetoParte, t.BebidaNetoParte, t.OtrosNetoParte");
 }
 
 QString productosLinea()
@@ -181,6 +182,16 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
             pesos[size_t(k)] = *v;
         }
         l.pesos = pesos;
+    }
+    if (!r.isNull(49)) {
+        std::array<Importe, 3> netas {};
+        for (int k = 0; k < 3; ++k) {
+            auto v = r.importe(49 + k, Importe());
+            if (!v.ok())
+                return v.error();
+            netas[size_t(k)] = *v;
+        }
+        l.netasParte = netas;
     }
     // On a ticket charged less a percentage, or less a club amount of no discount kind, the
     // charge stored each line's amount as charged.

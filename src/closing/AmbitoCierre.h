@@ -61,6 +61,9 @@ struct LineaCierre
     // fractions: a divided table's, for its netting line and its parts; a part's own shares where
     // the split kept them on its line (ComidaParte, BebidaParte, OtrosParte).
     std::optional<std::array<platform::Importe, 3>> pesos;
+    // A part's food, drink and other net of VAT where the split kept them on its line
+    // (ComidaNetoParte, BebidaNetoParte, OtrosNetoParte): what the Z's postings of its slots share.
+    std::optional<std::array<platform::Importe, 3>> netasParte;
     // The line's amount as its ticket charged it (DtoLinea, its share of the ticket's discounts
     // taken off), where the charge stored it: on a ticket less a percentage, or less a club
     // amount of no discount kind.
@@ -108,7 +111,7 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
 QString columnasLinea();
 QString productosLinea();
 QString leeLinea(const platform::RowView &fila, LineaCierre &l);
-constexpr int kColumnasLinea = 49;
+constexpr int kColumnasLinea = 52;
 
 // The lines of the filter, sorted by department, ticket, delivery note and line number, so
 // that each numbered delivery note's lines come together. With `sinAlbaranes` delivery-note lines

@@ -365,6 +365,7 @@ void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe impo
     doc.bebida += p[1];
     doc.otros += p[2];
     doc.importe += importe;
+    doc.netasParte.suma(l.netasParte, !importe.isZero());
 }
 
 Importe importeCobro(
@@ -486,10 +487,13 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
             std::vector<Importe> netos;
             for (int k = 0; k < 5 && !ultima.imp[k].isZero(); ++k)
                 netos.push_back(ultima.imp[k].redondea(2) - tipsDelSlot(ultima, k));
-            // What no line's share holds is other: the hotel takes each posting whole.
+            // What no line's share holds is other: the hotel takes each posting whole. A divided
+            // table's part shares its net slots as the split kept its kinds net of VAT, as its
+            // charge posts them.
             const Importe sinParte = todo.importe - (todo.comida + todo.bebida + todo.otros);
-            partesZ
-                = data::RepartoApuntes(netos, { todo.comida, todo.bebida, todo.otros + sinParte });
+            partesZ = data::RepartoApuntes(netos,
+                todo.netasParte.partes().value_or(
+                    data::PartesDeApunte { todo.comida, todo.bebida, todo.otros + sinParte }));
         }
         if (size_t(n) < partesZ.size()) {
             c.comida = partesZ[size_t(n)][0];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "closing/AmbitoCierre.h"
+#include "data/cobro/RepartoDivision.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -176,6 +177,8 @@ struct DocumentoCierre
 {
     Importe comida, bebida, otros; // each line's shares, adding up to it to the cent
     Importe importe; // the sum of its lines' amounts
+    // A divided table's part: the kinds net of VAT the split kept, which its Z's postings share.
+    data::PartesDeApunteLineas netasParte;
     // The document is read in parts (the waiters of a ticket): how its payment is shared.
     const RepartoDocumento *reparto = nullptr;
 };

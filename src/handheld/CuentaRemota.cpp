@@ -12,6 +12,7 @@
 #include "printing/bill/PreticketLaserCundro.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/PreticketSoloPago.h"
+#include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -45,7 +46,7 @@ EleccionRemota EligeMaquetaRemota(int nImpLineas)
         return { MaquetaRemota::Antiguo, continuo };
     if (terminal::activo(terminal::Param.lTicketComp))
         return { MaquetaRemota::PreTicket, continuo };
-    if (nImpLineas > 0 && terminal::activo(terminal::Param.lLaser))
+    if (nImpLineas > 0 && terminal::activo(terminal::lLaserActual()))
         return { MaquetaRemota::LaserPDA, false };
     if (nImpLineas > 0)
         return { MaquetaRemota::PDA, false };
@@ -111,8 +112,9 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla, bool noImpre
             if (terminal::activo(terminal::Param.lTavon)) {
                 // The club's window may change what the bill reads.
                 lecturas.reset();
+                // A window: on the windows' thread, the bill waiting for it.
                 if (club())
-                    club()(c.departamento, c.mesa);
+                    terminal::enVentanas([&] { club()(c.departamento, c.mesa); });
                 else
                     common::AvisoOpcionNoDisponible(QStringLiteral("frmClub"));
                 leeUnaVez();
@@ -139,7 +141,7 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla, bool noImpre
         qWarning("Cuenta de terminal: %s", qPrintable(laser.error()));
         return out;
     }
-    terminal::Param.lLaser = *laser;
+    terminal::fijaLaser(*laser);
     // The layouts write lines and totals in the currency of the screen's department: the bill
     // takes the frame's, whatever department the screen shows, or none.
     const auto moneda = data::MonedaDpto(c.departamento);

@@ -27,7 +27,9 @@ void EstableceClubRemoto(ClubRemoto club);
 
 // The "T" command. `lNifPantalla` is the sales screen's tax-number flag: switched on by lNif,
 // never off, and handed to the layout; `noImpresion` its no-printing toggle, for the text
-// bill of a paged receipt printer.
+// bill of a paged receipt printer. The currency, numbers, copy flag and printer profile it sets
+// are the calling thread's own (a worker's, away from the screen's), and so is the page-printer
+// switch while a LaserDelHilo lives; the club's window is shown at the windows.
 RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla, bool noImpresion = false);
 
 } // namespace kuz::handheld

@@ -6,6 +6,7 @@
 #include "platform/db/Db.h"
 #include "platform/forms/Modal.h"
 #include "terminal/ConfigFile.h"
+#include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -17,11 +18,11 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QThreadPool>
-#include <QThreadStorage>
 #include <QTimer>
 
 #include <algorithm>
 #include <deque>
+#include <latch>
 #include <map>
 
 namespace kuz::handheld {
@@ -32,6 +33,9 @@ namespace {
 
 const QString kSeccion = QStringLiteral("PDA");
 constexpr int kObreros = 4;
+
+// Closes each worker's database connection on its own thread; the pool then has no task.
+void cierraConexionesObreros(QThreadPool &obreros);
 
 // A value past `maximo` is bounded to it, with a warning: the server multiplies these (a wait in
 // milliseconds, a read buffer of frames), and a product past an int's range would turn a half
@@ -475,6 +479,7 @@ bool PdaServer::inicia(const AjustesPDA &ajustes, QString *error)
     para();
     terminal::nConexionesServidor = 0;
     m_ajustesBD = terminal::ConexionBD().settings();
+    m_parando = false;
     m_obreros = std::make_unique<QThreadPool>();
     // A few, so that one order waiting for a printer or a lock does not hold the others; each
     // keeps its connection for as long as the server runs.
@@ -507,11 +512,14 @@ void PdaServer::para()
 {
     if (!m_hilo)
         return;
+    // A bill waiting for a question at the windows (this thread) gives up before the wait.
+    m_parando = true;
     QMetaObject::invokeMethod(
         m_servidor, [s = m_servidor] { s->para(); }, Qt::BlockingQueuedConnection);
     // The orders under way end first: they answer through the server's object. Their threads go
-    // with the pool, and each one's connection with its thread.
+    // with the pool, each one's connection closed on it first.
     m_obreros->waitForDone();
+    cierraConexionesObreros(*m_obreros);
     m_hilo->quit();
     m_hilo->wait();
     delete m_servidor;
@@ -559,10 +567,26 @@ void PdaServer::ejecuta(const std::shared_ptr<Trabajo> &t)
 
 namespace {
 
-// A worker's connection, opened at its first order. Qt deletes it as the thread finishes, before
-// a wait for the thread returns: a thread_local one would close later, on the thread's way out,
-// while the stop went on to the next database or the process's exit to its statics.
-QThreadStorage<platform::Db *> t_conexion;
+// A worker's connection, opened at its first order and closed as the server stops.
+thread_local std::unique_ptr<platform::Db> t_conexion;
+
+} // namespace
+
+namespace {
+
+void cierraConexionesObreros(QThreadPool &obreros)
+{
+    // One task on each of the pool's threads (each waits until all have started), so that every
+    // connection closes on its own thread while the driver is whole: a thread's own values are
+    // destroyed only after the pool has let it go, at times as late as the program's end.
+    std::latch todas(kObreros);
+    for (int i = 0; i < kObreros; ++i)
+        obreros.start([&todas] {
+            t_conexion.reset();
+            todas.arrive_and_wait();
+        });
+    obreros.waitForDone();
+}
 
 } // namespace
 
@@ -581,8 +605,7 @@ void PdaServer::ejecutaAparte(const std::shared_ptr<Trabajo> &t)
             },
             Qt::QueuedConnection);
     };
-    platform::Db *conexion = t_conexion.localData();
-    if (!conexion || !conexion->isOpen()) {
+    if (!t_conexion || !t_conexion->isOpen()) {
         auto db = std::make_unique<platform::Db>();
         if (const platform::Status st = db->open(m_ajustesBD); !st.ok()) {
             qWarning("Terminal %s: sin conexión para la comanda: %s", qPrintable(t->peer),
@@ -591,10 +614,18 @@ void PdaServer::ejecutaAparte(const std::shared_ptr<Trabajo> &t)
             corre(t, {}, false);
             return;
         }
-        conexion = db.release();
-        t_conexion.setLocalData(conexion); // the closed one before goes
+        t_conexion = std::move(db);
     }
-    terminal::ConexionDelHilo propia(*conexion);
+    terminal::ConexionDelHilo propia(*t_conexion);
+    if (t->letra != u'T') {
+        corre(t, muestra);
+        return;
+    }
+    // The bill's page-printer switch is its own; what it must ask (the club's window, the
+    // printer's retry) is asked at the windows while the server runs.
+    terminal::LaserDelHilo laser;
+    terminal::VentanasDelHilo ventanas(
+        [this, t] { return m_parando.load() || t->cerrada->load(); });
     corre(t, muestra);
 }
 

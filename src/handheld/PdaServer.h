@@ -22,8 +22,8 @@ class QThreadPool;
 // connection's frames run in arrival order, one at a time, while other connections go on (a
 // command may wait in a dialog at the terminal); while a transaction is open on the terminal's
 // connection, or a TicketBAI exchange waits for its reply, the commands run on the terminal's
-// thread wait for it to end (a kitchen order on a worker has a connection of its own, and the
-// database orders its writes). Every arrival goes to the day's log.
+// thread wait for it to end (a kitchen order or a bill on a worker has a connection of its own,
+// and the database orders its writes). Every arrival goes to the day's log.
 namespace kuz::handheld {
 
 // [PDA] of Orbanza.INI, with the port of lPuertoServer.
@@ -66,18 +66,22 @@ struct ComandosPDA
     std::function<RespuestaPDA(const CabeceraPDA &)> comanda; // "C"
     // The kitchen order touches no window and nothing the screen shares: it runs, with its
     // waiter check, on the server's workers, each with a database connection of its own, so a
-    // terminal busy with a close or a Z holds no order. The bill and the charge run on the
-    // terminal's thread: they set state the screen shares (the currency, the loaded printer
-    // profile, the close's flags) and may ask at the screen.
+    // terminal busy with a close or a Z holds no order. The charge runs on the terminal's
+    // thread: its close shares the signer, the cash machine and the close's flags.
     bool comandaAparte = false;
+    // The bill likewise: its document state (the currency, the numbers, the copy flag, the
+    // loaded printer profile, the page-printer switch) is the worker's own, and the club's
+    // window and the printer's retry question are asked at the windows, the bill waiting.
+    bool cuentaAparte = false;
 };
 
 class ServidorPDA;
 
 // Sockets, frames, the allowed list, the bounds and the half frame's wait live on a thread of
 // the server's own, so a busy terminal neither delays a frame's reading nor drops a handheld; a
-// frame's command runs on the thread that made the server, or on a worker (comandaAparte), one
-// at a time per connection and in arrival order, and its "OK" is written as soon as it returns.
+// frame's command runs on the thread that made the server, or on a worker (comandaAparte,
+// cuentaAparte), one at a time per connection and in arrival order, and its "OK" is written as
+// soon as it returns.
 class PdaServer : public QObject
 {
     Q_OBJECT
@@ -110,11 +114,16 @@ private:
     // text on the status bar. Without `conComando` only the connection is handed on, unanswered.
     void corre(const std::shared_ptr<Trabajo> &t,
         const std::function<void(const QString &)> &muestra, bool conComando = true);
-    bool aparte(QChar letra) const { return letra == u'C' && m_comandos.comandaAparte; }
+    bool aparte(QChar letra) const
+    {
+        return (letra == u'C' && m_comandos.comandaAparte)
+            || (letra == u'T' && m_comandos.cuentaAparte);
+    }
 
     ComandosPDA m_comandos;
     platform::ConnectionSettings m_ajustesBD; // the workers' connections'
     std::unique_ptr<QThreadPool> m_obreros;
+    std::atomic<bool> m_parando { false }; // set on the windows' thread as the server stops
     std::unique_ptr<QThread> m_hilo;
     ServidorPDA *m_servidor = nullptr; // lives on m_hilo
     quint16 m_puerto = 0;

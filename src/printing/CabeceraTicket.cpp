@@ -223,7 +223,7 @@ private:
 void bloqueEmpresa(SalidaEmpresa &s, DispositivoPagina *d, const PeticionCabecera &p)
 {
     const bool dibujo = s.enPagina();
-    const bool laser = terminal::activo(terminal::Param.lLaser);
+    const bool laser = terminal::activo(terminal::lLaserActual());
     const auto cifYDireccion = [&](const QString &cif) {
         s.linea(cif + terminal::cNIF);
         s.direccion();
@@ -385,7 +385,7 @@ void DibujaDetalleCabecera(DispositivoPagina &dispositivo)
 Status EscribeCabecera(TrabajoTexto &trabajo, PeticionCabecera &peticion)
 {
     DispositivoPagina *d = nullptr;
-    if (terminal::activo(terminal::Param.lLaser)) {
+    if (terminal::activo(terminal::lLaserActual())) {
         d = ObjImpresion.get();
         if (!d)
             return Status::failure(QStringLiteral("No hay ninguna impresora de página abierta"));
@@ -436,7 +436,7 @@ Status EscribeCabecera(TrabajoTexto &trabajo, PeticionCabecera &peticion)
 Status DibujaCabeceraLaser(DispositivoPagina &dispositivo, PeticionCabecera &peticion)
 {
     DispositivoPagina &d = dispositivo;
-    const bool laser = terminal::activo(terminal::Param.lLaser);
+    const bool laser = terminal::activo(terminal::lLaserActual());
     if (laser) {
         nMargenSuperior = terminal::Param.nCabecera;
         nMargenIzquierdo = terminal::Param.nMargenIzq;

@@ -32,9 +32,10 @@ struct DatosCliente
 // them.
 inline DatosCliente clienteTicket;
 
-// The detail lines of the last department loaded, already evaluated (they may carry printer
-// codes); kept between calls.
-inline std::array<QString, 6> cDetalleCabecera;
+// The detail lines of the last department loaded on the calling thread, already evaluated (they
+// may carry printer codes); kept between calls. A handheld's bill on a worker loads its own, so
+// the screen's bill of another department never prints or loses them halfway.
+inline thread_local std::array<QString, 6> cDetalleCabecera;
 
 // Loads the six detail lines of `idDepartamento` when it prints them (true). A department that
 // does not print them empties them (false); an unknown one leaves them as they are (false).

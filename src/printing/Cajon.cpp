@@ -202,10 +202,10 @@ Status AbreCajonDpto(LlamadorCajon llamador, int idDepartamento, int idCodFormaP
 {
     // Later prints read the flag as the drawer left it, whatever road it took.
     const auto laser = data::DptoTieneImpLaser(idDepartamento);
-    terminal::Param.lLaser = laser.ok() ? *laser : QString();
+    terminal::fijaLaser(laser.ok() ? *laser : QString());
     if (terminal::Param.lVisor != u"0")
         return CajonSerie(idDepartamento);
-    if (terminal::Param.lLaser != u"1")
+    if (terminal::lLaserActual() != u"1")
         return porImpresora(llamador, idDepartamento, idCodFormaPago);
     return porImpresoraPaginas(llamador, idDepartamento, idCodFormaPago);
 }

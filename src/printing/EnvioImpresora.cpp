@@ -6,6 +6,7 @@
 #include "printing/Codificacion.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/ProgramasExternos.h"
+#include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -27,7 +28,7 @@ const QString kNoDisponible = QStringLiteral("Impresora no disponible...");
 
 void avisoNoDisponible()
 {
-    Modal::msgBox(kNoDisponible, QStringLiteral("Error"), QMessageBox::Critical);
+    terminal::msgBoxTerminal(kNoDisponible, QStringLiteral("Error"), QMessageBox::Critical);
 }
 
 // The bytes of a print file for `impresora`, after the notice that says why not: the printer
@@ -97,13 +98,13 @@ QByteArray esc(const char *dos, char n)
 
 void AvisoLecturaFichero(const QString &ruta)
 {
-    Modal::msgBox(QStringLiteral("No se puede leer el fichero de impresión ") + ruta,
+    terminal::msgBoxTerminal(QStringLiteral("No se puede leer el fichero de impresión ") + ruta,
         QStringLiteral("Error"), QMessageBox::Critical);
 }
 
 void AvisoTrabajoRechazado(const QString &impresora, const QString &motivo)
 {
-    Modal::msgBox(
+    terminal::msgBoxTerminal(
         QStringLiteral("La impresora %1 no ha aceptado el trabajo: %2").arg(impresora, motivo),
         QStringLiteral("Error"), QMessageBox::Critical);
 }
@@ -234,7 +235,7 @@ Paginado PaginadoActual()
 {
     Paginado p;
     p.l5000 = terminal::Param.l5000 != u"0";
-    p.lLaser = terminal::Param.lLaser == u"1";
+    p.lLaser = terminal::lLaserActual() == u"1";
     p.lCaracLaser = terminal::Param.lCaracLaser == u"1";
     p.lLeeDeTemporal = terminal::lLeeDeTemporal;
     p.nImpLineas = Perfil.nImpLineas;

@@ -10,7 +10,10 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QScopeGuard>
 #include <QSqlRecord>
+
+#include <mutex>
 
 namespace kuz::printing {
 
@@ -127,10 +130,46 @@ Result<bool> aplica(const QSqlRecord &fila, int predeterminada, int idDpto)
     return true;
 }
 
+// The profile the last load left, whichever thread made it, and its printer string: the one the
+// terminal had before its bills printed on more than one thread. `vez` counts the loads.
+struct UltimaCarga
+{
+    std::mutex m;
+    PerfilImpresora perfil;
+    QString impresora;
+    quint64 vez = 0;
+};
+
+UltimaCarga &ultima()
+{
+    static UltimaCarga u;
+    return u;
+}
+
+// The load this thread's profile comes from: while no other thread has loaded since, the profile
+// is this thread's own, as its prints left it.
+thread_local quint64 t_vez = 0;
+
 } // namespace
 
 Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora)
 {
+    UltimaCarga &u = ultima();
+    {
+        const std::lock_guard l(u.m);
+        if (t_vez != u.vez) {
+            Perfil = u.perfil;
+            cImpresoraCargada = u.impresora;
+            t_vez = u.vez;
+        }
+    }
+    // What the load leaves, loaded in whole or in part, is what the next one starts from.
+    const auto deja = qScopeGuard([&] {
+        const std::lock_guard l(u.m);
+        u.perfil = Perfil;
+        u.impresora = cImpresoraCargada;
+        t_vez = ++u.vez;
+    });
     const QString columnas = QString::fromUtf8(kColumnas);
     int predeterminada = 0;
     Result<std::optional<QSqlRecord>> fila = std::optional<QSqlRecord>();
@@ -177,6 +216,11 @@ void ReiniciaPerfilImpresora()
 {
     Perfil = PerfilImpresora();
     cImpresoraCargada.clear();
+    UltimaCarga &u = ultima();
+    const std::lock_guard l(u.m);
+    u.perfil = PerfilImpresora();
+    u.impresora.clear();
+    t_vez = ++u.vez;
 }
 
 } // namespace kuz::printing

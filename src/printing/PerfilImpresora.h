@@ -28,11 +28,14 @@ struct PerfilImpresora
     QString cImpLogoPieTicket;
 };
 
-// The current profile: empty until the first load, kept by a failed one.
-inline PerfilImpresora Perfil;
+// The current profile of the calling thread (a handheld's bill on a worker prints with its own,
+// so a load elsewhere never changes it mid-print): empty until the first load. A load starts
+// from the profile the terminal's last load left, whichever thread made it, so a failed one
+// keeps that alike on every thread.
+inline thread_local PerfilImpresora Perfil;
 // The printer string of the last load, so its code page can be found; empty when the load took
 // a default-printer row (the text then goes to the default printer).
-inline QString cImpresoraCargada;
+inline thread_local QString cImpresoraCargada;
 
 // Loads the profile of `impresora` ("device;port") in department `idCodigoImpresora`, or with
 // lImpresoraPred "1" the default-printer row (901 with lTipoFormato "1", else 900). True when
@@ -46,7 +49,7 @@ QString CodigoPaginaCargada();
 // Text for the printer of the last load: ConvierteOem in that printer's code page.
 QByteArray ConvierteOem(QString &texto);
 
-// Tests and start-up: back to the empty profile.
+// Tests and start-up: back to the empty profile, the calling thread's and the last loaded.
 void ReiniciaPerfilImpresora();
 inline const terminal::Reinicio reinicioPerfilImpresora {
     QStringLiteral("printing/PerfilImpresora"), &ReiniciaPerfilImpresora

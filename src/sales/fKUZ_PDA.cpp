@@ -8,6 +8,9 @@
 #include "sales/fKUZ.h"
 #include "terminal/Globals.h"
 
+#include <atomic>
+#include <memory>
+
 namespace kuz::sales {
 
 void fKUZ::IniciaServidorPDA()
@@ -20,14 +23,24 @@ void fKUZ::IniciaServidorPDA()
     }
     handheld::ComandosPDA comandos;
     comandos.muestraComando = [this](const QString &texto) { StatusBar1->setTexto(1, texto); };
-    comandos.cuenta = [this](const handheld::CabeceraPDA &c) {
-        return handheld::CuentaRemota(c, lNif, btnNoImpresion->value());
+    // The bill runs on the server's workers: it reads the no-printing toggle through a copy the
+    // toggle keeps, and its tax-number flag is its own, handed to the screen's once switched on.
+    auto noImpresion = std::make_shared<std::atomic<bool>>(btnNoImpresion->value());
+    comandos.cuenta = [this, noImpresion](const handheld::CabeceraPDA &c) {
+        bool nif = false;
+        handheld::RespuestaPDA r = handheld::CuentaRemota(c, nif, noImpresion->load());
+        if (nif)
+            QMetaObject::invokeMethod(this, [this] { lNif = true; }, Qt::QueuedConnection);
+        return r;
     };
+    comandos.cuentaAparte = true;
     comandos.cobro
         = [](const QString &, const handheld::CobroPDA &c) { return handheld::CobroRemoto(c); };
     comandos.comanda = [](const handheld::CabeceraPDA &c) { return handheld::ComandaRemota(c); };
     comandos.comandaAparte = true;
     auto *s = new handheld::PdaServer(std::move(comandos), this);
+    connect(btnNoImpresion, &QAbstractButton::toggled, s,
+        [noImpresion](bool activo) { noImpresion->store(activo); });
     const handheld::AjustesPDA ajustes = handheld::AjustesPDA::actuales();
     QString error;
     const bool puertoValido = ajustes.puerto != 0;

@@ -273,7 +273,6 @@ bool fKUZ::precioReserva(
 bool fKUZ::contextoReserva(data::LineaTira &linea, int &secuencia)
 {
     const int dpto = linea.departamento;
-    const QString &mesa = linea.mesa;
     if (Data1->isEmpty() || Data1->currentRow() < 0) {
         secuencia = 1;
         auto servicio = data::AnadeServicioDpto(dpto);
@@ -324,10 +323,8 @@ bool fKUZ::contextoReserva(data::LineaTira &linea, int &secuencia)
     }
 
     Data1->moveLast();
-    auto numero = data::secuenciaReserva(terminal::ConexionBD(), dpto, mesa);
-    if (falla(numero))
-        return false;
-    secuencia = *numero;
+    // Numbered by the booking's held step, from the lines it reads and locks.
+    secuencia = data::kSecuenciaDeLaMesa;
     linea.comensales = Data1->value(QStringLiteral("Comensales")).toInt();
     linea.nTiquet = Data1->value(QStringLiteral("N_Tiquet")).toInt();
     const QVariant edo = Data1->value(QStringLiteral("Edo"));

@@ -1,12 +1,17 @@
 #include "terminal/Enlaces.h"
 
+#include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QThread>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace kuz::terminal {
 
@@ -25,20 +30,90 @@ bool hiloDeVentanas()
     return !app || QThread::currentThread() == app->thread();
 }
 
+thread_local VentanasDelHilo *t_ventanas = nullptr;
+
 } // namespace
+
+VentanasDelHilo::VentanasDelHilo(std::function<bool()> parado)
+    : m_parado(std::move(parado))
+    , m_anterior(std::exchange(t_ventanas, this))
+{ }
+
+VentanasDelHilo::~VentanasDelHilo()
+{
+    t_ventanas = m_anterior;
+}
+
+bool enVentanas(const std::function<void()> &f)
+{
+    if (hiloDeVentanas()) {
+        f();
+        return true;
+    }
+    if (!t_ventanas)
+        return false;
+    struct Espera
+    {
+        std::mutex m;
+        std::condition_variable cv;
+        bool empezado = false;
+        bool abandonado = false;
+        bool hecho = false;
+    };
+    // Shared with the call: a worker that gives up before it starts leaves it to do nothing.
+    auto espera = std::make_shared<Espera>();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [espera, f] {
+            {
+                const std::lock_guard l(espera->m);
+                if (espera->abandonado)
+                    return;
+                espera->empezado = true;
+            }
+            f();
+            const std::lock_guard l(espera->m);
+            espera->hecho = true;
+            espera->cv.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock l(espera->m);
+    // The windows' thread may be the one stopping the server: a call not yet started gives way
+    // to it; one under way (it reads this thread's values) is awaited.
+    while (!espera->cv.wait_for(l, std::chrono::milliseconds(20), [&] { return espera->hecho; }))
+        if (!espera->empezado && t_ventanas->m_parado && t_ventanas->m_parado()) {
+            espera->abandonado = true;
+            return false;
+        }
+    return true;
+}
 
 void avisoTerminal(const QString &mensaje, const QString &titulo, const QString &icono)
 {
-    if (enlacesTerminal().aviso && hiloDeVentanas())
-        enlacesTerminal().aviso(mensaje, titulo, icono);
-    else
-        qWarning().noquote() << titulo << ":" << mensaje;
+    if (enlacesTerminal().aviso && (hiloDeVentanas() || t_ventanas)) {
+        const auto aviso = enlacesTerminal().aviso;
+        if (enVentanas([&] { aviso(mensaje, titulo, icono); }))
+            return;
+    }
+    qWarning().noquote() << titulo << ":" << mensaje;
+}
+
+int msgBoxTerminal(const QString &texto, const QString &titulo, QMessageBox::Icon icono)
+{
+    int respuesta = 0;
+    if (!enVentanas([&] { respuesta = platform::Modal::msgBox(texto, titulo, icono); }))
+        qWarning().noquote() << titulo << ":" << texto;
+    return respuesta;
 }
 
 int preguntaTerminal(const QString &mensaje, int nIcono, const QString &titulo)
 {
-    if (enlacesTerminal().pregunta && hiloDeVentanas())
-        return enlacesTerminal().pregunta(mensaje, nIcono, titulo);
+    if (enlacesTerminal().pregunta && (hiloDeVentanas() || t_ventanas)) {
+        const auto pregunta = enlacesTerminal().pregunta;
+        int respuesta = 0;
+        if (enVentanas([&] { respuesta = pregunta(mensaje, nIcono, titulo); }))
+            return respuesta;
+    }
     qWarning().noquote() << titulo << ":" << mensaje << "(sin respuesta: cancelado)";
     RespuestaMensaje = 0;
     return 0;

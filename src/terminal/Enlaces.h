@@ -2,6 +2,7 @@
 
 #include "terminal/Reinicios.h"
 
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
@@ -45,5 +46,33 @@ void PublicaTurnoVentas(const QString &turno);
 QString TurnoVentasPublicado();
 inline const Reinicio reinicioTurnoVentas { QStringLiteral("terminal/TurnoVentas"),
     [] { PublicaTurnoVentas(QString()); } };
+
+// A message box (platform::Modal::msgBox) at the windows: there and then on their thread, from a
+// worker's bill through its VentanasDelHilo, the bill waiting; only logged from a thread that can
+// reach neither (no box can open there). Its answer, or 0 when it was not shown.
+int msgBoxTerminal(
+    const QString &texto, const QString &titulo, QMessageBox::Icon icono = QMessageBox::NoIcon);
+
+// While one lives on a thread other than the windows' (a handheld's bill on a worker), that
+// thread's notices and questions are shown at the windows, the thread waiting for them; once
+// `parado` says so it waits no more and a question counts as cancelled.
+class VentanasDelHilo
+{
+public:
+    explicit VentanasDelHilo(std::function<bool()> parado);
+    ~VentanasDelHilo();
+    VentanasDelHilo(const VentanasDelHilo &) = delete;
+    VentanasDelHilo &operator=(const VentanasDelHilo &) = delete;
+
+private:
+    std::function<bool()> m_parado;
+    VentanasDelHilo *m_anterior;
+    friend bool enVentanas(const std::function<void()> &f);
+};
+
+// Runs `f` on the windows' thread and waits for it: there and then on that thread, through the
+// VentanasDelHilo of a worker. False, with `f` not run or its end not awaited, from a thread
+// without one or once it is stopped.
+bool enVentanas(const std::function<void()> &f);
 
 } // namespace kuz::terminal

@@ -30,7 +30,9 @@ inline int nCamareroAutoriza = 0;
 // products) as a lookup, which then shows its picker layout. The windows name it either way.
 inline int lRecargaPaneles = 0;
 inline int &lModoConsulta = lRecargaPaneles;
-inline QString cMonedaDpto; // currency of the current department
+// The document state below is each thread's own: a handheld's bill printed on a worker of the
+// handheld server sets and reads its copy, never the screen's.
+inline thread_local QString cMonedaDpto; // currency of the current department
 inline bool lAllIncDpto = false;
 inline int nColorFondo = 0, nColorTexto = 0, nColorTerc = 0;
 // The floor-plan designer's editing mode ("Nuevo" or "Restaurar"), the element counter its
@@ -53,26 +55,26 @@ inline int nConexionesServidor = 0;
 inline bool lEsAlbaran = false;
 // The document being closed or printed: its ticket and delivery-note numbers (0 for the kind it
 // is not), the delivery-note number a bill print or close took, and its series.
-inline int nTiquetActual = 0;
-inline int nAlbaranActual = 0;
-inline int nAlbaran = 0;
-inline QString cSerieTicket;
+inline thread_local int nTiquetActual = 0;
+inline thread_local int nAlbaranActual = 0;
+inline thread_local int nAlbaran = 0;
+inline thread_local QString cSerieTicket;
 // A table close is printing from the table's staging copy: the bills read and mark it, and
 // the paged send selects the slip station.
-inline bool lLeeDeTemporal = false;
+inline thread_local bool lLeeDeTemporal = false;
 // The bill is being split among the diners; a close ends it.
 inline bool lCuentaDividida = false;
 // The total of the last charge the charging window closed.
 inline platform::Importe nTotalCobroEfectivo;
 // The sales screen's invoice command is printing the bill (1), and the bill is a copy.
-inline int nPideFactura = 0;
-inline bool lCopiaPreticket = false;
+inline thread_local int nPideFactura = 0;
+inline thread_local bool lCopiaPreticket = false;
 // The customer chosen for the ticket (Clientes.Idcliente), 0 for none.
-inline int nIdClienteTicket = 0;
+inline thread_local int nIdClienteTicket = 0;
 // The room being charged is on an all-inclusive plan ("S"), and a subscriber's discount was
 // applied to the table (a free menu): both shown on the bill's foot.
-inline QString cHabitacionAllInc;
-inline bool lDtoAbonadoAplicado = false;
+inline thread_local QString cHabitacionAllInc;
+inline thread_local bool lDtoAbonadoAplicado = false;
 
 // TicketBAI signing settings (the TicketBai row, read when the sales screen is built).
 inline QString cTBAIServidor, cTBAIPuerto, cTBAIRazon, cTBAINif, cTBAINombreSoftware,

@@ -1,8 +1,37 @@
 #include "terminal/TerminalParams.h"
 
+#include <utility>
+
 namespace kuz::terminal {
 
 TerminalParams Param;
+
+namespace {
+
+thread_local QString *t_laser = nullptr;
+
+} // namespace
+
+const QString &lLaserActual()
+{
+    return t_laser ? *t_laser : Param.lLaser;
+}
+
+void fijaLaser(const QString &valor)
+{
+    (t_laser ? *t_laser : Param.lLaser) = valor;
+}
+
+LaserDelHilo::LaserDelHilo()
+{
+    // Empty until the bill sets it from its department: the screen's value is not read here.
+    t_laser = new QString;
+}
+
+LaserDelHilo::~LaserDelHilo()
+{
+    delete std::exchange(t_laser, nullptr);
+}
 
 const std::vector<ParamDef> &terminalParamCatalogue()
 {

@@ -64,4 +64,18 @@ bool isSecretParam(const QString &key);
 
 extern TerminalParams Param;
 
+// The page-printer switch a print reads: while a LaserDelHilo lives on the calling thread (a
+// handheld's bill on a worker), that thread's own, else Param.lLaser.
+const QString &lLaserActual();
+// Sets it where lLaserActual reads it.
+void fijaLaser(const QString &valor);
+class LaserDelHilo
+{
+public:
+    LaserDelHilo();
+    ~LaserDelHilo();
+    LaserDelHilo(const LaserDelHilo &) = delete;
+    LaserDelHilo &operator=(const LaserDelHilo &) = delete;
+};
+
 } // namespace kuz::terminal

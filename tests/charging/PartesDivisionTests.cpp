@@ -1,10 +1,13 @@
 // A divided table's parts carry what the split gave them everywhere: the discounts their bills
-// show add up to the table's, a modified part's Veri*factu record declares the base the part
-// kept, and posted net of VAT the parts add up to the table's own net posting, kind by kind.
+// show add up to the table's, a modified part's Veri*factu record and TicketBAI document declare
+// the base the part kept, however many times it is modified, and posted net of VAT the parts add
+// up to the table's own net posting, kind by kind, at the charge, at the Z and when modified.
 #include "charging/DivisionCuenta.h"
 #include "charging/MesaDemo31.h"
+#include "closing/CierreXZ.h"
 #include "printing/bill/DatosPreticket.h"
 #include "printing/bill/SeccionLineas.h"
+#include "support/FirmanteTBAIFalso.h"
 #include "support/MiddlewareVerifactuFalso.h"
 
 #include <QXmlStreamReader>
@@ -56,23 +59,79 @@ protected:
                     .arg(eur(importe).toString(2).replace(u',', u'.'), QLatin1String(dto)));
     }
 
-    // The food, drink and other of the postings of the documents table `mesa` closed into.
-    data::PartesDeApunte apuntado(const QString &mesa)
+    // The documents table `mesa` closed into.
+    std::set<int> documentos(const QString &mesa)
     {
-        std::set<int> documentos;
+        std::set<int> d;
         auto r = db().query(
             QStringLiteral("SELECT DISTINCT N_Tiquet FROM Tira WHERE Mesa = ?"), { mesa });
         EXPECT_TRUE(r.ok()) << t(r.error());
         for (const QSqlRecord &f : r.valueOr({}))
-            documentos.insert(f.value(0).toInt());
+            d.insert(f.value(0).toInt());
+        return d;
+    }
+
+    // The food, drink and other of the postings from the `desde`-th on of `documentos`.
+    data::PartesDeApunte apuntado(const std::set<int> &documentos, qsizetype desde)
+    {
         data::PartesDeApunte p {};
-        for (const QString &a : enlace->apuntes) {
+        for (const QString &a : enlace->apuntes.mid(desde)) {
             const QStringList c = a.split(u'|');
             if (documentos.count(c.value(9).toInt()))
                 for (int k = 0; k < 3; ++k)
                     p[size_t(k)] += eur(qPrintable(c.value(6 + k)));
         }
         return p;
+    }
+
+    // The Z of the restaurant, every question answered yes.
+    void cierraZ()
+    {
+        closing::PeticionCierre p;
+        p.z = true;
+        p.departamento = 1;
+        p.dptoCierre = 1;
+        p.camarero = 1;
+        p.idKuz = QStringLiteral("1");
+        p.destino = QStringLiteral("Impresora Tickets");
+        closing::EntornoCierre entorno;
+        entorno.avisos.aviso = [](const QString &, const QString &) {};
+        entorno.avisos.pregunta = [](const QString &, const QString &) { return true; };
+        entorno.avisos.muestra = [](const QString &) {};
+        entorno.totalesDia = [] { return false; };
+        EXPECT_EQ(closing::ejecutaCierre(db(), p, entorno), closing::FinCierre::Hecho);
+    }
+
+    // TicketBAI on, signing with a fake signer, Veri*factu off.
+    void conTicketBai()
+    {
+        Param.lActivadoConexionVeriFactu = 0;
+        firmante = std::make_unique<test::FirmanteTBAIFalso>();
+        Param.lActivadoConexionTicketBAI = 1;
+        Param.lTimeOutTBAI = 2000;
+        Param.lTimeOutRespuestaTBAI = 1500;
+        sql(QStringLiteral(
+            "DELETE FROM TicketBai; INSERT INTO TicketBai (SERVIDOR, PUERTO, RAZON, NIF, "
+            "NOMBRE_SOFTWARE, VERSION_SOFTWARE, LICENCIA_TBAI, NUMERO_SERIE, GRABA_XML, "
+            "NIF_SOFTWARE, INDEX_CERTIFICADO, MODO_TEST, ENVIA_SERIE_FACTURA, ACTIVADO, "
+            "ENVIA_HACIENDA, URL_QR, URL_QR_TEST) VALUES ('127.0.0.1', '%1', 'Restaurante "
+            "Demo S.L.', 'B00000000', 'KUZ TPV', '3.0', 'TBAIGI0000000000', 'KUZ0001', 0, "
+            "'B11111111', '1', 0, 1, 1, 1, 'https://tbai.egoitza.gipuzkoa.eus/qr/', "
+            "'https://tbai.prep.gipuzkoa.eus/qr/')")
+                .arg(firmante->puerto()));
+    }
+
+    // The bases of the documents signed for the tax office from the `desde`-th request on.
+    std::vector<Importe> firmadas(size_t desde) const
+    {
+        std::vector<Importe> bases;
+        for (size_t i = desde; i < firmante->peticiones.size(); ++i)
+            if (firmante->peticiones[i].comando == u"SIGN")
+                bases.push_back(
+                    Importe::fromText(test::elementoTBAI(firmante->peticiones[i].documento,
+                                          QStringLiteral("BaseImponible")))
+                        .valueOr(Importe()));
+        return bases;
     }
 
     // The bases the tax agency received in the records from the `desde`-th on.
@@ -90,6 +149,7 @@ protected:
     }
 
     std::unique_ptr<test::MiddlewareVerifactuFalso> verifactu;
+    std::unique_ptr<test::FirmanteTBAIFalso> firmante;
 };
 
 QString kinds(const data::PartesDeApunte &p)
@@ -97,11 +157,21 @@ QString kinds(const data::PartesDeApunte &p)
     return p[0].toString() + u'|' + p[1].toString() + u'|' + p[2].toString();
 }
 
+// How a case's parts are paid again once charged.
+enum class Otra {
+    Ninguna,
+    Edicion, // the browser's edit with its fiscal steps, Veri*factu on
+    SinFiscal, // the hidden key's modification, no tax link on
+    TicketBai, // the browser's edit with its fiscal steps, TicketBAI on
+};
+
 // Each table is split with its twin charged whole by Visa beside it, each part paid its share by
-// Visa and then paid again from the browser's edit with its fiscal steps. 10,00 (7,80 + 2,20) in
-// three posts 7,09 | 1,99 net of the dish, not 7,10 | 1,99 (each part's base shared over its own
-// kinds) against the twin's 7,09 | 2,00; its first part's record declares 3,03, the base it kept,
-// not the 3,04 its 3,34 gives; less 10 % (1,00) its bills show 0,34 + 0,33 + 0,33, not 0,33
+// Visa and then paid again, twice for the first. 10,00 (7,80 + 2,20) in three posts 7,09 | 1,99
+// net of the dish, not 7,10 | 1,99 (each part's base shared over its own kinds) against the
+// twin's 7,09 | 2,00, and so do the parts' new documents, by the edit or the hidden key (not
+// 0,00 | 0,00 | 9,09 of other), and the Z's postings of parts the charge does not post; its first
+// part's record and signed document declare 3,03, the base it kept, not the 3,04 its 3,34 gives,
+// also when modified a second time; less 10 % (1,00) its bills show 0,34 + 0,33 + 0,33, not 0,33
 // three times. A handheld's charge posts the parts as the window does.
 TEST_P(PartesDivision, APartCarriesItsStoredSharesOnItsBillItsRecordAndItsPostings)
 {
@@ -111,18 +181,38 @@ TEST_P(PartesDivision, APartCarriesItsStoredSharesOnItsBillItsRecordAndItsPostin
         const char *mesa, *gemela;
         const char *plato, *agua, *dto;
         int partes;
-        bool handheld = false; // the parts charged from a handheld, and not paid again
+        Otra otra = Otra::Edicion;
+        bool handheld = false; // the parts charged from a handheld
+        bool porLaZ = false; // Visa posted by the Z (lCheckFront), not by the charge
     } casos[] = {
         { "10,00 in 3", "41", "51", "7,80", "2,20", "0", 3 },
         { "30,00 less 10 % in 2", "42", "52", "20,00", "10,00", "10", 2 },
         { "0,10 + 0,20 in 2", "43", "53", "0,10", "0,20", "0", 2 },
         { "10,00 less 10 % in 3", "44", "54", "7,80", "2,20", "10", 3 },
-        { "10,00 in 3 from a handheld", "45", "55", "7,80", "2,20", "0", 3, true },
+        { "10,00 in 3 from a handheld", "45", "55", "7,80", "2,20", "0", 3, Otra::Ninguna, true },
+        { "10,00 in 3 by the hidden key", "46", "56", "7,80", "2,20", "0", 3, Otra::SinFiscal },
+        { "10,00 less 10 % in 3 by the hidden key", "47", "57", "7,80", "2,20", "10", 3,
+            Otra::SinFiscal },
+        { "10,00 in 3 with TicketBAI", "48", "58", "7,80", "2,20", "0", 3, Otra::TicketBai },
+        { "10,00 in 3 posted by the Z", "61", "71", "7,80", "2,20", "0", 3, Otra::Ninguna, false,
+            true },
+        { "10,00 less 10 % in 3 posted by the Z", "62", "72", "7,80", "2,20", "10", 3,
+            Otra::Ninguna, false, true },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
         const QString mesa = QString::fromLatin1(c.mesa);
         const QString gemela = QString::fromLatin1(c.gemela);
+        Param.lActivadoConexionVeriFactu = c.otra == Otra::Edicion || c.handheld ? 1 : 0;
+        Param.lActivadoConexionTicketBAI = 0;
+        if (c.otra == Otra::TicketBai)
+            conTicketBai();
+        Param.lCheckFront = QLatin1String(c.porLaZ ? "1" : "0");
+        sql(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = %1 WHERE IdDepartamento = 1 AND "
+                           "IdCodFormaPago = 2")
+                .arg(c.porLaZ ? 1 : 0));
+        // The case's own postings: the documents' numbers of another series recur.
+        const qsizetype inicio = enlace->apuntes.size();
         reserva(mesa, c.plato, c.agua, c.dto);
         reserva(gemela, c.plato, c.agua, c.dto);
         cobraVentana({ { "2", "" } }, gemela, eur(c.dto));
@@ -165,31 +255,63 @@ TEST_P(PartesDivision, APartCarriesItsStoredSharesOnItsBillItsRecordAndItsPostin
         const data::ResultadoCierre cierre
             = CierraDivision(db(), *d, QStringLiteral("Tarde"), false, QStringLiteral("1"));
         ASSERT_EQ(cierre.tipo, data::ResultadoCierre::Cerrado) << t(cierre.error);
+        sql(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 0 WHERE IdDepartamento = 1 AND "
+                           "IdCodFormaPago = 2"));
 
-        // Posted net, kind by kind, as the table charged whole.
-        data::PartesDeApunte partes {};
-        for (const QString &parte : d->codigos) {
-            const data::PartesDeApunte p = apuntado(parte);
-            for (size_t k = 0; k < 3; ++k)
-                partes[k] += p[k];
+        // Posted net, kind by kind, as the table charged whole: at the charge, or by the Z.
+        std::set<int> partes;
+        for (const QString &parte : d->codigos)
+            partes.merge(documentos(parte));
+        const std::set<int> suya = documentos(gemela);
+        if (c.porLaZ) {
+            const qsizetype antes = enlace->apuntes.size();
+            cierraZ();
+            EXPECT_EQ(t(kinds(apuntado(partes, antes))), t(kinds(apuntado(suya, antes))));
+            EXPECT_NE(t(kinds(apuntado(suya, antes))), "0,00|0,00|0,00");
+            continue;
         }
-        EXPECT_EQ(t(kinds(partes)), t(kinds(apuntado(gemela))));
+        EXPECT_EQ(t(kinds(apuntado(partes, inicio))), t(kinds(apuntado(suya, inicio))));
+        if (c.otra == Otra::Ninguna)
+            continue;
 
-        // Paid again with the fiscal steps, each part declares the base it kept.
-        for (size_t i = 0; i < size_t(c.partes) && !c.handheld; ++i) {
-            const QString parte = d->codigos[int(i)];
-            SCOPED_TRACE(t(parte));
+        // Paid again, each part declares the base it kept, and its new document posts its kinds;
+        // the first part a second time too.
+        for (size_t i = 0; i < size_t(c.partes) + 1; ++i) {
+            const size_t n = i < size_t(c.partes) ? i : 0;
+            const QString parte = d->codigos[int(n)];
+            SCOPED_TRACE(t(parte + (i == n ? QString() : QStringLiteral(" again"))));
             const qsizetype desde = verifactu->registros().size();
-            PeticionAnulacion p = peticionEn(db(), cobradoEn(db(), 1, parte));
-            p.desdeEdicion = true;
+            const size_t firmas = firmante ? firmante->peticiones.size() : 0;
+            // The part's document standing: its last one.
+            auto ultimo = db().first(QStringLiteral("SELECT Departamento, SerieTicket, N_Tiquet, "
+                                                    "Albaran FROM Tira WHERE Mesa = ? AND "
+                                                    "Unidades > 0 ORDER BY ID DESC"),
+                { parte });
+            ASSERT_TRUE(ultimo.ok() && ultimo->has_value());
+            PeticionAnulacion p = peticionEn(db(), data::ClaveDocumento::de(**ultimo));
+            p.desdeEdicion = c.otra != Otra::SinFiscal;
             FiscalModificacion fiscal;
-            const ResultadoModificacion m = modificaCon(
-                std::move(p), { { "2", qPrintable(d->repartos[i].total.toString()) } }, &fiscal);
+            const ResultadoModificacion m = modificaCon(std::move(p),
+                { { "2", qPrintable(d->repartos[n].total.toString()) } },
+                c.otra == Otra::SinFiscal ? nullptr : &fiscal);
             ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
             for (const auto &a : fiscal.avisosVerifactu)
                 ADD_FAILURE() << t(a.mensaje);
-            EXPECT_EQ(t(declarada(desde).toString()), t(d->repartos[i].base.toString()));
+            if (c.otra == Otra::Edicion) {
+                EXPECT_EQ(t(declarada(desde).toString()), t(d->repartos[n].base.toString()));
+            }
+            if (c.otra == Otra::TicketBai) {
+                // The credit note undoes the base the part declared, the new document its own.
+                const std::vector<Importe> bases = firmadas(firmas);
+                ASSERT_EQ(bases.size(), 2u);
+                EXPECT_EQ(t(bases[0].abs().toString()), t(d->repartos[n].base.toString()));
+                EXPECT_EQ(t(bases[1].toString()), t(d->repartos[n].base.toString()));
+            }
         }
+        std::set<int> modificadas;
+        for (const QString &parte : d->codigos)
+            modificadas.merge(documentos(parte));
+        EXPECT_EQ(t(kinds(apuntado(modificadas, inicio))), t(kinds(apuntado(suya, inicio))));
     }
 }
 

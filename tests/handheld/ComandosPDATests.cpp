@@ -10,7 +10,9 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/ColaComandas.h"
+#include "printing/PerfilImpresora.h"
 #include "support/ClientePDA.h"
+#include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/ProgramaAnota.h"
 #include "support/TestEnvironment.h"
@@ -28,6 +30,8 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -833,6 +837,98 @@ TEST_P(ComandosPDATest, AHandheldsBillThatFailsGetsNoAnswer)
         EXPECT_EQ(filas("SELECT COUNT(*) FROM OperacionesErrores"), errores + c.erroresNuevos);
         EXPECT_EQ(filas("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '7' AND N_Tiquet <> 0"),
             c.fallo == 2 ? 3 : 0);
+    }
+}
+
+// A printer taken away between two handheld bills, on a server whose workers are new: the
+// second bill is met as the screen's bill meets it, whichever thread runs it. The profile the
+// first bill loaded stays (the printer's row gone: the bill prints with it, "OK"); a department
+// with no printer prints nothing and is not answered. Every notice opens at the windows.
+TEST_P(ComandosPDATest, APrinterRemovedBetweenTwoHandheldBillsIsMetAsOnTheScreen)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool pagina;
+        bool sinFila; // the printer's row gone; else the department names no printer
+        bool imprime;
+    };
+    const Caso casos[] = {
+        { "page bill, the department's printer gone", true, false, false },
+        { "page bill, the printer's row gone", true, true, true },
+        { "text bill, the department's printer gone", false, false, false },
+        { "text bill, the printer's row gone", false, true, true },
+    };
+    const QDir spool(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    const auto hechos = [&] {
+        return int(trabajos(QStringLiteral("Impresora Tickets")).size()
+            + spool.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size());
+    };
+    std::atomic<int> fueraDeVentanas { 0 };
+    platform::Modal::script([&](QDialog &d) {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++fueraDeVentanas;
+        else
+            avisos << test::textoDialogo(d);
+        d.reject();
+    });
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        test::cuentasEnCarpeta(carpeta.path());
+        sql(QStringLiteral(
+            "UPDATE Departamentos SET TieneImpLaser = %1, Impresora1 = 'Impresora Tickets;LPT1' "
+            "WHERE IdDepartamento = 1; UPDATE Impresoras SET Lineas = 40, Impresora = "
+            "'Impresora Tickets;LPT1' WHERE IdCodigoImpresora = 1 AND Impresora LIKE "
+            "'Impresora Tickets%'; UPDATE TiraAbierta SET Edo = 'Abierta', N_Tiquet = 0 WHERE "
+            "Mesa IN ('7', '12');")
+                .arg(c.pagina ? 1 : 0));
+        printing::ReiniciaPerfilImpresora();
+        avisos.clear();
+        ASSERT_TRUE(arranca());
+        ClientePDA h;
+        ASSERT_TRUE(h.conecta(puerto()));
+        h.envia(tramaPDA("T|5|1|12|"));
+        ASSERT_EQ(h.recibe(8000, 2), QByteArray("OK")) << avisos.join(u'\n').toStdString();
+
+        // The row goes under another printer's name (the next case's set-up brings it back).
+        sql(c.sinFila ? QStringLiteral("UPDATE Impresoras SET Impresora = 'Impresora Tickets "
+                                       "retirada;LPT9' WHERE IdCodigoImpresora = 1 AND "
+                                       "Impresora = 'Impresora Tickets;LPT1'")
+                      : QStringLiteral("UPDATE Departamentos SET Impresora1 = NULL WHERE "
+                                       "IdDepartamento = 1"));
+        // The same bill from two handhelds at once, so that two workers meet the change.
+        const int antes = hechos();
+        ClientePDA otro;
+        ASSERT_TRUE(otro.conecta(puerto()));
+        h.envia(tramaPDA("T|5|1|7|"));
+        otro.envia(tramaPDA("T|5|1|7|"));
+        const QByteArray esperada = c.imprime ? QByteArray("OK") : QByteArray();
+        EXPECT_EQ(h.recibe(c.imprime ? 8000 : 1500, 2), esperada)
+            << avisos.join(u'\n').toStdString();
+        EXPECT_EQ(otro.recibe(c.imprime ? 8000 : 1500, 2), esperada)
+            << avisos.join(u'\n').toStdString();
+        // Each refused bill's notice, shown at the windows.
+        const auto avisosMesa7 = [&] {
+            return avisos.filter(QStringLiteral("No se ha podido imprimir la cuenta de la mesa 7"))
+                .size();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return avisosMesa7() == (c.imprime ? 0 : 2); }, 8000))
+            << avisos.join(u'\n').toStdString();
+        const int deHandhelds = hechos() - antes;
+        server.reset();
+        EXPECT_EQ(fueraDeVentanas.load(), 0);
+
+        sql(QStringLiteral(
+            "UPDATE TiraAbierta SET Edo = 'Abierta', N_Tiquet = 0 WHERE Mesa = '7'"));
+        CabeceraPDA cabecera;
+        cabecera.camarero = 5;
+        cabecera.departamento = 1;
+        cabecera.mesa = QStringLiteral("7");
+        bool nif = false;
+        const int antesPantalla = hechos();
+        EXPECT_EQ(CuentaRemota(cabecera, nif).ok, c.imprime) << avisos.join(u'\n').toStdString();
+        EXPECT_EQ(deHandhelds, 2 * (hechos() - antesPantalla));
+        EXPECT_EQ(deHandhelds, c.imprime ? 2 : 0);
     }
 }
 

@@ -2,12 +2,15 @@
 #include "SitioPDA.h"
 
 #include "handheld/CobroRemoto.h"
+#include "handheld/CuentaRemota.h"
 #include "platform/db/Db.h"
 #include "printing/cocina/EnvioCocina.h"
 #include "support/ClientePDA.h"
+#include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTcpSocket>
@@ -333,10 +336,10 @@ struct HandheldAparte
     }
 };
 
-// The terminal's thread busy (a Z, a listing), running no event: a handheld's kitchen order is
-// read, claimed, printed and answered meanwhile, on a worker and its own connection, while
-// another handheld's bill waits for the terminal and is answered once it is free.
-TEST_P(PdaRace, AnOrderIsAnsweredWhileTheTerminalIsBusyAndABillWaitsForIt)
+// The terminal's thread busy (a Z, a listing), running no event: a handheld's kitchen order and
+// another handheld's bill are read, run and answered meanwhile, each on a worker and its own
+// connection.
+TEST_P(PdaRace, AnOrderAndABillAreAnsweredWhileTheTerminalIsBusy)
 {
     const QStringList nombres = mesaDePlatos();
     ASSERT_TRUE(arranca());
@@ -346,20 +349,90 @@ TEST_P(PdaRace, AnOrderIsAnsweredWhileTheTerminalIsBusyAndABillWaitsForIt)
     a->start();
     b->start();
     QDeadlineTimer plazo(15000);
-    while (!a->isFinished() && !plazo.hasExpired())
+    while (!(a->isFinished() && b->isFinished()) && !plazo.hasExpired())
         QThread::msleep(10);
     EXPECT_TRUE(a->isFinished());
-    EXPECT_EQ(comanda, QList<QByteArray>({ "OK" }));
-    EXPECT_EQ(vecesImpreso(nombres), std::vector<int>(size_t(nombres.size()), 1));
-    EXPECT_FALSE(b->isFinished());
-    EXPECT_TRUE(cuenta.isEmpty());
-
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b->isFinished(); }, 15000));
+    EXPECT_TRUE(b->isFinished());
     a->wait();
     b->wait();
+    EXPECT_EQ(comanda, QList<QByteArray>({ "OK" }));
     EXPECT_EQ(cuenta, QList<QByteArray>({ "OK" }));
-    EXPECT_TRUE(registro().contains(QStringLiteral("ENVIADO: OK")))
+    EXPECT_EQ(vecesImpreso(nombres), std::vector<int>(size_t(nombres.size()), 1));
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return registro().contains(QStringLiteral("ENVIADO: OK")); }, 3000))
         << registro().join(u'\n').toStdString();
+}
+
+// The screen shows department 2, in pesetas, and prints its table's bill on the terminal's
+// thread again and again while a handheld has department 1's table, in euros, billed on a worker
+// meanwhile: every bill is whole in its own department's currency with its own lines and header
+// detail (department 1 prints the site's detail lines, department 2 none), and the screen's
+// currency is what the screen set.
+TEST_P(PdaRace, AHandheldsBillAndTheScreensBillAtOnceEachKeepTheirOwnCurrencyAndLines)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET Moneda = 'PTA', TieneImpLaser = 0 WHERE IdDepartamento = 2;"
+        "UPDATE Departamentos SET TieneImpLaser = 0, DetalleCabeceraTicket = 1 WHERE "
+        "IdDepartamento = 1;"
+        "UPDATE Departamentos SET DetalleCabeceraTicket = 0 WHERE IdDepartamento = 2;"
+        "UPDATE Configuracion SET LinDetalleTicket0 = 'Detalle de la casa';"
+        "DELETE FROM Impresoras WHERE IdCodigoImpresora = 2 AND Impresora = 'Impresora Barra';"
+        "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, Inicializar, "
+        "Tamaño, Corte) SELECT 2, 'Impresora Barra', 1, 40, Inicializar, Tamaño, Corte FROM "
+        "Impresoras WHERE IdCodigoImpresora = 1 AND Impresora = 'Impresora Tickets';"
+        "UPDATE Impresoras SET Lineas = 40 WHERE IdCodigoImpresora = 1;"
+        "UPDATE TiraAbierta SET Edo = 'Abierta', N_Tiquet = 0 WHERE Mesa = '7';"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Unidades, Importe, \"Desc\", Edo, N_Tiquet, Albaran, Camarero, Moneda, DtoClub, Dto) "
+        "VALUES (2, 'B9', 1, 1, 1, 101, 2, 1500, 'Cerveza', 'Abierta', 0, 0, 7, 'PTA', 0, 0)"));
+    ASSERT_TRUE(arranca());
+    const QString pantalla = cMonedaDpto;
+    const auto vuelve = qScopeGuard([&] { cMonedaDpto = pantalla; });
+    cMonedaDpto = QStringLiteral("PTA");
+
+    QList<QByteArray> tramas;
+    for (int i = 0; i < 6; ++i)
+        tramas << "T|5|1|7|";
+    QList<QByteArray> respuestas;
+    auto h = HandheldAparte::envia(puerto(), tramas, respuestas);
+    h->start();
+    CabeceraPDA barra;
+    barra.camarero = 7;
+    barra.departamento = 2;
+    barra.mesa = QStringLiteral("B9");
+    int dePantalla = 0;
+    QDeadlineTimer plazo(60000);
+    while ((dePantalla < 2 || !h->isFinished()) && !plazo.hasExpired()) {
+        bool nif = false;
+        EXPECT_TRUE(CuentaRemota(barra, nif).ok) << avisos.join(u'\n').toStdString();
+        ++dePantalla;
+        EXPECT_EQ(cMonedaDpto, QStringLiteral("PTA"));
+    }
+    h->wait();
+    EXPECT_EQ(respuestas, QList<QByteArray>(tramas.size(), "OK"));
+
+    const auto deMano = trabajos(QStringLiteral("Impresora Tickets"));
+    ASSERT_EQ(deMano.size(), tramas.size());
+    for (const QByteArray &t : deMano) {
+        EXPECT_TRUE(t.contains("Pollo al ajillo")) << t.toStdString();
+        EXPECT_TRUE(t.contains("Total Euros I.V.A.10 Inc:")) << t.toStdString();
+        EXPECT_TRUE(t.contains("38,80")) << t.toStdString();
+        EXPECT_TRUE(t.contains("Detalle de la casa")) << t.toStdString();
+        EXPECT_FALSE(t.contains("Cerveza")) << t.toStdString();
+        EXPECT_FALSE(t.contains("Pts.")) << t.toStdString();
+    }
+    const auto deBarra = trabajos(QStringLiteral("Impresora Barra"));
+    ASSERT_EQ(deBarra.size(), dePantalla);
+    test::guardaArtefacto(QStringLiteral("ImprimePreTicketPDA-pesetas.txt"), deBarra[0]);
+    for (const QByteArray &t : deBarra) {
+        EXPECT_TRUE(t.contains("Cerveza")) << t.toStdString();
+        EXPECT_TRUE(t.contains("Pts.")) << t.toStdString();
+        EXPECT_TRUE(t.contains("3.000")) << t.toStdString();
+        EXPECT_FALSE(t.contains("Pollo")) << t.toStdString();
+        EXPECT_FALSE(t.contains("Euros")) << t.toStdString();
+        EXPECT_FALSE(t.contains("Detalle de la casa")) << t.toStdString();
+    }
 }
 
 // The screen books dishes on the table, one transaction each on the terminal's connection, while

@@ -57,6 +57,7 @@ handheld::ComandosPDA SitioPDA::comandosReales()
     c.cobro = [](const QString &, const handheld::CobroPDA &f) { return handheld::CobroRemoto(f); };
     c.comanda = [](const handheld::CabeceraPDA &h) { return handheld::ComandaRemota(h); };
     c.comandaAparte = true;
+    c.cuentaAparte = true;
     return c;
 }
 

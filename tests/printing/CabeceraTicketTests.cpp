@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,38 @@ TEST_P(CabeceraTicketTest, DetailLinesOfTheScreensDepartment)
     ASSERT_TRUE(cargado.ok());
     EXPECT_FALSE(*cargado);
     EXPECT_EQ(cDetalleCabecera[0], QStringLiteral("anterior"));
+}
+
+// Another thread (a handheld's bill on a worker, with its own connection) loading a department
+// that prints no detail lines, between this thread's load and its print, leaves this thread's
+// lines as it loaded them; that thread's are its own.
+TEST_P(CabeceraTicketTest, DetailLinesLoadedOnAnotherThreadLeaveThisThreadsAsTheyWere)
+{
+    ASSERT_TRUE(CargaDetalleCabecera(1).valueOr(false));
+    Status otra;
+    bool vacias = false;
+    std::thread obrero([&] {
+        Db conexion;
+        otra = database().open(conexion);
+        if (!otra.ok())
+            return;
+        ConexionDelHilo propia(conexion);
+        const auto cargado = CargaDetalleCabecera(2);
+        otra = cargado.ok() ? Status() : Status::failureOf(cargado);
+        vacias = std::all_of(cDetalleCabecera.begin(), cDetalleCabecera.end(),
+            [](const QString &l) { return l.isEmpty(); });
+    });
+    obrero.join();
+    ASSERT_TRUE(otra.ok()) << otra.error().toStdString();
+    EXPECT_TRUE(vacias);
+    TrabajoTexto t;
+    EscribeDetalleCabecera(t);
+    EXPECT_EQ(t.bytes(),
+        lineas({ kRegla52, oem("Café Ñandú"), " ",
+            QByteArray("\x1B"
+                       "ECalle Mayor 1")
+                + '\0',
+            " ", oem("28013 Madrid"), " ", kRegla52 }));
 }
 
 // On the page an empty detail line takes no space; the margins come from the terminal.

@@ -10,6 +10,7 @@
 #include "charging/anulacion/PartesDocumento.h"
 #include "charging/cierre/CierreMesa.h"
 #include "common/Avisos.h"
+#include "data/cobro/RepartoDivision.h"
 #include "data/cobro/RepartoImporte.h"
 #include "data/hotel/ApuntesCobro.h"
 #include "data/lookups/Departamentos.h"
@@ -236,6 +237,8 @@ Result<std::vector<ValoresFila>> ValoresFilasNuevo(double f, const DesgloseCobro
 {
     std::vector<ValoresFila> filas;
     std::vector<Importe> apuntes;
+    const std::vector<Importe> bases
+        = panel.parte ? BasesFilas(panel, f > 1 ? f : f + 1) : std::vector<Importe>();
     for (int i = 0; i < data::kFilasCobro; ++i) {
         const data::FilaCobro &caja = panel.filas[size_t(i)];
         if (caja.valor().isZero())
@@ -249,8 +252,9 @@ Result<std::vector<ValoresFila>> ValoresFilasNuevo(double f, const DesgloseCobro
             s.tips = panel.tips;
         }
         s.bruto = edicion ? a.redondea(2) : a;
-        // At the cent, as the charge posts it: the parts are shared to the cent.
-        s.neto = a.divide(f > 1 ? f : f + 1, 2);
+        // At the cent, as the charge posts it: the parts are shared to the cent; a divided
+        // table's part, its share of the base the split kept, as its slots keep it.
+        s.neto = panel.parte ? bases[size_t(i)] : a.divide(f > 1 ? f : f + 1, 2);
         apuntes.push_back(ApuntaConIvaNuevo(edicion, ivaIncluido, s.tipo) ? s.bruto : s.neto);
         filas.push_back(s);
     }
@@ -605,7 +609,15 @@ ResultadoModificacion ModificaSinFiscal(
     res.nuevo = *nuevo;
     const data::ClaveDocumento clave { dpto, nuevo->serie, nuevo->esAlbaran ? 0 : nuevo->numero,
         nuevo->esAlbaran ? nuevo->numero : 0 };
-    if (const Status st = GrabaCobroTiquet(db, clave, p.panel); !st.ok())
+    // A divided table's part paid again keeps the base the split gave it, which its copied
+    // lines hold.
+    DesgloseCobro panel = p.panel;
+    auto parte = data::LeeParteGuardada(
+        db, QStringLiteral("FROM Tira WHERE ") + clave.condicion(), clave.valores());
+    if (!parte.ok())
+        return fallaDb(parte.error());
+    panel.parte = *parte;
+    if (const Status st = GrabaCobroTiquet(db, clave, panel); !st.ok())
         return fallaDb(st.error());
     if (const AvisoCobro a = paso(fiscales.trasNuevo, clave); !a.mensaje.isEmpty())
         return falla(EstadoAnulacion::Fallida, a);
@@ -656,6 +668,22 @@ ResultadoModificacion ModificaSinFiscal(
             *destino = *v;
         }
     }
+    // A divided table's part posts the kinds the split kept, as its charge posted them (but at
+    // cost, an invitation's).
+    const bool alCoste = p.desdeEdicion && terminal::encendido(terminal::Param.lInviCoste)
+        && tipoFila0 == data::Invitacion;
+    if (!alCoste) {
+        auto parte
+            = data::LeePartesDeApunte(db, QStringLiteral("FROM Tira WHERE ") + clave.condicion(),
+                clave.valores(), !(p.desdeEdicion && ivaIncluido));
+        if (!parte.ok())
+            return fallaDb(parte.error());
+        if (*parte) {
+            totales.comida = (**parte)[0];
+            totales.bebida = (**parte)[1];
+            totales.otros = (**parte)[2];
+        }
+    }
 
     apuntes.emplace(
         ApuntesNuevo { db, p, clave, nuevo->esAlbaran, leido->primera, ivaIncluido, {}, {} });
@@ -669,7 +697,7 @@ ResultadoModificacion ModificaSinFiscal(
             return fallaDb(k.error());
         tipos[size_t(i)] = *k;
     }
-    auto valoresFilas = ValoresFilasNuevo(*f, p.panel, totales, tipos, p.desdeEdicion, ivaIncluido);
+    auto valoresFilas = ValoresFilasNuevo(*f, panel, totales, tipos, p.desdeEdicion, ivaIncluido);
     if (!valoresFilas.ok())
         return falla(
             EstadoAnulacion::Fallida, AvisoAnulacion(common::TextoFallo(valoresFilas.error())));

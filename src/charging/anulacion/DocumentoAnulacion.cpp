@@ -2,6 +2,7 @@
 
 #include "charging/LogTicket.h"
 #include "charging/anulacion/DocumentosAnulados.h"
+#include "data/cobro/RepartoDivision.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Numeracion.h"
 #include "platform/core/Clock.h"
@@ -24,8 +25,8 @@ namespace {
 enum class Anulacion { Tiquet, Abono, Negativo, Albaran };
 
 // The columns a copy of closed lines writes, in their order: the delivery note's 65 (up to
-// Imp4Iva), then the line discounts of the negative ticket (69), the reason and closing time of
-// the ticket (71) and the credit note's series (72).
+// Imp4Iva) and a part's 8 (data::kColumnasParte), then the line discounts of the negative ticket
+// (77), the reason and closing time of the ticket (79) and the credit note's series (80).
 const QStringList &columnasAlbaran()
 {
     static const QStringList l = [] {
@@ -65,7 +66,9 @@ const QStringList &columnasDescuento()
 
 QStringList columnas(Anulacion a)
 {
-    QStringList c = columnasAlbaran();
+    // A part's cancelling lines keep what the split kept, so that they undo its food, drink and
+    // other as it counted them.
+    QStringList c = columnasAlbaran() + data::kColumnasParte;
     // A delivery note's cancelling lines take its stored discount shares too, so the pair nets
     // to nothing to the cent.
     if (a == Anulacion::Albaran)
@@ -328,6 +331,8 @@ Result<NuevoCargo> ModificaCargo(
     cols.removeOne(QStringLiteral("Donativo"));
     // The lines keep their discount: the new document prints and exports what was charged.
     cols << columnasDescuento() << QStringLiteral("HoraCierreTicket");
+    // A part paid again stays the part: its base, food, drink and other as the split kept them.
+    cols << data::kColumnasParte;
     // Under Verifactu the new ticket carries its department's series from the start: its
     // pending record, its lines and their marks all name it so.
     if (!n.esAlbaran && terminal::Param.lActivadoConexionVeriFactu != 0) {

@@ -142,10 +142,8 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
             if (!tipo.ok())
                 return AvisoAnulacion(common::TextoFallo(tipo.error()));
             if (fiscal::verifactu::EsElegibleVerifactu(n.nTiquet, *tipo)) {
-                // The new ticket's lines are copied without what the split kept: the ticket
-                // they replace holds it.
-                auto parte
-                    = fiscal::verifactu::ParteDelTicket(db, dpto, p.clave.serie, p.clave.nTiquet);
+                // A part paid again: its lines keep what the split kept, however many times.
+                auto parte = fiscal::verifactu::ParteDelTicket(db, dpto, n.serie, n.nTiquet);
                 if (!parte.ok())
                     return AvisoAnulacion(common::TextoFallo(parte.error()));
                 e.parte = *parte;

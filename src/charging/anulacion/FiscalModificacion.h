@@ -25,8 +25,8 @@ struct FiscalModificacion
     bool registraVerifactu = false; // the new invoice's registration is pending
     QString facturaAnulada; // the old invoice: its series and number
     double factorIva = 0;
-    // A divided table's part paid again: what the split kept on the ticket it replaces, which
-    // the new invoice declares as the charge did.
+    // A divided table's part paid again: what the split kept, which the new invoice declares as
+    // the charge did.
     std::optional<data::ParteCobro> parte;
     std::vector<fiscal::verifactu::AvisoVerifactu> avisosVerifactu; // after the commit
 };

@@ -642,21 +642,12 @@ platform::Result<std::optional<data::PartesDeApunte>> PartesDeLaMesaDividida(
     // postings add up to the divided table's lines kind by kind; posted net, its kinds net of
     // VAT, so that they add up to the table's net ones too. A line booked on the part's table
     // besides (but a line of nothing, a message) leaves it to the table's own lines.
-    std::optional<data::PartesDeApunte> guardadas;
-    for (const data::LineaStaged &l : lineas) {
-        if (!l.parte && l.cobro.importeLinea().isZero())
-            continue;
-        if (!l.parte) {
-            guardadas.reset();
-            break;
-        }
-        data::PartesDeApunte p = guardadas.value_or(data::PartesDeApunte {});
-        const data::PartesDeApunte suyas = data::PartesDeApunteParte(*l.parte, neto);
-        for (size_t k = 0; k < 3; ++k)
-            p[k] += suyas[k];
-        guardadas = p;
-    }
-    if (guardadas)
+    data::PartesDeApunteLineas suyas;
+    for (const data::LineaStaged &l : lineas)
+        suyas.suma(
+            l.parte ? std::optional(data::PartesDeApunteParte(*l.parte, neto)) : std::nullopt,
+            !l.cobro.importeLinea().isZero());
+    if (const std::optional<data::PartesDeApunte> guardadas = suyas.partes())
         return guardadas;
     // A part is the one line of the split article.
     if (lineas.size() != 1)

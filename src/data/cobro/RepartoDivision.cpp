@@ -1,5 +1,7 @@
 #include "data/cobro/RepartoDivision.h"
 
+#include <QSqlRecord>
+
 #include <algorithm>
 
 namespace kuz::data {
@@ -80,6 +82,60 @@ platform::Status SumaParteGuardada(std::optional<ParteCobro> &suma, const QVaria
 PartesDeApunte PartesDeApunteParte(const ParteCobro &parte, bool neto)
 {
     return neto && parte.netas ? *parte.netas : parte.partes;
+}
+
+void PartesDeApunteLineas::suma(const std::optional<PartesDeApunte> &suyas, bool conImporte)
+{
+    if (!suyas) {
+        m_otras = m_otras || conImporte;
+        return;
+    }
+    PartesDeApunte p = m_suma.value_or(PartesDeApunte {});
+    for (size_t k = 0; k < 3; ++k)
+        p[k] += (*suyas)[k];
+    m_suma = p;
+}
+
+const QStringList kColumnasParte { QStringLiteral("BaseParte"), QStringLiteral("ComidaParte"),
+    QStringLiteral("BebidaParte"), QStringLiteral("OtrosParte"), QStringLiteral("DescuentoParte"),
+    QStringLiteral("ComidaNetoParte"), QStringLiteral("BebidaNetoParte"),
+    QStringLiteral("OtrosNetoParte") };
+
+platform::Result<std::optional<PartesDeApunte>> LeePartesDeApunte(
+    platform::Db &db, const QString &desde, const QVariantList &valores, bool neto)
+{
+    using R = platform::Result<std::optional<PartesDeApunte>>;
+    auto filas = db.query(QStringLiteral("SELECT BaseParte, ComidaParte, BebidaParte, OtrosParte, "
+                                         "ComidaNetoParte, BebidaNetoParte, OtrosNetoParte, "
+                                         "Unidades, Importe ")
+            + desde,
+        valores);
+    if (!filas.ok())
+        return R::failureOf(filas);
+    PartesDeApunteLineas lineas;
+    for (const QSqlRecord &f : *filas) {
+        std::optional<ParteCobro> parte;
+        if (const platform::Status st
+            = SumaParteGuardada(parte, f.value(0), f.value(1), f.value(2), f.value(3));
+            !st.ok())
+            return R::failureOf(st);
+        if (parte && !f.value(4).isNull()) {
+            PartesDeApunte netas {};
+            for (int k = 0; k < 3; ++k) {
+                auto v = Importe::fromVariant(f.value(4 + k), Importe());
+                if (!v.ok())
+                    return R::failureOf(v);
+                netas[size_t(k)] = *v;
+            }
+            parte->netas = netas;
+        }
+        auto importe = Importe::fromVariant(f.value(8), Importe());
+        if (!importe.ok())
+            return R::failureOf(importe);
+        lineas.suma(parte ? std::optional(PartesDeApunteParte(*parte, neto)) : std::nullopt,
+            !importe->multiplica(f.value(7).toDouble()).isZero());
+    }
+    return lineas.partes();
 }
 
 platform::Result<std::optional<ParteCobro>> LeeParteGuardada(

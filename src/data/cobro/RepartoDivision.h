@@ -7,6 +7,7 @@
 #include "platform/db/Db.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -63,6 +64,31 @@ platform::Status SumaParteGuardada(std::optional<ParteCobro> &suma, const QVaria
 // The food, drink and other a part's postings share: net of VAT (`neto`) where the split kept
 // them, else as charged.
 PartesDeApunte PartesDeApunteParte(const ParteCobro &parte, bool neto);
+
+// The food, drink and other by which the postings of a table's or a document's lines are shared
+// when they are a divided table's part alone, summed line by line: what the split kept on each
+// (PartesDeApunteParte's), none when no line kept anything or a line besides holds an amount.
+// Every path that posts a part (the charges, the modification, the Z) sums its lines here.
+class PartesDeApunteLineas
+{
+public:
+    // One line: the kinds the split kept on it (none on a line it did not make), and whether it
+    // holds an amount.
+    void suma(const std::optional<PartesDeApunte> &suyas, bool conImporte);
+    std::optional<PartesDeApunte> partes() const { return m_otras ? std::nullopt : m_suma; }
+
+private:
+    std::optional<PartesDeApunte> m_suma;
+    bool m_otras = false;
+};
+
+// The same over the closed lines `desde` picks (as LeeParteGuardada's), net of VAT (`neto`)
+// where the split kept them.
+platform::Result<std::optional<PartesDeApunte>> LeePartesDeApunte(
+    platform::Db &db, const QString &desde, const QVariantList &valores, bool neto);
+
+// The columns of what the split kept on a part's line, which go with it wherever it is copied.
+extern const QStringList kColumnasParte;
 
 // What the split kept on the lines `desde` picks (a literal "FROM <table> WHERE ..." of the
 // caller, over bound `valores`), summed; none when no line kept anything.

@@ -5,6 +5,9 @@
 #include "terminal/SesionTerminal.h"
 #include "terminal/TerminalParams.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace kuz::data {
 
 using platform::Db;
@@ -17,8 +20,14 @@ using platform::Status;
 namespace {
 
 enum class TenenciaMesa { Vacia, Propia, DeOtro };
-Result<TenenciaMesa> tenenciaMesa(
-    Db &db, int departamento, const QString &mesa, const QString &idKuz);
+// The table's line count and smallest number, as the hold's test read them.
+struct LineasLeidas
+{
+    int filas = 0;
+    int menor = 0;
+};
+Result<TenenciaMesa> tenenciaMesa(Db &db, int departamento, const QString &mesa,
+    const QString &idKuz, LineasLeidas *leidas = nullptr);
 
 enum class Paso { Libre, SinLineas, Retenida };
 
@@ -58,15 +67,20 @@ bool rehusa(const Db &db, const QString &mesa, const QString &motivo)
 // test-and-hold until the step ends; SQLite needs no row lock, the step's transaction holds the
 // database's write lock.
 Result<TenenciaMesa> tenenciaMesa(
-    Db &db, int departamento, const QString &mesa, const QString &idKuz)
+    Db &db, int departamento, const QString &mesa, const QString &idKuz, LineasLeidas *leidas)
 {
-    static const QString base = QStringLiteral(
-        "SELECT Bloqueada, BloqueadaPor FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?");
+    static const QString base = QStringLiteral("SELECT Bloqueada, BloqueadaPor, Secuencia FROM "
+                                               "TiraAbierta WHERE Departamento = ? AND Mesa = ?");
     static const QString bloqueando = base + QStringLiteral(" FOR UPDATE");
     auto lineas
         = db.query(db.engine() == Engine::PostgreSQL ? bloqueando : base, { departamento, mesa });
     if (!lineas.ok())
         return Result<TenenciaMesa>::failure(lineas.error(), lineas.code());
+    if (leidas) {
+        *leidas = { lineas->size(), INT_MAX };
+        for (const QSqlRecord &l : *lineas)
+            leidas->menor = std::min(leidas->menor, l.value(2).toInt());
+    }
     if (lineas->isEmpty())
         return TenenciaMesa::Vacia;
     QStringList otros;
@@ -104,9 +118,11 @@ Status cierraMesa(Db &db, int departamento, const QString &mesa)
 // With `retiene` false (the terminal holds no table) the writes go in the same step against
 // another terminal's hold, and nothing is marked.
 Result<bool> escribeRetenida(Db &db, int departamento, const QString &mesa, const QString &idKuz,
-    RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe, bool retiene = true)
+    RetencionMesa modo, const std::function<Status(TenenciaMesa, const LineasLeidas &)> &escribe,
+    bool retiene = true)
 {
-    auto antes = tenenciaMesa(db, departamento, mesa, idKuz);
+    LineasLeidas leidas;
+    auto antes = tenenciaMesa(db, departamento, mesa, idKuz, &leidas);
     if (!antes.ok())
         return Result<bool>::failureOf(antes);
     if (*antes == TenenciaMesa::DeOtro)
@@ -115,13 +131,17 @@ Result<bool> escribeRetenida(Db &db, int departamento, const QString &mesa, cons
         if (auto st = cierraMesa(db, departamento, mesa); !st.ok())
             return Result<bool>::failureOf(st);
     }
-    if (auto st = escribe(*antes); !st.ok())
+    if (auto st = escribe(*antes, leidas); !st.ok())
         return Result<bool>::failureOf(st);
-    auto despues = tenenciaMesa(db, departamento, mesa, idKuz);
-    if (!despues.ok())
-        return Result<bool>::failureOf(despues);
-    if (*despues == TenenciaMesa::DeOtro)
-        return false;
+    // A table that had lines kept them locked (PostgreSQL) or the database (SQLite) from the
+    // first test on: no other terminal held it since. Only an empty one is tested again.
+    if (*antes == TenenciaMesa::Vacia) {
+        auto despues = tenenciaMesa(db, departamento, mesa, idKuz);
+        if (!despues.ok())
+            return Result<bool>::failureOf(despues);
+        if (*despues == TenenciaMesa::DeOtro)
+            return false;
+    }
     if (!retiene)
         return true;
     // Following the table's hold, a free table stays free; one this terminal holds (no other
@@ -142,7 +162,8 @@ Result<bool> escribeRetenida(Db &db, int departamento, const QString &mesa, cons
 // The held step in a step of its own: the caller's savepoint or a transaction. A refusal or a
 // failure leaves nothing of the writes behind.
 Result<bool> pasoRetenido(Db &db, int departamento, const QString &mesa, const QString &idKuz,
-    RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe, bool retiene = true)
+    RetencionMesa modo, const std::function<Status(TenenciaMesa, const LineasLeidas &)> &escribe,
+    bool retiene = true)
 {
     platform::JoinedTransaction paso(db, QStringLiteral("escribe_retenida"));
     if (!paso.active())
@@ -270,7 +291,7 @@ namespace {
 
 // `idKuz` is copied: the writers may change the terminal's identifier as they go.
 Result<bool> mesaRetenida(Db &db, int departamento, const QString &mesa, const QString idKuz,
-    RetencionMesa modo, const std::function<Status(TenenciaMesa)> &escribe)
+    RetencionMesa modo, const std::function<Status(TenenciaMesa, const LineasLeidas &)> &escribe)
 {
     aseguraSesion(idKuz);
     if (terminal::Param.lBloqueoMesasAbiertas != 1)
@@ -278,7 +299,10 @@ Result<bool> mesaRetenida(Db &db, int departamento, const QString &mesa, const Q
         // holds; it writes as on a table of its own (a new table's line keeps its number).
         return pasoRetenido(
             db, departamento, mesa, idKuz, modo,
-            [&](TenenciaMesa) { return escribe(TenenciaMesa::Propia); }, false);
+            [&](TenenciaMesa, const LineasLeidas &leidas) {
+                return escribe(TenenciaMesa::Propia, leidas);
+            },
+            false);
     return pasoRetenido(db, departamento, mesa, idKuz, modo, escribe);
 }
 
@@ -289,10 +313,13 @@ Result<std::optional<LineaInsertada>> ReservaLineaRetenida(
 {
     using R = Result<std::optional<LineaInsertada>>;
     std::optional<LineaInsertada> nueva;
-    auto r = mesaRetenida(
-        db, linea.departamento, linea.mesa, idKuz, RetencionMesa::Toma, [&](TenenciaMesa antes) {
+    auto r = mesaRetenida(db, linea.departamento, linea.mesa, idKuz, RetencionMesa::Toma,
+        [&](TenenciaMesa antes, const LineasLeidas &leidas) {
             // A new table's first line is number 1 whatever the caller counted.
-            auto n = insertOpenLine(db, linea, antes == TenenciaMesa::Vacia ? 1 : secuencia, lista);
+            const int numero = antes == TenenciaMesa::Vacia ? 1
+                : secuencia == kSecuenciaDeLaMesa ? secuenciaReserva(leidas.filas, leidas.menor)
+                                                  : secuencia;
+            auto n = insertOpenLine(db, linea, numero, lista);
             if (!n.ok())
                 return Status::failureOf(n);
             nueva = *n;
@@ -306,8 +333,8 @@ Result<std::optional<LineaInsertada>> ReservaLineaRetenida(
 Result<bool> EscribeMesaRetenida(Db &db, int departamento, const QString &mesa,
     const QString &idKuz, const std::function<Status()> &escribe, RetencionMesa modo)
 {
-    return mesaRetenida(
-        db, departamento, mesa, idKuz, modo, [&](TenenciaMesa) { return escribe(); });
+    return mesaRetenida(db, departamento, mesa, idKuz, modo,
+        [&](TenenciaMesa, const LineasLeidas &) { return escribe(); });
 }
 
 Result<bool> EscribeMesasRetenidas(Db &db, int dptoA, const QString &mesaA, int dptoB,

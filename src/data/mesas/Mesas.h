@@ -48,7 +48,10 @@ bool BloqueaMesa(int departamento, const QString &mesa, const MesaDejada &deja);
 // new one with them, is held by `idKuz`. A new table is so taken with its first line: of two
 // terminals that opened it, the one booking first gets it and the other is refused. With the hold
 // off, the line is booked unheld, but a table another terminal holds is refused all the same.
-// Inside a transaction the caller owns, under a savepoint of it.
+// Inside a transaction the caller owns, under a savepoint of it. `secuencia`
+// kSecuenciaDeLaMesa numbers the line as secuenciaReserva would, from the table's lines the
+// step reads and locks for the hold's test.
+constexpr int kSecuenciaDeLaMesa = 0;
 platform::Result<std::optional<LineaInsertada>> ReservaLineaRetenida(platform::Db &db,
     const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz);
 

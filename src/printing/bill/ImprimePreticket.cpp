@@ -16,6 +16,7 @@
 #include "printing/bill/SeccionPagos.h"
 #include "printing/bill/SeccionPie.h"
 #include "printing/bill/SeccionTotales.h"
+#include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -150,7 +151,7 @@ Result<QString> ImpresoraPreticket(int dpto, bool segundaCobro, bool segundaVent
     if (terminal::activo(terminal::Param.lImpresoraPred)) {
         const QString pred = platform::RawPrinter::shared().defaultPrinter();
         if (terminal::activo(terminal::Param.lTest))
-            Modal::msgBox(pred, QStringLiteral("Impresora predeterminada"));
+            terminal::msgBoxTerminal(pred, QStringLiteral("Impresora predeterminada"));
         return pred;
     }
     if (terminal::Param.lDpto2Impresoras != 0)
@@ -207,8 +208,9 @@ void AvisaCuentaNoImpresa(const Preticket &p, const Status &st)
 
 void AvisaCuentaNoImpresa(const QString &mesa, const Status &st)
 {
-    Modal::msgBox(QStringLiteral("No se ha podido imprimir la cuenta de la mesa %1: %2")
-                      .arg(mesa, st.error()),
+    // A handheld's bill on a worker shows it at the windows.
+    terminal::msgBoxTerminal(QStringLiteral("No se ha podido imprimir la cuenta de la mesa %1: %2")
+                                 .arg(mesa, st.error()),
         QStringLiteral("Error"), QMessageBox::Critical);
 }
 

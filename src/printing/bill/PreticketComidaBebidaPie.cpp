@@ -506,7 +506,7 @@ void gracias(PreticketSoloPago &p, const Tamanos &t)
         j.linea(t.grande + texto(terminal::cIdioma2));
     else if (!p.cIdiomaHuesped.isEmpty())
         return; // a guest of a known language has no thanks line
-    else if (terminal::Param.lLaser == u"1")
+    else if (terminal::lLaserActual() == u"1")
         j.linea(t.grande + texto(Perfil.cImpTextoGracias));
     else
         j.linea(t.grande + "    GRACIAS POR SU VISITA").linea();

@@ -21,6 +21,7 @@
 #include "printing/bill/SeccionLineas.h"
 #include "printing/page/ImagenPagina.h"
 #include "printing/page/ImpresionPagina.h"
+#include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/RutasHotel.h"
@@ -485,7 +486,7 @@ Status ImprimePreTicketNuevo(LlamadaPreticketNuevo &ll)
         }
         if (fin.ok()) {
             if (*fin == FinCorrida::LineasIdas)
-                Modal::msgBox(QStringLiteral("La mesa ya no tiene líneas"),
+                terminal::msgBoxTerminal(QStringLiteral("La mesa ya no tiene líneas"),
                     QStringLiteral("Cuenta"), QMessageBox::Information);
             if (*fin != FinCorrida::SinPerfil)
                 ll.lNif = false;

@@ -180,7 +180,7 @@ Status Pie::gracias()
         vacia();
         negrita(false);
     } else if (e.cIdiomaHuesped.isEmpty()) {
-        if (!es(terminal::Param.lLaser, "1")) {
+        if (!es(terminal::lLaserActual(), "1")) {
             negrita(true);
             fila(QStringLiteral("    GRACIAS POR SU VISITA"));
             vacia();

@@ -533,7 +533,7 @@ Status EscribeCierreServicio(PreticketServicio &p)
             j.linea(Lg + j.oem(terminal::cIdioma2)).linea();
         else if (p.cIdiomaHuesped.isEmpty())
             j.linea(Lg
-                 + (terminal::Param.lLaser == u"1" ? j.oem(Perfil.cImpTextoGracias)
+                 + (terminal::lLaserActual() == u"1" ? j.oem(Perfil.cImpTextoGracias)
                                                    : QByteArray("    GRACIAS POR SU VISITA")))
                 .linea();
     }

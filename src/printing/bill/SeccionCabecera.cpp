@@ -152,7 +152,7 @@ Status EscribeCabeceraPreticket(Preticket &p)
     p.venta.idClienteTicket = cabecera.cliente.idCliente;
     cabecera.cliente.idCliente = p.datosCliente.idCliente;
     p.datosCliente = cabecera.cliente;
-    if (terminal::activo(terminal::Param.lLaser))
+    if (terminal::activo(terminal::lLaserActual()))
         p.venta.datosCliente = false; // the page form serves the request once
 
     const Status documento = lineaDocumento(p);

@@ -152,7 +152,7 @@ void gracias(Preticket &p, const Tamanos &t)
         texto = A(terminal::cIdioma2);
     else if (!p.cIdiomaHuesped.isEmpty())
         return; // the guest's language has its own thanks
-    else if (terminal::Param.lLaser == u"1")
+    else if (terminal::lLaserActual() == u"1")
         texto = A(Perfil.cImpTextoGracias);
     else
         texto = A("    GRACIAS POR SU VISITA");

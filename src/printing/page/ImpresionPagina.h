@@ -18,11 +18,12 @@ namespace kuz::printing {
 // The fixed-pitch face of page lines built of blanks and fixed-width fields (fonts-dejavu-core).
 inline constexpr const char *kFuenteFijaPagina = "DejaVu Sans Mono";
 
-// The current page printer; each page layout opens it (AbreImpresoraPagina) before drawing.
-inline std::unique_ptr<DispositivoPagina> ObjImpresion;
+// The current page printer of the calling thread (a handheld's page bill on a worker has its
+// own); each page layout opens it (AbreImpresoraPagina) before drawing.
+inline thread_local std::unique_ptr<DispositivoPagina> ObjImpresion;
 // Top and left margins of page printing in centimetres, set by the layouts.
-inline double nMargenSuperior = 0;
-inline double nMargenIzquierdo = 0;
+inline thread_local double nMargenSuperior = 0;
+inline thread_local double nMargenIzquierdo = 0;
 
 // The margins as they are now, put back when the guard goes: a layout that sets margins of its
 // own leaves the terminal's however it ends.

@@ -260,7 +260,8 @@ std::optional<QByteArray> construye(const GrabacionPdf &g)
     return datos;
 }
 
-LotePdf *g_lote = nullptr;
+// Each printing thread's own: a handheld's page bill on a worker lays out apart from the screen's.
+thread_local LotePdf *g_lote = nullptr;
 
 } // namespace
 

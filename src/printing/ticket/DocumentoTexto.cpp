@@ -145,7 +145,7 @@ Result<std::optional<DestinoTicket>> destinoHistoria(const ReemisionHistoria &h,
     }
     // The page form draws on the device whole; the raw job goes to the device whose profile is
     // loaded.
-    if (h.conPagina && terminal::Param.lLaser == QLatin1String("1")) {
+    if (h.conPagina && terminal::lLaserActual() == QLatin1String("1")) {
         d.dispositivo = d.cadena;
         return std::optional(d);
     }
@@ -204,7 +204,7 @@ Status imprimeHistoria(
         return {};
     if ((pantalla || terminal::Param.lTest == QLatin1String("1")) && h.muestra)
         h.muestra(d.trabajo);
-    if (pantalla || (h.conPagina && terminal::Param.lLaser == QLatin1String("1")))
+    if (pantalla || (h.conPagina && terminal::lLaserActual() == QLatin1String("1")))
         return {};
     auto enviado = EnviaTrabajoTexto(d.trabajo, *destino, d.copias, true);
     if (!enviado.ok())

@@ -636,7 +636,7 @@ Status Ticket::cierre()
             izq(terminal::cIdioma2);
             blanco();
             negrita(false);
-        } else if (terminal::Param.lLaser != u"1") {
+        } else if (terminal::lLaserActual() != u"1") {
             negrita(true);
             izq(QStringLiteral("    GRACIAS POR SU VISITA"));
             blanco();

@@ -935,7 +935,7 @@ private:
         else if (es(g, "2"))
             j.linea(s33 + A(terminal::cIdioma2));
         else if (idiomaHuesped.isEmpty()) {
-            if (terminal::Param.lLaser != u"1") {
+            if (terminal::lLaserActual() != u"1") {
                 j.linea(s33 + "    GRACIAS POR SU VISITA");
                 j.linea();
             } else {

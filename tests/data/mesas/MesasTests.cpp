@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <barrier>
 #include <climits>
+#include <numeric>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -589,6 +590,66 @@ TEST_P(MesasTest, ABookingHoldsTheTableOrIsRefused)
         EXPECT_EQ(r->has_value(), c.reservada);
         EXPECT_EQ(lineas(), c.despues);
         EXPECT_FALSE(db().inTransaction());
+    }
+}
+
+// Asked to number the line itself, the booking's step numbers it from the table's lines it reads
+// for the hold, as the button's count would: the lines plus one, the service line's 99 passed
+// over, 1 when the service line is alone, and 1 on a new table.
+TEST_P(MesasTest, ABookingNumbersItsLineFromTheLinesItHolds)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<int> antes; // the numbers of table 30's lines
+        int numero;
+    };
+    std::vector<int> noventaYOcho(98);
+    std::iota(noventaYOcho.begin(), noventaYOcho.end(), 1);
+    const Caso casos[] = {
+        { "a new table", {}, 1 },
+        { "two lines", { 1, 2 }, 3 },
+        { "numbers with gaps: counted", { 5, 9 }, 3 },
+        { "the service line alone", { 99 }, 1 },
+        { "the next would be the service line's", noventaYOcho, 100 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        for (const int n : c.antes)
+            linea(1, QStringLiteral("30"), n);
+        auto r = ReservaLineaRetenida(db(), lineaReserva(QStringLiteral("30"), 14),
+            kSecuenciaDeLaMesa, ListaReserva::Base, QStringLiteral("1"));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        ASSERT_TRUE(r->has_value());
+        EXPECT_EQ((*r)->secuencia, c.numero);
+    }
+}
+
+// A held step asks once who holds a table that has lines: those lines (PostgreSQL) or the
+// database (SQLite) stay locked from that test to the commit. A new table, which has no row to
+// lock, is asked again after the writes, past the lock it waits on with PostgreSQL.
+TEST_P(MesasTest, AHeldStepAsksWhoHoldsATableWithLinesOnce)
+{
+    for (const int bloqueo : { 0, 1 }) {
+        SCOPED_TRACE(bloqueo);
+        Param.lBloqueoMesasAbiertas = bloqueo;
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        linea(1, QStringLiteral("40"), 1);
+        linea(1, QStringLiteral("40"), 2);
+        const auto idas = [&](const QString &mesa) {
+            const qint64 antes = db().roundTrips();
+            auto r = EscribeMesaRetenida(
+                db(), 1, mesa, QStringLiteral("1"), [] { return platform::Status(); });
+            EXPECT_TRUE(r.ok() && *r) << r.error().toStdString();
+            return db().roundTrips() - antes;
+        };
+        // The first steps of the session also make sure of its lock and prepare their reads.
+        idas(QStringLiteral("40"));
+        idas(QStringLiteral("41"));
+        const qint64 conLineas = idas(QStringLiteral("40"));
+        const qint64 nueva = idas(QStringLiteral("41"));
+        EXPECT_EQ(nueva - conLineas, db().engine() == platform::Engine::PostgreSQL ? 2 : 1);
     }
 }
 
