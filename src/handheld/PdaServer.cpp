@@ -18,11 +18,11 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QThreadPool>
+#include <QThreadStorage>
 #include <QTimer>
 
 #include <algorithm>
 #include <deque>
-#include <latch>
 #include <map>
 
 namespace kuz::handheld {
@@ -33,9 +33,6 @@ namespace {
 
 const QString kSeccion = QStringLiteral("PDA");
 constexpr int kObreros = 4;
-
-// Closes each worker's database connection on its own thread; the pool then has no task.
-void cierraConexionesObreros(QThreadPool &obreros);
 
 // A value past `maximo` is bounded to it, with a warning: the server multiplies these (a wait in
 // milliseconds, a read buffer of frames), and a product past an int's range would turn a half
@@ -517,9 +514,8 @@ void PdaServer::para()
     QMetaObject::invokeMethod(
         m_servidor, [s = m_servidor] { s->para(); }, Qt::BlockingQueuedConnection);
     // The orders under way end first: they answer through the server's object. Their threads go
-    // with the pool, each one's connection closed on it first.
+    // with the pool, and each one's connection with its thread.
     m_obreros->waitForDone();
-    cierraConexionesObreros(*m_obreros);
     m_hilo->quit();
     m_hilo->wait();
     delete m_servidor;
@@ -567,26 +563,11 @@ void PdaServer::ejecuta(const std::shared_ptr<Trabajo> &t)
 
 namespace {
 
-// A worker's connection, opened at its first order and closed as the server stops.
-thread_local std::unique_ptr<platform::Db> t_conexion;
-
-} // namespace
-
-namespace {
-
-void cierraConexionesObreros(QThreadPool &obreros)
-{
-    // One task on each of the pool's threads (each waits until all have started), so that every
-    // connection closes on its own thread while the driver is whole: a thread's own values are
-    // destroyed only after the pool has let it go, at times as late as the program's end.
-    std::latch todas(kObreros);
-    for (int i = 0; i < kObreros; ++i)
-        obreros.start([&todas] {
-            t_conexion.reset();
-            todas.arrive_and_wait();
-        });
-    obreros.waitForDone();
-}
+// A worker's connection, opened at its first order. Qt deletes it as the thread finishes, before
+// a wait for the thread returns (the pool's waitForDone lets its threads go): a thread_local one
+// would close later, on the thread's way out, while the stop went on to the next database or the
+// process's exit to its statics.
+QThreadStorage<platform::Db *> t_conexion;
 
 } // namespace
 
@@ -605,7 +586,8 @@ void PdaServer::ejecutaAparte(const std::shared_ptr<Trabajo> &t)
             },
             Qt::QueuedConnection);
     };
-    if (!t_conexion || !t_conexion->isOpen()) {
+    platform::Db *conexion = t_conexion.localData();
+    if (!conexion || !conexion->isOpen()) {
         auto db = std::make_unique<platform::Db>();
         if (const platform::Status st = db->open(m_ajustesBD); !st.ok()) {
             qWarning("Terminal %s: sin conexión para la comanda: %s", qPrintable(t->peer),
@@ -614,9 +596,10 @@ void PdaServer::ejecutaAparte(const std::shared_ptr<Trabajo> &t)
             corre(t, {}, false);
             return;
         }
-        t_conexion = std::move(db);
+        conexion = db.release();
+        t_conexion.setLocalData(conexion); // the closed one before goes
     }
-    terminal::ConexionDelHilo propia(*t_conexion);
+    terminal::ConexionDelHilo propia(*conexion);
     if (t->letra != u'T') {
         corre(t, muestra);
         return;

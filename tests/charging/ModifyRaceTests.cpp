@@ -12,6 +12,7 @@
 #include "charging/anulacion/DocumentosAnulados.h"
 #include "charging/anulacion/ReversionFront.h"
 #include "charging/cierre/CierreMesa.h"
+#include "hotel/ApuntesEnVuelo.h"
 #include "support/CashlogyFicherosFalso.h"
 #include "support/CierreEfectivo.h"
 #include "support/EnlaceEnFichero.h"
@@ -300,9 +301,21 @@ protected:
 
 // One document modified on two terminals at once: one modification, one cancelling document,
 // one new document and one reversal; the other terminal is told the document is cancelled
-// already (or, on SQLite, that the data is busy when the first held it past its wait).
+// already (or, on SQLite, that the data is busy when the first held it past its wait), or, when
+// it comes while the first's room charge is being sent, to settle it on the first's terminal.
 TEST_P(ModifyRace, OneDocumentOnTwoTerminals)
 {
+    // The first's reversal of the old document or its charge of the new one.
+    const auto enVueloDe = [](int terminal) {
+        QStringList avisos;
+        for (const char *importe : { "-10,00", "10,00" }) {
+            data::CargoFront cargo;
+            cargo.importe = eur(importe);
+            avisos << hotel::AvisoApunteEnVueloOtroTerminal(
+                QStringLiteral("T%1").arg(terminal), cargo, hotel::OrigenApunte::Documento);
+        }
+        return avisos;
+    };
     // Both have the document on screen before either modifies it: one that came after the
     // other's modification would find it cancelled already when loading it.
     std::array<test::ProcesoHijo *, 2> terminales {};
@@ -311,14 +324,19 @@ TEST_P(ModifyRace, OneDocumentOnTwoTerminals)
     for (test::ProcesoHijo *t : terminales)
         ASSERT_EQ(t->esperaAviso(30000), 'r');
     soltar();
+    // In the order they were started: terminals T1 and T2.
+    const QStringList todas = resultados();
     QStringList salidas;
-    for (const QString &r : resultados())
-        if (r == u"hecha" || r == kDocumentoYaAnulado || r == charging::avisoOcupado().mensaje)
+    for (qsizetype i = 0; i < todas.size(); ++i) {
+        const QString &r = todas[i];
+        if (r == u"hecha" || r == kDocumentoYaAnulado || r == charging::avisoOcupado().mensaje
+            || enVueloDe(int(2 - i)).contains(r))
             salidas << r;
-    ASSERT_EQ(salidas.size(), 2) << lista(salidas);
+    }
+    ASSERT_EQ(salidas.size(), 2) << lista(todas);
     EXPECT_EQ(salidas.count(QStringLiteral("hecha")), 1) << lista(salidas);
     if (isPostgres()) {
-        EXPECT_TRUE(salidas.contains(kDocumentoYaAnulado)) << lista(salidas);
+        EXPECT_FALSE(salidas.contains(charging::avisoOcupado().mensaje)) << lista(salidas);
     }
     EXPECT_EQ(lista(filas({ "SELECT N_Tiquet, Unidades FROM Tira ORDER BY N_Tiquet, ID",
                   "SELECT TipoDocumento, Numero, NumeroAnulacion FROM DocumentosAnulados" })),

@@ -11,6 +11,7 @@
 
 #include <QDeadlineTimer>
 #include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTcpSocket>
 #include <QTest>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <random>
 #include <thread>
@@ -475,6 +477,57 @@ TEST_P(PdaRace, TheScreenBooksWhileAHandheldOrdersTheSameTable)
         "SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '40' AND COALESCE(lImpreso, 0) = 0"));
     EXPECT_EQ(n.valueOr({}).toInt(), 0);
     EXPECT_EQ(vecesImpreso(nombres), std::vector<int>(size_t(nombres.size()), 1));
+}
+
+// Holds a worker's way out, as a loaded machine may: a thread's own objects go last to first,
+// so this one, made by the order, goes before the worker's connection.
+std::atomic<bool> g_sueltaObreros { false };
+std::atomic<int> g_obrerosFrenados { 0 };
+struct FrenoSalida
+{
+    FrenoSalida() { ++g_obrerosFrenados; }
+    ~FrenoSalida()
+    {
+        QDeadlineTimer plazo(10000);
+        while (!g_sueltaObreros.load() && !plazo.hasExpired())
+            QThread::msleep(1);
+        --g_obrerosFrenados;
+    }
+};
+
+// The server stopped while its workers are mid-order, their threads slow to go: every worker's
+// connection is closed by the time the stop returns, not later on its thread's way out, where
+// it would meet the next test's database or the end of the process.
+TEST_P(PdaRace, AStopWhileWorkersAreMidOrderLeavesNoConnectionOpen)
+{
+    mesaDePlatos();
+    QStringList antes = QSqlDatabase::connectionNames();
+    antes.sort();
+    g_sueltaObreros = false;
+    ComandosPDA c = comandosReales();
+    const auto comanda = c.comanda;
+    c.comanda = [comanda](const CabeceraPDA &h) {
+        thread_local FrenoSalida freno;
+        return comanda(h);
+    };
+    ASSERT_TRUE(arranca(c, ajustes()));
+    std::vector<std::unique_ptr<ClientePDA>> handhelds;
+    for (int i = 0; i < 4; ++i) {
+        handhelds.push_back(std::make_unique<ClientePDA>());
+        ASSERT_TRUE(handhelds.back()->conecta(puerto()));
+        handhelds.back()->envia(tramaPDA("C|5|1|40|2|"));
+    }
+    for (auto &h : handhelds)
+        EXPECT_EQ(h->recibe(8000, 2), QByteArray("OK"));
+    // The next orders are stopped wherever they are.
+    for (auto &h : handhelds)
+        h->envia(tramaPDA("C|5|1|40|2|"));
+    server->para();
+    QStringList despues = QSqlDatabase::connectionNames();
+    despues.sort();
+    g_sueltaObreros = true;
+    EXPECT_TRUE(QTest::qWaitFor([] { return g_obrerosFrenados.load() == 0; }, 15000));
+    EXPECT_EQ(despues.join(u' ').toStdString(), antes.join(u' ').toStdString());
 }
 
 KUZ_INSTANTIATE_DB_TEST(PdaRace);

@@ -14,13 +14,13 @@
 #include "support/AjustePantalla.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
+#include "support/PuertoCerrado.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QMouseEvent>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -765,10 +765,9 @@ TEST_P(SalesScreenDemo, TheKitchenKeyOnTheDemoSite)
                                          "'12', 3, 3, 1, 104, 2, 1, 1, 6.50, 'Abierta', '1', "
                                          "'EUR')"))
                     .ok());
-    QTcpServer apagada;
-    ASSERT_TRUE(apagada.listen(QHostAddress::LocalHost, 0));
-    const quint16 puerto = apagada.serverPort();
-    apagada.close();
+    const test::PuertoCerrado apagada;
+    const quint16 puerto = apagada.puerto();
+    ASSERT_NE(puerto, 0);
     RawPrinter::shared().configure(
         { { QStringLiteral("Impresora Cocina"), QStringLiteral("tcp://127.0.0.1:%1").arg(puerto) },
             { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
