@@ -108,11 +108,19 @@
 // 1.16 and 1.06, 1.07, 1.08; at load 60 to 38 1.27, 1.32, 1.17 and 1.28, 1.00, 1.20 (3.9-8.1 ms
 // on PostgreSQL). x_paired_close_printed 1.03-1.23, 1.06-1.07 and 1.02-1.08 on PostgreSQL: what
 // is left over the printed close is the emptying's round trip and the eighth charge's VACUUM.
-// Both round trips stay, for now. The close cannot empty the staged copy with its own COMMIT:
-// which layout prints (a table layout reads the copy, a ticket layout reads Tira) is known only
-// after the commit, once the printer and its profile are chosen (a double printer asks). Nor can
-// its copy hand the receipt the stored rows: it goes to the server with the COMMIT as a deferred
-// write, which gives no rows back, and the ticket layouts read the document from Tira themselves.
+// The staged copy now goes with the close's COMMIT where the print is known before the close
+// not to read it: the one-touch key asks ImpresionLeeCopia (the printer, the profile and the
+// layout as ImprimeTicket will choose them, asking and loading nothing; the profiles' reads are
+// kept for the print) and, for a ticket layout, the close defers the copy's DELETE with its
+// COMMIT; a department with two printers (the person picks one), a remote-desktop printer and
+// the spa tickets keep the emptying after the print. The bench's receipt is a ticket layout
+// (g.leeCopia false). The receipt's read of the ticket after the commit stays: the ticket
+// layouts read the document from Tira themselves. Three runs of 3 interleaved repetitions,
+// 1 Jan 2027 23:44-23:50 UTC, PostgreSQL local on a disk, fsync on, at load 31 to 37 (the whole
+// test suite running beside the first; SQLite's first at 25), 39 to 43 and 43 to 37: OneTouch
+// x_paired_close 1.18, 1.34, 1.10; 1.42, 1.44, 1.22; 1.21, 1.23, 1.20 on PostgreSQL (2.2-8.0 ms)
+// and 1.13, 1.13, 1.13; 1.00, 1.07, 1.25; 1.18, 1.13, 1.17 on SQLite; x_paired_close_printed
+// 1.06, 1.16, 1.03; 1.16, 1.31, 1.00; 0.92, 1.03, 1.01 on PostgreSQL and 0.95-1.14 on SQLite.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
@@ -715,6 +723,8 @@ Status unToque(Db &db, int dpto, const QString &m)
         const Status st = imprimeRecibo(l);
         return st.ok() ? QStringList() : QStringList { st.error() };
     };
+    // A ticket layout: it reads the document from Tira, as ImprimeTicket's TicketFinal does.
+    g.leeCopia = [](const charging::ContextoImpresion &) { return std::optional<bool>(false); };
     const charging::ResultadoEfectivo r = charging::CobraEfectivo(db, p, g);
     if (r.tipo != charging::ResultadoEfectivo::Cobrado || !r.aviso.mensaje.isEmpty())
         return Status::failure(

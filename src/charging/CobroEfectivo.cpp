@@ -200,7 +200,10 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
         return out;
     }
     // The department's settings, methods and staff are read once for the charge and its close.
-    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
+    // And the printers' profiles: the choice of the print before the close and the print read
+    // the same one.
+    data::lectura::LecturasRepetidas lecturas(
+        data::lectura::kTablasAjustes + QStringList { QStringLiteral("Impresoras") });
     lecturas.precargaDepartamento(dpto);
 
     // The department's cash method, or nothing is written at all.
@@ -288,6 +291,22 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
               };
     }
 
+    ContextoImpresion pi;
+    pi.nDpto = dpto;
+    pi.mesa = ctx.mesa;
+    pi.camarero = ctx.camarero;
+    pi.dptoVentas = p.dptoVentas != 0 ? p.dptoVentas : dpto;
+    pi.sinImpresion = p.sinImpresion;
+    pi.segundaImpresoraVentas = p.segundaImpresoraVentas;
+    pi.comensales = QString::number(ctx.comensales);
+    // A print that reads the document from Tira leaves the staged copy to go with the commit,
+    // not in a statement of its own after the print. Where the print asks which printer, the
+    // copy stays until the print is over.
+    const std::optional<bool> leeCopia = !g.imprime ? ImpresionLeeCopia(pi)
+        : g.leeCopia                                ? g.leeCopia(pi)
+                                                    : std::nullopt;
+    e.vaciaCopia = leeCopia == false;
+
     const data::ResultadoCierre r = charging::CierraMesa(db, e);
     out.total = importes.total;
     out.cobrado = importes.cobrado;
@@ -332,19 +351,11 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     if (g.trasCierre)
         g.trasCierre(out);
 
-    ContextoImpresion pi;
-    pi.nDpto = dpto;
     pi.numTicket = r.estado.nTiquetActual;
     pi.numAlbaran = r.estado.nAlbaranActual;
     pi.lRecibido = out.cobrado;
     pi.lCambio = Importe();
     pi.cobro.lTotal = out.cobrado;
-    pi.mesa = ctx.mesa;
-    pi.camarero = ctx.camarero;
-    pi.dptoVentas = p.dptoVentas != 0 ? p.dptoVentas : dpto;
-    pi.sinImpresion = p.sinImpresion;
-    pi.segundaImpresoraVentas = p.segundaImpresoraVentas;
-    pi.comensales = QString::number(ctx.comensales);
     terminal::lLeeDeTemporal = true;
     QStringList fallos = g.imprime ? g.imprime(pi) : ImprimeTicket(pi);
     terminal::lLeeDeTemporal = false;
@@ -352,8 +363,9 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     if (terminal::Param.PreFactura != QLatin1String("0"))
         terminal::lEsAlbaran = true;
     // The staged copy served the print; it goes now.
-    if (const Status st = data::vaciaStaging(db); !st.ok())
-        qWarning("No se pudo vaciar la copia del cobro: %s", qPrintable(st.error()));
+    if (!e.vaciaCopia)
+        if (const Status st = data::vaciaStaging(db); !st.ok())
+            qWarning("No se pudo vaciar la copia del cobro: %s", qPrintable(st.error()));
     if (!fallos.isEmpty())
         return dice(out,
             aviso(QStringLiteral("La mesa está cobrada y el tique %1 cerrado, pero no se ha podido "

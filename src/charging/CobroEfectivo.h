@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The one-touch cash charge of the sales screen's current table: the whole bill paid in the
 // department's cash method, closed as a numbered ticket through the one close of every charge
@@ -52,6 +53,9 @@ struct GanchosEfectivo
     std::function<void(const ResultadoEfectivo &)> trasCierre;
     // The paper; ImprimeTicket when empty. The failures, for the notice.
     std::function<QStringList(const ContextoImpresion &)> imprime;
+    // With `imprime`: whether it prints from the close's staged copy of the table, as
+    // ImpresionLeeCopia tells of ImprimeTicket; none (or empty) when not known before the print.
+    std::function<std::optional<bool>(const ContextoImpresion &)> leeCopia;
 };
 
 struct ResultadoEfectivo

@@ -510,6 +510,108 @@ void ValoresCobroImpresion(ContextoImpresion &ctx, const data::DesgloseCobro &d)
     ctx.nombre0 = d.filas[0].nombre;
 }
 
+namespace {
+
+// Where the print takes its printer from, in this order.
+enum class OrigenImpresora {
+    Pregunta, // the department's two printers: the person picks one
+    Segunda, // the window's second-printer toggle
+    TerminalDpto, // lImpDptoAll: the terminal's department's printer
+    EscritorioRemoto, // the terminal's department's printer, set up on the remote desktop
+    Predeterminada, // the system's default printer
+    Dpto, // the charged department's printer
+};
+
+OrigenImpresora origenImpresora(const ContextoImpresion &c, bool doble)
+{
+    if (doble)
+        return OrigenImpresora::Pregunta;
+    if (c.segundaImpresora)
+        return OrigenImpresora::Segunda;
+    if (terminal::Param.lImpDptoAll != QLatin1String("0"))
+        return OrigenImpresora::TerminalDpto;
+    if (terminal::Param.lImpresoraPred != QLatin1String("0"))
+        return terminal::Param.lImpresoraPred_MSTSC != 0 ? OrigenImpresora::EscritorioRemoto
+                                                         : OrigenImpresora::Predeterminada;
+    return OrigenImpresora::Dpto;
+}
+
+// The department and the selector of the printer of `origen` (neither Pregunta nor
+// Predeterminada).
+std::pair<int, int> impresoraDeOrigen(const ContextoImpresion &c, OrigenImpresora origen)
+{
+    switch (origen) {
+    case OrigenImpresora::Segunda:
+        return { c.dptoVentas ? c.dptoVentas : c.nDpto, 13 };
+    case OrigenImpresora::TerminalDpto:
+    case OrigenImpresora::EscritorioRemoto:
+        return { terminal::Param.nCodDpto, 0 };
+    default:
+        return { c.nDpto, 0 };
+    }
+}
+
+int dptoPerfil(const ContextoImpresion &c)
+{
+    return terminal::Param.lImpDptoAll != QLatin1String("0") ? terminal::Param.nCodDpto : c.nDpto;
+}
+
+Interruptores interruptores(const ContextoImpresion &c, const QString &lLaser, bool comprimido,
+    bool desglosado, bool cargado, int nImpLineas)
+{
+    Interruptores s;
+    s.perfilCargado = cargado;
+    s.lQuensa = terminal::Param.lQuensa;
+    s.comprimido = comprimido;
+    s.lImprimeSolopago = terminal::Param.lImprimeSolopago;
+    s.lImpresoraMicros = terminal::Param.lImpresoraMicros;
+    s.lLaser = lLaser;
+    s.nImpLineas = nImpLineas;
+    s.lImpresionCundro = terminal::Param.lImpresionCundro;
+    s.lImpresionVOSKEL = terminal::Param.lImpresionVOSKEL != 0;
+    s.ListarTiquetNuevo = terminal::Param.ListarTiquetNuevo != 0;
+    s.lImprimeTicketDesglosado = desglosado;
+    s.lFormatoImpHestrava = terminal::Param.lFormatoImpHestrava;
+    s.lGeneraXMLFiscal = terminal::Param.lGeneraXMLFiscal != 0;
+    s.sinImpresion = c.sinImpresion;
+    return s;
+}
+
+} // namespace
+
+std::optional<bool> ImpresionLeeCopia(const ContextoImpresion &c)
+{
+    // The spa tickets print from the table as well.
+    if (terminal::Param.lActivaGestionSpa != 0)
+        return std::nullopt;
+    const auto doble = data::DobleImpresoraDpto(c.nDpto);
+    if (!doble.ok())
+        return std::nullopt;
+    const OrigenImpresora origen = origenImpresora(c, *doble);
+    if (origen == OrigenImpresora::Pregunta || origen == OrigenImpresora::EscritorioRemoto)
+        return std::nullopt;
+    const auto laser = data::DptoTieneImpLaser(c.nDpto);
+    if (!laser.ok())
+        return std::nullopt;
+    const auto desglosado = data::DptoImprimeTicketDesglosado(c.nDpto);
+    const auto comprimido = data::ComprimidoDpto(c.nDpto);
+    QString impresora;
+    if (origen == OrigenImpresora::Predeterminada) {
+        impresora = platform::RawPrinter::shared().defaultPrinter();
+    } else {
+        const auto [dpto, selector] = impresoraDeOrigen(c, origen);
+        auto r = printing::DevuelveImpresoraDpto(dpto, selector);
+        if (!r.ok())
+            return std::nullopt;
+        impresora = *r;
+    }
+    const auto perfil = printing::LeePerfilImpresora(dptoPerfil(c), impresora);
+    const bool cargado = perfil.ok() && perfil->has_value();
+    const auto eleccion = EligeMaqueta(interruptores(c, *laser, comprimido.ok() && *comprimido,
+        desglosado.ok() && *desglosado, cargado, cargado ? (*perfil)->nImpLineas : 0));
+    return eleccion && eleccion->deMesa;
+}
+
 QStringList ImprimeTicket(const ContextoImpresion &c)
 {
     // A ticket asks each fact of its department, its methods, its products and its labels
@@ -547,32 +649,27 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
 
     // The printer.
     QString impresora;
-    auto doble = data::DobleImpresoraDpto(c.nDpto);
-    if (doble.ok() && *doble) {
+    const auto doble = data::DobleImpresoraDpto(c.nDpto);
+    const OrigenImpresora origen = origenImpresora(c, doble.ok() && *doble);
+    if (origen == OrigenImpresora::Pregunta) {
         dialogs::frmPrintOption opcion;
         platform::TextField caja(QStringLiteral("txtImpSelec"));
         opcion.oControl = &caja;
         platform::Modal::run(opcion);
         impresora = caja.text();
-    } else if (c.segundaImpresora) {
-        impresora = impresoraDe(c.dptoVentas ? c.dptoVentas : c.nDpto, 13).value_or(QString());
-    } else if (terminal::Param.lImpDptoAll != QLatin1String("0")) {
-        impresora = impresoraDe(terminal::Param.nCodDpto, 0).value_or(QString());
-    } else if (terminal::Param.lImpresoraPred != QLatin1String("0")) {
-        if (terminal::Param.lImpresoraPred_MSTSC != 0) {
-            if (const auto pred = impresoraDe(terminal::Param.nCodDpto, 0))
-                printing::ImpresoraEscritorioRemoto(*pred);
-        } else {
-            impresora = platform::RawPrinter::shared().defaultPrinter();
-        }
+    } else if (origen == OrigenImpresora::Predeterminada) {
+        impresora = platform::RawPrinter::shared().defaultPrinter();
     } else {
-        impresora = impresoraDe(c.nDpto, 0).value_or(QString());
+        const auto [dpto, selector] = impresoraDeOrigen(c, origen);
+        const auto elegida = impresoraDe(dpto, selector);
+        if (origen != OrigenImpresora::EscritorioRemoto)
+            impresora = elegida.value_or(QString());
+        else if (elegida)
+            printing::ImpresoraEscritorioRemoto(*elegida);
     }
 
     // The profile (its loader tells a missing one).
-    const int dptoPerfil
-        = terminal::Param.lImpDptoAll != QLatin1String("0") ? terminal::Param.nCodDpto : c.nDpto;
-    auto perfil = printing::CargaImpresora(dptoPerfil, impresora);
+    auto perfil = printing::CargaImpresora(dptoPerfil(c), impresora);
     if (!perfil.ok())
         falla(QStringLiteral("Perfil de impresora"), perfil.error());
     const bool cargado = perfil.ok() && *perfil;
@@ -582,21 +679,8 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
         terminal::lCopiaPreticket = false;
     }
 
-    Interruptores s;
-    s.perfilCargado = cargado;
-    s.lQuensa = terminal::Param.lQuensa;
-    s.comprimido = comprimido.ok() && *comprimido;
-    s.lImprimeSolopago = terminal::Param.lImprimeSolopago;
-    s.lImpresoraMicros = terminal::Param.lImpresoraMicros;
-    s.lLaser = terminal::Param.lLaser;
-    s.nImpLineas = printing::Perfil.nImpLineas;
-    s.lImpresionCundro = terminal::Param.lImpresionCundro;
-    s.lImpresionVOSKEL = terminal::Param.lImpresionVOSKEL != 0;
-    s.ListarTiquetNuevo = terminal::Param.ListarTiquetNuevo != 0;
-    s.lImprimeTicketDesglosado = ticketDesglosado;
-    s.lFormatoImpHestrava = terminal::Param.lFormatoImpHestrava;
-    s.lGeneraXMLFiscal = terminal::Param.lGeneraXMLFiscal != 0;
-    s.sinImpresion = c.sinImpresion;
+    const Interruptores s = interruptores(c, terminal::Param.lLaser, comprimido.ok() && *comprimido,
+        ticketDesglosado, cargado, printing::Perfil.nImpLineas);
     if (auto eleccion = EligeMaqueta(s)) {
         eleccion->impresora = impresora;
         eleccion->nif = nif;

@@ -147,6 +147,12 @@ void AnotaFalloImpresion(
 // later ones (spa tickets, refresh) still run; the failures come back joined, for the caller to
 // tell. Nothing when all went.
 QStringList ImprimeTicket(const ContextoImpresion &ctx);
+// Whether ImprimeTicket(ctx) will print from the close's staged copy of the table (a table
+// layout) rather than from the document in Tira, read as it will read it but asking nothing,
+// loading nothing and telling nothing; none when that is known only at the print (the
+// department's two printers ask which, the remote desktop's printer is set up there, the spa
+// tickets), or a reading failed. No print at all is false.
+std::optional<bool> ImpresionLeeCopia(const ContextoImpresion &ctx);
 // The charge's own values in the print's context: the discount's shares, the total, the
 // donation and the first payment row's room and guest (the all-inclusive offer looks the room
 // up).

@@ -87,10 +87,9 @@ private:
 
 // Sets the profile from the row, in the column order of the table; stops at the first
 // sequence that does not evaluate, leaving what was set before it.
-Result<bool> aplica(const QSqlRecord &fila, int predeterminada, int idDpto)
+Result<bool> aplica(const QSqlRecord &fila, int predeterminada, int idDpto, PerfilImpresora &p)
 {
     Carga c(fila);
-    PerfilImpresora &p = Perfil;
     const auto falla = [&] { return Result<bool>::failure(c.error()); };
 
     p.nImpCopias = c.numero(cCopias, 1);
@@ -150,6 +149,26 @@ UltimaCarga &ultima()
 // is this thread's own, as its prints left it.
 thread_local quint64 t_vez = 0;
 
+// The profile's row of `impresora` in department `idCodigoImpresora`, or the default-printer
+// row (`predeterminada` 900 or 901) with lImpresoraPred "1".
+Result<std::optional<QSqlRecord>> filaPerfil(
+    int idCodigoImpresora, const QString &impresora, int &predeterminada)
+{
+    const QString columnas = QString::fromUtf8(kColumnas);
+    predeterminada = 0;
+    if (terminal::Param.lImpresoraPred != QLatin1String("1"))
+        return data::lectura::fila(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
+                                                  "IdCodigoImpresora = ? AND Impresora = ?")
+                                       .arg(columnas),
+            { idCodigoImpresora, impresora });
+    predeterminada = terminal::Param.lTipoFormato == QLatin1String("1") ? 901 : 900;
+    // Any printer string of the row: the default printer is the one printed on.
+    return data::lectura::fila(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
+                                              "IdCodigoImpresora = ? ORDER BY Impresora LIMIT 1")
+                                   .arg(columnas),
+        { predeterminada });
+}
+
 } // namespace
 
 Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora)
@@ -170,23 +189,8 @@ Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora)
         u.impresora = cImpresoraCargada;
         t_vez = ++u.vez;
     });
-    const QString columnas = QString::fromUtf8(kColumnas);
     int predeterminada = 0;
-    Result<std::optional<QSqlRecord>> fila = std::optional<QSqlRecord>();
-    if (terminal::Param.lImpresoraPred != QLatin1String("1")) {
-        fila = data::lectura::fila(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
-                                                  "IdCodigoImpresora = ? AND Impresora = ?")
-                                       .arg(columnas),
-            { idCodigoImpresora, impresora });
-    } else {
-        predeterminada = terminal::Param.lTipoFormato == QLatin1String("1") ? 901 : 900;
-        // Any printer string of the row: the default printer is the one printed on.
-        fila
-            = data::lectura::fila(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
-                                                 "IdCodigoImpresora = ? ORDER BY Impresora LIMIT 1")
-                                      .arg(columnas),
-                { predeterminada });
-    }
+    const auto fila = filaPerfil(idCodigoImpresora, impresora, predeterminada);
     if (!fila.ok())
         return Result<bool>::failureOf(fila);
     if (!fila->has_value()) {
@@ -197,7 +201,31 @@ Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora)
         return false;
     }
     cImpresoraCargada = predeterminada == 0 ? impresora : QString();
-    return aplica(**fila, predeterminada, idCodigoImpresora);
+    return aplica(**fila, predeterminada, idCodigoImpresora, Perfil);
+}
+
+Result<std::optional<PerfilImpresora>> LeePerfilImpresora(
+    int idCodigoImpresora, const QString &impresora)
+{
+    using R = Result<std::optional<PerfilImpresora>>;
+    int predeterminada = 0;
+    const auto fila = filaPerfil(idCodigoImpresora, impresora, predeterminada);
+    if (!fila.ok())
+        return R::failureOf(fila);
+    if (!fila->has_value())
+        return std::optional<PerfilImpresora>();
+    // From what a load here would start from: the last load's, whichever thread made it.
+    PerfilImpresora p = Perfil;
+    {
+        UltimaCarga &u = ultima();
+        const std::lock_guard l(u.m);
+        if (t_vez != u.vez)
+            p = u.perfil;
+    }
+    const auto aplicado = aplica(**fila, predeterminada, idCodigoImpresora, p);
+    if (!aplicado.ok())
+        return R::failureOf(aplicado);
+    return std::optional<PerfilImpresora>(p);
 }
 
 QString CodigoPaginaCargada()

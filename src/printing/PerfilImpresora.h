@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kuz::printing {
 
 // The profile of the printer a layout prints on, as the last successful load left it. Codes
@@ -42,6 +44,10 @@ inline thread_local QString cImpresoraCargada;
 // loaded; false, after the notice, when there is no row (the profile stays as it was). A
 // sequence that does not evaluate fails the load, leaving the values set before it.
 platform::Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora);
+// The profile CargaImpresora would load, read without loading it and without the notice:
+// none when there is no row; a failure where the load would fail.
+platform::Result<std::optional<PerfilImpresora>> LeePerfilImpresora(
+    int idCodigoImpresora, const QString &impresora);
 
 // The code page of the printer of the last load ([Impresoras]); CP850 after a default-printer
 // row or before any load.

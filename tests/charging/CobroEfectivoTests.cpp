@@ -7,6 +7,7 @@
 #include "charging/DesgloseCobro.h"
 #include "charging/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
+#include "dialogs/frmPrintOption.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
@@ -688,6 +689,66 @@ TEST_P(CobroEfectivoTest, NoTableOrNoLinesDoesNothing)
         EXPECT_EQ(cobra(2, mesa).tipo, ResultadoEfectivo::SinLineas);
         EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
         EXPECT_EQ(estado(2), "abiertas 0, cerradas 0, contador 640");
+    }
+}
+
+// A print that reads the closed ticket from Tira finds the staged copy already gone with the
+// commit; a table layout, and a print that first asks which printer, still print from it. The
+// copy is empty after every charge.
+TEST_P(CobroEfectivoTest, TheStagedCopyGoesWithTheCommitUnlessThePrintReadsIt)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> ajusta;
+        std::vector<Maqueta> maquetas; // whichever of them prints
+        int stagedAlImprimir;
+    };
+    const Caso casos[] = {
+        { "ticket layout", [] {}, { Maqueta::TicketFinal }, 0 },
+        { "table layout", [] { Param.lQuensa = QStringLiteral("1"); },
+            { Maqueta::PreticketAntiguo }, 2 },
+        { "two printers ask",
+            [this] {
+                sql(QStringLiteral(
+                    "UPDATE Departamentos SET DobleImpresora = 1 WHERE IdDepartamento = 2"));
+            },
+            { Maqueta::TicketFinal, Maqueta::PreticketEstandar }, 2 },
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const TerminalParams antes = Param;
+        sql(QStringLiteral("UPDATE Departamentos SET DobleImpresora = 0 WHERE IdDepartamento = 2"));
+        caso.ajusta();
+        // The person picks the ticket printer.
+        platform::Modal::script([](QDialog &d) {
+            if (auto *opcion = qobject_cast<dialogs::frmPrintOption *>(&d))
+                opcion->btnImpresora->press();
+            else
+                d.reject();
+        });
+        int staged = -1;
+        for (const Maqueta m : caso.maquetas)
+            InstalaMaqueta(m, [&](const LlamadaMaqueta &) {
+                staged = entero(QStringLiteral("SELECT COUNT(*) FROM TiraTemp"));
+                return platform::Status();
+            });
+        linea(2, "7", 1, "0,10");
+        linea(2, "7", 1, "0,20", 2);
+        PeticionEfectivo p = peticion(2);
+        const ResultadoEfectivo r = CobraEfectivo(db(), p);
+        for (const Maqueta m : caso.maquetas)
+            InstalaMaqueta(m, nullptr);
+        platform::Modal::script({});
+        Param = antes;
+        ASSERT_EQ(r.tipo, ResultadoEfectivo::Cobrado) << r.aviso.mensaje.toStdString();
+        EXPECT_EQ(staged, caso.stagedAlImprimir);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraTemp")), 0);
+        EXPECT_EQ(r.total, test::eur("0,30"));
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 2 AND "
+                                        "N_Tiquet = ?"),
+                      { r.ticket }),
+            2);
     }
 }
 

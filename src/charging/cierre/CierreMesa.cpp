@@ -625,6 +625,9 @@ data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
                 return f;
             if (auto f = gancho(g.detalleFiscal, c))
                 return f;
+            if (e.vaciaCopia)
+                if (const Status st = data::vaciaStagingAlConfirmar(db); !st.ok())
+                    return falloDb(db, st);
             if (const Status st = t.commit(); !st.ok()) {
                 if (data::EsMesaCambiada(db.lastError()))
                     return Fin { data::ResultadoCierre::Fallido, {},
@@ -651,7 +654,10 @@ data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
     registraFallosApunte(db, c);
     // The staged rows take the stamps only when the print reads them, long after the counter
     // is free; most prints read Tira.
-    data::DejaSelloStaged(db, c.ctx.departamento, c.ctx.mesa, sello);
+    if (e.vaciaCopia)
+        data::StagingVaciadoConfirmado(db);
+    else
+        data::DejaSelloStaged(db, c.ctx.departamento, c.ctx.mesa, sello);
     out.tipo = data::ResultadoCierre::Cerrado;
     out.estado = c.estado;
     out.ofertaBono = c.ofertaBono;

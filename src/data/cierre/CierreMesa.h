@@ -182,6 +182,9 @@ struct EntradaCierre
     // stamped.
     std::optional<ColumnasCobro> columnasPago {};
     ListaCopia lista = ListaCopia::Completa; // the columns copied into Tira
+    // The print after the commit reads the document from Tira, not the staged copy: the copy
+    // is emptied with the commit instead of after the print.
+    bool vaciaCopia = false;
     // Only these lines of the table are staged, copied and deleted (the equal split's recorded
     // lines); a line booked on the table meanwhile stays open. None: every line of the table.
     std::optional<QList<qint64>> ids {};

@@ -216,6 +216,24 @@ Status vaciaStaging(Db &db)
     return {};
 }
 
+Status vaciaStagingAlConfirmar(Db &db)
+{
+    Q_ASSERT(db.inTransaction());
+    olvidaSello(db);
+    if (const Status st = creaStaging(db); !st.ok())
+        return st;
+    if (const Status st = db.deferExec(QStringLiteral("DELETE FROM TiraTemp")); !st.ok())
+        return st;
+    // The close staged rows there: the delete leaves them dead.
+    db.sessionTableEmptied(QStringLiteral("TiraTemp"));
+    return {};
+}
+
+void StagingVaciadoConfirmado(const Db &db)
+{
+    marcaVacia(db, true);
+}
+
 // ---- Line store area (column lists, booking insert, copy) ----
 
 namespace {

@@ -152,6 +152,11 @@ platform::Status stageTableIds(
     platform::Db &db, int departamento, const QString &mesa, const QList<qint64> &ids);
 // Empties the staging copy once the close that filled it has printed from it.
 platform::Status vaciaStaging(platform::Db &db);
+// Empties it inside the close that filled it, for a print that never reads it: on PostgreSQL
+// the delete goes with the commit. StagingVaciadoConfirmado once that commit is through (a
+// roll-back brings the rows back).
+platform::Status vaciaStagingAlConfirmar(platform::Db &db);
+void StagingVaciadoConfirmado(const platform::Db &db);
 
 // The close's copy: the staged lines of the table go into Tira with the columns of `lista`,
 // and exactly those lines leave TiraAbierta (by ID) together with the TiraAbiertaMenu rows
