@@ -310,8 +310,6 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     const data::ResultadoCierre r = charging::CierraMesa(db, e);
     out.total = importes.total;
     out.cobrado = importes.cobrado;
-    terminal::DesvioPMS = false;
-    hotel::DesvioServerPMS = false;
     switch (r.tipo) {
     case data::ResultadoCierre::SinLineas:
         out.tipo = ResultadoEfectivo::SinLineas;

@@ -14,6 +14,7 @@
 #include "platform/db/Db.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <numeric>
@@ -707,7 +708,9 @@ Status ActualizaDesgloseDto(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLi
         return st;
     bool ok = false;
     const int codigo = cero.codigo.toInt(&ok);
-    hotel::TomaDesvioFormaPago(ctx.departamento, ok ? codigo : 0);
+    // The charging window's routes; a total reckoned outside any charge diverts nothing.
+    if (terminal::RutasHotel *rutas = terminal::RutasHotelDeLaAccion())
+        hotel::TomaDesvioFormaPago(*rutas, ctx.departamento, ok ? codigo : 0);
     return {};
 }
 

@@ -708,7 +708,7 @@ void frmCob2::bPago_Click(int i)
 
     // A method whose charges go to another hotel; leaving one reloads the configuration row
     // its diversion may have replaced.
-    hotel::TomaDesvioFormaPago(dpto, codigo);
+    hotel::TomaDesvioFormaPago(m_rutasHotel.rutas(), dpto, codigo);
 
     if (data::FormaPagoBloqueada(dpto, camarero, codigo)) {
         common::MuestraAviso(QStringLiteral("Acceso Denegado"),

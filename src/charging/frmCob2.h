@@ -9,6 +9,7 @@
 #include "hotel/TramaTarjetaHabitacion.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "terminal/RutasHotel.h"
 
 #include <QAbstractSocket>
 #include <QCheckBox>
@@ -259,6 +260,9 @@ private:
     void estira(double fx, double fy);
 
     std::unique_ptr<LineasMesa> m_lineas;
+    // The hotel routes of this charge, which its payment keys divert and its close starts from;
+    // the terminal's own are never changed by them.
+    terminal::RutasHotelDelCierre m_rutasHotel;
     std::vector<FormaPago> m_formas;
     bool m_recibidoEntero = false; // carried from the sales keypad: shown in whole units
     bool m_cerrando = false;

@@ -8,6 +8,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/RecordSet.h"
+#include "terminal/RutasHotel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -167,6 +168,9 @@ private:
     bool m_recuperado = false;
     OpcionesEmitidos m_ultima;
     DesgloseCobro m_desglose;
+    // The hotel routes of this window's edits and cancellations, which its payment keys divert;
+    // the terminal's own are never changed by them.
+    terminal::RutasHotelDelCierre m_rutasHotel;
     int m_resaltada = -1; // the row painted as being edited
     bool m_huespedResaltado = false; // its room and name boxes too
     int m_comensalesFila = 0; // the covers of the current list row, for the club discount

@@ -74,7 +74,7 @@ EstadoAnulacion frmFacts::anulaActual()
 
     if (tipoFila(0) == data::Habitacion) {
         const int codigo = m_desglose.filas[0].codigo.trimmed().toInt();
-        hotel::TomaDesvioFormaPago(departamento(), codigo);
+        hotel::TomaDesvioFormaPago(m_rutasHotel.rutas(), departamento(), codigo);
         const auto huesped = hotel::ConsultaHabitacion(txtHab[0]->text(), dptoVentas);
         if (huesped.ok()
             && (*huesped == hotel::kHabitacionLibre || *huesped == hotel::kHabitacionInexistente)) {

@@ -272,7 +272,7 @@ void frmFacts::bPago_Click(int n)
     bConHab->setEnabled(false);
     // A method whose charges go to another hotel; leaving one reloads the configuration row
     // its diversion may have replaced.
-    hotel::TomaDesvioFormaPago(dptoVentas(), boton->codigo);
+    hotel::TomaDesvioFormaPago(m_rutasHotel.rutas(), dptoVentas(), boton->codigo);
     if (data::FormaPagoBloqueada(departamento(), camareroVentas(), boton->codigo)) {
         common::MuestraAviso(
             QStringLiteral("Acceso Denegado"), QStringLiteral("Derechos de Usuario"), kFalso);

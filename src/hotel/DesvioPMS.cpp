@@ -2,7 +2,6 @@
 
 #include "data/lookups/Lectura.h"
 #include "hotel/EnlaceHotel.h"
-#include "terminal/Configuracion.h"
 #include "terminal/Globals.h"
 #include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
@@ -80,21 +79,31 @@ Result<bool> compruebaDesvioServerPMS(int idDepartamento, int idCodFormaPago)
     return comprueba(idDepartamento, idCodFormaPago, PorServidor);
 }
 
-void TomaDesvioFormaPago(int idDepartamento, int idCodFormaPago)
+void TomaDesvioFormaPago(terminal::RutasHotel &rutas, int idDepartamento, int idCodFormaPago)
 {
+    // The link's checks set what they find in the routes in hand: these, while they run.
+    terminal::RutasHotelDelCierre enCurso(rutas);
+    terminal::RutasHotel &r = enCurso.rutas();
     const auto desvio = CompruebaDesvioPMS(idDepartamento, idCodFormaPago);
     if (desvio.ok() && *desvio) {
-        terminal::DesvioPMS = true;
+        r.desvioPMS = true;
         const auto servidor = CompruebaDesvioServerPMS(idDepartamento, idCodFormaPago);
-        DesvioServerPMS = servidor.ok() && *servidor != 0;
+        r.desvioServer = servidor.ok() && *servidor != 0;
+        rutas = r;
         return;
     }
-    const bool desviado = terminal::DesvioPMS;
-    terminal::DesvioPMS = false;
-    DesvioServerPMS = false;
-    if (desviado)
-        if (const platform::Status st = terminal::CargaConfiguracion(); !st.ok())
-            qWarning("No se pudo leer de nuevo la configuración: %s", qPrintable(st.error()));
+    const bool desviado = r.desvioPMS;
+    r.desvioPMS = false;
+    r.desvioServer = false;
+    if (desviado) {
+        // What the diversion replaced: the terminal's own, which no diversion rewrites.
+        const terminal::RutasHotel propias = terminal::RutasHotelDelTerminal();
+        r.frontInput = propias.frontInput;
+        r.frontOutput = propias.frontOutput;
+        r.frontPara = propias.frontPara;
+        r.conexionFrontSQL = propias.conexionFrontSQL;
+    }
+    rutas = r;
 }
 
 Desvio Desvio::actual()

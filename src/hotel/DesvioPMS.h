@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "terminal/RutasHotel.h"
 
 #include <QString>
 
 // Whether a payment method sends its charges to another hotel, and the diversion state that a
-// posting reads: DesvioPMS, CodHotelDesvioPMS (terminal/Globals.h), hotel::DesvioServerPMS,
-// and, with the dBase link, the link switch and the front-office paths that
-// CargaConfiguracion restores.
+// posting reads: DesvioPMS, CodHotelDesvioPMS, DesvioServerPMS and, with the dBase link, the
+// link switch and the front-office paths, all in the routes in hand (terminal/RutasHotel.h).
 namespace kuz::hotel {
 
 using platform::Result;
@@ -21,10 +21,11 @@ Result<bool> compruebaDesvioPMS(int idDepartamento, int idCodFormaPago);
 // The same, testing DesvioServerPMS under the SQL or the cloud link.
 Result<bool> compruebaDesvioServerPMS(int idDepartamento, int idCodFormaPago);
 
-// The diversion of the payment method a charge row takes (through the installed link): set
-// with its external-server flag when the method diverts, else cleared; leaving a diversion
-// loads the configuration row again, which puts back what the diversion replaced.
-void TomaDesvioFormaPago(int idDepartamento, int idCodFormaPago);
+// The diversion of the payment method a charge row takes (through the installed link), set in
+// `rutas`, the routes of the window or the close it belongs to: with its external-server flag
+// when the method diverts, else cleared; leaving a diversion puts back the terminal's own paths
+// and SQL link switch, which the diversion replaced. The terminal's settings are never written.
+void TomaDesvioFormaPago(terminal::RutasHotel &rutas, int idDepartamento, int idCodFormaPago);
 
 // The diversion as a posting reads it, once, at its start.
 struct Desvio

@@ -167,8 +167,6 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     cPanta->clear();
     bNuevaMesa_Click();
     cobro.accept();
-    terminal::DesvioPMS = false;
-    hotel::DesvioServerPMS = false;
     terminal::lLeeDeTemporal = false;
 }
 

@@ -98,11 +98,13 @@ inline QString cIdioma1, cIdioma2, cIdioma3, cIdioma4;
 inline QString cTextoDonativo;
 inline bool lActivaConexionFrontSQL = false;
 inline QString cRutaPeticionCashlogy, cRutaRespuestaCashlogy, cRutaGuardadoCashlogy;
+// The terminal's own diversion state, which stays off: a payment method's diversion lives in the
+// routes of the window or close that took it (terminal/RutasHotel.h).
 inline bool DesvioPMS = false;
 // The hotel that takes the charge when the payment method in hand diverts it (with DesvioPMS).
 inline QString CodHotelDesvioPMS;
 // The payment method in hand diverts its charges through the external-server postings (with
-// DesvioPMS); set by the charging window's payment keys.
+// DesvioPMS).
 inline bool DesvioServerPMS = false;
 
 // The screen-scale ratios shared by the windows that scale to the screen; empty until one

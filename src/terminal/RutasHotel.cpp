@@ -2,28 +2,40 @@
 
 #include "terminal/Globals.h"
 
-#include <utility>
+#include <algorithm>
+#include <vector>
 
 namespace kuz::terminal {
 
 namespace {
 
-thread_local RutasHotel *t_delCierre = nullptr;
+// The actions holding their own routes on this thread, the innermost last.
+thread_local std::vector<RutasHotel *> t_acciones;
 
 } // namespace
 
-RutasHotel RutasHotelEnCurso()
+RutasHotel RutasHotelDelTerminal()
 {
-    if (t_delCierre)
-        return *t_delCierre;
     return { cFrontInput, cFrontOutput, cFrontPara, lActivaConexionFrontSQL, DesvioPMS,
         DesvioServerPMS, CodHotelDesvioPMS };
 }
 
+RutasHotel *RutasHotelDeLaAccion()
+{
+    return t_acciones.empty() ? nullptr : t_acciones.back();
+}
+
+RutasHotel RutasHotelEnCurso()
+{
+    if (const RutasHotel *accion = RutasHotelDeLaAccion())
+        return *accion;
+    return RutasHotelDelTerminal();
+}
+
 void FijaRutasHotel(const RutasHotel &rutas)
 {
-    if (t_delCierre) {
-        *t_delCierre = rutas;
+    if (RutasHotel *accion = RutasHotelDeLaAccion()) {
+        *accion = rutas;
         return;
     }
     cFrontInput = rutas.frontInput;
@@ -36,13 +48,20 @@ void FijaRutasHotel(const RutasHotel &rutas)
 }
 
 RutasHotelDelCierre::RutasHotelDelCierre()
-    : m_rutas(RutasHotelEnCurso())
-    , m_anterior(std::exchange(t_delCierre, &m_rutas))
+    : RutasHotelDelCierre(RutasHotelEnCurso())
 { }
+
+RutasHotelDelCierre::RutasHotelDelCierre(const RutasHotel &desde)
+    : m_rutas(desde)
+{
+    t_acciones.push_back(&m_rutas);
+}
 
 RutasHotelDelCierre::~RutasHotelDelCierre()
 {
-    t_delCierre = m_anterior;
+    const auto it = std::find(t_acciones.rbegin(), t_acciones.rend(), &m_rutas);
+    if (it != t_acciones.rend())
+        t_acciones.erase(std::next(it).base());
 }
 
 } // namespace kuz::terminal

@@ -3,6 +3,7 @@
 // invitation slot, and a posting the hotel refuses half-way (rolled back, and not reversed twice
 // when the hotel already had the first one).
 #include "charging/anulacion/ReversionFront.h"
+#include "hotel/DesvioPMS.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
@@ -10,6 +11,7 @@
 #include "support/Importes.h"
 #include "support/Textos.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 
 #include <QSqlRecord>
 
@@ -373,6 +375,43 @@ TEST_P(ReversionFrontApuntes, TheCancellingDocumentIsMarkedByItsWholeKey)
             (QStringList { serie.isEmpty() ? QStringLiteral("-|1") : QStringLiteral("A|0"),
                 serie.isEmpty() ? QStringLiteral("A|0") : QStringLiteral("FR|1") }));
     }
+}
+
+// The link whose room method (2) diverts its charges to another hotel; each posting notes
+// whether it went there.
+class EnlaceDesvioHabitacion : public test::EnlaceHotelFalso
+{
+public:
+    platform::Result<bool> CompruebaDesvioPMS(int, int forma) override { return forma == 2; }
+    platform::Result<int> CompruebaDesvioServerPMS(int, int forma) override
+    {
+        return forma == 2 ? 1 : 0;
+    }
+    hotel::ResultadoApunte CargaFront(platform::Db &db, const hotel::CargoFront &c) override
+    {
+        const hotel::Desvio d = hotel::Desvio::actual();
+        destinos << c.habitacion
+                + (d.externo() ? QStringLiteral("|otro") : QStringLiteral("|casa"));
+        return test::EnlaceHotelFalso::CargaFront(db, c);
+    }
+    QStringList destinos;
+};
+
+// A slot whose method diverts reverses its posting at the other hotel, and the diversion ends with
+// the reversal: neither the window that started it nor the terminal's settings keep it.
+TEST_P(ReversionFrontApuntes, ADivertedSlotKeepsItsDiversionToTheReversal)
+{
+    auto desvio = std::make_shared<EnlaceDesvioHabitacion>();
+    hotel::InstalaEnlaceHotel(desvio);
+    RutasHotelDelCierre ventana;
+    ReversionEnCurso r = reversion();
+    Transaction tr(db());
+    const platform::Status st = ReversionFront(r, pasosDe());
+    ASSERT_TRUE(st.ok()) << t(st.error());
+    ASSERT_TRUE(tr.commit().ok());
+    EXPECT_EQ(desvio->destinos, (QStringList { "EF|casa", "807|otro" }));
+    EXPECT_FALSE(ventana.rutas().desvioPMS || ventana.rutas().desvioServer);
+    EXPECT_FALSE(RutasHotelDelTerminal().desvioPMS || DesvioPMS || hotel::DesvioServerPMS);
 }
 
 TEST_P(ReversionFrontApuntes, EachSlotIsPostedTurnedAfterTheCallersSteps)

@@ -1,6 +1,8 @@
 #include "charging/CobroFixture.h"
 #include "hotel/EnlaceHotel.h"
+#include "terminal/Configuracion.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 
 #include <functional>
 #include <string>
@@ -468,29 +470,34 @@ public:
 TEST_P(TotalesCobro, TheDefaultMethodOfAnEmptyFirstRowSetsTheDiversion)
 {
     sql(QStringLiteral("INSERT INTO Configuracion (cFrontInput, cFrontOutput, "
-                       "TiempoActualizaMesas) VALUES ('/front/entrada', '/front/salida', 30);"));
+                       "TiempoActualizaMesas, ActivaConexionFrontSQL) VALUES ('/front/entrada', "
+                       "'/front/salida', 30, 0);"));
     auto hotel = std::make_shared<HotelDesvio>();
     hotel::InstalaEnlaceHotel(hotel);
     linea(2, 1, "10,00");
     const ContextoVenta ctx = contexto(2);
     LineasMesa lineas(db(), 2, ctx.mesa);
-    DesvioPMS = false;
-    hotel::DesvioServerPMS = false;
+    ASSERT_TRUE(CargaConfiguracion().ok());
+    // The charging window's routes, which hold the diversion; the terminal's stay its own.
+    RutasHotelDelCierre cobro;
+    const RutasHotel &rutas = cobro.rutas();
 
     DesgloseCobro d;
     ASSERT_TRUE(ActualizaDesgloseDto(d, ctx, lineas).ok());
     EXPECT_EQ(d.filas[0].codigo, QStringLiteral("1"));
-    EXPECT_TRUE(DesvioPMS);
-    EXPECT_TRUE(hotel::DesvioServerPMS);
+    EXPECT_TRUE(rutas.desvioPMS);
+    EXPECT_TRUE(rutas.desvioServer);
+    EXPECT_FALSE(DesvioPMS || hotel::DesvioServerPMS);
 
     // The diversion had pointed the front-office paths elsewhere; a method that does not divert
     // puts the configuration row's back.
-    cFrontInput = QStringLiteral("/otro/hotel");
+    cobro.rutas().frontInput = QStringLiteral("/otro/hotel");
     hotel->desviado = 0;
     DesgloseCobro otra;
     ASSERT_TRUE(ActualizaDesgloseDto(otra, ctx, lineas).ok());
-    EXPECT_FALSE(DesvioPMS);
-    EXPECT_FALSE(hotel::DesvioServerPMS);
+    EXPECT_FALSE(rutas.desvioPMS);
+    EXPECT_FALSE(rutas.desvioServer);
+    EXPECT_EQ(rutas.frontInput, QStringLiteral("/front/entrada"));
     EXPECT_EQ(cFrontInput, QStringLiteral("/front/entrada"));
 
     // A first row with an amount proposes the rows instead and leaves the diversion alone.
@@ -498,7 +505,7 @@ TEST_P(TotalesCobro, TheDefaultMethodOfAnEmptyFirstRowSetsTheDiversion)
     otra.primeraPasada = false;
     otra.filas[0] = test::fila("1", "4,00");
     ASSERT_TRUE(ActualizaDesgloseDto(otra, ctx, lineas).ok());
-    EXPECT_FALSE(DesvioPMS);
+    EXPECT_FALSE(rutas.desvioPMS);
     EXPECT_EQ(otra.filas[1].importe, eur("7,00"));
 
     hotel::InstalaEnlaceHotel(nullptr);

@@ -17,6 +17,7 @@
 #include "support/TestEnvironment.h"
 #include "support/Textos.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QGuiApplication>
@@ -300,7 +301,7 @@ public:
 };
 
 // The room's guest comes from the hotel link, and each payment key says whether its charges
-// are diverted to another hotel.
+// are diverted to another hotel: in the window's own routes, never in the terminal's.
 TEST_P(VentanaCobro, TheHotelLinkNamesTheGuestAndDivertsMethods)
 {
     hotel::InstalaEnlaceHotel(std::make_shared<HotelCobro>());
@@ -311,8 +312,9 @@ TEST_P(VentanaCobro, TheHotelLinkNamesTheGuestAndDivertsMethods)
         EXPECT_EQ(t(v.txtNom(0)->text()), "Luis Gil (807)");
         for (int boton : { 1, 0 }) {
             v.bPago(boton)->press();
-            desvios
-                << QStringLiteral("%1:%2/%3").arg(boton).arg(DesvioPMS).arg(hotel::DesvioServerPMS);
+            const terminal::RutasHotel r = terminal::RutasHotelEnCurso();
+            desvios << QStringLiteral("%1:%2/%3").arg(boton).arg(r.desvioPMS).arg(r.desvioServer);
+            EXPECT_FALSE(DesvioPMS || hotel::DesvioServerPMS);
         }
     };
     abre(1);

@@ -11,6 +11,7 @@
 #include "support/TestEnvironment.h"
 #include "terminal/Configuracion.h"
 #include "terminal/Globals.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 #include <QFile>
@@ -452,7 +453,8 @@ TEST_P(FicheroCargos, TheDuplicateGuardCountsThePostingsOfTheDocument)
 }
 
 // A payment method diverted to another front office's files posts to its charges file, dated
-// by its parameter file, and the check reads that file; the next plain method is back home.
+// by its parameter file, and the check reads that file; the next plain method is back home. The
+// diversion lives in the charge's routes: the terminal's own stay home.
 TEST_P(FicheroCargos, ADivertedMethodReachesTheOtherFiles)
 {
     const QString otra = unidad() + QStringLiteral("OTRO/");
@@ -470,8 +472,10 @@ TEST_P(FicheroCargos, ADivertedMethodReachesTheOtherFiles)
     const QStringList campos { QStringLiteral("HABITAC"), QStringLiteral("FECHA"),
         QStringLiteral("PRECIO"), QStringLiteral("TICKET") };
 
-    hotel::TomaDesvioFormaPago(1, 12);
-    EXPECT_EQ(cFrontOutput.toStdString(), "F:\\OTRO\\CARGOS.DBF");
+    terminal::RutasHotelDelCierre cobro;
+    hotel::TomaDesvioFormaPago(cobro.rutas(), 1, 12);
+    EXPECT_EQ(cobro.rutas().frontOutput.toStdString(), "F:\\OTRO\\CARGOS.DBF");
+    EXPECT_EQ(cFrontOutput.toStdString(), "F:\\HOTEL\\CARGOS.DBF");
     ASSERT_TRUE(hotel::CargaFront(db(), cargo("25.40", "15", "10.40")).ok());
     EXPECT_EQ(registros(otra + QStringLiteral("CARGOS.DBF"), campos),
         QStringList { QStringLiteral("807|20261130|25.40|01 123") });
@@ -481,7 +485,8 @@ TEST_P(FicheroCargos, ADivertedMethodReachesTheOtherFiles)
     ASSERT_TRUE(hallado.ok()) << hallado.error().toStdString();
     EXPECT_TRUE(*hallado);
 
-    hotel::TomaDesvioFormaPago(1, 1);
+    hotel::TomaDesvioFormaPago(cobro.rutas(), 1, 1);
+    EXPECT_EQ(cobro.rutas().frontOutput.toStdString(), "F:\\HOTEL\\CARGOS.DBF");
     ASSERT_TRUE(hotel::CargaFront(db(), cargo("10")).ok());
     EXPECT_EQ(
         registros(fichero(), campos), QStringList { QStringLiteral("807|20261214|10.00|01 123") });

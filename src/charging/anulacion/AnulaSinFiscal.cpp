@@ -24,6 +24,7 @@
 #include "platform/db/Db.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
+#include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
 namespace kuz::charging {
@@ -287,6 +288,7 @@ struct ApuntesNuevo
     bool ivaIncluido = false; // the department posts with VAT
     EntregasReversion entregas;
     AvisoCobro aviso;
+    terminal::RutasHotel &rutas; // the modification's, which its methods' diversions set
 
     Status falla(const ResultadoApunte &res, const QString &titulo)
     {
@@ -350,7 +352,7 @@ struct ApuntesNuevo
         const bool edicion = p.desdeEdicion;
         const data::FilaCobro &caja = p.panel.filas[size_t(f.fila)];
         f.formaPago = caja.codigo.trimmed().toInt();
-        hotel::TomaDesvioFormaPago(dpto, f.formaPago);
+        hotel::TomaDesvioFormaPago(rutas, dpto, f.formaPago);
         auto k = data::TipoFormaPago(f.formaPago, dpto);
         if (!k.ok())
             return Status::failureOf(k);
@@ -659,8 +661,10 @@ ResultadoModificacion ModificaSinFiscal(
     totales.bebida = v.bebida;
     totales.otros = v.otros;
 
-    apuntes.emplace(
-        ApuntesNuevo { db, p, clave, nuevo->esAlbaran, leido->primera, ivaIncluido, {}, {} });
+    // The new document's methods divert its postings only.
+    terminal::RutasHotelDelCierre rutas;
+    apuntes.emplace(ApuntesNuevo {
+        db, p, clave, nuevo->esAlbaran, leido->primera, ivaIncluido, {}, {}, rutas.rutas() });
     if (const Status st = data::OlvidaApuntesCobro(db, clave); !st.ok())
         return fallaDb(st.error());
     const AjustesReversion ajustes = AjustesReversion::actuales();

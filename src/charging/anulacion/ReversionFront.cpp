@@ -1249,6 +1249,8 @@ Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f)
 
 Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
 {
+    // The slots' methods divert this reversal's postings only.
+    terminal::RutasHotelDelCierre rutas;
     const bool edicion = r.ajustes.edicion;
     if (!r.apuntes) {
         auto apuntes = data::LeeApuntesCobro(r.db, r.clave);
@@ -1335,7 +1337,7 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
                     : QStringLiteral("Anular Tiquet :") + QString::number(r.clave.nTiquet));
         if (const Status st = haceDocumento(r, pasos, p.tipo[0]); !st.ok())
             return st;
-        hotel::TomaDesvioFormaPago(r.valores.dptoLista, f.formaPago);
+        hotel::TomaDesvioFormaPago(rutas.rutas(), r.valores.dptoLista, f.formaPago);
         if (pasos.antesDelApunte)
             if (const Status st = pasos.antesDelApunte(f); !st.ok())
                 return st;

@@ -682,6 +682,8 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     Importe &total, Importe &dto, const PagosHandheld &pagos, const data::Gancho &importes,
     const AvisoHandheld &aviso)
 {
+    // From the terminal's own routes: a charging window open on the screen keeps its diversion.
+    const terminal::RutasHotelDelCierre rutas(terminal::RutasHotelDelTerminal());
     Db &db = terminal::ConexionBD();
     terminal::lEsAlbaran = false;
     dto = Importe();

@@ -5,6 +5,8 @@
 
 #include <QSqlRecord>
 
+#include <mutex>
+
 namespace kuz::fiscal::ticketbai {
 
 using platform::Engine;
@@ -41,26 +43,48 @@ Result<std::optional<AjustesTBAI>> LeeAjustesTBAI()
 
 namespace {
 
-// Set: the row was read (holding nothing when there is none).
-std::optional<std::optional<AjustesTBAI>> &enCurso()
+// Set: the row was read (holding nothing when there is none). The closes of the handheld's
+// workers read it while the windows' thread may set it again, so every access holds the lock.
+struct EnCurso
 {
-    static std::optional<std::optional<AjustesTBAI>> ajustes;
-    return ajustes;
+    std::mutex cerrojo;
+    std::optional<std::optional<AjustesTBAI>> ajustes;
+};
+
+EnCurso &enCurso()
+{
+    static EnCurso e;
+    return e;
+}
+
+void pon(std::optional<std::optional<AjustesTBAI>> ajustes)
+{
+    EnCurso &e = enCurso();
+    const std::lock_guard<std::mutex> cerrado(e.cerrojo);
+    e.ajustes = std::move(ajustes);
 }
 
 } // namespace
 
 Result<std::optional<AjustesTBAI>> AjustesTBAIEnCurso()
 {
-    if (!enCurso())
-        if (const Status st = RecargaAjustesTBAI(); !st.ok())
-            return Result<std::optional<AjustesTBAI>>::failureOf(st);
-    return *enCurso();
+    EnCurso &e = enCurso();
+    {
+        const std::lock_guard<std::mutex> cerrado(e.cerrojo);
+        if (e.ajustes)
+            return *e.ajustes;
+    }
+    // Read without the lock, so that a slow read holds no other thread's close.
+    auto r = LeeAjustesTBAI();
+    if (!r.ok())
+        return r;
+    pon(*r);
+    return r;
 }
 
 void PonAjustesTBAI(const std::optional<AjustesTBAI> &ajustes)
 {
-    enCurso() = ajustes;
+    pon(ajustes);
 }
 
 Status RecargaAjustesTBAI()
@@ -68,13 +92,13 @@ Status RecargaAjustesTBAI()
     auto r = LeeAjustesTBAI();
     if (!r.ok())
         return Status::failureOf(r);
-    enCurso() = *r;
+    pon(*r);
     return {};
 }
 
 void OlvidaAjustesTBAI()
 {
-    enCurso().reset();
+    pon(std::nullopt);
 }
 
 // also DevuelveSignatureTBAI, DevuelveSignatureTBAIZ, DevuelveFechaRecepcionTBAI (the chain head)

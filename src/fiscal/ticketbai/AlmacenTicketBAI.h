@@ -40,7 +40,7 @@ std::optional<AjustesTBAI> AjustesDeFila(const std::optional<data::AjustesTicket
 
 // The running settings, which the closes use: set when the sales screen loads (and, later, when
 // the parameters dialog saves the row); a process that loaded no sales screen reads the row at
-// its first close. Nothing when there is no row.
+// its first close. Nothing when there is no row. Any thread may read or set them.
 Result<std::optional<AjustesTBAI>> AjustesTBAIEnCurso();
 void PonAjustesTBAI(const std::optional<AjustesTBAI> &ajustes);
 // The row read again into the running settings.

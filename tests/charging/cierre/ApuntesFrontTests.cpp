@@ -1,6 +1,7 @@
 // The payments of a close posted to the hotel's front office, through the whole close with a
 // link of the test's own.
 #include "charging/cierre/ApuntesFront.h"
+#include "charging/cierre/CierreMesaCobro.h"
 
 #include "data/cobro/RepartoImporte.h"
 #include "hotel/AlmacenFront.h"
@@ -1237,6 +1238,69 @@ TEST_P(ApuntesFrontTest, ADivertedCloseKeepsItsRoutesToItself)
     EXPECT_EQ(desviado->apuntes.size(), 3);
     EXPECT_EQ(vistas, 3);
     comoPropias(RutasHotelEnCurso());
+}
+
+// A charging window's payment key diverts the window's own routes: while it holds them, a close
+// on another thread (its own connection) and the handheld's charge on this one post home, and the
+// terminal's settings stay the site's; the close the window starts takes its diversion.
+TEST_P(ApuntesFrontTest, AWindowsDiversionStaysInTheWindow)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo, "
+        "Codigo_Front, NoActuFront, DesvioPMSSQL, DesvioServerPMS, DesvioRuta, CodHotelDesvioPMS, "
+        "cRutaInput, cRutaOutput, cRutaPara) VALUES "
+        "(1, 12, 'Otro front', 1, 'OTRO', 0, 0, 0, 1, NULL, 'd:\\h2\\lob.dbf', "
+        "'d:\\h2\\cargos.dbf', 'd:\\h2\\para.dbf')"));
+    const RutasHotel propias { QStringLiteral("c:\\front\\lob.dbf"),
+        QStringLiteral("c:\\front\\cargos.dbf"), QStringLiteral("c:\\front\\para.dbf"), false,
+        false, false, {} };
+    FijaRutasHotel(propias);
+    const auto restaura = qScopeGuard([] { FijaRutasHotel({}); });
+    auto desviado = std::make_shared<EnlaceDesviado>();
+    hotel::InstalaEnlaceHotel(desviado);
+    mesa(QStringLiteral("B-12"));
+    mesa(QStringLiteral("B-13"));
+    mesa(QStringLiteral("B-14"));
+    const EntradaCierre deVentana = entrada({ { "2", "0,30" } }, QStringLiteral("B-12"));
+    const EntradaCierre deOtroHilo = entrada({ { "2", "0,30" } }, QStringLiteral("B-13"));
+    PublicaTurnoVentas(QStringLiteral("Comidas"));
+
+    {
+        RutasHotelDelCierre ventana;
+        hotel::TomaDesvioFormaPago(ventana.rutas(), 1, 12);
+        ASSERT_EQ(ventana.rutas().frontOutput, QStringLiteral("d:\\h2\\cargos.dbf"));
+        EXPECT_EQ(RutasHotelDelTerminal().frontOutput, propias.frontOutput);
+        EXPECT_FALSE(DesvioPMS);
+
+        ResultadoCierre otro;
+        std::thread([&] {
+            Db propia;
+            const Status abierta = database().open(propia);
+            ASSERT_TRUE(abierta.ok()) << abierta.error().toStdString();
+            const ConexionDelHilo delHilo(propia);
+            otro = CierraMesa(propia, deOtroHilo);
+        }).join();
+        EXPECT_EQ(otro.tipo, ResultadoCierre::Cerrado) << otro.error.toStdString();
+
+        PagosHandheld pagos;
+        for (auto &p : pagos)
+            p = { QStringLiteral("0"), QStringLiteral("0"), QString(), QString() };
+        pagos[0] = { QStringLiteral("2"), QStringLiteral("0,30"), QString(), QString() };
+        int comensales = 2;
+        Importe total = eur("0,30"), dto;
+        EXPECT_TRUE(
+            CierraMesaHandheld(1, 7, QStringLiteral("B-14"), comensales, total, dto, pagos));
+
+        const ResultadoCierre r = CierraMesa(db(), deVentana);
+        EXPECT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EXPECT_EQ(ventana.rutas().frontOutput, QStringLiteral("d:\\h2\\cargos.dbf"));
+    }
+    EXPECT_EQ(texto(desviado->destinos),
+        "TARJ|c:\\front\\cargos.dbf|DBF|1|\n"
+        "TARJ|c:\\front\\cargos.dbf|DBF|1|\n"
+        "TARJ|d:\\h2\\cargos.dbf|DBF|1|");
+    EXPECT_EQ(RutasHotelEnCurso().frontOutput, propias.frontOutput);
+    EXPECT_FALSE(DesvioPMS || hotel::DesvioServerPMS);
 }
 
 } // namespace

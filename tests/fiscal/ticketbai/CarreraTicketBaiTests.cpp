@@ -573,6 +573,86 @@ TEST_P(TicketBaiRaceTest, TicketBaiRaceTwoThreadsSignOnTheirOwnConnectionsInChai
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")), 0);
 }
 
+// Two workers' closes read the running settings while the windows' thread sets them, forgets
+// them and reads the row again: each read gets one whole set, the row's when none is in hand, and
+// a row changed since is read once they are forgotten.
+TEST_P(TicketBaiRaceTest, TicketBaiRaceSettingsReadWhileTheWindowsSetThem)
+{
+    const auto fila = LeeAjustesTBAI();
+    ASSERT_TRUE(fila.ok()) << fila.error().toStdString();
+    ASSERT_TRUE(fila->has_value());
+    AjustesTBAI uno = **fila;
+    uno.servidor = QStringLiteral("uno");
+    uno.puerto = QStringLiteral("1");
+    AjustesTBAI otro = **fila;
+    otro.servidor = QStringLiteral("otro");
+    otro.puerto = QStringLiteral("2");
+    const auto sello = [](const std::optional<AjustesTBAI> &a) {
+        return a ? a->servidor + u'|' + a->puerto : QStringLiteral("ninguno");
+    };
+    const QStringList validos { sello(uno), sello(otro), sello(*fila) };
+
+    std::atomic<bool> fin { false };
+    std::atomic<int> listos { 0 };
+    QStringList raros[2];
+    int leidas[2] = { 0, 0 };
+    std::vector<std::unique_ptr<QThread>> lectores;
+    for (int i = 0; i < 2; ++i)
+        lectores.emplace_back(QThread::create([&, i, this] {
+            platform::Db propia;
+            const platform::Status abierta = database().open(propia);
+            ++listos;
+            if (!abierta.ok()) {
+                ADD_FAILURE() << abierta.error().toStdString();
+                return;
+            }
+            const terminal::ConexionDelHilo delHilo(propia);
+            while (!fin) {
+                const auto a = AjustesTBAIEnCurso();
+                const QString visto = a.ok() ? sello(*a) : a.error();
+                if (!validos.contains(visto))
+                    raros[i] << visto;
+                ++leidas[i];
+            }
+        }));
+    for (const auto &t : lectores)
+        t->start();
+    while (listos < 2)
+        std::this_thread::yield();
+    for (int n = 0; n < 4000; ++n) {
+        switch (n % 4) {
+        case 0:
+            PonAjustesTBAI(uno);
+            break;
+        case 1:
+            PonAjustesTBAI(otro);
+            break;
+        case 2:
+            OlvidaAjustesTBAI();
+            break;
+        default:
+            EXPECT_TRUE(RecargaAjustesTBAI().ok());
+        }
+    }
+    fin = true;
+    for (const auto &t : lectores)
+        t->wait();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(raros[i].join(u' ').toStdString(), "");
+        EXPECT_GT(leidas[i], 0);
+    }
+
+    PonAjustesTBAI(uno);
+    sql(QStringLiteral("UPDATE TicketBai SET SERVIDOR = 'nuevo'"));
+    auto enCurso = AjustesTBAIEnCurso();
+    ASSERT_TRUE(enCurso.ok());
+    EXPECT_EQ(sello(*enCurso), sello(uno));
+    OlvidaAjustesTBAI();
+    enCurso = AjustesTBAIEnCurso();
+    ASSERT_TRUE(enCurso.ok());
+    EXPECT_EQ(sello(*enCurso), QStringLiteral("nuevo|") + (*fila)->puerto);
+}
+
 KUZ_INSTANTIATE_DB_TEST(TicketBaiRaceTest);
 
 } // namespace

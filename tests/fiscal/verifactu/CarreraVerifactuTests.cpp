@@ -14,11 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSqlRecord>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -343,6 +348,69 @@ TEST_P(CarreraVerifactu, AKillAfterTheChainsStartLeavesOneChain)
                                     "'Correcto'")),
         2);
     EXPECT_TRUE(mw->fallosValidacion().isEmpty());
+}
+
+// Two threads close a table each at once, as the handheld server's workers would, each on its own
+// database connection: each ticket takes its number and its record once, and the agency's chain
+// takes the records in the order of their numbers.
+TEST_P(CarreraVerifactu, VerifactuRaceTwoThreadsOnTheirOwnConnections)
+{
+    struct Hilo
+    {
+        QString mesa;
+        ResultadoCierre r;
+    };
+    Hilo hilos[2] = { { QStringLiteral("A"), {} }, { QStringLiteral("B"), {} } };
+    std::atomic<int> listos { 0 };
+    std::vector<std::unique_ptr<QThread>> trabajos;
+    for (Hilo &h : hilos)
+        trabajos.emplace_back(QThread::create([&h, &listos, this] {
+            Db propia;
+            const Status abierta = database().open(propia);
+            ++listos;
+            if (!abierta.ok()) {
+                ADD_FAILURE() << abierta.error().toStdString();
+                return;
+            }
+            while (listos < 2)
+                std::this_thread::yield();
+            const ConexionDelHilo delHilo(propia);
+            DatosEnvioVerifactu envio;
+            h.r = cierra(propia, h.mesa, envio);
+            if (h.r.tipo == ResultadoCierre::Cerrado)
+                EnviaCierreVerifactu(propia, envio);
+        }));
+    for (const auto &t : trabajos)
+        t->start();
+    for (const auto &t : trabajos)
+        t->wait();
+
+    std::vector<int> numeros;
+    for (const Hilo &h : hilos) {
+        SCOPED_TRACE(h.mesa.toStdString());
+        ASSERT_EQ(h.r.tipo, ResultadoCierre::Cerrado) << h.r.error.toStdString();
+        numeros.push_back(h.r.estado.nTiquetActual);
+    }
+    std::sort(numeros.begin(), numeros.end());
+    EXPECT_EQ(numeros, (std::vector<int> { 100, 101 }));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS")), 2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS WHERE EstadoEnvio = "
+                                    "'Correcto'")),
+        2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Tira")), 2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Departamentos")), 102);
+    // Each record once, the second chained to the first.
+    QStringList cadena;
+    static const QRegularExpression factura(QStringLiteral(R"re("InvoiceId":"([^"]+)")re"));
+    for (const auto &p : mw->peticiones("/invoices/invoice-entry"))
+        cadena << factura.match(QString::fromUtf8(p.body)).captured(1);
+    EXPECT_EQ(cadena.join(u' ').toStdString(), "FS100 FS101");
+    const QList<QByteArray> registros = mw->registros();
+    ASSERT_EQ(registros.size(), 2);
+    EXPECT_TRUE(registros[1].contains("<sf:NumSerieFactura>FS100</sf:NumSerieFactura>"))
+        << registros[1].toStdString();
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty())
+        << mw->fallosValidacion().join(u'\n').toStdString();
 }
 
 KUZ_INSTANTIATE_DB_TEST(CarreraVerifactu);
