@@ -821,12 +821,30 @@ Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, Fuen
         return Result<Importe>::failureOf(lineas);
     const Q k = (kCien - q(d.dto)) / kCien;
     const auto pp = data::ParteProducto(int(parte));
-    Q suma;
-    for (const LineaCobro &l : *lineas) {
+    const auto fraccion = [&](const LineaCobro &l) {
         const QVariant &por = parte == Parte::Comida
             ? l.porComida
             : (parte == Parte::Bebida ? l.porBebida : l.porOtros);
-        auto fr = data::FraccionDeParte(pp, l.tipo, por);
+        return data::FraccionDeParte(pp, l.tipo, por);
+    };
+    // A charge's base of a kind is the one the bills take the member discount of.
+    if (valoracion == Valoracion::Base && !documento) {
+        std::vector<Importe> importes;
+        std::vector<double> fracciones;
+        for (const LineaCobro &l : *lineas) {
+            if (parte != Parte::Otros && l.noAplicaDto && !d.partesTodasLasLineas)
+                continue;
+            auto fr = fraccion(l);
+            if (!fr.ok())
+                return Result<Importe>::failureOf(fr);
+            importes.push_back(l.importeLinea());
+            fracciones.push_back(*fr);
+        }
+        return data::BaseDeParte(importes, fracciones, d.dto, f.f);
+    }
+    Q suma;
+    for (const LineaCobro &l : *lineas) {
+        auto fr = fraccion(l);
         if (!fr.ok())
             return Result<Importe>::failureOf(fr);
         // A closed line its ticket stored as charged weighs that, its discounts already off.
@@ -837,19 +855,14 @@ Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, Fuen
         bool redondeaParte = true;
         switch (valoracion) {
         case Valoracion::Base:
-            if (documento) {
-                importe = q(a);
-                if (f.incluido())
-                    importe
-                        = parte == Parte::Otros ? importe / q(f.f) : q(redondea(importe / q(f.f)));
-                if (!cobrado)
-                    importe = importe * k;
-                redondeaParte = false;
-                break;
-            }
-            if (parte != Parte::Otros && l.noAplicaDto && !d.partesTodasLasLineas)
-                continue;
-            importe = (f.incluido() ? q(a) / q(f.f) : q(a)) * k;
+            // A closed document's: the charge's went above. A line stored as charged has its
+            // discounts off already.
+            importe = q(a);
+            if (f.incluido())
+                importe = parte == Parte::Otros ? importe / q(f.f) : q(redondea(importe / q(f.f)));
+            if (!cobrado)
+                importe = importe * k;
+            redondeaParte = false;
             break;
         case Valoracion::Total:
             importe = f.incluido() ? q(a) : q(redondea((q(qint64(1)) + q(f.f)) * q(a)));

@@ -61,6 +61,21 @@ std::vector<Importe> LineasConDescuento(
     return RepartoDescuento(lineas, aplica, DescuentoTicket(base, pct));
 }
 
+Importe BaseDeParte(const std::vector<Importe> &importes, const std::vector<double> &fracciones,
+    Importe pct, double factor)
+{
+    const Fraccion cien(qint64(100));
+    const Fraccion k = (cien - Fraccion(pct)) / cien;
+    Fraccion suma;
+    for (size_t i = 0; i < importes.size(); ++i) {
+        Fraccion a(importes[i]);
+        if (factor > 1)
+            a = a / Fraccion::deReal(factor);
+        suma = suma + Fraccion((a * k * Fraccion::deReal(fracciones.at(i))).redondea());
+    }
+    return suma.redondea(Importe::kDecimales);
+}
+
 PartesClub PartesDeClub(Importe club, Importe pctComida, Importe pctBebida, Importe socioComida)
 {
     PartesClub partes;

@@ -36,6 +36,13 @@ struct PartesClub
 PartesClub PartesDeClub(platform::Importe club, platform::Importe pctComida,
     platform::Importe pctBebida, platform::Importe socioComida);
 
+// The base of one kind (food, drink or other) over the lines that count for it: each line's
+// amount as booked `importes`, net of VAT where `factor` above 1 says prices hold it, times what
+// `pct` per cent leaves and its share of the kind `fracciones` (0 to 1), to the cent; the sum to
+// four places. The member discount's percentages are taken of it.
+platform::Importe BaseDeParte(const std::vector<platform::Importe> &importes,
+    const std::vector<double> &fracciones, platform::Importe pct, double factor);
+
 // The lines' amounts `lineas` (after the percentage) less `quita`, what the club amount takes
 // off them as the total charges it: `quita` is shared in proportion to the food and drink parts
 // `partes`, then each share over the lines where `aplica` holds in proportion to what they hold

@@ -6,7 +6,6 @@
 #include "data/lookups/Productos.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
-#include "platform/core/Fraccion.h"
 #include "platform/db/RelaxedTransaction.h"
 #include "printing/bill/CalculosPreticket.h"
 
@@ -17,7 +16,6 @@ namespace kuz::printing::bill {
 
 using platform::Db;
 using platform::Engine;
-using platform::Fraccion;
 using platform::Importe;
 using platform::Result;
 using platform::Status;
@@ -418,8 +416,9 @@ Result<CuentaDescontada> LineasCuentaDescontada(const std::vector<LineaAgrupada>
     // stores them.
     std::vector<bool> aplica;
     std::vector<double> comida, bebida;
-    const Fraccion k = (Fraccion(qint64(100)) - Fraccion::deReal(pct)) / Fraccion(qint64(100));
-    Fraccion baseComida;
+    // The food base the member discount's food percentage is taken of, as the charge takes it.
+    std::vector<Importe> importesComida;
+    std::vector<double> fraccionesComida;
     for (const LineaAgrupada &g : lineas) {
         aplica.push_back(g.noAplicaDto == 0);
         auto fc = data::FraccionComida(g.categoria, g.codigo);
@@ -432,16 +431,15 @@ Result<CuentaDescontada> LineasCuentaDescontada(const std::vector<LineaAgrupada>
         bebida.push_back(*fb);
         if (g.noAplicaDto != 0)
             continue;
-        // The food base the member discount's food percentage is taken of, line by line.
-        Fraccion a(ImporteLinea(g.importe, g.sumaUnidades));
-        if (incluido)
-            a = a / Fraccion::deReal(factor);
-        baseComida = baseComida + Fraccion((a * k * Fraccion::deReal(*fc)).redondea());
+        importesComida.push_back(ImporteLinea(g.importe, g.sumaUnidades));
+        fraccionesComida.push_back(*fc);
     }
     const Importe pctC = Importe::fromDouble(pctComida).valueOr(Importe());
     const Importe pctB = Importe::fromDouble(pctBebida).valueOr(Importe());
-    const data::PartesClub partes = data::PartesDeClub(club, pctC, pctB,
-        baseComida.redondea(Importe::kDecimales).porcentaje(pctComida, 2));
+    const Importe baseComida = data::BaseDeParte(importesComida, fraccionesComida,
+        Importe::fromDouble(pct).valueOr(Importe()), incluido ? factor : 0);
+    const data::PartesClub partes
+        = data::PartesDeClub(club, pctC, pctB, baseComida.porcentaje(pctComida, 2));
     const Importe antes = std::accumulate(c.lineas.begin(), c.lineas.end(), Importe());
     c.lineas = data::LineasConClub(c.lineas, aplica, comida, bebida, antes - c.total, partes);
     return c;

@@ -155,8 +155,8 @@ private:
     }
 };
 
-// The lines of a table with no payment recorded, from the total the sales screen shows: in
-// euros less the ticket's discounts as the charge takes them.
+// The lines of a table with no payment recorded, from the total the sales screen shows less the
+// ticket's discounts as the charge takes them, in pesetas to the whole peseta once.
 Status sinPago(PreticketAntiguo &p, const QByteArray &negrilla)
 {
     TrabajoTexto &j = p.trabajo;
@@ -173,11 +173,9 @@ Status sinPago(PreticketAntiguo &p, const QByteArray &negrilla)
         if (!p.dtoClub.isZero() && (pta || eur)) {
             const Importe club = p.dtoClub.multiplica(f);
             j.linea(blancos(20) + "Dto. Club :" + derecha(mascara(club, m), 21) + " -");
-            if (pta)
-                T = (T - club).redondea(0);
         }
-        if (eur)
-            T = TotalCobradoAntiguo(p, T, *pct);
+        if (pta || eur)
+            T = TotalCobradoAntiguo(p, T, *pct).redondea(pta ? 0 : 2);
         if (pta || eur) {
             j.linea(blancos(11) + negrilla + " Pts  " + izquierda(impuesto, 14)
                 + " Incl.: " + derecha(mascara(T, m), 21));
@@ -189,11 +187,11 @@ Status sinPago(PreticketAntiguo &p, const QByteArray &negrilla)
     }
     if (!p.dtoClub.isZero()) {
         j.linea(blancos(20) + "Dto. Club :" + derecha(mascara(p.dtoClub, "#,0"), 21) + " -");
-        if (!eur)
+        if (!eur && !pta)
             T -= p.dtoClub;
     }
-    if (eur)
-        T = TotalCobradoAntiguo(p, T, *pct);
+    if (pta || eur)
+        T = TotalCobradoAntiguo(p, T, *pct).redondea(pta ? 0 : 2);
     if (pta || (eur && T > Importe())) {
         j.linea(blancos(11) + "Sub   Total        :" + derecha(mascara(T, m), 21));
         j.linea(blancos(11) + izquierda(impuesto, 13) + " ("

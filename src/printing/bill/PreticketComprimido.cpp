@@ -218,14 +218,14 @@ Status lineasEscote(PreticketComprimido &p)
         if (p.moneda == MonedaComprimido::Pesetas)
             j.linea(j.oem(r(mascara(u, "#0"), 3) + u' ' + f.descripcion + QStringLiteral("  ")
                 + r(mascara(precio, "#,##0"), 6) + u' '
-                + r(mascara(precio.multiplica(u), "#,##0"), 7)));
+                + r(mascara(f.importe, "#,##0"), 7)));
         else if (p.moneda == MonedaComprimido::Euros)
             j.linea(j.oem(unidades3(u) + u' ' + f.descripcion.left(21) + QStringLiteral("  ")
-                + r(mascara(precio.multiplica(u), "0.00"), 7)));
+                + r(mascara(f.importe, "0.00"), 7)));
         else
             return false;
         return true;
-    });
+    }, p.moneda == MonedaComprimido::Pesetas);
     if (!filas.ok())
         return Status::failureOf(filas);
     // The part's share of the table's discount: shown, already within the part's amount.

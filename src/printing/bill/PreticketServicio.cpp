@@ -121,7 +121,7 @@ Status lineasEscote(PreticketServicio &p)
     auto filas = EscribeFilasEscote(p, [&](const FilaEscote &f) {
         const double u = f.unidades;
         j.linea(estandar(j, UnidadesConDecimales(u) ? F(u, "0.00") : F(u, "#0"), 3, f.descripcion,
-            F(f.precio, "0.00"), F(f.precio.multiplica(u), "0.00")));
+            F(f.precio, "0.00"), F(f.importe, "0.00")));
         return true;
     });
     if (!filas.ok())

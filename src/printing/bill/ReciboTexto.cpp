@@ -453,9 +453,11 @@ Status totalesEstrechos(ReciboTexto &p, const Tamanos &t)
         T = (T - club.multiplica(f)).redondea(0);
     } else if (!club.isZero() && euros(p)) {
         j.linea(blancos(20) + "Descuento :" + R(QStringLiteral(" -") + E(club), 21));
-        // After the percentage, the VAT put on once, as the charge takes it.
-        T = TotalCuentaDescontada(p.BaseLineas, p.dto, club, f);
     }
+    // The percentage and then the club amount off the net, the VAT put on once, as the charge
+    // takes them, at the short rate too.
+    if (euros(p) && (p.dto > 0 || !club.isZero()))
+        T = TotalCuentaDescontada(p.BaseLineas, p.dto, club, f);
     const QString corta = QString::fromLatin1(p.diseno.tasaCorta);
     const QString fija = QString::fromLatin1(p.diseno.tasaFija);
     // The exact comparison the form was made for.
@@ -471,9 +473,6 @@ Status totalesEstrechos(ReciboTexto &p, const Tamanos &t)
     } else if (euros(p)) {
         if (p.dto > 0) {
             p.ImporteDescuento = p.BaseLineas.porcentaje(p.dto, 2);
-            // With a club amount the total above already took the percentage too.
-            if (club.isZero())
-                T = (p.BaseLineas - p.ImporteDescuento).multiplica(f, 2);
             j.linea(
                 blancos(19) + "Descuento :" + R(QStringLiteral("-") + E(p.ImporteDescuento), 22));
         }

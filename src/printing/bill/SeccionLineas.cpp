@@ -6,6 +6,8 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "data/cobro/RepartoDivision.h"
+#include "data/cobro/RepartoImporte.h"
 #include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/CalculosPreticket.h"
@@ -386,22 +388,56 @@ Result<platform::Rows> LeeEscote(int dpto, int mesaEscote)
         { dpto, QString::number(mesaEscote) });
 }
 
+Result<std::vector<Importe>> ImportesEscote(
+    const platform::Rows &filas, const std::vector<QSqlRecord> &parte, bool enteros)
+{
+    using R = Result<std::vector<Importe>>;
+    std::vector<Importe> importes;
+    for (const QSqlRecord &f : filas) {
+        auto precio = Importe::fromVariant(f.value(4), Importe());
+        if (!precio.ok())
+            return R::failureOf(precio);
+        importes.push_back(ImporteLinea(*precio, f.value(3).toDouble()));
+    }
+    std::optional<data::ParteCobro> guardada;
+    for (const QSqlRecord &l : parte)
+        if (const Status st = data::SumaParteGuardada(guardada,
+                l.value(QStringLiteral("BaseParte")), l.value(QStringLiteral("ComidaParte")),
+                l.value(QStringLiteral("BebidaParte")), l.value(QStringLiteral("OtrosParte")));
+            !st.ok())
+            return R::failureOf(st);
+    if (!guardada || importes.empty())
+        return importes;
+    // Whole units are shared as the hundredths of a hundredth of the amount.
+    const Importe total = enteros ? guardada->total().divide(100, 2) : guardada->total();
+    std::vector<Importe> r = data::RepartoImporte(total, importes);
+    if (enteros)
+        for (Importe &x : r)
+            x = x.multiplica(100);
+    return r;
+}
+
 Result<platform::Rows> EscribeFilasEscote(
-    Preticket &p, const std::function<bool(const FilaEscote &)> &linea)
+    Preticket &p, const std::function<bool(const FilaEscote &)> &linea, bool enteros)
 {
     using R = Result<platform::Rows>;
     auto filas = LeeEscote(p);
     if (!filas.ok())
         return filas;
+    auto importes = ImportesEscote(*filas, p.lineas.filas, enteros);
+    if (!importes.ok())
+        return R::failureOf(importes);
     TrabajoTexto &j = p.trabajo;
+    size_t i = 0;
     for (const QSqlRecord &f : *filas) {
+        const Importe importe = importes->at(i++);
         auto desc = Descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
         if (!desc.ok())
             return R::failureOf(desc);
         auto precio = Importe::fromVariant(f.value(4), Importe());
         if (!precio.ok())
             return R::failureOf(precio);
-        if (!linea(FilaEscote { *desc, f.value(3).toDouble(), *precio }))
+        if (!linea(FilaEscote { *desc, f.value(3).toDouble(), *precio, importe }))
             continue;
         const QVariant atributo = f.value(5);
         if (!atributo.isNull() && !atributo.toString().isEmpty())

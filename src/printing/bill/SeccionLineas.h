@@ -55,12 +55,21 @@ struct FilaEscote
     QString descripcion; // in 32 columns
     double unidades = 0;
     platform::Importe precio;
+    // The row's share of what the part is charged (ImportesEscote).
+    platform::Importe importe;
 };
+// What each of the split's rows `filas` prints on a part's bill whose lines are `parte`: the
+// part's stored amount (its food, drink and other as the split kept them on its lines) shared
+// over the rows by their units times price, to the cent, in whole units when `enteros`, so that
+// the rows add up to what the part is charged (10,00 in 3: 3,34, 3,33, 3,33). A part whose lines
+// kept nothing prints each row's units times its price.
+platform::Result<std::vector<platform::Importe>> ImportesEscote(
+    const platform::Rows &filas, const std::vector<QSqlRecord> &parte, bool enteros);
 // Walks the rows of the split the table in `p` is a part of: `linea` writes a row's line into
 // `p.trabajo` and says whether its attribute line (4 blanks and the attribute in 32 columns)
-// follows. Gives the rows read.
+// follows. Gives the rows read. The rows' amounts are ImportesEscote's over `p`'s lines.
 platform::Result<platform::Rows> EscribeFilasEscote(
-    Preticket &p, const std::function<bool(const FilaEscote &)> &linea);
+    Preticket &p, const std::function<bool(const FilaEscote &)> &linea, bool enteros = false);
 // The share of the split table's discount that the part whose bill lists `lineas` carries: what
 // the split kept on its lines (DescuentoParte), so that the parts' add up to the table's; on a
 // part split before it was kept, DescuentoDeParte over the lines' amount and the charge and

@@ -504,8 +504,10 @@ TEST_P(PreticketAntiguoTest, PaymentSlots)
     }
 }
 
-// With nothing paid, the sales screen's total less the club discount (in euros as the charge
-// takes it), with its tax lines by VAT mode and currency.
+// With nothing paid, the sales screen's total less the percentage and the club discount as the
+// charge takes them, in euros and in whole pesetas, with its tax lines by VAT mode and currency:
+// 11.000 (10.000 net) less 10 % and 500 is 8.500 x 1,10 = 9.350 pesetas, where the bill took
+// 550 off the total and never the percentage.
 TEST_P(PreticketAntiguoTest, NoPaymentBlock)
 {
     mesa({});
@@ -519,8 +521,19 @@ TEST_P(PreticketAntiguoTest, NoPaymentBlock)
         double factor;
         const char *moneda, *club, *total;
         QByteArray esperado;
+        const char *dto = "0";
     };
     const Caso casos[] = {
+        { "included, pesetas, 10 % and club", 1.10, "PTA", "500", "11000",
+            lineas({ sp(20) + "Dto. Club :" + sp(18) + "550 -",
+                sp(11) + b + " Pts  I.V.A./T.A.X   Incl.: " + sp(16) + "9.350",
+                sp(11) + "I.V.A./T.A.X  (10,00%)", "" }),
+            "10" },
+        { "on top, pesetas, 10 %", 0.16, "PTA", "0", "10000",
+            lineas({ sp(11) + "Sub   Total        :" + sp(16) + "9.000",
+                sp(11) + "I.V.A./T.A.X  (16,00%)  :" + sp(16) + "1.440",
+                sp(11) + b + " Pts  I.V.A./T.A.X  Incl.  :" + sp(15) + "10.440", "", "" }),
+            "10" },
         { "included, euros, club", 1.10, "EUR", "10", "110",
             lineas({ sp(20) + "Dto. Club :" + sp(16) + "11,00 -",
                 sp(11) + b + " Pts  I.V.A./T.A.X   Incl.: " + sp(16) + "99,00",
@@ -539,6 +552,7 @@ TEST_P(PreticketAntiguoTest, NoPaymentBlock)
         auto p = cuenta("7", c.factor);
         p.llamador = Llamador::Cobro;
         p.dtoClub = eur(c.club);
+        p.cDto = QString::fromLatin1(c.dto);
         p.venta.total = eur(c.total);
         // The lines' net as the items left it.
         p.nTotalNeto = c.factor > 1 ? eur(c.total).divide(c.factor, 2) : eur(c.total);

@@ -3,6 +3,10 @@
 // each as a first print and as a copy.
 #include "printing/bill/PreticketSoloPago.h"
 
+#include "charging/DivisionCuenta.h"
+#include "printing/bill/PreticketComprimido.h"
+#include "printing/bill/PreticketServicio.h"
+
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/SeccionFixture.h"
@@ -207,6 +211,100 @@ TEST_P(SeccionSoloPagoTest, SplitRowsSoloPago)
         p.mesaEscote = 40;
         ASSERT_TRUE(EscribeLineasSoloPago(p).ok());
         EXPECT_TRUE(p.trabajo.bytes().startsWith(c.esperado)) << p.trabajo.bytes().toStdString();
+    }
+}
+
+// A part's bill prints the split's rows as its share of what the part is charged, as the split
+// stored it on the part's line: the rows of each part add up to its charge and the parts to the
+// divided table's, in every layout (they printed the table's whole rows, 10,00 on each part).
+TEST_P(SeccionSoloPagoTest, SplitRowsPrintThePartsStoredAmount)
+{
+    struct Fila
+    {
+        const char *desc;
+        int unidades;
+        const char *precio;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<Fila> filas;
+        const char *cobro, *descuento;
+        // Each part's rows, part by part.
+        std::vector<std::vector<const char *>> importes;
+    };
+    const Caso casos[] = {
+        { "10,00 in 3", { { "Menu", 1, "10.00" } }, "10.00", "0",
+            { { "3,34" }, { "3,33" }, { "3,33" } } },
+        { "11,00 less 10 % in 3", { { "Paella", 1, "7.00" }, { "Vino", 2, "2.00" } }, "9.90",
+            "1.10", { { "2,10", "1,20" }, { "2,10", "1,20" }, { "2,10", "1,20" } } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Escote"));
+        int secuencia = 1;
+        for (const Fila &f : c.filas) {
+            auto r = db().exec(QStringLiteral("INSERT INTO Escote (Departamento, Mesa, Secuencia, "
+                                              "\"Desc\", Categoria, Codigo, Unidades, Importe, "
+                                              "CobroDivision, DtoDivision) VALUES (1, '40', ?, ?, "
+                                              "1, 10, ?, ?, ?, ?)"),
+                { secuencia++, QString::fromLatin1(f.desc), f.unidades,
+                    QString::fromLatin1(f.precio), QString::fromLatin1(c.cobro),
+                    QString::fromLatin1(c.descuento) });
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        }
+        const auto partes = charging::RepartoDeMesa(dinero(c.cobro), dinero(c.descuento),
+            { dinero(c.cobro), Importe(), Importe() }, 3, QStringLiteral("EUR"), 1.10);
+        ASSERT_EQ(partes.size(), c.importes.size());
+        Importe mesa;
+        for (size_t i = 0; i < partes.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const data::ParteDivision &d = partes[i];
+            mesa += d.total;
+            auto r = db().exec(QStringLiteral("UPDATE TiraAbierta SET Importe = ?, BaseParte = ?, "
+                                              "ComidaParte = ?, BebidaParte = ?, OtrosParte = ? "
+                                              "WHERE Mesa = '7'"),
+                { d.total.toVariant(), d.base.toVariant(), d.partes[0].toVariant(),
+                    d.partes[1].toVariant(), d.partes[2].toVariant() });
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+            std::vector<QByteArray> largas, cortas;
+            Importe filas;
+            for (size_t k = 0; k < c.filas.size(); ++k) {
+                const Fila &f = c.filas[k];
+                const QByteArray precio = dinero(f.precio).toString(2).replace('.', ',').toLatin1();
+                const QByteArray u = QByteArray::number(f.unidades);
+                largas.push_back(linea(u.constData(), f.desc, precio.constData(), c.importes[i][k]));
+                cortas.push_back(test::oem(u.rightJustified(3, ' ') + " "
+                    + QByteArray(f.desc).leftJustified(21, ' ') + "  "
+                    + QByteArray(c.importes[i][k]).rightJustified(7, ' ')));
+                filas += dinero(QByteArray(c.importes[i][k]).replace(',', '.').constData());
+            }
+            EXPECT_EQ(filas, d.total);
+            auto solo = soloPago(1.10);
+            solo.escote = true;
+            solo.mesaEscote = 40;
+            ASSERT_TRUE(EscribeLineasSoloPago(solo).ok());
+            PreticketComprimido comprimido;
+            static_cast<Preticket &>(comprimido) = preticket(1.10, "0", "0");
+            comprimido.moneda = MonedaComprimido::Euros;
+            comprimido.escote = true;
+            comprimido.mesaEscote = 40;
+            ASSERT_TRUE(EscribeLineasComprimido(comprimido).ok());
+            PreticketServicio servicio;
+            static_cast<Preticket &>(servicio) = preticket(1.10, "0", "0");
+            servicio.escote = true;
+            servicio.mesaEscote = 40;
+            ASSERT_TRUE(EscribeLineasServicio(servicio).ok());
+            for (size_t k = 0; k < c.filas.size(); ++k) {
+                EXPECT_TRUE(solo.trabajo.bytes().contains(largas[k]))
+                    << solo.trabajo.bytes().toStdString();
+                EXPECT_TRUE(comprimido.trabajo.bytes().contains(cortas[k]))
+                    << comprimido.trabajo.bytes().toStdString();
+                EXPECT_TRUE(servicio.trabajo.bytes().contains(largas[k]))
+                    << servicio.trabajo.bytes().toStdString();
+            }
+        }
+        EXPECT_EQ(mesa, dinero(c.cobro));
     }
 }
 

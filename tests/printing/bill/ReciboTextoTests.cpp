@@ -419,7 +419,8 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosListingAndLines)
 
 // The totals by layout, VAT form and copy: the narrow ticket discounts its own total and
 // writes its 33-column rows, or empty lines in their places on a copy; the exact 1.18 test
-// prints the short total; the split bill shows its part.
+// prints the short total, the percentage taken off as the charge takes it (100,00 with 84,75
+// net less 10 % is 76,27 x 1,18 = 90,00); the split bill shows its part.
 TEST_P(DivisionTest, DivisionAndSoloPagoMicrosTotals)
 {
     struct Caso
@@ -430,6 +431,7 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosTotals)
         double figura;
         double dto;
         QList<QByteArray> lineas;
+        const char *base = "100";
     };
     const QByteArray s5(5, ' ');
     const Caso casos[] = {
@@ -440,8 +442,9 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosTotals)
                 s5 + "Total Euros.:" + QByteArray(10, ' ') + "99,00" } },
         { "narrow copy, VAT added", true, true, 0.10, 10, { "", "", "", "", "", "", "" } },
         { "narrow, VAT included at 18 %", true, false, 1.18, 10,
-            { QByteArray(9, ' ') + "Total Euros I.V.A./T.A Inc:" + QByteArray(10, ' ') + "100,00",
-                QByteArray(33, '_') } },
+            { QByteArray(9, ' ') + "Total Euros I.V.A./T.A Inc:" + QByteArray(11, ' ') + "90,00",
+                QByteArray(33, '_') },
+            "84.75" },
         { "split, VAT included at 16 %", false, false, 1.16, 0,
             { QByteArray(9, ' ') + "Total Euros I.V.A./T.A Inc:" + QByteArray(10, ' ') + "100,00",
                 QByteArray(52, '\xC4') } },
@@ -453,7 +456,7 @@ TEST_P(DivisionTest, DivisionAndSoloPagoMicrosTotals)
         p.copia = c.copia;
         p.dto = c.dto;
         p.TotalLineas = euros("100");
-        p.BaseLineas = euros("100");
+        p.BaseLineas = euros(c.base);
         QSqlRecord fila;
         fila.append(QSqlField(QStringLiteral("Fp0")));
         fila.append(QSqlField(QStringLiteral("Imp0")));
