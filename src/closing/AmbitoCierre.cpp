@@ -101,7 +101,7 @@ QString columnasLinea()
         "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
         "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva, "
         "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte, t.ComidaParte, t.BebidaParte, "
-        "t.OtrosParte, t.Dto, t.DtoLinea, t.DtoClub, t.Fk_CodDescuento");
+        "t.OtrosParte, t.Dto, t.DtoLinea, t.DtoClub, t.Fk_CodDescuento, t.DtoLineaCobrado");
 }
 
 QString productosLinea()
@@ -182,14 +182,14 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
         }
         l.pesos = pesos;
     }
-    // On a ticket charged less a percentage, or less a club amount of no discount kind, the
-    // charge stored each line's amount as charged.
+    // A marked line, and one charged before the mark less a percentage or less a club amount of
+    // no discount kind, stores its amount as charged.
     auto dto = r.importe(44, Importe());
     auto club = r.importe(46, Importe());
     if (!dto.ok() || !club.ok())
         return !dto.ok() ? dto.error() : club.error();
-    auto cobrado
-        = data::ImporteCobradoLinea(*dto, *club, r.value(47), r.value(45), l.unidades, l.importe);
+    auto cobrado = data::ImporteCobradoLinea(
+        *dto, *club, r.value(47), r.value(45), r.value(48), l.unidades, l.importe);
     if (!cobrado.ok())
         return cobrado.error();
     l.cobrado = *cobrado;

@@ -61,8 +61,7 @@ struct LineaCierre
     // the split kept them on its line (ComidaParte, BebidaParte, OtrosParte).
     std::optional<std::array<platform::Importe, 3>> pesos;
     // The line's amount as its ticket charged it (DtoLinea, its share of the ticket's discounts
-    // taken off), where the charge stored it: on a ticket less a percentage, or less a club
-    // amount of no discount kind.
+    // taken off), where the charge stored it (data::ImporteCobradoLinea).
     std::optional<platform::Importe> cobrado;
     // The product's cost of one unit (read by the summed listing only).
     platform::Importe coste;
@@ -103,11 +102,11 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
 
 // The columns of a closing line (over the alias t, with the products as p) and the join that
 // gives the products' shares; leeLinea reads a row of them, by position (an error text, or
-// empty). Column 43 on is the caller's.
+// empty). Column kColumnasLinea on is the caller's.
 QString columnasLinea();
 QString productosLinea();
 QString leeLinea(const platform::RowView &fila, LineaCierre &l);
-constexpr int kColumnasLinea = 48;
+constexpr int kColumnasLinea = 49;
 
 // The lines of the filter, sorted by department, ticket, delivery note and line number, so
 // that each numbered delivery note's lines come together. With `sinAlbaranes` delivery-note lines

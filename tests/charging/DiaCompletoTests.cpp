@@ -1136,6 +1136,51 @@ TEST_P(DiaCompleto, AClubAmountWithoutAPercentageComesOffTheDishInTheLinesThePos
     EXPECT_EQ(t(texto(impreso)), t(texto(lineas)));
 }
 
+// The same ticket less a club amount of a discount kind without a percentage: its lines keep
+// what it charged for each too (the kind's own value a line was 0,00 on both), marked so, and the
+// room posting and the X split it alike.
+TEST_P(DiaCompleto, AClubAmountOfADiscountKindStoresItsChargedLinesAndTheXSplitsThemAsThePosting)
+{
+    Param.lActivaconexionLobcargoBBDD = 1;
+    enlace->apuntes.clear();
+    mesa(1, QStringLiteral("57"));
+    tipoDescuento = 5;
+    cobraVentana({ { "4", "", "101", "GARCIA" } }, QStringLiteral("57"), {}, {}, 1, {},
+        std::nullopt, eur("3,00"));
+    tipoDescuento = 0;
+    if (HasFatalFailure())
+        return;
+    auto porTipo = db().query(QStringLiteral(
+        "SELECT p.Tipo, SUM(t.DtoLinea), MIN(t.Fk_CodDescuento), MIN(t.DtoLineaCobrado), "
+        "MAX(t.DtoLineaCobrado) FROM Tira t JOIN Productos p ON p.IdCategoria = t.Categoria AND "
+        "p.IdProducto = t.Codigo WHERE t.Mesa = '57' GROUP BY p.Tipo ORDER BY p.Tipo"));
+    ASSERT_TRUE(porTipo.ok()) << t(porTipo.error());
+    Partes lineas {};
+    for (const QSqlRecord &f : *porTipo) {
+        lineas[size_t(std::clamp(f.value(0).toInt(), 0, 2))]
+            = Importe::fromVariant(f.value(1), Importe()).valueOr({}).redondea(2);
+        EXPECT_EQ(f.value(2).toInt(), 5);
+        EXPECT_EQ(f.value(3).toInt(), 1);
+        EXPECT_EQ(f.value(4).toInt(), 1);
+    }
+    EXPECT_EQ(t(texto(lineas)), "16,70|10,00|0,00");
+
+    ASSERT_EQ(enlace->apuntes.size(), 1);
+    const Apunte apunte = leeApunte(enlace->apuntes.front());
+    EXPECT_EQ(apunte.importe, eur("26,70")) << t(enlace->apuntes.front());
+    EXPECT_EQ(t(texto(apunte.partes)), t(texto(lineas)));
+
+    closing::PeticionCierre x;
+    const auto informes = cierre(x);
+    ASSERT_FALSE(informes.empty());
+    Partes impreso;
+    for (int k = 0; k < 3; ++k)
+        impreso[size_t(k)] = *Importe::fromText(
+            test::dia::dia(informes.front(), std::array { "Comida", "Bebida", "Otros" }[size_t(k)])
+                .replace(u',', u'.'));
+    EXPECT_EQ(t(texto(impreso)), t(texto(lineas)));
+}
+
 // The same ticket charged all by Visa, then re-paid 20,00 to room 101 and 6,70 by Visa from the
 // browser's edit (posting with VAT) and by the hidden key (net of it): the new document's
 // postings share it as its lines stored it (16,70 of food and 10,00 of drink, 15,18 and 9,09 net),
