@@ -1225,8 +1225,9 @@ TEST_P(DiaCompleto, AClubAmountTicketRePaidFromTheEditPostsItsStoredShares)
 
 // Table 31 less 3,00 of club amount and table 32 less 10 %, each charged to room 101 with the
 // stock files on: the paid ticket printed at the charge lists the club ticket's dish at what it
-// was charged (16,70), so that its lines add up to its printed total; both tickets queue the
-// stock records of their lines alike, at the price booked.
+// was charged (16,70), so that its lines add up to its printed total, and shows its discount as
+// the percentage's ticket does, between the bases before and after it, not again below lines that
+// have it off; both tickets queue the stock records of their lines alike, at the price booked.
 TEST_P(DiaCompleto, AClubAmountTicketPrintsLinesThatAddUpToItsTotalAndQueuesItsStockLikeAPercentage)
 {
     enlace->almacenReal = true;
@@ -1248,34 +1249,60 @@ TEST_P(DiaCompleto, AClubAmountTicketPrintsLinesThatAddUpToItsTotalAndQueuesItsS
         t(registros[1].filter(QStringLiteral("BLI|")).join(u'\n')));
 
     const QDir cola(m_carpeta.path() + QStringLiteral("/Impresora Tickets"));
-    for (const QString &f : cola.entryList(QDir::Files))
-        QFile::remove(cola.filePath(f));
-    ContextoImpresion c;
-    c.nDpto = 1;
-    c.numTicket = cobradoEn(db(), 1, QStringLiteral("31")).nTiquet;
-    c.mesa = QStringLiteral("31");
-    c.camarero = 2;
-    lLeeDeTemporal = true; // as the charging window prints
-    const QStringList fallos = ImprimeTicket(c);
-    lLeeDeTemporal = false;
-    EXPECT_TRUE(fallos.isEmpty()) << t(fallos.join(u'|'));
-    const QList<QByteArray> trabajos = test::trabajosEnCola(cola.path());
-    ASSERT_EQ(trabajos.size(), 1);
-    const QString impreso = QString::fromLatin1(trabajos.front());
-    // A line: units, description, unit price and amount; the total last on "Total Euros".
-    Importe lineas;
-    QString total;
-    for (const QString &fila : impreso.split(QStringLiteral("\r\n"))) {
-        const QStringList col = fila.simplified().split(u' ');
-        if (col.size() >= 4
-            && (fila.contains(QStringLiteral("Entrecot")) || fila.contains(QStringLiteral("Agua"))))
-            lineas += eur(qPrintable(col.last()));
-        else if (fila.contains(QStringLiteral("Total Euros")) && total.isEmpty())
-            total = col.last();
+    QStringList etiquetas[2];
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "the club amount" : "the percentage");
+        for (const QString &f : cola.entryList(QDir::Files))
+            QFile::remove(cola.filePath(f));
+        ContextoImpresion c;
+        c.nDpto = 1;
+        c.mesa = QString::number(31 + k);
+        c.numTicket = cobradoEn(db(), 1, c.mesa).nTiquet;
+        c.camarero = 2;
+        lLeeDeTemporal = true; // as the charging window prints
+        const QStringList fallos = ImprimeTicket(c);
+        lLeeDeTemporal = false;
+        EXPECT_TRUE(fallos.isEmpty()) << t(fallos.join(u'|'));
+        const QList<QByteArray> trabajos = test::trabajosEnCola(cola.path());
+        ASSERT_EQ(trabajos.size(), 1);
+        const QString impreso = QString::fromLatin1(trabajos.front());
+        // Up to the payments: a line (units, description, unit price and amount), the total last
+        // on "Total Euros", the discount between the bases before and after it.
+        Importe lineas;
+        QString total;
+        std::vector<Importe> bases;
+        Importe descuento;
+        bool descuentoBajoLineas = false;
+        for (const QString &fila : impreso.split(QStringLiteral("\r\n"))) {
+            if (fila.contains(QStringLiteral("Forma de Pago")))
+                break;
+            const QStringList col = fila.simplified().split(u' ');
+            const auto cifra = [&] { return eur(qPrintable(col.last())); };
+            if (col.size() >= 4
+                && (fila.contains(QStringLiteral("Entrecot"))
+                    || fila.contains(QStringLiteral("Agua")))) {
+                lineas += cifra();
+            } else if (fila.contains(QStringLiteral("Total Euros"))) {
+                total = col.last();
+            } else if (fila.contains(QStringLiteral("Base Imp."))) {
+                bases.push_back(cifra());
+            } else if (fila.contains(QStringLiteral("Descuento"))
+                || fila.contains(QStringLiteral("Dto "))) {
+                descuento += cifra();
+                descuentoBajoLineas = bases.empty();
+            }
+            if (fila.contains(u':'))
+                etiquetas[k] << fila.left(fila.indexOf(u':')).simplified();
+        }
+        if (k == 0) {
+            EXPECT_TRUE(impreso.contains(QStringLiteral("16,70"))) << t(impreso);
+        }
+        EXPECT_EQ(t(lineas.toString()), t(total)) << t(impreso);
+        EXPECT_FALSE(descuentoBajoLineas) << t(impreso);
+        ASSERT_EQ(bases.size(), 2u) << t(impreso);
+        EXPECT_EQ(bases[0] - descuento, bases[1]) << t(impreso);
     }
-    EXPECT_TRUE(impreso.contains(QStringLiteral("16,70"))) << t(impreso);
-    EXPECT_EQ(t(lineas.toString()), "26,70") << t(impreso);
-    EXPECT_EQ(t(total), "26,70") << t(impreso);
+    EXPECT_EQ(etiquetas[0], etiquetas[1]);
 }
 
 KUZ_INSTANTIATE_DB_TEST(DiaCompleto);
