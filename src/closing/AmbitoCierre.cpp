@@ -103,7 +103,7 @@ QString columnasLinea()
         "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte, t.ComidaParte, t.BebidaParte, "
         "t.OtrosParte, t.Dto, t.DtoLinea, t.DtoClub, t.Fk_CodDescuento, t.FpTips, "
         "t.ComidaNetoParte, t.BebidaNetoParte, t.OtrosNetoParte, "
-        "t.SerieTicket");
+        "t.SerieTicket, t.DtoLineaCobrado");
 }
 
 QString productosLinea()
@@ -195,14 +195,14 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
         }
         l.netasParte = netas;
     }
-    // On a ticket charged less a percentage, or less a club amount of no discount kind, the
-    // charge stored each line's amount as charged.
+    // A marked line, and one charged before the mark less a percentage or less a club amount of
+    // no discount kind, stores its amount as charged.
     auto dto = r.importe(44, Importe());
     auto club = r.importe(46, Importe());
     if (!dto.ok() || !club.ok())
         return !dto.ok() ? dto.error() : club.error();
-    auto cobrado
-        = data::ImporteCobradoLinea(*dto, *club, r.value(47), r.value(45), l.unidades, l.importe);
+    auto cobrado = data::ImporteCobradoLinea(
+        *dto, *club, r.value(47), r.value(45), r.value(53), l.unidades, l.importe);
     if (!cobrado.ok())
         return cobrado.error();
     l.cobrado = *cobrado;

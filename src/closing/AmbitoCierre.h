@@ -66,8 +66,7 @@ struct LineaCierre
     // (ComidaNetoParte, BebidaNetoParte, OtrosNetoParte): what the Z's postings of its slots share.
     std::optional<std::array<platform::Importe, 3>> netasParte;
     // The line's amount as its ticket charged it (DtoLinea, its share of the ticket's discounts
-    // taken off), where the charge stored it: on a ticket less a percentage, or less a club
-    // amount of no discount kind.
+    // taken off), where the charge stored it (data::ImporteCobradoLinea).
     std::optional<platform::Importe> cobrado;
     // The product's cost of one unit (read by the summed listing only).
     platform::Importe coste;
@@ -112,7 +111,7 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
 QString columnasLinea();
 QString productosLinea();
 QString leeLinea(const platform::RowView &fila, LineaCierre &l);
-constexpr int kColumnasLinea = 53;
+constexpr int kColumnasLinea = 54;
 // What orders a document's lines apart from another series' of the same number, after
 // Departamento, N_Tiquet and Albaran: alike on both engines, a Null series as none.
 inline const QString kOrdenSerie = QStringLiteral("COALESCE(t.SerieTicket, '')");

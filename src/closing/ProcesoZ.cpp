@@ -99,6 +99,7 @@ const QStringList &columnasZ()
             "Imp4Iva",
             "TieneSociedad",
             "DtoLinea",
+            "DtoLineaCobrado",
             "SegmentoDto",
             "fk_CodDescuento",
             "NoAplicaDto",

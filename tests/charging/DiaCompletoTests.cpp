@@ -1255,6 +1255,51 @@ TEST_P(DiaCompleto, AClubAmountWithoutAPercentageComesOffTheDishInTheLinesThePos
     EXPECT_EQ(t(texto(impreso)), t(texto(lineas)));
 }
 
+// The same ticket less a club amount of a discount kind without a percentage: its lines keep
+// what it charged for each too (the kind's own value a line was 0,00 on both), marked so, and the
+// room posting and the X split it alike.
+TEST_P(DiaCompleto, AClubAmountOfADiscountKindStoresItsChargedLinesAndTheXSplitsThemAsThePosting)
+{
+    Param.lActivaconexionLobcargoBBDD = 1;
+    enlace->apuntes.clear();
+    mesa(1, QStringLiteral("57"));
+    tipoDescuento = 5;
+    cobraVentana({ { "4", "", "101", "GARCIA" } }, QStringLiteral("57"), {}, {}, 1, {},
+        std::nullopt, eur("3,00"));
+    tipoDescuento = 0;
+    if (HasFatalFailure())
+        return;
+    auto porTipo = db().query(QStringLiteral(
+        "SELECT p.Tipo, SUM(t.DtoLinea), MIN(t.Fk_CodDescuento), MIN(t.DtoLineaCobrado), "
+        "MAX(t.DtoLineaCobrado) FROM Tira t JOIN Productos p ON p.IdCategoria = t.Categoria AND "
+        "p.IdProducto = t.Codigo WHERE t.Mesa = '57' GROUP BY p.Tipo ORDER BY p.Tipo"));
+    ASSERT_TRUE(porTipo.ok()) << t(porTipo.error());
+    Partes lineas {};
+    for (const QSqlRecord &f : *porTipo) {
+        lineas[size_t(std::clamp(f.value(0).toInt(), 0, 2))]
+            = Importe::fromVariant(f.value(1), Importe()).valueOr({}).redondea(2);
+        EXPECT_EQ(f.value(2).toInt(), 5);
+        EXPECT_EQ(f.value(3).toInt(), 1);
+        EXPECT_EQ(f.value(4).toInt(), 1);
+    }
+    EXPECT_EQ(t(texto(lineas)), "16,70|10,00|0,00");
+
+    ASSERT_EQ(enlace->apuntes.size(), 1);
+    const Apunte apunte = leeApunte(enlace->apuntes.front());
+    EXPECT_EQ(apunte.importe, eur("26,70")) << t(enlace->apuntes.front());
+    EXPECT_EQ(t(texto(apunte.partes)), t(texto(lineas)));
+
+    closing::PeticionCierre x;
+    const auto informes = cierre(x);
+    ASSERT_FALSE(informes.empty());
+    Partes impreso;
+    for (int k = 0; k < 3; ++k)
+        impreso[size_t(k)] = *Importe::fromText(
+            test::dia::dia(informes.front(), std::array { "Comida", "Bebida", "Otros" }[size_t(k)])
+                .replace(u',', u'.'));
+    EXPECT_EQ(t(texto(impreso)), t(texto(lineas)));
+}
+
 // The same ticket charged all by Visa, then re-paid 20,00 to room 101 and 6,70 by Visa from the
 // browser's edit (posting with VAT) and by the hidden key (net of it): the new document's
 // postings share it as its lines stored it (16,70 of food and 10,00 of drink, 15,18 and 9,09 net),
@@ -1299,8 +1344,9 @@ TEST_P(DiaCompleto, AClubAmountTicketRePaidFromTheEditPostsItsStoredShares)
 
 // Table 31 less 3,00 of club amount and table 32 less 10 %, each charged to room 101 with the
 // stock files on: the paid ticket printed at the charge lists the club ticket's dish at what it
-// was charged (16,70), so that its lines add up to its printed total; both tickets queue the
-// stock records of their lines alike, at the price booked.
+// was charged (16,70), so that its lines add up to its printed total, and shows its discount as
+// the percentage's ticket does, between the bases before and after it, not again below lines that
+// have it off; both tickets queue the stock records of their lines alike, at the price booked.
 TEST_P(DiaCompleto, AClubAmountTicketPrintsLinesThatAddUpToItsTotalAndQueuesItsStockLikeAPercentage)
 {
     enlace->almacenReal = true;
@@ -1322,34 +1368,60 @@ TEST_P(DiaCompleto, AClubAmountTicketPrintsLinesThatAddUpToItsTotalAndQueuesItsS
         t(registros[1].filter(QStringLiteral("BLI|")).join(u'\n')));
 
     const QDir cola(m_carpeta.path() + QStringLiteral("/Impresora Tickets"));
-    for (const QString &f : cola.entryList(QDir::Files))
-        QFile::remove(cola.filePath(f));
-    ContextoImpresion c;
-    c.nDpto = 1;
-    c.numTicket = cobradoEn(db(), 1, QStringLiteral("31")).nTiquet;
-    c.mesa = QStringLiteral("31");
-    c.camarero = 2;
-    lLeeDeTemporal = true; // as the charging window prints
-    const QStringList fallos = ImprimeTicket(c);
-    lLeeDeTemporal = false;
-    EXPECT_TRUE(fallos.isEmpty()) << t(fallos.join(u'|'));
-    const QList<QByteArray> trabajos = test::trabajosEnCola(cola.path());
-    ASSERT_EQ(trabajos.size(), 1);
-    const QString impreso = QString::fromLatin1(trabajos.front());
-    // A line: units, description, unit price and amount; the total last on "Total Euros".
-    Importe lineas;
-    QString total;
-    for (const QString &fila : impreso.split(QStringLiteral("\r\n"))) {
-        const QStringList col = fila.simplified().split(u' ');
-        if (col.size() >= 4
-            && (fila.contains(QStringLiteral("Entrecot")) || fila.contains(QStringLiteral("Agua"))))
-            lineas += eur(qPrintable(col.last()));
-        else if (fila.contains(QStringLiteral("Total Euros")) && total.isEmpty())
-            total = col.last();
+    QStringList etiquetas[2];
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "the club amount" : "the percentage");
+        for (const QString &f : cola.entryList(QDir::Files))
+            QFile::remove(cola.filePath(f));
+        ContextoImpresion c;
+        c.nDpto = 1;
+        c.mesa = QString::number(31 + k);
+        c.numTicket = cobradoEn(db(), 1, c.mesa).nTiquet;
+        c.camarero = 2;
+        lLeeDeTemporal = true; // as the charging window prints
+        const QStringList fallos = ImprimeTicket(c);
+        lLeeDeTemporal = false;
+        EXPECT_TRUE(fallos.isEmpty()) << t(fallos.join(u'|'));
+        const QList<QByteArray> trabajos = test::trabajosEnCola(cola.path());
+        ASSERT_EQ(trabajos.size(), 1);
+        const QString impreso = QString::fromLatin1(trabajos.front());
+        // Up to the payments: a line (units, description, unit price and amount), the total last
+        // on "Total Euros", the discount between the bases before and after it.
+        Importe lineas;
+        QString total;
+        std::vector<Importe> bases;
+        Importe descuento;
+        bool descuentoBajoLineas = false;
+        for (const QString &fila : impreso.split(QStringLiteral("\r\n"))) {
+            if (fila.contains(QStringLiteral("Forma de Pago")))
+                break;
+            const QStringList col = fila.simplified().split(u' ');
+            const auto cifra = [&] { return eur(qPrintable(col.last())); };
+            if (col.size() >= 4
+                && (fila.contains(QStringLiteral("Entrecot"))
+                    || fila.contains(QStringLiteral("Agua")))) {
+                lineas += cifra();
+            } else if (fila.contains(QStringLiteral("Total Euros"))) {
+                total = col.last();
+            } else if (fila.contains(QStringLiteral("Base Imp."))) {
+                bases.push_back(cifra());
+            } else if (fila.contains(QStringLiteral("Descuento"))
+                || fila.contains(QStringLiteral("Dto "))) {
+                descuento += cifra();
+                descuentoBajoLineas = bases.empty();
+            }
+            if (fila.contains(u':'))
+                etiquetas[k] << fila.left(fila.indexOf(u':')).simplified();
+        }
+        if (k == 0) {
+            EXPECT_TRUE(impreso.contains(QStringLiteral("16,70"))) << t(impreso);
+        }
+        EXPECT_EQ(t(lineas.toString()), t(total)) << t(impreso);
+        EXPECT_FALSE(descuentoBajoLineas) << t(impreso);
+        ASSERT_EQ(bases.size(), 2u) << t(impreso);
+        EXPECT_EQ(bases[0] - descuento, bases[1]) << t(impreso);
     }
-    EXPECT_TRUE(impreso.contains(QStringLiteral("16,70"))) << t(impreso);
-    EXPECT_EQ(t(lineas.toString()), "26,70") << t(impreso);
-    EXPECT_EQ(t(total), "26,70") << t(impreso);
+    EXPECT_EQ(etiquetas[0], etiquetas[1]);
 }
 
 KUZ_INSTANTIATE_DB_TEST(DiaCompleto);

@@ -240,6 +240,7 @@ protected:
         }
         e.idKuz = QStringLiteral("1");
         e.esAlbaran = comoAlbaran;
+        e.desglose.TipoDtoPersonal = tipoDescuento;
         e.ganchos = ganchosCobro();
         // With Verifactu or TicketBAI on, the ticket's record goes as the sales screen sends it.
         const bool verifactu = Param.lActivadoConexionVeriFactu != 0;
@@ -454,6 +455,7 @@ protected:
     std::shared_ptr<test::EnlaceHotelFalso> enlace;
     QTemporaryDir m_carpeta;
     bool comoAlbaran = false; // the window's charge makes a delivery note (pre-invoices)
+    int tipoDescuento = 0; // the discount kind the window's charge takes (TipoDtoPersonal)
 
 private:
     TerminalParams m_param;

@@ -59,8 +59,9 @@ const QStringList &columnasAlbaran()
 // A line's own discount: its amount after its share, the discount's kind, and its exemption.
 const QStringList &columnasDescuento()
 {
-    static const QStringList c { QStringLiteral("DtoLinea"), QStringLiteral("SegmentoDto"),
-        QStringLiteral("Fk_CodDescuento"), QStringLiteral("NoAplicaDto") };
+    static const QStringList c { QStringLiteral("DtoLinea"), QStringLiteral("DtoLineaCobrado"),
+        QStringLiteral("SegmentoDto"), QStringLiteral("Fk_CodDescuento"),
+        QStringLiteral("NoAplicaDto") };
     return c;
 }
 
@@ -72,7 +73,7 @@ QStringList columnas(Anulacion a)
     // A delivery note's cancelling lines take its stored discount shares too, so the pair nets
     // to nothing to the cent.
     if (a == Anulacion::Albaran)
-        return c << QStringLiteral("DtoLinea");
+        return c << QStringLiteral("DtoLinea") << QStringLiteral("DtoLineaCobrado");
     c << columnasDescuento();
     if (a == Anulacion::Negativo)
         return c;

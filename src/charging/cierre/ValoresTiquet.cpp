@@ -194,18 +194,15 @@ platform::Result<Importe> valorDescuento(
     return conIva ? r2(q(v) * q(f)) : v.redondea(2);
 }
 
-// A percentage or a club amount of no discount kind: each line's amount after its share of the
-// ticket's discounts, so that the lines add up to what was charged and each kind to what the
-// postings took off it. Nothing for any other ticket.
+// A percentage or a club amount: each line's amount after its share of the ticket's discounts,
+// so that the lines add up to what was charged and each kind to what the postings took off it.
+// Nothing for any other ticket.
 platform::Result<std::optional<std::vector<Importe>>> lineasCobradas(
     const data::CierreEnCurso &c, const std::vector<data::LineaStaged> &lineas)
 {
     using R = platform::Result<std::optional<std::vector<Importe>>>;
     const data::DesgloseCobro &d = c.desglose;
-    // A club amount of a discount kind without a percentage keeps the kind's own value a line
-    // (valorDescuento), as the documents charged so before read it.
-    const bool club = !d.dtoClub.isZero() && d.TipoDtoPersonal == 0;
-    if (!(d.dto > Importe()) && !club)
+    if (!(d.dto > Importe()) && d.dtoClub.isZero())
         return std::optional<std::vector<Importe>>();
     std::vector<data::LineaCobro> cobro;
     for (const data::LineaStaged &l : lineas)
@@ -225,8 +222,7 @@ std::optional<data::RespuestaGancho> descuentosLinea(
     data::CierreEnCurso &c, const std::vector<data::LineaStaged> &lineas)
 {
     const data::DesgloseCobro &d = c.desglose;
-    const bool club = !d.dtoClub.isZero() && d.TipoDtoPersonal == 0;
-    if (!(d.dto > Importe()) && !club && d.TipoDtoPersonal == 0)
+    if (!(d.dto > Importe()) && d.dtoClub.isZero() && d.TipoDtoPersonal == 0)
         return std::nullopt;
     // One statement for the whole table: the kind is the ticket's, the value each line's.
     QString casos;
@@ -249,8 +245,12 @@ std::optional<data::RespuestaGancho> descuentosLinea(
         claves << l.id;
     }
     valores << claves;
+    // The mark tells the charged amounts from a discount kind's own value a line, which the
+    // lines charged before it hold.
+    valores.insert(2, descontadas.empty() ? QVariant(QMetaType::fromType<int>()) : QVariant(1));
     auto r = c.db.exec(QStringLiteral("UPDATE TiraTemp SET SegmentoDto = ?, fk_CodDescuento = ?, "
-                                      "DtoLinea = CASE ID%1 END WHERE ID IN (%2)")
+                                      "DtoLineaCobrado = ?, DtoLinea = CASE ID%1 END WHERE ID IN "
+                                      "(%2)")
                            .arg(casos, ids),
         valores);
     if (!r.ok())

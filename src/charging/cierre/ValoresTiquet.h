@@ -23,8 +23,8 @@ platform::Result<platform::Importe> CosteMesaAbierta(
 // link's notice; a posting that reached the hotel goes into c.entregados (row -1) so that the
 // owner records it if the close then rolls back.
 // What each staged line of `c` is charged, on the lines (LineaCobro::cobrado), where the ticket
-// takes a percentage or a club amount of no discount kind off them: what ValoresTiquet stores
-// (DtoLinea), put there before the fiscal steps so that they declare it too.
+// takes a percentage or a club amount off them: what ValoresTiquet stores (DtoLinea, marked
+// DtoLineaCobrado), put there before the fiscal steps so that they declare it too.
 data::RespuestaGancho LineasCobradas(data::CierreEnCurso &c);
 data::RespuestaGancho ValoresTiquet(data::CierreEnCurso &c);
 

@@ -484,6 +484,7 @@ const QStringList &columnasCopia(ListaCopia lista)
         QStringLiteral("Imp4Iva"),
         QStringLiteral("TieneSociedad"),
         QStringLiteral("DtoLinea"),
+        QStringLiteral("DtoLineaCobrado"),
         QStringLiteral("SegmentoDto"),
         QStringLiteral("fk_CodDescuento"),
         QStringLiteral("NoAplicaDto"),
@@ -890,16 +891,17 @@ QString CuotaDescuentoLineaSql(const QString &alias)
 
 platform::Result<std::optional<platform::Importe>> ImporteCobradoLinea(platform::Importe dto,
     platform::Importe dtoClub, const QVariant &codDescuento, const QVariant &dtoLinea,
-    double unidades, platform::Importe importe)
+    const QVariant &cobrado, double unidades, platform::Importe importe)
 {
     using R = platform::Result<std::optional<platform::Importe>>;
+    const bool marcada = !cobrado.isNull() && cobrado.toInt() != 0;
     const bool clubSolo = !dtoClub.isZero() && (codDescuento.isNull() || codDescuento.toInt() == 0);
-    if ((dto.isZero() && !clubSolo) || dtoLinea.isNull())
+    if ((dto.isZero() && !clubSolo && !marcada) || dtoLinea.isNull())
         return std::optional<platform::Importe>();
-    auto cobrado = platform::Importe::fromVariant(dtoLinea, platform::Importe());
-    if (!cobrado.ok())
-        return R::failureOf(cobrado);
-    return std::optional(CuotaDescuentoLinea(*cobrado, unidades, importe));
+    auto importeCobrado = platform::Importe::fromVariant(dtoLinea, platform::Importe());
+    if (!importeCobrado.ok())
+        return R::failureOf(importeCobrado);
+    return std::optional(CuotaDescuentoLinea(*importeCobrado, unidades, importe));
 }
 
 } // namespace kuz::data

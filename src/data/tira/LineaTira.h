@@ -32,8 +32,8 @@ const QStringList &columnasReserva(ListaReserva lista);
 // ends with the split the line belongs to (IdDivision, IdDivisionParte) and what a part kept of
 // it (BaseParte, ComidaParte, BebidaParte, OtrosParte, DescuentoParte and the kinds net of VAT).
 enum class ListaCopia {
-    Completa, // the charging dialog's close: 89 columns
-    Terminal, // the handheld close: the first 78 (up to ID_SegmentoVenta)
+    Completa, // the charging dialog's close: 90 columns
+    Terminal, // the handheld close: the first 79 (up to ID_SegmentoVenta)
     CobroDirecto, // the one-touch cash charge: the first 70 (up to Imp4Iva)
     Escote, // the equal-split charge: the first 63 (IDKUZ before Albaran), NumFraFiscal
 };
@@ -97,12 +97,13 @@ platform::Importe CuotaDescuentoLinea(
 // sums by it, so that a sale and its cancellation fall apart and net to nothing.
 QString CuotaDescuentoLineaSql(const QString &alias);
 // The line's amount as its ticket charged it (its DtoLinea through CuotaDescuentoLinea), where
-// the charge stored it: on a ticket less a percentage (`dto`), or less a club amount (`dtoClub`)
-// of no discount kind (`codDescuento` Null or 0); nothing elsewhere, the stored value being the
+// the charge stored it: on a line marked so (`cobrado`, the DtoLineaCobrado column), and on the
+// lines charged before the mark less a percentage (`dto`) or less a club amount (`dtoClub`) of
+// no discount kind (`codDescuento` Null or 0); nothing elsewhere, the stored value being the
 // discount kind's own. `dtoLinea` is the column as read, Null when never written.
 platform::Result<std::optional<platform::Importe>> ImporteCobradoLinea(platform::Importe dto,
     platform::Importe dtoClub, const QVariant &codDescuento, const QVariant &dtoLinea,
-    double unidades, platform::Importe importe);
+    const QVariant &cobrado, double unidades, platform::Importe importe);
 
 // The terminal identifier a line is written with: the IDKuz key read again from Orbanza.INI
 // (it also refreshes cIDKuz), trimmed, "0" when empty.

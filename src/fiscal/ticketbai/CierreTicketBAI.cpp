@@ -45,12 +45,13 @@ const QString kTextoAnteriorSinFirmar
 // before the charge works out what they are charged.
 const QString kLineasStaging = QStringLiteral(
     "SELECT t.Unidades, t.Importe, t.NoAplicaDto, COALESCE(NULLIF(t.\"Desc\", ''), "
-    "p.Descripcion), NULL, NULL, NULL, NULL FROM TiraTemp t LEFT JOIN Productos p ON "
+    "p.Descripcion), NULL, NULL, NULL, NULL, NULL FROM TiraTemp t LEFT JOIN Productos p ON "
     "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE t.Departamento = ? AND "
     "t.Mesa = ? ORDER BY t.Secuencia");
 const QString kLineasTira = QStringLiteral(
     "SELECT t.Unidades, t.Importe, t.NoAplicaDto, COALESCE(NULLIF(t.\"Desc\", ''), "
-    "p.Descripcion), t.Dto, t.DtoClub, t.Fk_CodDescuento, t.DtoLinea FROM Tira t LEFT JOIN "
+    "p.Descripcion), t.Dto, t.DtoClub, t.Fk_CodDescuento, t.DtoLinea, t.DtoLineaCobrado FROM "
+    "Tira t LEFT JOIN "
     "Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE "
     "t.Departamento = ? AND COALESCE(t.SerieTicket, '') = ? AND t.N_Tiquet = ? ORDER BY "
     "t.Secuencia");
@@ -58,7 +59,8 @@ const QString kLineasTira = QStringLiteral(
 // number (the credit series, the last bound value) is not it.
 const QString kLineasTiraZ = QStringLiteral(
     "SELECT t.Unidades, t.Importe, t.NoAplicaDto, COALESCE(NULLIF(t.\"Desc\", ''), "
-    "p.Descripcion), t.Dto, t.DtoClub, t.Fk_CodDescuento, t.DtoLinea FROM TiraZ t LEFT JOIN "
+    "p.Descripcion), t.Dto, t.DtoClub, t.Fk_CodDescuento, t.DtoLinea, t.DtoLineaCobrado FROM "
+    "TiraZ t LEFT JOIN "
     "Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE "
     "t.Departamento = ? AND t.N_Tiquet = ? AND COALESCE(t.SerieTicket, '') <> ? ORDER BY "
     "t.Secuencia");
@@ -88,8 +90,8 @@ Result<std::vector<LineaTBAI>> leeLineas(
         if (conDto)
             l.dto = *dto;
         // What the charge stored as charged, where it did.
-        auto cobrado
-            = data::ImporteCobradoLinea(*dto, *club, f.value(6), f.value(7), l.unidades, l.precio);
+        auto cobrado = data::ImporteCobradoLinea(
+            *dto, *club, f.value(6), f.value(7), f.value(8), l.unidades, l.precio);
         if (!cobrado.ok()) {
             fallo = cobrado.error();
             return false;

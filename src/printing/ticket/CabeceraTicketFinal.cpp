@@ -235,6 +235,8 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
             } else if (u == 0) {
                 // nothing printed
             } else if (!noAplicaDto && !t.nDtoClub.isZero()) {
+                if (!dtoLinea->isZero() && !(t.nDto > 0))
+                    t.clubCobrado = true;
                 j.linea(normal(uds, dtoLinea->isZero() ? Fmt(p.multiplica(u, 2)) : Fmt(*dtoLinea)));
             } else {
                 auto no = noImprimir();

@@ -36,6 +36,9 @@ struct TicketFinal
     platform::Importe nTotalSinDto; // VAT added on top: the lines exempt from discounts
     // Under a percentage, the printed lines' amounts after their shares of the discount.
     platform::Importe nTotalDescontado;
+    // Under a club amount alone, a line printed what the charge stored as charged: the totals
+    // show the discount as a percentage's, not again below lines that have it off.
+    bool clubCobrado = false;
     platform::Importe nImporteDto;
     int nFormaPago = 0; // the last slot's method
     platform::Importe nImportePago; // the last slot's amount

@@ -30,11 +30,13 @@ void conIva(TicketFinal &t)
     const QByteArray b8 = blancos(8);
     const QString r1 = EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, true), false);
     const QString r2 = EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, true), true);
-    const bool club = !t.nDtoClub.isZero();
+    // A club amount alone whose lines printed as charged shows its discount as a percentage's.
+    const bool clubCobrado = t.clubCobrado && !t.nDtoClub.isZero() && !(t.nDto > 0);
+    const bool club = !t.nDtoClub.isZero() && !clubCobrado;
     // Only an invitation at cost goes out without VAT; any other ticket prints its fiscal split.
     const bool sinIva = t.invitacionCoste && terminal::activo(terminal::Param.lInvitacionSinIva);
 
-    if (t.nDto > 0) {
+    if (t.nDto > 0 || clubCobrado) {
         j.linea(b8 + T("Total Euros ") + L(r1, 8) + " Inc:" + R(Fmt(t.nTotal), 18));
         const Importe base = t.documento.desglose(t.nTotal, v).base;
         j.linea(b8 + "Base Imp. :" + R(Fmt(base), 32));
@@ -42,7 +44,10 @@ void conIva(TicketFinal &t)
             t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
             j.linea(b8 + T("Descuento :") + R(Fmt(t.nDtoClub), 32));
         } else {
-            if (t.invitacionCoste) {
+            if (clubCobrado) {
+                // The lines were charged after their shares of the club amount.
+                t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
+            } else if (t.invitacionCoste) {
                 t.nImporteDto = ImporteDescuento(t.nBaseLineas, t.nDto);
                 t.nTotal = TotalConIva(t.nBaseLineas, t.nImporteDto, v);
             } else {

@@ -126,15 +126,16 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
     const Caso casos[] = {
         { "charging dialog", ListaCopia::Completa,
             { "SerieTicket", "Huella_TBAI", "ID_SegmentoVenta", "HoraCierreTicket", "Imp4Iva",
-                "DptoOrigen" },
+                "DptoOrigen", "DtoLineaCobrado" },
             { "NumFraFiscal" } },
-        { "handheld", ListaCopia::Terminal, { "ID_SegmentoVenta", "HoraCierreTicket", "Imp4Iva" },
+        { "handheld", ListaCopia::Terminal,
+            { "ID_SegmentoVenta", "HoraCierreTicket", "Imp4Iva", "DtoLineaCobrado" },
             { "SerieTicket", "Huella_TBAI", "MotivoInvitacion", "NumFraFiscal" } },
         { "one-touch cash", ListaCopia::CobroDirecto,
             { "Imp4Iva", "DptoOrigen", "HoraCierreTicket" },
-            { "ID_SegmentoVenta", "SerieTicket", "DtoLinea" } },
+            { "ID_SegmentoVenta", "SerieTicket", "DtoLinea", "DtoLineaCobrado" } },
         { "equal split", ListaCopia::Escote, { "DptoOrigen", "NumFraFiscal", "HoraCierreTicket" },
-            { "FK_CODUNIDAD", "Imp0Iva", "SerieTicket" } },
+            { "FK_CODUNIDAD", "Imp0Iva", "SerieTicket", "DtoLineaCobrado" } },
     };
     const std::map<QString, QString> valores = {
         { "SerieTicket", "TA" },
@@ -148,6 +149,7 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
         { "FK_CODUNIDAD", "CB" },
         { "Imp0Iva", "0.1" },
         { "DtoLinea", "0.3" },
+        { "DtoLineaCobrado", "1" },
     };
 
     for (const Caso &c : casos) {
@@ -177,7 +179,9 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
                         "Imp0 = ?, SerieTicket = 'TA', Huella_TBAI = 'huella', "
                         "ID_SegmentoVenta = 7, HoraCierreTicket = ?, Imp4Iva = ?, "
                         "DptoOrigen = 4, NumFraFiscal = 'F-12', MotivoInvitacion = 'Cumpleaños', "
-                        "Imp0Iva = ?, DtoLinea = ?, Albaran = 0, CargoAFront = 1, DtoComida = 5, "
+                        "Imp0Iva = ?, DtoLinea = ?, DtoLineaCobrado = 1, Albaran = 0, CargoAFront "
+                        "= 1, "
+                        "DtoComida = 5, "
                         "DtoBebida = 6 WHERE Departamento = 1 AND Mesa = ?"),
                     { eur("0.30").toVariant(), QTime(23, 59, 59), eur("0.20").toVariant(),
                         eur("0.10").toVariant(), eur("0.30").toVariant(), kMesa })
@@ -792,6 +796,68 @@ TEST_P(LineaTiraTest, AStoredShareReadsAlikeInTheViewsTheSqlAndTheRoutine)
                 eur(c.leida));
             EXPECT_EQ(leida(QStringLiteral("SELECT %1 FROM TiraZ t WHERE t.Codigo = ?").arg(cuota)),
                 eur(c.leida));
+        }
+    }
+}
+
+// Which stored line reads as charged, alike in the statistics views (of the day's lines and of the
+// history's) and in the routine the C++ readers call: a marked line whatever its discount; an
+// unmarked one as lines were read before the mark, so a club amount of a discount kind keeps the
+// kind's own value (8,80 of an 11,00 line less its food percentage), which is not what it was
+// charged.
+TEST_P(LineaTiraTest, AMarkedLineReadsAsChargedAndAnUnmarkedOneAsBefore)
+{
+    const struct
+    {
+        const char *nombre;
+        const char *dto, *club;
+        int tipo;
+        QVariant marca;
+        bool cobrada;
+    } casos[] = {
+        { "a club amount of a kind, stored before the mark", "0", "3", 5, QVariant(), false },
+        { "a club amount of a kind, marked", "0", "3", 5, QVariant(1), true },
+        { "a kind alone, no club amount", "0", "0", 5, QVariant(), false },
+        { "a percentage with a kind, unmarked", "10", "0", 5, QVariant(), true },
+        { "a club amount of no kind, unmarked", "0", "3", 0, QVariant(), true },
+        { "no discount", "0", "0", 0, QVariant(), false },
+        { "no discount, marked 0", "0", "0", 0, QVariant(0), false },
+    };
+    int codigo = 0;
+    sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ"));
+    for (const auto &c : casos) {
+        ++codigo;
+        for (const char *tabla : { "Tira", "TiraZ" }) {
+            auto r = db().exec(QStringLiteral("INSERT INTO %1 (Departamento, Categoria, Codigo, "
+                                              "Unidades, Importe, DtoLinea, NoAplicaDto, Dto, "
+                                              "DtoClub, Fk_CodDescuento, DtoLineaCobrado, Fecha) "
+                                              "VALUES (1, 77, ?, 1, 11, 8.8, 0, ?, ?, ?, ?, ?)")
+                                   .arg(QLatin1String(tabla)),
+                { codigo, eur(c.dto).toVariant(), eur(c.club).toVariant(), c.tipo,
+                    c.marca.isNull() ? QVariant(QMetaType::fromType<int>()) : c.marca,
+                    QDate(2024, 2, 29) });
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        }
+    }
+    codigo = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++codigo;
+        const std::optional<Importe> esperada
+            = c.cobrada ? std::optional(eur("8.80")) : std::optional<Importe>();
+        auto leida = ImporteCobradoLinea(eur(c.dto), eur(c.club), QVariant(c.tipo),
+            QVariant(eur("8.80").toVariant()), c.marca, 1, eur("11"));
+        ASSERT_TRUE(leida.ok());
+        EXPECT_EQ(*leida, esperada);
+        for (const char *vista : { "Base_Esta", "Base_Esta_Dia" }) {
+            auto v = db().scalar(QStringLiteral("SELECT MiCobrado FROM %1 WHERE Codigo = ?")
+                                     .arg(QLatin1String(vista)),
+                { codigo });
+            ASSERT_TRUE(v.ok()) << v.error().toStdString();
+            const std::optional<Importe> enVista = v->isNull()
+                ? std::optional<Importe>()
+                : std::optional(Importe::fromVariant(*v, Importe()).valueOr(Importe::max()));
+            EXPECT_EQ(enVista, esperada) << vista;
         }
     }
 }
