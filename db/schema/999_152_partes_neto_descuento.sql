@@ -14,8 +14,15 @@ ALTER TABLE TiraZ ADD COLUMN ComidaNetoParte NUMERIC(19,4);
 ALTER TABLE TiraZ ADD COLUMN BebidaNetoParte NUMERIC(19,4);
 ALTER TABLE TiraZ ADD COLUMN OtrosNetoParte NUMERIC(19,4);
 
+-- A line marked DtoLineaCobrado holds in DtoLinea what its ticket charged for it, whatever
+-- discount the ticket took: a club amount of a discount kind without a percentage stores it too,
+-- where the lines charged so before keep the kind's own value a line (unmarked, read as before).
+ALTER TABLE TiraAbierta ADD COLUMN DtoLineaCobrado INTEGER;
+ALTER TABLE Tira ADD COLUMN DtoLineaCobrado INTEGER;
+ALTER TABLE TiraZ ADD COLUMN DtoLineaCobrado INTEGER;
+
 -- The open lines' views list the table's columns as they were when made: made again, so that
--- they carry the parts' shares too.
+-- they carry the parts' shares and the mark too.
 DROP VIEW IF EXISTS cTiraAbiertaAgrupado;
 DROP VIEW IF EXISTS cTiraAbiertaGrupo;
 DROP VIEW IF EXISTS cTiraAbierta;

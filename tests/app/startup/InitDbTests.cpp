@@ -196,7 +196,6 @@ TEST_P(UpgradeDb, ASiteWithTheLeastStatisticsViewGetsTheWholeOne)
     const QStringList vistas { QStringLiteral("998zv_vistas_estadistica.sql"),
         QStringLiteral("998zzj_base_esta_listados.sql"), QStringLiteral("998zzk_vista_hora.sql"),
         QStringLiteral("998zzm_vista_base_invi.sql"), QStringLiteral("999_152_partes_listados.sql"),
-        QStringLiteral("999_152_vistas_club.sql"),
         QStringLiteral("999_152_vistas_dto_cobrado.sql") };
     QTemporaryDir anterior;
     ASSERT_TRUE(anterior.isValid());
