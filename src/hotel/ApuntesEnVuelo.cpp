@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <QThread>
+#include <QThreadStorage>
 #include <QUuid>
 
 #include <memory>
@@ -37,23 +38,21 @@ struct Notas
     QSet<QString> tablas; // the other stores' tables made on `db`
 };
 
-// One a thread: a Qt connection answers only in the thread that opened it.
+// One a thread: a Qt connection answers only in the thread that opened it. A QThread's are let
+// go as it finishes, before a wait for it returns (a plain thread_local would close the connection
+// after, while the waiter tears down what it shares); the main thread's is never destroyed: Qt's
+// registry of connections may be gone by then.
 Notas &notasAbiertas()
 {
-    struct DelHilo
-    {
-        Notas *n = new Notas;
-        // The main thread's is never destroyed: Qt's registry of connections may be gone by then.
-        const bool principal = QCoreApplication::instance()
-            && QThread::currentThread() == QCoreApplication::instance()->thread();
-        ~DelHilo()
-        {
-            if (!principal)
-                delete n;
-        }
-    };
-    thread_local DelHilo h;
-    return *h.n;
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        static Notas *principal = new Notas;
+        return *principal;
+    }
+    static QThreadStorage<Notas *> delHilo;
+    if (!delHilo.hasLocalData())
+        delHilo.setLocalData(new Notas);
+    return *delHilo.localData();
 }
 
 // The notes whose postings this process has under way: none is a leftover of a terminal that

@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 #include <QTcpSocket>
 #include <QThread>
+#include <QThreadStorage>
 
 namespace kuz::fiscal::ticketbai {
 
@@ -654,13 +655,16 @@ ServicioTicketBAI &servicioTerminal()
         }
         return *servicio;
     }
+    // Let go as its QThread finishes, before a wait for it returns.
     struct DelHilo
     {
         QTcpSocket socket;
         ServicioTicketBAI servicio { &socket, true };
     };
-    thread_local DelHilo h;
-    return h.servicio;
+    static QThreadStorage<DelHilo *> delHilo;
+    if (!delHilo.hasLocalData())
+        delHilo.setLocalData(new DelHilo);
+    return delHilo.localData()->servicio;
 }
 
 namespace {
