@@ -1,5 +1,6 @@
 #include "closing/CargosCierre.h"
 
+#include "data/hotel/ApuntesCobro.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
 #include "data/tira/Operaciones.h"
@@ -278,6 +279,16 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             }
         }
         if (todos) {
+            // Where the charge records its postings: the ticket's cancellation takes back what
+            // the Z posted, a slot that reached the hotel in an earlier try included.
+            for (size_t k = i; k < fin; ++k) {
+                const CargoFrontCierre &c = cargos[k];
+                if (const Status st = data::RegistraApunteTardio(db,
+                        data::ClaveDocumentoCobro(c.departamento, c.serie, c.tiquet, c.albaran),
+                        c.slot, cargoDe(c, cuentas[k - i]));
+                    !st.ok())
+                    return R::failureOf(data::falloLimpio<Status>(st));
+            }
             // A write of the ticket's that fails fails them all, as the database's failures
             // always did: nothing is waited for here.
             const Status fin = sp.releaseLater();

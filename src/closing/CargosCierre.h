@@ -26,10 +26,12 @@ platform::Result<std::set<int>> ReclamaCargosAFront(
 
 // Posts the slots of a department's Z, ticket by ticket, in one transaction with their marks
 // (each ticket claimed first, so two Zs of the department at once post it once):
-// a ticket is marked only when all its slots went; otherwise what its slots left on this
-// connection is undone, those that reached the hotel are logged as delivered (a later Z does
-// not post them again), and its number comes back among the refused ones. A slot whose form
-// has no front-office account is refused. A failure of the database posts and marks nothing.
+// a ticket is marked only when all its slots went, and what each slot posted is kept with the
+// document's postings (RegistraApunteTardio) for its cancellation; otherwise what its slots
+// left on this connection is undone, those that reached the hotel are logged as delivered (a
+// later Z does not post them again), and its number comes back among the refused ones. A slot
+// whose form has no front-office account is refused. A failure of the database posts and marks
+// nothing.
 platform::Result<std::vector<int>> CargaCobrosCierre(
     platform::Db &db, const std::vector<CargoFrontCierre> &cargos);
 

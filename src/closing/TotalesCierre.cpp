@@ -473,6 +473,8 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         CargoFrontCierre c;
         c.departamento = ultima.departamento;
         c.tiquet = ultima.nTiquet;
+        c.serie = ultima.serie;
+        c.albaran = ultima.albaran;
         c.slot = n;
         c.formaPago = forma;
         c.turno = ultima.turno;

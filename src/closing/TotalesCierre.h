@@ -39,6 +39,8 @@ struct CargoFrontCierre
 {
     int departamento = 0;
     int tiquet = 0;
+    QString serie; // the ticket's, empty for none
+    int albaran = 0;
     int slot = 0; // 0 to 4
     int formaPago = 0;
     QString turno, reserva;

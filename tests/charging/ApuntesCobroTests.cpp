@@ -37,8 +37,9 @@ protected:
         return l;
     }
 
-    // The Z of the restaurant, every question answered yes.
-    void cierraZ()
+    // The Z of the restaurant, every question answered yes; with `corte` it stops after its
+    // postings, before it moves the lines.
+    void cierraZ(bool corte = false)
     {
         closing::PeticionCierre p;
         p.z = true;
@@ -52,7 +53,14 @@ protected:
         entorno.avisos.pregunta = [](const QString &, const QString &) { return true; };
         entorno.avisos.muestra = [](const QString &) {};
         entorno.totalesDia = [] { return false; };
-        ASSERT_EQ(closing::ejecutaCierre(db(), p, entorno), closing::FinCierre::Hecho);
+        if (corte)
+            entorno.ganchoZ = [](closing::PasoZ) {
+                return platform::Status::failure(QStringLiteral("corte"));
+            };
+        const closing::FinCierre fin = closing::ejecutaCierre(db(), p, entorno);
+        if (!corte) {
+            ASSERT_EQ(fin, closing::FinCierre::Hecho);
+        }
     }
 
     // The tickets table `mesa` closed into.
@@ -401,6 +409,53 @@ TEST_P(ApuntesCobro, TheZPostsATipInItsOwnFieldApartFromTheSlotsShares)
                                .join(u'|');
         }
         EXPECT_EQ(t(apuntes.join(u'\n')), c.apuntes);
+    }
+}
+
+// Table 31 paid cash 20,00 + Visa 12,00 carrying a 2,00 tip, the forms left unposted at the
+// charge, posted by a Z (lCheckFront) that stops before it moves the lines, then cancelled or
+// re-paid to room 101 from the browser's edit: the reversal takes back exactly what the Z
+// posted, kind by kind, so that the hotel holds nothing of the ticket, and the next Z posts
+// nothing of it again.
+TEST_P(ApuntesCobro, ACancellationAfterTheZTakesBackWhatTheZPosted)
+{
+    Param.lCheckFront = QStringLiteral("1");
+    for (const bool edicion : { false, true }) {
+        SCOPED_TRACE(edicion ? "re-paid from the browser's edit" : "cancelled");
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; UPDATE Formas_Pago SET "
+                           "NoActuFront = 1 WHERE IdDepartamento = 1 AND IdCodFormaPago IN (1, 2)"));
+        enlace->apuntes.clear();
+        mesa();
+        cobraVentana({ { "1", "20,00" }, { "2", "12,00", "", "", true } }, QStringLiteral("31"),
+            {}, eur("2,00"));
+        const ClaveDocumento clave = cobrado();
+        sql(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 0 WHERE IdDepartamento = 1 AND "
+                           "IdCodFormaPago IN (1, 2)"));
+        ASSERT_TRUE(enlace->apuntes.isEmpty()) << t(enlace->apuntes.join(u'\n'));
+        cierraZ(true);
+        const QStringList porLaZ = apuntes();
+        ASSERT_EQ(porLaZ.size(), 2) << t(porLaZ.join(u'\n'));
+        if (edicion) {
+            PeticionAnulacion p = peticion(clave);
+            p.desdeEdicion = true;
+            const ResultadoModificacion m
+                = modificaCon(std::move(p), { { "4", "30,00", "101", "GARCIA" } });
+            ASSERT_EQ(m.estado, EstadoAnulacion::Hecha) << t(m.aviso.mensaje);
+        } else {
+            anula(clave);
+        }
+        // The reversals of the Z's postings, one for one; the new document's own posting after.
+        QStringList vueltos;
+        for (const QString &a : apuntes(porLaZ.size()))
+            if (!a.startsWith(u"Cargo|101|"))
+                vueltos << a;
+        QStringList esperados;
+        for (qsizetype n = 0; n < porLaZ.size(); ++n)
+            esperados << test::apunte(enlace->apuntes[n], true);
+        EXPECT_EQ(t(vueltos.join(u'\n')), t(esperados.join(u'\n')));
+        const qsizetype antes = enlace->apuntes.size();
+        cierraZ();
+        EXPECT_EQ(t(apuntes(antes).join(u'\n')), "");
     }
 }
 

@@ -425,6 +425,29 @@ TEST(TotalesCierre, TheSlotsOfADocumentSplitByItsShares)
     }
 }
 
+// A ticket and a credit note of the department's own series that share its number 7 (read one
+// after the other, the series ordering them) are two documents: each its own slots, its own
+// food and drink, its own count, not one document paid by the credit note's slots alone.
+TEST(TotalesCierre, TwoDocumentsSharingANumberInTwoSeriesAreTwoDocuments)
+{
+    std::vector<LineaCierre> lineas = documentoPagado({ { 1, "15" } });
+    LineaCierre abono = linea(7, "-10");
+    abono.serie = QStringLiteral("FR1");
+    abono.fp[0] = 2;
+    abono.imp[0] = abono.imp0 = eur("-10");
+    abono.cargoAFront = abono.tieneSociedad = false;
+    lineas.push_back(abono);
+    for (LineaCierre &l : lineas)
+        l.hora = QTime(13, 30);
+    const auto t = recorre(lineas);
+    EXPECT_EQ(t.totalFormaPago[0][0], eur("16.50"));
+    EXPECT_EQ(t.totalFormaPago[0][1], eur("-11.00"));
+    EXPECT_EQ(t.comida[0], Importe()); // 11.00 - 11.00
+    EXPECT_EQ(t.bebida[0], eur("5.50"));
+    EXPECT_EQ(t.otros[0], Importe());
+    EXPECT_EQ(t.tiquetsHora[13], 2);
+}
+
 // The posting gate of a Z: each slot that passes is one posting with its own price shared as
 // the document's lines, under the line's own department.
 TEST(TotalesCierre, AZPostsTheEligibleSlotsOfUnpostedTickets)

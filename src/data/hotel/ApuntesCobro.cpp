@@ -37,22 +37,46 @@ Status OlvidaApuntesCobro(platform::Db &db, const ClaveDocumento &clave)
     return {};
 }
 
+namespace {
+
+// A posting's columns, from IvaIncluido to Otros, in their order.
+QVariantList valoresApunte(const CargoFront &c)
+{
+    return { c.ivaIncluido ? 1 : 0, c.habitacion, c.nombre, c.invitado, c.comensales,
+        c.importe.toVariant(), c.tips.toVariant(), c.comida.toVariant(), c.bebida.toVariant(),
+        c.otros.toVariant() };
+}
+
+} // namespace
+
 Status RegistraApunteCobro(platform::Db &db, const ClaveDocumento &clave, int fila,
     const CargoFront *cargo, bool invitacion)
 {
     const CargoFront nada;
-    const CargoFront &c = cargo ? *cargo : nada;
+    QVariantList valores { clave.departamento,
+        clave.serie.isEmpty() ? QStringLiteral("") : clave.serie, clave.nTiquet, clave.albaran,
+        fila, cargo ? 1 : 0, invitacion ? 1 : 0 };
+    valores << valoresApunte(cargo ? *cargo : nada);
     return db.deferExec(
         QStringLiteral("INSERT INTO ApuntesCobroFront (Departamento, SerieTicket, "
                        "N_Tiquet, Albaran, Fila, Apuntado, Invitacion, IvaIncluido, "
                        "Hab, Nombre, Invitado, Comensales, Importe, Tips, Comida, Bebida, "
                        "Otros) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                        "?)"),
-        { clave.departamento, clave.serie.isEmpty() ? QStringLiteral("") : clave.serie,
-            clave.nTiquet, clave.albaran, fila, cargo ? 1 : 0, invitacion ? 1 : 0,
-            c.ivaIncluido ? 1 : 0, c.habitacion, c.nombre, c.invitado, c.comensales,
-            c.importe.toVariant(), c.tips.toVariant(), c.comida.toVariant(), c.bebida.toVariant(),
-            c.otros.toVariant() });
+        valores);
+}
+
+Status RegistraApunteTardio(
+    platform::Db &db, const ClaveDocumento &clave, int fila, const CargoFront &cargo)
+{
+    QVariantList valores = valoresApunte(cargo);
+    valores << clave.valores() << fila;
+    return db.deferExec(
+        QStringLiteral("UPDATE ApuntesCobroFront SET Apuntado = 1, Invitacion = 0, "
+                       "IvaIncluido = ?, Hab = ?, Nombre = ?, Invitado = ?, Comensales = ?, "
+                       "Importe = ?, Tips = ?, Comida = ?, Bebida = ?, Otros = ? WHERE ")
+            + clave.condicion() + QStringLiteral(" AND Fila = ? AND Apuntado = 0"),
+        valores);
 }
 
 Result<std::optional<ApuntesCobro>> LeeApuntesCobro(platform::Db &db, const ClaveDocumento &clave)

@@ -53,6 +53,12 @@ platform::Status OlvidaApuntesCobro(platform::Db &db, const ClaveDocumento &clav
 platform::Status RegistraApunteCobro(platform::Db &db, const ClaveDocumento &clave, int fila,
     const CargoFront *cargo, bool invitacion);
 
+// Slot `fila` of the document, which its charge recorded as posting nothing, posted `cargo`
+// afterwards (the Z's posting of its cash and card slots): its cancellation takes that back.
+// Nothing for a document whose charge kept no record, nor for a slot already posted.
+platform::Status RegistraApunteTardio(
+    platform::Db &db, const ClaveDocumento &clave, int fila, const CargoFront &cargo);
+
 // What the charge of the document recorded; nothing at all for a document charged before the
 // charges kept their postings.
 platform::Result<std::optional<ApuntesCobro>> LeeApuntesCobro(
