@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <QThread>
+#include <QThreadStorage>
 #include <QUuid>
 
 #include <memory>
@@ -40,20 +41,18 @@ struct Notas
 // One a thread: a Qt connection answers only in the thread that opened it.
 Notas &notasAbiertas()
 {
-    struct DelHilo
-    {
-        Notas *n = new Notas;
-        // The main thread's is never destroyed: Qt's registry of connections may be gone by then.
-        const bool principal = QCoreApplication::instance()
-            && QThread::currentThread() == QCoreApplication::instance()->thread();
-        ~DelHilo()
-        {
-            if (!principal)
-                delete n;
-        }
-    };
-    thread_local DelHilo h;
-    return *h.n;
+    // The main thread's is never destroyed: Qt's registry of connections may be gone by then.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        static Notas *principal = new Notas;
+        return *principal;
+    }
+    // Another's closes as Qt lets the thread finish, before a wait for it returns: a handheld
+    // server's stop, once its workers are let go, finds no connection of theirs still open.
+    static QThreadStorage<Notas *> deOtros;
+    if (!deOtros.hasLocalData())
+        deOtros.setLocalData(new Notas);
+    return *deOtros.localData();
 }
 
 // The notes whose postings this process has under way: none is a leftover of a terminal that

@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 #include <QTcpSocket>
 #include <QThread>
+#include <QThreadStorage>
 
 namespace kuz::fiscal::ticketbai {
 
@@ -644,8 +645,13 @@ ServicioTicketBAI &servicioTerminal()
         QTcpSocket socket;
         ServicioTicketBAI servicio { &socket, true };
     };
-    thread_local DelHilo h;
-    return h.servicio;
+    // Qt deletes a thread's as the thread finishes, before a wait for it returns and while the
+    // thread's event dispatcher is still there; a thread_local one would go on the thread's way
+    // out, after a handheld server's stop had let its workers go.
+    static QThreadStorage<DelHilo *> deOtros;
+    if (!deOtros.hasLocalData())
+        deOtros.setLocalData(new DelHilo);
+    return deOtros.localData()->servicio;
 }
 
 namespace {
