@@ -9,11 +9,11 @@
 #include "printing/PerfilImpresora.h"
 #include "support/Impresion.h"
 #include "support/ProgramaAnota.h"
+#include "support/PuertoCerrado.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 using namespace kuz;
@@ -47,9 +47,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(carpeta.isValid());
-        ASSERT_TRUE(apagada.listen(QHostAddress::LocalHost, 0));
-        puerto = apagada.serverPort();
-        apagada.close();
+        puerto = apagada.puerto();
         rutas();
         QFile f(carpeta.filePath(QStringLiteral("proteccion.txt")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -117,7 +115,7 @@ protected:
     }
 
     QTemporaryDir carpeta;
-    QTcpServer apagada;
+    test::PuertoCerrado apagada;
     quint16 puerto = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/ProgramaAnota.h"
+#include "support/PuertoCerrado.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -32,6 +33,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -126,10 +128,9 @@ TEST_P(ComandosPDATest, AKitchenOrderInThreePiecesIsAnsweredOnceAndLogged)
 // ticket prints once when the printer is back.
 TEST_P(ComandosPDATest, APrinterThatRefusesQueuesTheOrderAndItsTicketPrintsOnceLater)
 {
-    QTcpServer impresora;
-    ASSERT_TRUE(impresora.listen(QHostAddress::LocalHost));
-    const quint16 p = impresora.serverPort();
-    impresora.close(); // refuses until it listens again
+    // Refuses, held so that no other test's server takes the port, until the printer listens.
+    std::optional<test::PuertoCerrado> apagada(std::in_place);
+    const quint16 p = apagada->puerto();
     platform::RawPrinter::shared().configure(
         { { QStringLiteral("Impresora Cocina"), QStringLiteral("tcp://127.0.0.1:%1").arg(p) },
             { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
@@ -143,6 +144,8 @@ TEST_P(ComandosPDATest, APrinterThatRefusesQueuesTheOrderAndItsTicketPrintsOnceL
     EXPECT_EQ(sinImprimir("3"), 0); // claimed: no other send prints them
     EXPECT_GT(printing::ComandasPendientes().valueOr(0), 0);
 
+    apagada.reset();
+    QTcpServer impresora;
     ASSERT_TRUE(impresora.listen(QHostAddress::LocalHost, p));
     QByteArray impreso;
     QList<QTcpSocket *> trabajos;

@@ -3,8 +3,11 @@
 
 #include "handheld/CobroRemoto.h"
 #include "handheld/CuentaRemota.h"
+#include "hotel/ApuntesEnVuelo.h"
 #include "platform/db/Db.h"
 #include "printing/cocina/EnvioCocina.h"
+#include "printing/page/ImpresionPagina.h"
+#include "printing/page/RegistroPagina.h"
 #include "support/ClientePDA.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
@@ -495,9 +498,18 @@ struct FrenoSalida
     }
 };
 
+// A page printer that counts those alive, as a worker's bill leaves one on its thread.
+std::atomic<int> g_hojasVivas { 0 };
+struct HojaContada : printing::RegistroPagina
+{
+    HojaContada() { ++g_hojasVivas; }
+    ~HojaContada() override { --g_hojasVivas; }
+};
+
 // The server stopped while its workers are mid-order, their threads slow to go: every worker's
-// connection is closed by the time the stop returns, not later on its thread's way out, where
-// it would meet the next test's database or the end of the process.
+// connection (its own, that of the hotel's notes) and page printer is gone by the time the stop
+// returns, not later on its thread's way out, where it would meet the next test's database or
+// the end of the process.
 TEST_P(PdaRace, AStopWhileWorkersAreMidOrderLeavesNoConnectionOpen)
 {
     mesaDePlatos();
@@ -507,6 +519,11 @@ TEST_P(PdaRace, AStopWhileWorkersAreMidOrderLeavesNoConnectionOpen)
     ComandosPDA c = comandosReales();
     const auto comanda = c.comanda;
     c.comanda = [comanda](const CabeceraPDA &h) {
+        // Made before the brake, so that a thread_local one would go after it.
+        if (!hotel::ConexionNotasEnVuelo(ConexionBD()).ok())
+            ADD_FAILURE() << "sin conexión de las notas";
+        if (!printing::ObjImpresion)
+            printing::ObjImpresion = std::make_unique<HojaContada>();
         thread_local FrenoSalida freno;
         return comanda(h);
     };
@@ -525,9 +542,11 @@ TEST_P(PdaRace, AStopWhileWorkersAreMidOrderLeavesNoConnectionOpen)
     server->para();
     QStringList despues = QSqlDatabase::connectionNames();
     despues.sort();
+    const int hojas = g_hojasVivas.load();
     g_sueltaObreros = true;
     EXPECT_TRUE(QTest::qWaitFor([] { return g_obrerosFrenados.load() == 0; }, 15000));
     EXPECT_EQ(despues.join(u' ').toStdString(), antes.join(u' ').toStdString());
+    EXPECT_EQ(hojas, 0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(PdaRace);

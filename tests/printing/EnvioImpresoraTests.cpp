@@ -9,6 +9,7 @@
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
+#include "support/PuertoCerrado.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -294,10 +295,9 @@ TEST_F(Envio, ATcpPrinterTakesTheJob)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(recibido, "\x1b@caf\x82\r\n"_b);
 
-    const quint16 puerto = impresora.serverPort();
-    impresora.close();
+    const test::PuertoCerrado apagada;
     RawPrinter::shared().configure(
-        { { QStringLiteral("Barra"), QStringLiteral("tcp://127.0.0.1:%1").arg(puerto) } });
+        { { QStringLiteral("Barra"), QStringLiteral("tcp://127.0.0.1:%1").arg(apagada.puerto()) } });
     const QString otra = fichero("x\r\n"_b);
     EXPECT_FALSE(
         EnviaFicheroImpresora(QStringLiteral("Barra"), QStringLiteral("Orbanza"), otra, 1));

@@ -5,11 +5,11 @@
 #include "platform/printing/RawPrinter.h"
 #include "stats/ContextoGrabado.h"
 #include "support/Impresion.h"
+#include "support/PuertoCerrado.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -86,12 +86,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(carpeta.isValid());
-        ASSERT_TRUE(apagada.listen(QHostAddress::LocalHost, 0));
-        const quint16 puerto = apagada.serverPort();
-        apagada.close();
         platform::RawPrinter::shared().configure(
             { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.filePath("l") },
-                { QStringLiteral("Apagada"), QStringLiteral("tcp://127.0.0.1:%1").arg(puerto) } });
+                { QStringLiteral("Apagada"), QStringLiteral("tcp://127.0.0.1:%1").arg(apagada.puerto()) } });
         Param.lCorteManual = QStringLiteral("0");
     }
     void TearDown() override { platform::RawPrinter::shared().configure({}); }
@@ -99,7 +96,7 @@ protected:
     QList<QByteArray> impresos() const { return test::trabajosEnCola(carpeta.filePath("l")); }
 
     QTemporaryDir carpeta;
-    QTcpServer apagada;
+    test::PuertoCerrado apagada;
 };
 
 // The header of an unpaged listing on a printer: the ESTADISTICA and title lines centred with

@@ -1,6 +1,7 @@
 #include "platform/net/Http.h"
 
 #include <QElapsedTimer>
+#include <QThreadStorage>
 
 #include <curl/curl.h>
 
@@ -185,7 +186,12 @@ struct Multi
 CURLcode performWaiting(
     CURL *c, const std::function<void()> &sent, const std::function<void()> &wait)
 {
-    thread_local Multi own;
+    // Qt deletes a thread's as the thread finishes, before a wait for it returns, so its
+    // connections are closed by then (a thread_local one would close them on the way out).
+    static QThreadStorage<Multi *> propios;
+    if (!propios.hasLocalData())
+        propios.setLocalData(new Multi);
+    Multi &own = *propios.localData();
     std::unique_ptr<Multi> nested;
     Multi *multi = &own;
     if (own.busy) {

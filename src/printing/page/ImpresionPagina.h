@@ -4,6 +4,7 @@
 #include "terminal/Reinicios.h"
 
 #include <QString>
+#include <QThreadStorage>
 #include <QVariant>
 
 #include <memory>
@@ -18,9 +19,40 @@ namespace kuz::printing {
 // The fixed-pitch face of page lines built of blanks and fixed-width fields (fonts-dejavu-core).
 inline constexpr const char *kFuenteFijaPagina = "DejaVu Sans Mono";
 
+// A page printer for each thread, held as a unique_ptr would. Qt deletes a thread's as the
+// thread finishes, before a wait for it returns: a thread_local one would go on the thread's way
+// out, after a handheld server's stop had let its workers go, its painter meeting whatever the
+// stop went on to (the next site, the process's exit).
+class DispositivoDelHilo
+{
+public:
+    DispositivoPagina *get() const { return m_propio.hasLocalData() ? propio().get() : nullptr; }
+    DispositivoPagina *operator->() const { return get(); }
+    DispositivoPagina &operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    // The one before goes.
+    DispositivoDelHilo &operator=(std::unique_ptr<DispositivoPagina> dispositivo)
+    {
+        propio() = std::move(dispositivo);
+        return *this;
+    }
+    void reset() { propio().reset(); }
+    DispositivoPagina *release() { return propio().release(); }
+
+private:
+    std::unique_ptr<DispositivoPagina> &propio() const
+    {
+        if (!m_propio.hasLocalData())
+            m_propio.setLocalData(new std::unique_ptr<DispositivoPagina>);
+        return *m_propio.localData();
+    }
+
+    mutable QThreadStorage<std::unique_ptr<DispositivoPagina> *> m_propio;
+};
+
 // The current page printer of the calling thread (a handheld's page bill on a worker has its
 // own); each page layout opens it (AbreImpresoraPagina) before drawing.
-inline thread_local std::unique_ptr<DispositivoPagina> ObjImpresion;
+inline DispositivoDelHilo ObjImpresion;
 // Top and left margins of page printing in centimetres, set by the layouts.
 inline thread_local double nMargenSuperior = 0;
 inline thread_local double nMargenIzquierdo = 0;

@@ -1,6 +1,7 @@
 #include "platform/core/Codepage.h"
 #include "platform/printing/RawPrinter.h"
 #include "support/CupsPrivado.h"
+#include "support/PuertoCerrado.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -62,15 +63,6 @@ QByteArray recibeTcp(QTcpServer &servidor)
     }
     datos += s->readAll();
     return datos;
-}
-
-quint16 puertoCerrado()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const quint16 p = s.serverPort();
-    s.close();
-    return p;
 }
 
 TEST(RawPrinterRutas, WhichNamesOpen)
@@ -308,10 +300,11 @@ TEST(RawPrinterTcp, SendsTheJobToAListeningPrinterAndReportsOneSwitchedOff)
 {
     QTcpServer impresora;
     ASSERT_TRUE(impresora.listen(QHostAddress::LocalHost, 0));
+    const test::PuertoCerrado cerrado;
     RawPrinter p;
     p.configure({ { QStringLiteral("Cocina"),
                       QStringLiteral("tcp://127.0.0.1:%1").arg(impresora.serverPort()) },
-        { QStringLiteral("Apagada"), QStringLiteral("tcp://127.0.0.1:%1").arg(puertoCerrado()) } });
+        { QStringLiteral("Apagada"), QStringLiteral("tcp://127.0.0.1:%1").arg(cerrado.puerto()) } });
 
     const Status s = p.send(QStringLiteral("Cocina"), QStringLiteral("Orbanza"), recibo());
     ASSERT_TRUE(s.ok()) << s.error().toStdString();

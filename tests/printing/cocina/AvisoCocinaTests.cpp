@@ -12,6 +12,7 @@
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/ProgramaAnota.h"
+#include "support/PuertoCerrado.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -322,10 +322,8 @@ TEST_P(AvisoCocina, EachNoticeReachesItsPrinterByTheProductsRouting)
 // When the printer answers, the queue prints exactly that notice.
 TEST_P(AvisoCocina, ANoticeThePrinterDoesNotTakeStaysQueued)
 {
-    QTcpServer apagada;
-    ASSERT_TRUE(apagada.listen(QHostAddress::LocalHost, 0));
-    const quint16 puerto = apagada.serverPort();
-    apagada.close();
+    const test::PuertoCerrado apagada;
+    const quint16 puerto = apagada.puerto();
     enruta(QStringLiteral("caida"), QStringLiteral("tcp://127.0.0.1:%1").arg(puerto));
     respuestas = { true, false };
 

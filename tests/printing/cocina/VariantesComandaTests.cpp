@@ -11,6 +11,7 @@
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
+#include "support/PuertoCerrado.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QHash>
 #include <QSqlRecord>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -694,10 +694,8 @@ TEST_P(ComandaAgrupada, TheTableNumberChoosesTheFirstAllItemsPrinter)
 // the printer back, the pending ticket prints once before the new one.
 TEST_P(ComandaAgrupada, AGivenUpTicketStaysPendingAndPrintsOnceAtTheNextPress)
 {
-    QTcpServer apagada;
-    ASSERT_TRUE(apagada.listen(QHostAddress::LocalHost, 0));
-    const quint16 puerto = apagada.serverPort();
-    apagada.close();
+    const test::PuertoCerrado apagada;
+    const quint16 puerto = apagada.puerto();
     enruta(QStringLiteral("tcp://127.0.0.1:%1").arg(puerto));
     reserva(1, 4, 401);
     respuestas = { true, true, false };
@@ -726,10 +724,8 @@ TEST_P(ComandaAgrupada, AGivenUpTicketStaysPendingAndPrintsOnceAtTheNextPress)
 // A retry answered Aceptar twice, then the printer takes it: one print.
 TEST_P(ComandaAgrupada, ARetryThatSucceedsPrintsOnce)
 {
-    QTcpServer apagada;
-    ASSERT_TRUE(apagada.listen(QHostAddress::LocalHost, 0));
-    const quint16 puerto = apagada.serverPort();
-    apagada.close();
+    const test::PuertoCerrado apagada;
+    const quint16 puerto = apagada.puerto();
     enruta(QStringLiteral("tcp://127.0.0.1:%1").arg(puerto));
     reserva(1, 4, 401);
     respuestas = { true, true };
@@ -752,10 +748,8 @@ TEST_P(ComandaAgrupada, ARetryThatSucceedsPrintsOnce)
 TEST_P(ComandaAgrupada, TheBuzzerBeforeEachAttemptAndOnePrint)
 {
     Param.lPitidoComandas = QStringLiteral("1");
-    QTcpServer apagada;
-    ASSERT_TRUE(apagada.listen(QHostAddress::LocalHost, 0));
-    const quint16 puerto = apagada.serverPort();
-    apagada.close();
+    const test::PuertoCerrado apagada;
+    const quint16 puerto = apagada.puerto();
     RawPrinter::shared().configure(
         { { QStringLiteral("Sala"), QStringLiteral("tcp://127.0.0.1:%1").arg(puerto) },
             { QStringLiteral("*"), QStringLiteral("spool:") + cola({}) } });
@@ -958,10 +952,8 @@ TEST_P(ComandaUnica, SkipAndCourseRulesWithPricesOnAndOff)
 // at the next press it prints once where it had not.
 TEST_P(ComandaUnica, AFixedPrinterDown)
 {
-    QTcpServer apagada;
-    ASSERT_TRUE(apagada.listen(QHostAddress::LocalHost, 0));
-    const quint16 puerto = apagada.serverPort();
-    apagada.close();
+    const test::PuertoCerrado apagada;
+    const quint16 puerto = apagada.puerto();
     RawPrinter::shared().configure(
         { { QStringLiteral("Impresora Cocina"), QStringLiteral("tcp://127.0.0.1:%1").arg(puerto) },
             { QStringLiteral("*"), QStringLiteral("spool:") + cola({}) } });
