@@ -38,21 +38,21 @@ struct Notas
     QSet<QString> tablas; // the other stores' tables made on `db`
 };
 
-// One a thread: a Qt connection answers only in the thread that opened it.
+// One a thread: a Qt connection answers only in the thread that opened it. A QThread's are let
+// go as it finishes, before a wait for it returns (a plain thread_local would close the connection
+// after, while the waiter tears down what it shares); the main thread's is never destroyed: Qt's
+// registry of connections may be gone by then.
 Notas &notasAbiertas()
 {
-    // The main thread's is never destroyed: Qt's registry of connections may be gone by then.
     const QCoreApplication *app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread()) {
         static Notas *principal = new Notas;
         return *principal;
     }
-    // Another's closes as Qt lets the thread finish, before a wait for it returns: a handheld
-    // server's stop, once its workers are let go, finds no connection of theirs still open.
-    static QThreadStorage<Notas *> deOtros;
-    if (!deOtros.hasLocalData())
-        deOtros.setLocalData(new Notas);
-    return *deOtros.localData();
+    static QThreadStorage<Notas *> delHilo;
+    if (!delHilo.hasLocalData())
+        delHilo.setLocalData(new Notas);
+    return *delHilo.localData();
 }
 
 // The notes whose postings this process has under way: none is a leftover of a terminal that

@@ -2,6 +2,7 @@
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/LineaTira.h"
 #include "fiscal/ticketbai/AnulacionTicketBAI.h"
 #include "fiscal/ticketbai/Crc8.h"
 #include "platform/core/Clock.h"
@@ -41,23 +42,29 @@ namespace {
 const QString kTextoAnteriorSinFirmar
     = QStringLiteral("El ticket %1-%2 está sin firmar: fírmelo antes que este.");
 
-// The lines as the sales screen's line view describes them, in booking order.
+// The lines as the sales screen's line view describes them, in booking order; the staged ones
+// before the charge works out what they are charged.
 const QString kLineasStaging = QStringLiteral(
     "SELECT t.Unidades, t.Importe, t.NoAplicaDto, COALESCE(NULLIF(t.\"Desc\", ''), "
-    "p.Descripcion) FROM TiraTemp t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
-    "p.IdProducto = t.Codigo WHERE t.Departamento = ? AND t.Mesa = ? ORDER BY t.Secuencia");
+    "p.Descripcion), NULL, NULL, NULL, NULL, NULL FROM TiraTemp t LEFT JOIN Productos p ON "
+    "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE t.Departamento = ? AND "
+    "t.Mesa = ? ORDER BY t.Secuencia");
 const QString kLineasTira = QStringLiteral(
     "SELECT t.Unidades, t.Importe, t.NoAplicaDto, COALESCE(NULLIF(t.\"Desc\", ''), "
-    "p.Descripcion) FROM Tira t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
-    "p.IdProducto = t.Codigo WHERE t.Departamento = ? AND COALESCE(t.SerieTicket, '') = ? AND "
-    "t.N_Tiquet = ? ORDER BY t.Secuencia");
+    "p.Descripcion), t.Dto, t.DtoClub, t.Fk_CodDescuento, t.DtoLinea, t.DtoLineaCobrado FROM "
+    "Tira t LEFT JOIN "
+    "Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE "
+    "t.Departamento = ? AND COALESCE(t.SerieTicket, '') = ? AND t.N_Tiquet = ? ORDER BY "
+    "t.Secuencia");
 // A ticket moved out by the Z closing, with each line's own discount; a credit note of the same
 // number (the credit series, the last bound value) is not it.
 const QString kLineasTiraZ = QStringLiteral(
     "SELECT t.Unidades, t.Importe, t.NoAplicaDto, COALESCE(NULLIF(t.\"Desc\", ''), "
-    "p.Descripcion), t.Dto FROM TiraZ t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
-    "p.IdProducto = t.Codigo WHERE t.Departamento = ? AND t.N_Tiquet = ? AND "
-    "COALESCE(t.SerieTicket, '') <> ? ORDER BY t.Secuencia");
+    "p.Descripcion), t.Dto, t.DtoClub, t.Fk_CodDescuento, t.DtoLinea, t.DtoLineaCobrado FROM "
+    "TiraZ t LEFT JOIN "
+    "Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE "
+    "t.Departamento = ? AND t.N_Tiquet = ? AND COALESCE(t.SerieTicket, '') <> ? ORDER BY "
+    "t.Secuencia");
 
 Result<std::vector<LineaTBAI>> leeLineas(
     Db &db, const QString &sql, const QVariantList &valores, bool conDto = false)
@@ -75,14 +82,22 @@ Result<std::vector<LineaTBAI>> leeLineas(
         l.precio = *precio;
         l.noAplicaDto = !f.isNull(2) && f.value(2).toInt() != 0;
         l.descripcion = f.value(3).toString();
-        if (conDto) {
-            auto dto = Importe::fromVariant(f.value(4), Importe());
-            if (!dto.ok()) {
-                fallo = dto.error();
-                return false;
-            }
-            l.dto = *dto;
+        auto dto = Importe::fromVariant(f.value(4), Importe());
+        auto club = Importe::fromVariant(f.value(5), Importe());
+        if (!dto.ok() || !club.ok()) {
+            fallo = !dto.ok() ? dto.error() : club.error();
+            return false;
         }
+        if (conDto)
+            l.dto = *dto;
+        // What the charge stored as charged, where it did.
+        auto cobrado = data::ImporteCobradoLinea(
+            *dto, *club, f.value(6), f.value(7), f.value(8), l.unidades, l.precio);
+        if (!cobrado.ok()) {
+            fallo = cobrado.error();
+            return false;
+        }
+        l.cobrado = *cobrado;
         out.push_back(std::move(l));
         return true;
     });
@@ -216,8 +231,8 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     if (c.lineas) {
         p.lineas.reserve(c.lineas->size());
         for (const data::LineaStaged &l : *c.lineas)
-            p.lineas.push_back(
-                { l.descripcion, l.cobro.unidades, l.cobro.importe, l.cobro.noAplicaDto });
+            p.lineas.push_back({ l.descripcion, l.cobro.unidades, l.cobro.importe,
+                l.cobro.noAplicaDto, std::nullopt, l.cobro.cobrado });
     } else {
         auto lineas = leeLineas(db, kLineasStaging, { dpto, c.ctx.mesa });
         if (!lineas.ok())
@@ -640,18 +655,16 @@ ServicioTicketBAI &servicioTerminal()
         }
         return *servicio;
     }
+    // Let go as its QThread finishes, before a wait for it returns.
     struct DelHilo
     {
         QTcpSocket socket;
         ServicioTicketBAI servicio { &socket, true };
     };
-    // Qt deletes a thread's as the thread finishes, before a wait for it returns and while the
-    // thread's event dispatcher is still there; a thread_local one would go on the thread's way
-    // out, after a handheld server's stop had let its workers go.
-    static QThreadStorage<DelHilo *> deOtros;
-    if (!deOtros.hasLocalData())
-        deOtros.setLocalData(new DelHilo);
-    return deOtros.localData()->servicio;
+    static QThreadStorage<DelHilo *> delHilo;
+    if (!delHilo.hasLocalData())
+        delHilo.setLocalData(new DelHilo);
+    return delHilo.localData()->servicio;
 }
 
 namespace {
