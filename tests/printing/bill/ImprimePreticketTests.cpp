@@ -248,8 +248,9 @@ TEST_P(ImprimePreticketTest, ASecondFailureEndsTheBillWithANotice)
 }
 
 // Each part of a table split into equal parts shows its share of the table's discount,
-// r2(discount x part / charge), in the roll bills; the part's amount is not discounted again, so
-// the printed parts add up to what the table is charged.
+// r2(discount x part / charge), in the roll bills, as included in its rows ("Descuento incluido",
+// unsigned): the part's amount is not discounted again, so the printed parts add up to what the
+// table is charged.
 TEST_P(ImprimePreticketTest, SplitPartsShowTheirShareOfTheDiscount)
 {
     struct Caso
@@ -327,14 +328,15 @@ TEST_P(ImprimePreticketTest, SplitPartsShowTheirShareOfTheDiscount)
                 const auto parte = importeDe(bill, "Parte de cuenta");
                 ASSERT_TRUE(parte) << bill.toStdString();
                 suma += *parte;
-                const auto dto = importeDe(bill, "Descuento");
+                EXPECT_FALSE(bill.contains("Descuento   ")) << bill.toStdString();
+                const auto dto = importeDe(bill, "Descuento incluido");
                 const qint64 esperado = r2(d->descuento.units() / centimo, parte->units() / centimo,
                     d->cobro.units() / centimo);
                 if (esperado == 0) {
                     EXPECT_FALSE(dto) << bill.toStdString();
                 } else {
                     ASSERT_TRUE(dto) << bill.toStdString();
-                    EXPECT_EQ(dto->units(), -esperado * centimo) << bill.toStdString();
+                    EXPECT_EQ(dto->units(), esperado * centimo) << bill.toStdString();
                 }
             }
             EXPECT_EQ(suma, d->cobro);
