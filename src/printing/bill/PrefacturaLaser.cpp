@@ -272,12 +272,12 @@ QString textoUnico(double u, const QString &desc, Importe precio)
         + nuevo::A(nuevo::F(precio.multiplica(u, 2)), "D", 7);
 }
 
-void columnas(DispositivoPagina &d, const QString &desc, double u, Importe precio)
+void columnas(DispositivoPagina &d, const QString &desc, double u, Importe precio, Importe importe)
 {
     FilaPagina(d,
         { { desc, kColumnas.concepto }, { nuevo::F(u, "#0"), kColumnas.cantidad },
             { nuevo::F(precio), kColumnas.precio },
-            { nuevo::F(precio.multiplica(u, 2)), kColumnas.importe, "I", true } });
+            { nuevo::F(importe), kColumnas.importe, "I", true } });
 }
 
 // The split's rows, uncounted for the breaks and unsummed, then a thin rule.
@@ -287,7 +287,12 @@ Status lineasEscote(Estado &e)
         = LeeEscote(e.ll.venta.codDpto, e.primera().value(QStringLiteral("MesaEscote")).toInt());
     if (!filas.ok())
         return Status::failureOf(filas);
+    auto importes = ImportesEscote(*filas, e.lineas.filas, false);
+    if (!importes.ok())
+        return Status::failureOf(importes);
+    size_t i = 0;
     for (const QSqlRecord &f : *filas) {
+        const Importe importe = importes->at(i++);
         auto desc = descripcion(f.value(QStringLiteral("Desc")),
             f.value(QStringLiteral("Categoria")).toInt(),
             f.value(QStringLiteral("Codigo")).toInt());
@@ -296,7 +301,7 @@ Status lineasEscote(Estado &e)
         auto precio = Importe::fromVariant(f.value(QStringLiteral("Importe")), Importe());
         if (!precio.ok())
             return Status::failureOf(precio);
-        columnas(*e.d, *desc, f.value(QStringLiteral("Unidades")).toDouble(), *precio);
+        columnas(*e.d, *desc, f.value(QStringLiteral("Unidades")).toDouble(), *precio, importe);
         ++e.hoja.contador;
         const QString atributo = f.value(QStringLiteral("Atributo")).toString();
         if (!atributo.isEmpty()) {
@@ -370,7 +375,7 @@ Status lineasMesa(Estado &e)
             if (*noImprimir) {
             } else if (aCoste || unaLinea) {
                 if (u != 0)
-                    columnas(d, *desc, u, precio);
+                    columnas(d, *desc, u, precio, precio.multiplica(u, 2));
             } else if (u != 0
                 && !(terminal::Param.lNoImprimirPrecio0 == QLatin1String("1")
                     && l.importe.isZero())) {

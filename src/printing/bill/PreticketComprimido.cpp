@@ -212,34 +212,37 @@ QString unidades3(double u)
 Status lineasEscote(PreticketComprimido &p)
 {
     TrabajoTexto &j = p.trabajo;
-    auto filas = EscribeFilasEscote(p, [&](const FilaEscote &f) {
-        const double u = f.unidades;
-        const Importe &precio = f.precio;
-        if (p.moneda == MonedaComprimido::Pesetas)
-            j.linea(j.oem(r(mascara(u, "#0"), 3) + u' ' + f.descripcion + QStringLiteral("  ")
-                + r(mascara(precio, "#,##0"), 6) + u' '
-                + r(mascara(f.importe, "#,##0"), 7)));
-        else if (p.moneda == MonedaComprimido::Euros)
-            j.linea(j.oem(unidades3(u) + u' ' + f.descripcion.left(21) + QStringLiteral("  ")
-                + r(mascara(f.importe, "0.00"), 7)));
-        else
-            return false;
-        return true;
-    }, p.moneda == MonedaComprimido::Pesetas);
+    auto filas = EscribeFilasEscote(
+        p,
+        [&](const FilaEscote &f) {
+            const double u = f.unidades;
+            const Importe &precio = f.precio;
+            if (p.moneda == MonedaComprimido::Pesetas)
+                j.linea(j.oem(r(mascara(u, "#0"), 3) + u' ' + f.descripcion + QStringLiteral("  ")
+                    + r(mascara(precio, "#,##0"), 6) + u' ' + r(mascara(f.importe, "#,##0"), 7)));
+            else if (p.moneda == MonedaComprimido::Euros)
+                j.linea(j.oem(unidades3(u) + u' ' + f.descripcion.left(21) + QStringLiteral("  ")
+                    + r(mascara(f.importe, "0.00"), 7)));
+            else
+                return false;
+            return true;
+        },
+        p.moneda == MonedaComprimido::Pesetas);
     if (!filas.ok())
         return Status::failureOf(filas);
-    // The part's share of the table's discount: shown, already within the part's amount.
+    // The part's share of the table's discount: the rows already carry it, so it reads as
+    // included and unsigned, not as one more reduction.
     auto dto = DescuentoEscote(*filas, p.lineas);
     if (!dto.ok())
         return Status::failureOf(dto);
     if (!dto->isZero()) {
-        const QString texto = QStringLiteral("Descuento");
+        const QString texto = QStringLiteral("Descuento incluido");
         if (p.moneda == MonedaComprimido::Pesetas)
             j.linea(j.oem(blancos(4) + texto.leftJustified(32, u' ') + QStringLiteral("  ")
-                + blancos(7) + r(mascara(-*dto, "#,##0"), 7)));
+                + blancos(7) + r(mascara(*dto, "#,##0"), 7)));
         else if (p.moneda == MonedaComprimido::Euros)
             j.linea(j.oem(blancos(4) + texto.leftJustified(21, u' ') + QStringLiteral("  ")
-                + r(mascara(-*dto, "0.00"), 7)));
+                + r(mascara(*dto, "0.00"), 7)));
     }
     j.linea(blancos(10) + raya(20));
     return {};

@@ -278,7 +278,12 @@ Status EscribeEscoteRecibo(ReciboTexto &p)
     auto filas = LeeEscote(p);
     if (!filas.ok())
         return Status::failureOf(filas);
+    auto importes = ImportesEscote(*filas, p.lineas.filas, pesetas(p));
+    if (!importes.ok())
+        return Status::failureOf(importes);
+    size_t i = 0;
     for (const QSqlRecord &f : *filas) {
+        const Importe importe = importes->at(i++);
         auto desc = descripcion(p, f.value(0), f.value(1).toInt(), f.value(2).toInt());
         if (!desc.ok())
             return Status::failureOf(desc);
@@ -286,7 +291,6 @@ Status EscribeEscoteRecibo(ReciboTexto &p)
         auto precio = Importe::fromVariant(f.value(4), Importe());
         if (!precio.ok())
             return Status::failureOf(precio);
-        const Importe importe = precio->multiplica(u);
         if (copiaEstrecha(p) && euros(p))
             j.linea();
         else if (pesetas(p))

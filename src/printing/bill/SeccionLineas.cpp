@@ -2,12 +2,12 @@
 
 #include "common/Texto.h"
 #include "common/Traduce.h"
+#include "data/cobro/RepartoDivision.h"
+#include "data/cobro/RepartoImporte.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
-#include "data/cobro/RepartoDivision.h"
-#include "data/cobro/RepartoImporte.h"
 #include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/CalculosPreticket.h"
@@ -93,8 +93,13 @@ Status escote(Preticket &p)
     auto filas = LeeEscote(p);
     if (!filas.ok())
         return Status::failureOf(filas);
+    auto importes = ImportesEscote(*filas, p.lineas.filas, false);
+    if (!importes.ok())
+        return Status::failureOf(importes);
     auto &t = p.trabajo;
+    size_t i = 0;
     for (const QSqlRecord &f : *filas) {
+        const Importe parte = importes->at(i++);
         auto desc = descripcion(f.value(0), f.value(1).toInt(), f.value(2).toInt());
         if (!desc.ok())
             return Status::failureOf(desc);
@@ -105,19 +110,20 @@ Status escote(Preticket &p)
         const QString cantidad = FormatoMascara(
             unidades, entera(unidades) ? QStringLiteral("#0") : QStringLiteral("0.00"));
         t.linea(t.oem(campo(cantidad, 3) + u' ' + *desc + QStringLiteral("  ") + importe(*precio, 6)
-            + u' ' + importe(ImporteLinea(*precio, unidades), 7)));
+            + u' ' + importe(parte, 7)));
         const QString atributo = f.value(5).toString();
         if (!atributo.isEmpty())
             t.linea(t.oem(QString(4, u' ') + atributo.leftJustified(kDescripcion, u' ', true)));
     }
-    // The part's share of the table's discount: shown, already within the part's amount.
+    // The part's share of the table's discount: the rows already carry it, so it reads as
+    // included and unsigned, not as one more reduction.
     auto dto = DescuentoEscote(*filas, p.lineas);
     if (!dto.ok())
         return Status::failureOf(dto);
     if (!dto->isZero())
         t.linea(t.oem(QString(4, u' ')
-            + traduce(QStringLiteral("Descuento")).leftJustified(kDescripcion, u' ', true)
-            + QStringLiteral("  ") + blancos(7) + importe(-*dto, 7)));
+            + traduce(QStringLiteral("Descuento incluido")).leftJustified(kDescripcion, u' ', true)
+            + QStringLiteral("  ") + blancos(7) + importe(*dto, 7)));
     t.linea(blancos(10) + raya(20));
     return {};
 }

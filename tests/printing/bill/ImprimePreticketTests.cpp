@@ -248,9 +248,10 @@ TEST_P(ImprimePreticketTest, ASecondFailureEndsTheBillWithANotice)
 }
 
 // Each part of a table split into equal parts shows the share of the table's discount the split
-// kept for it in the roll bills, so that the shares printed add up to the table's discount (11,00
-// in three: 3,67 + 3,67 + 3,66, not 3,67 three times); the part's amount is not discounted again,
-// so the printed parts add up to what the table is charged.
+// kept for it in the roll bills, as included in its rows ("Descuento incluido", unsigned), so that
+// the shares printed add up to the table's discount (11,00 in three: 3,67 + 3,67 + 3,66, not 3,67
+// three times); the part's amount is not discounted again, so the printed parts add up to what
+// the table is charged.
 TEST_P(ImprimePreticketTest, SplitPartsShowTheirShareOfTheDiscount)
 {
     struct Caso
@@ -322,14 +323,15 @@ TEST_P(ImprimePreticketTest, SplitPartsShowTheirShareOfTheDiscount)
                 const auto parte = importeDe(bill, "Parte de cuenta");
                 ASSERT_TRUE(parte) << bill.toStdString();
                 suma += *parte;
-                const auto dto = importeDe(bill, "Descuento");
+                EXPECT_FALSE(bill.contains("Descuento   ")) << bill.toStdString();
+                const auto dto = importeDe(bill, "Descuento incluido");
                 const Importe esperado = d->repartos.at(size_t(i - 1)).descuento;
                 if (esperado.isZero()) {
                     EXPECT_FALSE(dto) << bill.toStdString();
                 } else {
                     ASSERT_TRUE(dto) << bill.toStdString();
-                    EXPECT_EQ(*dto, -esperado) << bill.toStdString();
-                    descuentos -= *dto;
+                    EXPECT_EQ(*dto, esperado) << bill.toStdString();
+                    descuentos += *dto;
                 }
             }
             EXPECT_EQ(suma, d->cobro);

@@ -309,6 +309,50 @@ TEST_P(PrefacturaLaser, TheLinesInFourColumns)
     }
 }
 
+// A part of a divided table prints the split's rows as its share of the part's stored charge, so
+// they add up to what it is charged (they printed the table's whole rows, 10,00 on each part).
+TEST_P(PrefacturaLaser, SplitRowsPrintThePartsStoredAmount)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *parte; // the part's stored food; its base at 1.10
+        const char *base;
+        QStringList esperado; // the split's rows
+    };
+    const Caso casos[] = {
+        { "the first of 10,00 in 3", "3.34", "3.04",
+            { p25("Menu") + "@0 | 1@7.5 | 10,00@9 | 3,34@10.6" } },
+        { "a third of 11,00 less 10 %", "3.30", "3.00",
+            { p25("Paella") + "@0 | 1@7.5 | 7,00@9 | 2,10@10.6",
+                p25("Vino") + "@0 | 2@7.5 | 2,00@9 | 1,20@10.6" } },
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString m = QStringLiteral("P%1").arg(++n);
+        mesaNueva(m, { { 1, c.parte, 1, "Particion Factura" } });
+        sql(QStringLiteral("DELETE FROM Escote;"
+                           "UPDATE TiraAbierta SET Fp0 = 5, Escote = 1, MesaEscote = 40, "
+                           "BaseParte = %2, ComidaParte = %3, BebidaParte = 0, OtrosParte = 0 "
+                           "WHERE Mesa = '%1'")
+                .arg(m, QLatin1String(c.base), QLatin1String(c.parte)));
+        if (n == 1)
+            sql(QStringLiteral("INSERT INTO Escote (Departamento, Mesa, Secuencia, Categoria, "
+                               "Codigo, \"Desc\", Unidades, Importe) VALUES "
+                               "(1, '40', 1, 90, 1, 'Menu', 1, 10)"));
+        else
+            sql(QStringLiteral("INSERT INTO Escote (Departamento, Mesa, Secuencia, Categoria, "
+                               "Codigo, \"Desc\", Unidades, Importe, CobroDivision, DtoDivision) "
+                               "VALUES (1, '40', 1, 90, 1, 'Paella', 1, 7, 9.9, 1.1), "
+                               "(1, '40', 2, 90, 1, 'Vino', 2, 2, 9.9, 1.1)"));
+        const QStringList p = imprime(m);
+        EXPECT_EQ(
+            lineasBajo(p, QStringLiteral("**Concepte**")).mid(0, c.esperado.size()), c.esperado)
+            << p.join(u'\n').toStdString();
+    }
+}
+
 // The euro totals at 1.10: without a discount "Total € " bold and two points larger, then the
 // bold heads and the tax row; with 10 % off a net of 100,00 the discount ends at 6.0 and the
 // total becomes 99,00; a room charge takes no discount. A font size of 0 is the page's 9.

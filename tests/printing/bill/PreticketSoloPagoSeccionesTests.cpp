@@ -6,6 +6,8 @@
 #include "charging/DivisionCuenta.h"
 #include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/PreticketServicio.h"
+#include "printing/bill/ReciboTexto.h"
+#include "printing/bill/SeccionLineas.h"
 
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
@@ -232,12 +234,14 @@ TEST_P(SeccionSoloPagoTest, SplitRowsPrintThePartsStoredAmount)
         const char *cobro, *descuento;
         // Each part's rows, part by part.
         std::vector<std::vector<const char *>> importes;
+        // The part's share of the discount, shown as within its rows; none when null.
+        const char *incluido = nullptr;
     };
     const Caso casos[] = {
         { "10,00 in 3", { { "Menu", 1, "10.00" } }, "10.00", "0",
             { { "3,34" }, { "3,33" }, { "3,33" } } },
         { "11,00 less 10 % in 3", { { "Paella", 1, "7.00" }, { "Vino", 2, "2.00" } }, "9.90",
-            "1.10", { { "2,10", "1,20" }, { "2,10", "1,20" }, { "2,10", "1,20" } } },
+            "1.10", { { "2,10", "1,20" }, { "2,10", "1,20" }, { "2,10", "1,20" } }, "0,37" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -273,7 +277,8 @@ TEST_P(SeccionSoloPagoTest, SplitRowsPrintThePartsStoredAmount)
                 const Fila &f = c.filas[k];
                 const QByteArray precio = dinero(f.precio).toString(2).replace('.', ',').toLatin1();
                 const QByteArray u = QByteArray::number(f.unidades);
-                largas.push_back(linea(u.constData(), f.desc, precio.constData(), c.importes[i][k]));
+                largas.push_back(
+                    linea(u.constData(), f.desc, precio.constData(), c.importes[i][k]));
                 cortas.push_back(test::oem(u.rightJustified(3, ' ') + " "
                     + QByteArray(f.desc).leftJustified(21, ' ') + "  "
                     + QByteArray(c.importes[i][k]).rightJustified(7, ' ')));
@@ -295,7 +300,21 @@ TEST_P(SeccionSoloPagoTest, SplitRowsPrintThePartsStoredAmount)
             servicio.escote = true;
             servicio.mesaEscote = 40;
             ASSERT_TRUE(EscribeLineasServicio(servicio).ok());
+            Preticket normal = preticket(1.10, "0", "0");
+            normal.escote = true;
+            normal.mesaEscote = 40;
+            ASSERT_TRUE(EscribeLineasPreticket(normal).ok());
+            ReciboTexto recibo;
+            static_cast<Preticket &>(recibo) = preticket(1.10, "0", "0");
+            recibo.moneda = MonedaDepartamento(QStringLiteral("EUR"));
+            recibo.escote = true;
+            recibo.mesaEscote = 40;
+            ASSERT_TRUE(EscribeEscoteRecibo(recibo).ok());
             for (size_t k = 0; k < c.filas.size(); ++k) {
+                EXPECT_TRUE(normal.trabajo.bytes().contains(largas[k]))
+                    << normal.trabajo.bytes().toStdString();
+                EXPECT_TRUE(recibo.trabajo.bytes().contains(largas[k]))
+                    << recibo.trabajo.bytes().toStdString();
                 EXPECT_TRUE(solo.trabajo.bytes().contains(largas[k]))
                     << solo.trabajo.bytes().toStdString();
                 EXPECT_TRUE(comprimido.trabajo.bytes().contains(cortas[k]))
@@ -303,6 +322,21 @@ TEST_P(SeccionSoloPagoTest, SplitRowsPrintThePartsStoredAmount)
                 EXPECT_TRUE(servicio.trabajo.bytes().contains(largas[k]))
                     << servicio.trabajo.bytes().toStdString();
             }
+            // Where a layout prints the discount under the rows, it reads as already in them:
+            // the rows are the part's total, so no second reduction is printed.
+            const QByteArray dto = QByteArray(c.incluido ? c.incluido : "").rightJustified(7, ' ');
+            const QByteArray lineaNormal = test::oem("    "
+                + QByteArray("Descuento incluido").leftJustified(32, ' ') + "  " + huecos(7) + dto);
+            const QByteArray lineaCorta = test::oem(
+                "    " + QByteArray("Descuento incluido").leftJustified(21, ' ') + "  " + dto);
+            EXPECT_EQ(normal.trabajo.bytes().contains(lineaNormal), c.incluido != nullptr)
+                << normal.trabajo.bytes().toStdString();
+            EXPECT_EQ(comprimido.trabajo.bytes().contains(lineaCorta), c.incluido != nullptr)
+                << comprimido.trabajo.bytes().toStdString();
+            for (const Preticket *t : { static_cast<const Preticket *>(&normal),
+                     static_cast<const Preticket *>(&comprimido) })
+                EXPECT_FALSE(t->trabajo.bytes().contains("Descuento   "))
+                    << t->trabajo.bytes().toStdString();
         }
         EXPECT_EQ(mesa, dinero(c.cobro));
     }
