@@ -173,28 +173,27 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     l.mesa = r.toString(38).trimmed();
     l.division = r.isNull(39) ? 0 : r.toLongLong(39);
     l.divisionParte = r.isNull(40) ? 0 : r.toLongLong(40);
+    // Food, drink and other kept on the line from column `c` on, where kept.
+    auto tres = [&r](int c, std::optional<std::array<Importe, 3>> &destino) -> QString {
+        if (r.isNull(c))
+            return {};
+        std::array<Importe, 3> v {};
+        for (int k = 0; k < 3; ++k) {
+            auto x = r.importe(c + k, Importe());
+            if (!x.ok())
+                return x.error();
+            v[size_t(k)] = *x;
+        }
+        destino = v;
+        return {};
+    };
     // A part's food, drink and other as the split shared them: its documents add up to the
     // divided table's kind by kind.
-    if (!r.isNull(41)) {
-        std::array<Importe, 3> pesos {};
-        for (int k = 0; k < 3; ++k) {
-            auto v = r.importe(41 + k, Importe());
-            if (!v.ok())
-                return v.error();
-            pesos[size_t(k)] = *v;
-        }
-        l.pesos = pesos;
-    }
-    if (!r.isNull(49)) {
-        std::array<Importe, 3> netas {};
-        for (int k = 0; k < 3; ++k) {
-            auto v = r.importe(49 + k, Importe());
-            if (!v.ok())
-                return v.error();
-            netas[size_t(k)] = *v;
-        }
-        l.netasParte = netas;
-    }
+    if (QString e = tres(41, l.pesos); !e.isEmpty())
+        return e;
+    // Its food, drink and other net of VAT, where the split kept them.
+    if (QString e = tres(49, l.netasParte); !e.isEmpty())
+        return e;
     // A marked line, and one charged before the mark less a percentage or less a club amount of
     // no discount kind, stores its amount as charged.
     auto dto = r.importe(44, Importe());

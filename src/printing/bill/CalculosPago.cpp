@@ -163,4 +163,16 @@ Result<double> PorcentajeCobro(const QString &caption)
     return *n;
 }
 
+Result<PorcentajesCobro> PorcentajesComidaBebida(const QString &comida, const QString &bebida)
+{
+    using R = Result<PorcentajesCobro>;
+    const auto c = PorcentajeCobro(comida);
+    if (!c.ok())
+        return R::failureOf(c);
+    const auto b = PorcentajeCobro(bebida);
+    if (!b.ok())
+        return R::failureOf(b);
+    return PorcentajesCobro { *c, *b };
+}
+
 } // namespace kuz::printing::bill

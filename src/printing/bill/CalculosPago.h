@@ -45,5 +45,14 @@ double TasaIva(double factor, bool incluido);
 // A discount percentage as the charging dialog shows it, as a number; a text that is none
 // stops the bill.
 platform::Result<double> PorcentajeCobro(const QString &caption);
+// The food and drink discount percentages the charging dialog shows (captions `comida` and
+// `bebida`), each through PorcentajeCobro.
+struct PorcentajesCobro
+{
+    double comida = 0;
+    double bebida = 0;
+};
+platform::Result<PorcentajesCobro> PorcentajesComidaBebida(
+    const QString &comida, const QString &bebida);
 
 } // namespace kuz::printing::bill

@@ -43,33 +43,30 @@ Result<Importe> importeConDto(const EstadoPreticketNuevo &e, const LineaAgrupada
     }
     if (l.noAplicaDto != 0)
         return actual;
-    auto comida = PorcentajeCobro(e.cobro.captionComida);
-    if (!comida.ok())
-        return Result<Importe>::failureOf(comida);
-    auto bebida = PorcentajeCobro(e.cobro.captionBebida);
-    if (!bebida.ok())
-        return Result<Importe>::failureOf(bebida);
+    const auto pct = PorcentajesComidaBebida(e.cobro.captionComida, e.cobro.captionBebida);
+    if (!pct.ok())
+        return Result<Importe>::failureOf(pct);
     const Importe b = f > 1 ? EntreFactor(qp, f) : qp.redondea(2);
     Importe dtoComida;
     Importe resultado = actual;
-    if (*comida > 0) {
+    if (pct->comida > 0) {
         auto fc = data::FraccionComida(l.categoria, l.codigo);
         if (!fc.ok())
             return Result<Importe>::failureOf(fc);
         const Importe c = b.multiplica(*fc, 2);
-        dtoComida = ImporteDescuento(c, *comida);
+        dtoComida = ImporteDescuento(c, pct->comida);
         if (c.isZero())
             resultado = Importe();
         else
             resultado = f > 1 ? PorFactor(c - dtoComida, f) : (c - dtoComida).redondea(2);
     }
-    if (*bebida > 0) {
+    if (pct->bebida > 0) {
         // The drink part is discounted like the food part, both off the line's base.
         auto fb = data::FraccionBebida(l.categoria, l.codigo);
         if (!fb.ok())
             return Result<Importe>::failureOf(fb);
         const Importe k = b.multiplica(*fb, 2);
-        const Importe dtoBebida = ImporteDescuento(k, *bebida);
+        const Importe dtoBebida = ImporteDescuento(k, pct->bebida);
         const Importe r = (b - dtoComida - dtoBebida).redondea(2);
         resultado = f > 1 ? PorFactor(r, f) : r;
     }
@@ -115,14 +112,11 @@ Status CuerpoPreticketNuevo(EstadoPreticketNuevo &e)
     std::vector<Importe> descontadas;
     e.nTotalDescontado.reset();
     if (e.nDto > 0 || !e.nDtoClub.isZero()) {
-        auto comida = PorcentajeCobro(e.cobro.captionComida);
-        if (!comida.ok())
-            return Status::failureOf(comida);
-        auto bebida = PorcentajeCobro(e.cobro.captionBebida);
-        if (!bebida.ok())
-            return Status::failureOf(bebida);
-        auto cuenta
-            = LineasCuentaDescontada(e.lineas.agrupadas, e.nDto, e.nDtoClub, f, *comida, *bebida);
+        const auto pct = PorcentajesComidaBebida(e.cobro.captionComida, e.cobro.captionBebida);
+        if (!pct.ok())
+            return Status::failureOf(pct);
+        auto cuenta = LineasCuentaDescontada(
+            e.lineas.agrupadas, e.nDto, e.nDtoClub, f, pct->comida, pct->bebida);
         if (!cuenta.ok())
             return Status::failureOf(cuenta);
         descontadas = cuenta->lineas;

@@ -242,20 +242,17 @@ Status TotalesPreticketNuevo(EstadoPreticketNuevo &e)
             return Status::failureOf(s);
         *destino = *s;
     }
-    auto comida = PorcentajeCobro(e.cobro.captionComida);
-    if (!comida.ok())
-        return Status::failureOf(comida);
-    auto bebida = PorcentajeCobro(e.cobro.captionBebida);
-    if (!bebida.ok())
-        return Status::failureOf(bebida);
+    const auto pct = PorcentajesComidaBebida(e.cobro.captionComida, e.cobro.captionBebida);
+    if (!pct.ok())
+        return Status::failureOf(pct);
 
     if (e.nFactorIva >= 1) {
         if (e.cMonedaDpto == QLatin1String("EUR") || e.cMonedaDpto == QLatin1String("EUI"))
-            if (const Status st = conIva(e, c, *comida, *bebida); !st.ok())
+            if (const Status st = conIva(e, c, pct->comida, pct->bebida); !st.ok())
                 return st;
         Regla(d);
     } else {
-        sinIva(e, c, *comida, *bebida);
+        sinIva(e, c, pct->comida, pct->bebida);
     }
     return EstadoPagina(d);
 }

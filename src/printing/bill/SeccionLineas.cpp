@@ -176,12 +176,9 @@ Status escribeItems(Preticket &p, const FormaItems &forma)
         aCoste = p.nTipoPago == data::Invitacion;
     }
 
-    const auto comida = PorcentajeCobro(p.cobro.captionComida);
-    if (!comida.ok())
-        return Status::failureOf(comida);
-    const auto bebida = PorcentajeCobro(p.cobro.captionBebida);
-    if (!bebida.ok())
-        return Status::failureOf(bebida);
+    const auto pct = PorcentajesComidaBebida(p.cobro.captionComida, p.cobro.captionBebida);
+    if (!pct.ok())
+        return Status::failureOf(pct);
 
     // Under a discount each line prints its amount after its share of it, worked out on the
     // total as the charge takes it, so that the lines add up to the total the bill prints.
@@ -192,7 +189,7 @@ Status escribeItems(Preticket &p, const FormaItems &forma)
         for (const LineaAgrupada &g : p.lineas.agrupadas)
             p.nTotalBruto += ImporteLinea(g.importe, g.sumaUnidades);
         auto cuenta = LineasCuentaDescontada(
-            p.lineas.agrupadas, p.dto, p.dtoClub, p.nFactorIva, *comida, *bebida);
+            p.lineas.agrupadas, p.dto, p.dtoClub, p.nFactorIva, pct->comida, pct->bebida);
         if (!cuenta.ok())
             return Status::failureOf(cuenta);
         descontadas = cuenta->lineas;

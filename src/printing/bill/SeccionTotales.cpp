@@ -280,17 +280,14 @@ Status EscribeTotalesPreticket(Preticket &p)
         p.nImportePago = *imp0;
     }
 
-    auto comida = PorcentajeCobro(p.cobro.captionComida);
-    if (!comida.ok())
-        return Status::failureOf(comida);
-    auto bebida = PorcentajeCobro(p.cobro.captionBebida);
-    if (!bebida.ok())
-        return Status::failureOf(bebida);
+    const auto pct = PorcentajesComidaBebida(p.cobro.captionComida, p.cobro.captionBebida);
+    if (!pct.ok())
+        return Status::failureOf(pct);
     auto t = tamanos();
     if (!t.ok())
         return Status::failureOf(t);
 
-    Totales(p, t->normal, t->grande, *comida, *bebida).escribe();
+    Totales(p, t->normal, t->grande, pct->comida, pct->bebida).escribe();
     return {};
 }
 
