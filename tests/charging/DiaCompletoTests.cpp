@@ -202,6 +202,25 @@ const Ajustes kAjustes[] = {
 class DiaCompleto : public test::MesaDemo31
 {
 protected:
+    // The one room posting of 26,70 and the X split food, drink and other as the lines stored
+    // them.
+    void comoLasLineas(const Partes &lineas)
+    {
+        ASSERT_EQ(enlace->apuntes.size(), 1);
+        const Apunte apunte = leeApunte(enlace->apuntes.front());
+        EXPECT_EQ(apunte.importe, eur("26,70")) << t(enlace->apuntes.front());
+        EXPECT_EQ(t(texto(apunte.partes)), t(texto(lineas)));
+        closing::PeticionCierre x;
+        const auto informes = cierre(x);
+        ASSERT_FALSE(informes.empty());
+        Partes impreso;
+        for (int k = 0; k < 3; ++k)
+            impreso[size_t(k)] = *Importe::fromText(test::dia::dia(
+                informes.front(), std::array { "Comida", "Bebida", "Otros" }[size_t(k)])
+                                                        .replace(u',', u'.'));
+        EXPECT_EQ(t(texto(impreso)), t(texto(lineas)));
+    }
+
     void SetUp() override
     {
         test::MesaDemo31::SetUp();
@@ -1239,20 +1258,7 @@ TEST_P(DiaCompleto, AClubAmountWithoutAPercentageComesOffTheDishInTheLinesThePos
             = Importe::fromVariant(f.value(1), Importe()).valueOr({}).redondea(2);
     EXPECT_EQ(t(texto(lineas)), "16,70|10,00|0,00");
 
-    ASSERT_EQ(enlace->apuntes.size(), 1);
-    const Apunte apunte = leeApunte(enlace->apuntes.front());
-    EXPECT_EQ(apunte.importe, eur("26,70")) << t(enlace->apuntes.front());
-    EXPECT_EQ(t(texto(apunte.partes)), t(texto(lineas)));
-
-    closing::PeticionCierre x;
-    const auto informes = cierre(x);
-    ASSERT_FALSE(informes.empty());
-    Partes impreso;
-    for (int k = 0; k < 3; ++k)
-        impreso[size_t(k)] = *Importe::fromText(
-            test::dia::dia(informes.front(), std::array { "Comida", "Bebida", "Otros" }[size_t(k)])
-                .replace(u',', u'.'));
-    EXPECT_EQ(t(texto(impreso)), t(texto(lineas)));
+    comoLasLineas(lineas);
 }
 
 // The same ticket less a club amount of a discount kind without a percentage: its lines keep
@@ -1284,20 +1290,7 @@ TEST_P(DiaCompleto, AClubAmountOfADiscountKindStoresItsChargedLinesAndTheXSplits
     }
     EXPECT_EQ(t(texto(lineas)), "16,70|10,00|0,00");
 
-    ASSERT_EQ(enlace->apuntes.size(), 1);
-    const Apunte apunte = leeApunte(enlace->apuntes.front());
-    EXPECT_EQ(apunte.importe, eur("26,70")) << t(enlace->apuntes.front());
-    EXPECT_EQ(t(texto(apunte.partes)), t(texto(lineas)));
-
-    closing::PeticionCierre x;
-    const auto informes = cierre(x);
-    ASSERT_FALSE(informes.empty());
-    Partes impreso;
-    for (int k = 0; k < 3; ++k)
-        impreso[size_t(k)] = *Importe::fromText(
-            test::dia::dia(informes.front(), std::array { "Comida", "Bebida", "Otros" }[size_t(k)])
-                .replace(u',', u'.'));
-    EXPECT_EQ(t(texto(impreso)), t(texto(lineas)));
+    comoLasLineas(lineas);
 }
 
 // The same ticket charged all by Visa, then re-paid 20,00 to room 101 and 6,70 by Visa from the
