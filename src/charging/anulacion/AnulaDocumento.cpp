@@ -53,12 +53,6 @@ Status PartesDocumentoHotel(ValoresAnulacion &v, const DesgloseCobro &panel,
         partes = { &CosteComidaTiquet, &CosteBebidaTiquet, &CosteOtrosTiquet };
     else
         partes = { &BaseComidaTiquet, &BaseBebidaTiquet, &BaseOtrosTiquet };
-    // Lines stored as charged carry the ticket's discounts already.
-    auto leidas = lineas.lineas();
-    if (!leidas.ok())
-        return Status::failureOf(leidas);
-    const bool cobradas = std::any_of(
-        leidas->begin(), leidas->end(), [](const LineaCobro &l) { return l.cobrado.has_value(); });
     std::array<Importe *, 3> destino { &v.comida, &v.bebida, &v.otros };
     // A divided table's part: the kinds the split kept on its lines, its discount's share within
     // them, as its charge posted them.
@@ -75,12 +69,22 @@ Status PartesDocumentoHotel(ValoresAnulacion &v, const DesgloseCobro &panel,
             return {};
         }
     }
+    // The percentage comes off here only where the lines do not carry it already: lines stored
+    // as charged carry the ticket's discounts.
+    bool quitaDto = v.ivaIncluido && panel.dto > Importe() && v.factorIva > 0;
+    if (quitaDto) {
+        auto leidas = lineas.lineas();
+        if (!leidas.ok())
+            return Status::failureOf(leidas);
+        quitaDto = std::none_of(leidas->begin(), leidas->end(),
+            [](const LineaCobro &l) { return l.cobrado.has_value(); });
+    }
     for (size_t i = 0; i < partes.size(); ++i) {
         auto t = partes[i](panel, lineas);
         if (!t.ok())
             return Status::failureOf(t);
         Importe total = *t;
-        if (v.ivaIncluido && panel.dto > Importe() && v.factorIva > 0 && !cobradas) {
+        if (quitaDto) {
             const Importe neto = total.divide(v.factorIva, 2);
             const Importe dto = neto.porcentaje(panel.dto).redondea();
             total = (neto - dto).multiplica(v.factorIva, 2);
