@@ -30,7 +30,8 @@ void fKUZ::IniciaServidorPDA()
         bool nif = false;
         handheld::RespuestaPDA r = handheld::CuentaRemota(c, nif, noImpresion->load());
         if (nif)
-            QMetaObject::invokeMethod(this, [this] { lNif = true; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { lNif = true; }, Qt::QueuedConnection);
         return r;
     };
     comandos.cuentaAparte = true;

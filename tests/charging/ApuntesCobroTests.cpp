@@ -54,9 +54,8 @@ protected:
         entorno.avisos.muestra = [](const QString &) {};
         entorno.totalesDia = [] { return false; };
         if (corte)
-            entorno.ganchoZ = [](closing::PasoZ) {
-                return platform::Status::failure(QStringLiteral("corte"));
-            };
+            entorno.ganchoZ
+                = [](closing::PasoZ) { return platform::Status::failure(QStringLiteral("corte")); };
         const closing::FinCierre fin = closing::ejecutaCierre(db(), p, entorno);
         if (!corte) {
             ASSERT_EQ(fin, closing::FinCierre::Hecho);
@@ -422,12 +421,13 @@ TEST_P(ApuntesCobro, ACancellationAfterTheZTakesBackWhatTheZPosted)
     Param.lCheckFront = QStringLiteral("1");
     for (const bool edicion : { false, true }) {
         SCOPED_TRACE(edicion ? "re-paid from the browser's edit" : "cancelled");
-        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; UPDATE Formas_Pago SET "
-                           "NoActuFront = 1 WHERE IdDepartamento = 1 AND IdCodFormaPago IN (1, 2)"));
+        sql(QStringLiteral(
+            "DELETE FROM Tira; DELETE FROM TiraAbierta; UPDATE Formas_Pago SET "
+            "NoActuFront = 1 WHERE IdDepartamento = 1 AND IdCodFormaPago IN (1, 2)"));
         enlace->apuntes.clear();
         mesa();
-        cobraVentana({ { "1", "20,00" }, { "2", "12,00", "", "", true } }, QStringLiteral("31"),
-            {}, eur("2,00"));
+        cobraVentana({ { "1", "20,00" }, { "2", "12,00", "", "", true } }, QStringLiteral("31"), {},
+            eur("2,00"));
         const ClaveDocumento clave = cobrado();
         sql(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 0 WHERE IdDepartamento = 1 AND "
                            "IdCodFormaPago IN (1, 2)"));

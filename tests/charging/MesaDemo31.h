@@ -34,9 +34,9 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTemporaryDir>

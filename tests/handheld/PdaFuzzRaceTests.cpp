@@ -362,8 +362,8 @@ TEST_P(PdaRace, AnOrderAndABillAreAnsweredWhileTheTerminalIsBusy)
     EXPECT_EQ(cuenta, QList<QByteArray>({ "OK" }));
     EXPECT_EQ(vecesImpreso(nombres), std::vector<int>(size_t(nombres.size()), 1));
     EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return registro().contains(QStringLiteral("ENVIADO: OK")); }, 3000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return registro().contains(QStringLiteral("ENVIADO: OK")); }, 3000))
         << registro().join(u'\n').toStdString();
 }
 

@@ -296,8 +296,8 @@ TEST_F(Envio, ATcpPrinterTakesTheJob)
     EXPECT_EQ(recibido, "\x1b@caf\x82\r\n"_b);
 
     const test::PuertoCerrado apagada;
-    RawPrinter::shared().configure(
-        { { QStringLiteral("Barra"), QStringLiteral("tcp://127.0.0.1:%1").arg(apagada.puerto()) } });
+    RawPrinter::shared().configure({ { QStringLiteral("Barra"),
+        QStringLiteral("tcp://127.0.0.1:%1").arg(apagada.puerto()) } });
     const QString otra = fichero("x\r\n"_b);
     EXPECT_FALSE(
         EnviaFicheroImpresora(QStringLiteral("Barra"), QStringLiteral("Orbanza"), otra, 1));

@@ -88,7 +88,8 @@ protected:
         ASSERT_TRUE(carpeta.isValid());
         platform::RawPrinter::shared().configure(
             { { QStringLiteral("Listados"), QStringLiteral("spool:") + carpeta.filePath("l") },
-                { QStringLiteral("Apagada"), QStringLiteral("tcp://127.0.0.1:%1").arg(apagada.puerto()) } });
+                { QStringLiteral("Apagada"),
+                    QStringLiteral("tcp://127.0.0.1:%1").arg(apagada.puerto()) } });
         Param.lCorteManual = QStringLiteral("0");
     }
     void TearDown() override { platform::RawPrinter::shared().configure({}); }

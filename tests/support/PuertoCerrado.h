@@ -11,7 +11,10 @@ namespace kuz::test {
 class PuertoCerrado
 {
 public:
-    PuertoCerrado() { m_socket.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress); }
+    PuertoCerrado()
+    {
+        m_socket.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress);
+    }
     quint16 puerto() const { return m_socket.localPort(); }
 
 private:

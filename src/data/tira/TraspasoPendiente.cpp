@@ -36,11 +36,12 @@ const QStringList &columnasCopia()
         "DtoPersonal", "Abonado", "Donativo", "DptoOrigen", "Suplemento", "TicketB", "NumFraFiscal",
         "Peso", "CargoAFront", "TicketInvitacion", "FK_CODUNIDAD", "TotalServicio",
         "nCopiaPreticket", "Fk_IdCliente", "Imp0Iva", "Imp1Iva", "Imp2Iva", "Imp3Iva", "Imp4Iva",
-        "NoImprimir", "TipoIva", "TieneSociedad", "DtoLinea", "DtoLineaCobrado", "SegmentoDto", "Fk_CodDescuento",
-        "Comensales2", "NoAplicaDto", "HoraCierreTicket", "Iva", "CamAbreMesa", "CamHoraAbreMesa",
-        "EsMensaje", "ID_Origen", "DtoComida", "DtoBebida", "IdDivision", "IdDivisionParte",
-        "BaseParte", "ComidaParte", "BebidaParte", "OtrosParte", "DescuentoParte",
-        "ComidaNetoParte", "BebidaNetoParte", "OtrosNetoParte", "FechaServicio", "HoraServicio" };
+        "NoImprimir", "TipoIva", "TieneSociedad", "DtoLinea", "DtoLineaCobrado", "SegmentoDto",
+        "Fk_CodDescuento", "Comensales2", "NoAplicaDto", "HoraCierreTicket", "Iva", "CamAbreMesa",
+        "CamHoraAbreMesa", "EsMensaje", "ID_Origen", "DtoComida", "DtoBebida", "IdDivision",
+        "IdDivisionParte", "BaseParte", "ComidaParte", "BebidaParte", "OtrosParte",
+        "DescuentoParte", "ComidaNetoParte", "BebidaNetoParte", "OtrosNetoParte", "FechaServicio",
+        "HoraServicio" };
     return columnas;
 }
 

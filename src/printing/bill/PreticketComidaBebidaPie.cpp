@@ -412,8 +412,7 @@ Status EscribePagosComidaBebida(PreticketSoloPago &p)
     if (p.dto > 0) {
         if (!p.staging)
             j.linea(blancos(5) + "Forma de Pago: " + p.cDescFormaPago.value_or(QByteArray(10, '\0'))
-                + ":"
-                + RS(t.grande, F(PagoDescontado(p.nImportePago0, p.dto), "0.00"), 21));
+                + ":" + RS(t.grande, F(PagoDescontado(p.nImportePago0, p.dto), "0.00"), 21));
         j.linea();
         const QByteArray pct = R(F(p.dto, "0.00"), 21) + "%";
         if (esUno(porcentaje(p, p.cobro.captionComida)))

@@ -1188,8 +1188,8 @@ void otraMoneda(Estado &e)
     };
     const auto pesetas = [&](Importe v, int ancho, bool tam) {
         texto(e,
-            OtraMonedaPagina(QStringLiteral("Ptas      : "), F(EnPesetas(v, cambio), "#,0"),
-                ancho, tam ? e.seq.normal : QString()));
+            OtraMonedaPagina(QStringLiteral("Ptas      : "), F(EnPesetas(v, cambio), "#,0"), ancho,
+                tam ? e.seq.normal : QString()));
     };
     const bool nif = e.ll.lNif;
     const bool mayor = e.factor > 1;
@@ -1206,16 +1206,15 @@ void otraMoneda(Estado &e)
     }
     if (mayor) {
         if (pta)
-            return euros(
-                e.dto > 0 ? PagoDescontado(e.importePago, e.dto) : e.pagado, true);
+            return euros(e.dto > 0 ? PagoDescontado(e.importePago, e.dto) : e.pagado, true);
         return pesetas(e.pagado, 20, true);
     }
     if (e.dto > 0)
         return pta ? euros(e.descontado, false) : pesetas(e.descontado, 20, false);
     if (pta)
         return euros(e.pagado, false);
-    texto(e,
-        OtraMonedaPagina(QStringLiteral("Ptas  : "), F(EnPesetas(e.pagado, cambio), "#,0"), 8));
+    texto(
+        e, OtraMonedaPagina(QStringLiteral("Ptas  : "), F(EnPesetas(e.pagado, cambio), "#,0"), 8));
 }
 
 Status pagosYResumen(Estado &e)

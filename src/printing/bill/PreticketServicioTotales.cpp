@@ -534,7 +534,7 @@ Status EscribeCierreServicio(PreticketServicio &p)
         else if (p.cIdiomaHuesped.isEmpty())
             j.linea(Lg
                  + (terminal::lLaserActual() == u"1" ? j.oem(Perfil.cImpTextoGracias)
-                                                   : QByteArray("    GRACIAS POR SU VISITA")))
+                                                     : QByteArray("    GRACIAS POR SU VISITA")))
                 .linea();
     }
     // 9. Foot logo.

@@ -166,20 +166,23 @@ Status EscribeEscoteCuenta(PreticketSoloPago &p, bool enEuros)
 {
     TrabajoTexto &j = p.trabajo;
     const M moneda = enEuros ? M::Euros : p.moneda;
-    auto filas = EscribeFilasEscote(p, [&](const FilaEscote &f) {
-        const double u = f.unidades;
-        const Importe &precio = f.precio;
-        const Importe &importe = f.importe;
-        if (moneda == M::Pesetas)
-            j.linea(
-                lineaPedido(j, F(u, "#0"), f.descripcion, F(precio, "#,##0"), F(importe, "#,##0")));
-        else if (moneda == M::Euros && p.copia)
-            j.linea();
-        else if (moneda == M::Euros)
-            j.linea(lineaPedido(j, F(u, fraccion(u) ? "0.00" : "#0"), f.descripcion,
-                F(precio, "0.00"), F(importe, "0.00")));
-        return true;
-    }, moneda == M::Pesetas);
+    auto filas = EscribeFilasEscote(
+        p,
+        [&](const FilaEscote &f) {
+            const double u = f.unidades;
+            const Importe &precio = f.precio;
+            const Importe &importe = f.importe;
+            if (moneda == M::Pesetas)
+                j.linea(lineaPedido(
+                    j, F(u, "#0"), f.descripcion, F(precio, "#,##0"), F(importe, "#,##0")));
+            else if (moneda == M::Euros && p.copia)
+                j.linea();
+            else if (moneda == M::Euros)
+                j.linea(lineaPedido(j, F(u, fraccion(u) ? "0.00" : "#0"), f.descripcion,
+                    F(precio, "0.00"), F(importe, "0.00")));
+            return true;
+        },
+        moneda == M::Pesetas);
     if (!filas.ok())
         return Status::failureOf(filas);
     j.linea(p.copia ? QByteArray() : blancos(10) + raya(20));

@@ -37,7 +37,8 @@ TEST(BaseDeParte, EachLineIsNetAndDiscountedToTheCentBeforeTheSum)
         std::vector<Importe> importes;
         for (const char *i : c.importes)
             importes.push_back(eur(i));
-        EXPECT_EQ(kuz::data::BaseDeParte(importes, c.fracciones, eur(c.pct), c.factor), eur(c.base));
+        EXPECT_EQ(
+            kuz::data::BaseDeParte(importes, c.fracciones, eur(c.pct), c.factor), eur(c.base));
     }
 }
 

@@ -304,7 +304,8 @@ TEST(RawPrinterTcp, SendsTheJobToAListeningPrinterAndReportsOneSwitchedOff)
     RawPrinter p;
     p.configure({ { QStringLiteral("Cocina"),
                       QStringLiteral("tcp://127.0.0.1:%1").arg(impresora.serverPort()) },
-        { QStringLiteral("Apagada"), QStringLiteral("tcp://127.0.0.1:%1").arg(cerrado.puerto()) } });
+        { QStringLiteral("Apagada"),
+            QStringLiteral("tcp://127.0.0.1:%1").arg(cerrado.puerto()) } });
 
     const Status s = p.send(QStringLiteral("Cocina"), QStringLiteral("Orbanza"), recibo());
     ASSERT_TRUE(s.ok()) << s.error().toStdString();

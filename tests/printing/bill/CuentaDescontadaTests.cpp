@@ -197,20 +197,19 @@ TEST_P(CuentaDescontadaBillTest, EachLineIsTheShareTheChargeStores)
     };
     const Caso casos[] = {
         // 30,00 less 3,00, less 0,50, net: the club off the food.
-        { "prices without VAT", 0.10, 0, 0, 0, 10, 13, "20.00", "10.00", "17.50", "9.00",
-            "26.50" },
+        { "prices without VAT", 0.10, 0, 0, 0, 10, 13, "20.00", "10.00", "17.50", "9.00", "26.50" },
         // 27,27 less 2,73, less 0,50: 24,04 x 1,1; the drink keeps 10,00.
-        { "the drink takes no discount", 1.10, 2, 0, 0, 10, 13, "20.00", "10.00", "16.44",
-            "10.00", "26.44" },
+        { "the drink takes no discount", 1.10, 2, 0, 0, 10, 13, "20.00", "10.00", "16.44", "10.00",
+            "26.44" },
         // 10 % of the food is 1,64: the member's 0,50 is all food, 0,56 with its VAT off the dish.
-        { "a member's food and drink", 1.10, 0, 10, 20, 10, 13, "20.00", "10.00", "17.44",
-            "9.00", "26.44" },
+        { "a member's food and drink", 1.10, 0, 10, 20, 10, 13, "20.00", "10.00", "17.44", "9.00",
+            "26.44" },
         // A dish and a menu of 60 % food: the 0,56 off their food, 18,00 and 5,40.
         { "a dish and a menu for a member", 1.10, 0, 10, 20, 10, 14, "20.00", "10.00", "17.57",
             "8.87", "26.44" },
         // A dish that takes no discount keeps its amount: 2,56 off the other dish.
-        { "the dish takes no discount", 1.10, 1, 0, 0, 10, 10, "20.00", "10.00", "20.00",
-            "6.44", "26.44" },
+        { "the dish takes no discount", 1.10, 1, 0, 0, 10, 10, "20.00", "10.00", "20.00", "6.44",
+            "26.44" },
         { "a drink club on a table of food", 1.10, 1, 0, 10, 10, 10, "20.00", "10.00", "20.00",
             "6.44", "26.44" },
         // 0,10 + 0,20 less 10 % and 0,05: 0,06 off 0,09 and 0,18, in thirds.

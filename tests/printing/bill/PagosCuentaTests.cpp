@@ -98,14 +98,14 @@ TEST(EquivalenteCuenta, ByFlagModeCurrencyAndDiscount)
             "12.02", {}, b20 + "Ptas      : " + QByteArray("1.000").rightJustified(20, ' ') },
         // One conversion, rounded once: 128,86 x 166,386 is 21.440,49996 (21.441 rounded
         // through four decimals), 5.039 / 166,386 is 30,28499.
-        { "euro ticket, flag: whole pesetas once", true, false, M::Euros, 0, "128.86", "128.86",
-            {}, b20 + "Ptas      : " + QByteArray("21.440").rightJustified(8, ' ') },
+        { "euro ticket, flag: whole pesetas once", true, false, M::Euros, 0, "128.86", "128.86", {},
+            b20 + "Ptas      : " + QByteArray("21.440").rightJustified(8, ' ') },
         { "peseta ticket, flag: cents once", true, true, M::Pesetas, 0, "5039", "5039", {},
             b20 + "Euros     : " + QByteArray("30,28").rightJustified(20, ' ') },
         // 10,05 less 1,01 (10 % to the cent, as the charge takes it) is 9,04: 1.504 pesetas,
         // where 9,045 gave 1.505.
-        { "added euros in a close: 10,05 less 10 %", false, false, M::Euros, 10, "10.05",
-            "10.05", {}, b20 + "Ptas      : " + QByteArray("1.504").rightJustified(20, ' ') },
+        { "added euros in a close: 10,05 less 10 %", false, false, M::Euros, 10, "10.05", "10.05",
+            {}, b20 + "Ptas      : " + QByteArray("1.504").rightJustified(20, ' ') },
         { "other currency", true, true, M::Ninguna, 0, "10", "10", {}, {} },
     };
     for (const Caso &c : casos) {
@@ -147,8 +147,8 @@ TEST(DescuentoCuenta, ThePaymentLessItsPercentageToTheCent)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.pago);
         TrabajoTexto j;
-        const auto d = EscribeDescuentoCuenta(j, {}, {}, c.dto, dinero(c.pago),
-            QByteArray("Visa"), MonedaComprimido::Euros, false);
+        const auto d = EscribeDescuentoCuenta(
+            j, {}, {}, c.dto, dinero(c.pago), QByteArray("Visa"), MonedaComprimido::Euros, false);
         ASSERT_TRUE(d.has_value());
         EXPECT_EQ(*d, dinero(c.descontado));
         EXPECT_TRUE(j.bytes().contains(

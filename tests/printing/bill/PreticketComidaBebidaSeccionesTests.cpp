@@ -681,8 +681,7 @@ TEST_P(PreticketComidaBebidaSeccionTest, PaymentLinesComidaBebida)
         // its VAT put on apart gave 0,06.
         { "no payment, included: the club after a percentage", "EUR", 1.10, {}, "0",
             lineas({ kS1 + huecos(20) + "Dto. Club :" + der("0,05", 21) + " -",
-                huecos(5) + "Forma de Pago: " + QByteArray(10, '\0') + ":"
-                    + der(kS33 + "0,00", 21),
+                huecos(5) + "Forma de Pago: " + QByteArray(10, '\0') + ":" + der(kS33 + "0,00", 21),
                 "", kS1 + huecos(20) + "Descuento :" + der("10,00", 21) + "%", "", "" }),
             [](PreticketSoloPago &p) {
                 p.nBaseLineas = dinero("0.27");
