@@ -225,44 +225,31 @@ QString lineaTexto(
     return R(uds, 3) + u' ' + desc + S(2) + R(precio, 6) + u' ' + R(importe, 7);
 }
 
-Result<QString> descripcion(const QVariant &desc, int categoria, int codigo)
-{
-    auto t = Descripcion32(desc, categoria, codigo);
-    if (!t.ok())
-        return t;
-    return SinControlPagina(t->left(kDescripcion).leftJustified(kDescripcion, u' '));
-}
-
 QString unidades(double u)
 {
     return nuevo::F(u, UnidadesConDecimales(u) ? "0.00" : "#0");
 }
 
-// The divided table's lines, for information: they add to no total and break no page.
+// The divided table's lines as this part's share of them: they add to no total and break no
+// page.
 Status escote(Estado &e)
 {
     ReciboLaser &p = e.p;
     if (!p.escote)
         return {};
-    auto filas = LeeEscote(p);
-    if (!filas.ok())
-        return Status::failureOf(filas);
-    for (const QSqlRecord &r : *filas) {
-        auto desc = descripcion(r.value(0), r.value(1).toInt(), r.value(2).toInt());
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        auto precio = Importe::fromVariant(r.value(4), Importe());
-        if (!precio.ok())
-            return Status::failureOf(precio);
-        const double u = r.value(3).toDouble();
+    auto escote = LeeEscoteParte(p.venta.codDpto, p.mesaEscote, p.lineas);
+    if (!escote.ok())
+        return Status::failureOf(escote);
+    for (const FilaEscote &f : escote->filas) {
+        const QString desc
+            = SinControlPagina(f.descripcion.left(kDescripcion).leftJustified(kDescripcion, u' '));
         FilaPagina(*e.d,
-            { { lineaTexto(unidades(u), *desc, E(*precio), E(precio->multiplica(u, 2))), 0, "I",
+            { { lineaTexto(unidades(f.unidades), desc, E(f.precio), E(f.importe)), 0, "I",
                 true } });
         ++e.hoja.contador;
-        const QString atributo = r.value(5).toString();
-        if (!atributo.isEmpty()) {
+        if (!f.atributo.isEmpty()) {
             FilaPagina(*e.d,
-                { { S(4) + atributo.left(kDescripcion).leftJustified(kDescripcion, u' '), 0, "I",
+                { { S(4) + f.atributo.left(kDescripcion).leftJustified(kDescripcion, u' '), 0, "I",
                     true } });
             ++e.hoja.contador;
         }

@@ -283,30 +283,16 @@ void columnas(DispositivoPagina &d, const QString &desc, double u, Importe preci
 // The split's rows, uncounted for the breaks and unsummed, then a thin rule.
 Status lineasEscote(Estado &e)
 {
-    auto filas
-        = LeeEscote(e.ll.venta.codDpto, e.primera().value(QStringLiteral("MesaEscote")).toInt());
-    if (!filas.ok())
-        return Status::failureOf(filas);
-    auto importes = ImportesEscote(*filas, e.lineas.filas, false);
-    if (!importes.ok())
-        return Status::failureOf(importes);
-    size_t i = 0;
-    for (const QSqlRecord &f : *filas) {
-        const Importe importe = importes->at(i++);
-        auto desc = descripcion(f.value(QStringLiteral("Desc")),
-            f.value(QStringLiteral("Categoria")).toInt(),
-            f.value(QStringLiteral("Codigo")).toInt());
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        auto precio = Importe::fromVariant(f.value(QStringLiteral("Importe")), Importe());
-        if (!precio.ok())
-            return Status::failureOf(precio);
-        columnas(*e.d, *desc, f.value(QStringLiteral("Unidades")).toDouble(), *precio, importe);
+    auto escote = LeeEscoteParte(
+        e.ll.venta.codDpto, e.primera().value(QStringLiteral("MesaEscote")).toInt(), e.lineas);
+    if (!escote.ok())
+        return Status::failureOf(escote);
+    for (const FilaEscote &f : escote->filas) {
+        columnas(*e.d, nuevo::A(f.texto, "I", 25), f.unidades, f.precio, f.importe);
         ++e.hoja.contador;
-        const QString atributo = f.value(QStringLiteral("Atributo")).toString();
-        if (!atributo.isEmpty()) {
+        if (!f.atributo.isEmpty()) {
             ImprimeTexto(
-                *e.d, blancos(4) + nuevo::A(atributo, "I", 25), QStringLiteral("I"), 0, true);
+                *e.d, blancos(4) + nuevo::A(f.atributo, "I", 25), QStringLiteral("I"), 0, true);
             ++e.hoja.contador;
         }
     }

@@ -232,9 +232,7 @@ Status lineasEscote(PreticketComprimido &p)
         return Status::failureOf(filas);
     // The part's share of the table's discount: the rows already carry it, so it reads as
     // included and unsigned, not as one more reduction.
-    auto dto = DescuentoEscote(*filas, p.lineas);
-    if (!dto.ok())
-        return Status::failureOf(dto);
+    const Importe *dto = &filas->descuento;
     if (!dto->isZero()) {
         const QString texto = QStringLiteral("Descuento incluido");
         if (p.moneda == MonedaComprimido::Pesetas)

@@ -274,25 +274,16 @@ Status lineasEscote(Estado &e)
 {
     if (!e.primera().value(QStringLiteral("Escote")).toBool())
         return {};
-    auto filas
-        = LeeEscote(e.ll.venta.codDpto, e.primera().value(QStringLiteral("MesaEscote")).toInt());
-    if (!filas.ok())
-        return Status::failureOf(filas);
-    for (const QSqlRecord &f : *filas) {
-        auto desc = descripcionLinea(f.value(0), f.value(1).toInt(), f.value(2).toInt());
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        auto precio = Importe::fromVariant(f.value(4), Importe());
-        if (!precio.ok())
-            return Status::failureOf(precio);
-        const double u = f.value(3).toDouble();
-        ImprimeTexto(*e.d, textoUnico(u, *desc, *precio, precio->multiplica(u).redondea(2)),
+    auto escote = LeeEscoteParte(
+        e.ll.venta.codDpto, e.primera().value(QStringLiteral("MesaEscote")).toInt(), e.lineas);
+    if (!escote.ok())
+        return Status::failureOf(escote);
+    for (const FilaEscote &f : escote->filas) {
+        ImprimeTexto(*e.d, textoUnico(f.unidades, SinControlPagina(f.texto), f.precio, f.importe),
             QStringLiteral("I"), 0, true);
         ++e.hoja.contador;
-        const QVariant atributo = f.value(5);
-        if (!atributo.isNull() && !atributo.toString().isEmpty()) {
-            ImprimeTexto(*e.d,
-                QStringLiteral("    ") + descripcion25(SinControlPagina(atributo.toString())),
+        if (!f.atributo.isEmpty()) {
+            ImprimeTexto(*e.d, QStringLiteral("    ") + descripcion25(SinControlPagina(f.atributo)),
                 QStringLiteral("I"), 0, true);
             ++e.hoja.contador;
         }

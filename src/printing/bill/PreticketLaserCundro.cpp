@@ -456,44 +456,30 @@ QString unidades(double u, bool pta)
     return nuevo::F(u, !pta && UnidadesConDecimales(u) ? "0.00" : "#0");
 }
 
+// The split's rows as this part's share of them, then a rule.
 Status lineasEscote(Estado &e)
 {
     if (!e.escote)
         return {};
-    auto filas = LeeEscote(e.ll.venta.codDpto, e.mesaEscote);
-    if (!filas.ok())
-        return Status::failureOf(filas);
-    for (int i = 0; i < filas->size(); ++i) {
-        const QSqlRecord &r = filas->at(i);
-        QString desc = r.value(QStringLiteral("Desc")).toString();
-        if (r.value(QStringLiteral("Desc")).isNull()) {
-            auto p = data::DescripcionProducto(r.value(QStringLiteral("Categoria")).toInt(),
-                r.value(QStringLiteral("Codigo")).toInt());
-            if (!p.ok())
-                return Status::failureOf(p);
-            desc = *p;
-        }
-        auto precio = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
-        if (!precio.ok())
-            return Status::failureOf(precio);
-        const double uds = r.value(QStringLiteral("Unidades")).toDouble();
+    const bool pesetas = e.style.pda && e.moneda == kPta;
+    auto escote = LeeEscoteParte(e.ll.venta.codDpto, e.mesaEscote, e.lineas, pesetas);
+    if (!escote.ok())
+        return Status::failureOf(escote);
+    for (const FilaEscote &f : escote->filas) {
+        const QString &desc = f.texto;
+        const double uds = f.unidades;
         const int ancho = e.style.anchoCorto;
         if (!e.style.pda)
+            texto(e, lineaCompleta(unidades(uds, false), desc, F(f.precio), F(f.importe)));
+        else if (pesetas)
             texto(e,
                 lineaCompleta(
-                    unidades(uds, false), desc, F(*precio), F(precio->multiplica(uds, 2))));
-        else if (e.moneda == kPta)
-            texto(e,
-                lineaCompleta(nuevo::F(uds, "#0"), desc, F(*precio, "#,##0"),
-                    F(precio->multiplica(uds, 0), "#,##0"), ancho));
+                    nuevo::F(uds, "#0"), desc, F(f.precio, "#,##0"), F(f.importe, "#,##0"), ancho));
         else if (e.moneda == kEur)
-            texto(e,
-                lineaCompleta(
-                    unidades(uds, false), desc, F(*precio), F(precio->multiplica(uds, 2)), ancho));
+            texto(e, lineaCompleta(unidades(uds, false), desc, F(f.precio), F(f.importe), ancho));
         ++e.hoja.contador;
-        const QString atributo = r.value(QStringLiteral("Atributo")).toString();
-        if (!atributo.isEmpty()) {
-            texto(e, B(4) + campo(atributo, e.style.pda ? ancho : 25));
+        if (!f.atributo.isEmpty()) {
+            texto(e, B(4) + campo(f.atributo, e.style.pda ? ancho : 25));
             ++e.hoja.contador;
         }
     }

@@ -153,41 +153,28 @@ QString unidades(double u)
     return std::floor(u) == u ? nuevo::F(u, "#0") : nuevo::F(u, "0.00");
 }
 
-// The rows of the equal split this table is a part of; they count in no total.
+// The rows of the equal split this table is a part of, as the part's share of them; they count
+// in no total.
 Status filasEscote(EstadoPreticketNuevo &e)
 {
-    auto filas = LeeEscote(e.venta.codDpto, e.nMesaEscote);
-    if (!filas.ok())
-        return Status::failureOf(filas);
-    for (const QSqlRecord &f : *filas) {
-        QString desc = f.value(0).toString();
-        if (f.value(0).isNull()) {
-            auto producto = data::DescripcionProducto(f.value(1).toInt(), f.value(2).toInt());
-            if (!producto.ok())
-                return Status::failureOf(producto);
-            desc = *producto;
-        }
-        const double u = f.value(3).toDouble();
-        auto precio = Importe::fromVariant(f.value(4), Importe());
-        if (!precio.ok())
-            return Status::failureOf(precio);
-        const QString texto = nuevo::A(unidades(u), "I", 3) + u' ' + nuevo::A(desc, "I", 30)
-            + nuevo::A(nuevo::F(*precio), "D", 6) + u' '
-            + nuevo::A(nuevo::F(precio->multiplica(u)), "D", 6);
+    auto escote = LeeEscoteParte(e.venta.codDpto, e.nMesaEscote, e.lineas);
+    if (!escote.ok())
+        return Status::failureOf(escote);
+    for (const FilaEscote &f : escote->filas) {
+        const QString texto = nuevo::A(unidades(f.unidades), "I", 3) + u' '
+            + nuevo::A(f.texto, "I", 30) + nuevo::A(nuevo::F(f.precio), "D", 6) + u' '
+            + nuevo::A(nuevo::F(f.importe), "D", 6);
         ImprimeTexto(*e.pagina, texto, QString(), 0, true);
-        const QVariant atributo = f.value(5);
-        if (!atributo.isNull() && !atributo.toString().isEmpty())
-            ImprimeTexto(*e.pagina, QStringLiteral("    ") + nuevo::A(atributo.toString(), "I", 30),
+        if (!f.atributo.isEmpty())
+            ImprimeTexto(*e.pagina, QStringLiteral("    ") + nuevo::A(f.atributo, "I", 30),
                 QString(), 0, true);
     }
-    // The part's share of the table's discount: shown, already within the part's amount.
-    auto dto = DescuentoEscote(*filas, e.lineas);
-    if (!dto.ok())
-        return Status::failureOf(dto);
-    if (!dto->isZero())
+    // The part's share of the table's discount: the rows already carry it, so it reads as
+    // included and unsigned, not as one more reduction.
+    if (!escote->descuento.isZero())
         ImprimeTexto(*e.pagina,
-            QString(4, u' ') + nuevo::A(nuevo::TrTexto("Descuento"), "I", 30) + QString(7, u' ')
-                + nuevo::A(nuevo::F(-*dto), "D", 6),
+            QString(4, u' ') + nuevo::A(nuevo::TrTexto("Descuento incluido"), "I", 30)
+                + QString(7, u' ') + nuevo::A(nuevo::F(escote->descuento), "D", 6),
             QString(), 0, true);
     ImprimeLinea(*e.pagina, 0, TamanoLineaLaser(), 0.02);
     return {};

@@ -135,15 +135,6 @@ QByteArray lineaRecibo(const ReciboTexto &p, const QString &uds, const QString &
         + u' ' + ajustado(importe, 7));
 }
 
-// The line's description in the layout's field (its first characters of the 32 of the bill).
-Result<QString> descripcion(const ReciboTexto &p, const QVariant &desc, int categoria, int codigo)
-{
-    auto texto = Descripcion32(desc, categoria, codigo);
-    if (!texto.ok())
-        return texto;
-    return texto->left(p.diseno.descripcion);
-}
-
 Result<Importe> columnaImporte(const QSqlRecord &f, const char *columna)
 {
     return Importe::fromVariant(f.value(QString::fromLatin1(columna)), Importe());
@@ -275,34 +266,23 @@ Status EscribeEscoteRecibo(ReciboTexto &p)
     if (!p.escote)
         return {};
     TrabajoTexto &j = p.trabajo;
-    auto filas = LeeEscote(p);
-    if (!filas.ok())
-        return Status::failureOf(filas);
-    auto importes = ImportesEscote(*filas, p.lineas.filas, pesetas(p));
-    if (!importes.ok())
-        return Status::failureOf(importes);
-    size_t i = 0;
-    for (const QSqlRecord &f : *filas) {
-        const Importe importe = importes->at(i++);
-        auto desc = descripcion(p, f.value(0), f.value(1).toInt(), f.value(2).toInt());
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        const double u = f.value(3).toDouble();
-        auto precio = Importe::fromVariant(f.value(4), Importe());
-        if (!precio.ok())
-            return Status::failureOf(precio);
+    auto escote = LeeEscoteParte(p.venta.codDpto, p.mesaEscote, p.lineas, pesetas(p));
+    if (!escote.ok())
+        return Status::failureOf(escote);
+    for (const FilaEscote &f : escote->filas) {
+        const QString desc = f.descripcion.left(p.diseno.descripcion);
+        const double u = f.unidades;
         if (copiaEstrecha(p) && euros(p))
             j.linea();
         else if (pesetas(p))
-            j.linea(lineaRecibo(p, enMascara(u, "#0"), *desc, mascara(*precio, "#,##0"),
-                mascara(importe, "#,##0")));
+            j.linea(lineaRecibo(p, enMascara(u, "#0"), desc, mascara(f.precio, "#,##0"),
+                mascara(f.importe, "#,##0")));
         else if (euros(p))
             j.linea(lineaRecibo(
-                p, enMascara(u, fraccion(u) ? "0.00" : "#0"), *desc, E(*precio), E(importe)));
-        const QString atributo = f.value(5).toString();
-        if (!atributo.isEmpty()) {
+                p, enMascara(u, fraccion(u) ? "0.00" : "#0"), desc, E(f.precio), E(f.importe)));
+        if (!f.atributo.isEmpty()) {
             const int n = p.diseno.descripcion;
-            j.linea(j.oem(QStringLiteral("    ") + atributo.left(n).leftJustified(n, u' ')));
+            j.linea(j.oem(QStringLiteral("    ") + f.atributo.left(n).leftJustified(n, u' ')));
         }
     }
     j.linea(copiaEstrecha(p) ? QByteArray() : blancos(10) + regla(p, 20));

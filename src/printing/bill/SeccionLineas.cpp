@@ -90,40 +90,22 @@ void cabecera(Preticket &p)
 
 Status escote(Preticket &p)
 {
-    auto filas = LeeEscote(p);
-    if (!filas.ok())
-        return Status::failureOf(filas);
-    auto importes = ImportesEscote(*filas, p.lineas.filas, false);
-    if (!importes.ok())
-        return Status::failureOf(importes);
     auto &t = p.trabajo;
-    size_t i = 0;
-    for (const QSqlRecord &f : *filas) {
-        const Importe parte = importes->at(i++);
-        auto desc = descripcion(f.value(0), f.value(1).toInt(), f.value(2).toInt());
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        const double unidades = f.value(3).toDouble();
-        const auto precio = Importe::fromVariant(f.value(4), Importe());
-        if (!precio.ok())
-            return Status::failureOf(precio);
+    auto escote = EscribeFilasEscote(p, [&](const FilaEscote &f) {
         const QString cantidad = FormatoMascara(
-            unidades, entera(unidades) ? QStringLiteral("#0") : QStringLiteral("0.00"));
-        t.linea(t.oem(campo(cantidad, 3) + u' ' + *desc + QStringLiteral("  ") + importe(*precio, 6)
-            + u' ' + importe(parte, 7)));
-        const QString atributo = f.value(5).toString();
-        if (!atributo.isEmpty())
-            t.linea(t.oem(QString(4, u' ') + atributo.leftJustified(kDescripcion, u' ', true)));
-    }
+            f.unidades, entera(f.unidades) ? QStringLiteral("#0") : QStringLiteral("0.00"));
+        t.linea(t.oem(campo(cantidad, 3) + u' ' + f.descripcion + QStringLiteral("  ")
+            + importe(f.precio, 6) + u' ' + importe(f.importe, 7)));
+        return true;
+    });
+    if (!escote.ok())
+        return Status::failureOf(escote);
     // The part's share of the table's discount: the rows already carry it, so it reads as
     // included and unsigned, not as one more reduction.
-    auto dto = DescuentoEscote(*filas, p.lineas);
-    if (!dto.ok())
-        return Status::failureOf(dto);
-    if (!dto->isZero())
+    if (!escote->descuento.isZero())
         t.linea(t.oem(QString(4, u' ')
             + traduce(QStringLiteral("Descuento incluido")).leftJustified(kDescripcion, u' ', true)
-            + QStringLiteral("  ") + blancos(7) + importe(*dto, 7)));
+            + QStringLiteral("  ") + blancos(7) + importe(escote->descuento, 7)));
     t.linea(blancos(10) + raya(20));
     return {};
 }
@@ -392,16 +374,9 @@ Result<platform::Rows> LeeEscote(int dpto, int mesaEscote)
 }
 
 Result<std::vector<Importe>> ImportesEscote(
-    const platform::Rows &filas, const std::vector<QSqlRecord> &parte, bool enteros)
+    std::vector<Importe> brutos, const std::vector<QSqlRecord> &parte, bool enteros)
 {
     using R = Result<std::vector<Importe>>;
-    std::vector<Importe> importes;
-    for (const QSqlRecord &f : filas) {
-        auto precio = Importe::fromVariant(f.value(4), Importe());
-        if (!precio.ok())
-            return R::failureOf(precio);
-        importes.push_back(ImporteLinea(*precio, f.value(3).toDouble()));
-    }
     std::optional<data::ParteCobro> guardada;
     for (const QSqlRecord &l : parte)
         if (const Status st = data::SumaParteGuardada(guardada,
@@ -409,45 +384,71 @@ Result<std::vector<Importe>> ImportesEscote(
                 l.value(QStringLiteral("BebidaParte")), l.value(QStringLiteral("OtrosParte")));
             !st.ok())
             return R::failureOf(st);
-    if (!guardada || importes.empty())
-        return importes;
+    if (!guardada || brutos.empty())
+        return brutos;
+    // A part split in pesetas was shared in whole units; so are its rows.
+    enteros = enteros || parte.front().value(QStringLiteral("Moneda")).toString() == u"PTA";
     // Whole units are shared as the hundredths of a hundredth of the amount.
     const Importe total = enteros ? guardada->total().divide(100, 2) : guardada->total();
-    std::vector<Importe> r = data::RepartoImporte(total, importes);
+    std::vector<Importe> r = data::RepartoImporte(total, brutos);
     if (enteros)
         for (Importe &x : r)
             x = x.multiplica(100);
     return r;
 }
 
-Result<platform::Rows> EscribeFilasEscote(
-    Preticket &p, const std::function<bool(const FilaEscote &)> &linea, bool enteros)
+Result<EscoteParte> LeeEscoteParte(
+    int dpto, int mesaEscote, const LineasPreticket &parte, bool enteros)
 {
-    using R = Result<platform::Rows>;
-    auto filas = LeeEscote(p);
+    using R = Result<EscoteParte>;
+    auto filas = LeeEscote(dpto, mesaEscote);
     if (!filas.ok())
-        return filas;
-    auto importes = ImportesEscote(*filas, p.lineas.filas, enteros);
-    if (!importes.ok())
-        return R::failureOf(importes);
-    TrabajoTexto &j = p.trabajo;
-    size_t i = 0;
+        return R::failureOf(filas);
+    EscoteParte e;
+    std::vector<Importe> brutos;
     for (const QSqlRecord &f : *filas) {
-        const Importe importe = importes->at(i++);
-        auto desc = Descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
-        if (!desc.ok())
-            return R::failureOf(desc);
+        FilaEscote fila;
+        if (!f.value(0).isNull())
+            fila.texto = f.value(0).toString();
+        else if (auto producto = data::DescripcionProducto(f.value(1).toInt(), f.value(2).toInt());
+                 producto.ok())
+            fila.texto = *producto;
+        else
+            return R::failureOf(producto);
+        fila.descripcion = fila.texto.left(kDescripcion).leftJustified(kDescripcion, u' ');
+        fila.unidades = f.value(3).toDouble();
         auto precio = Importe::fromVariant(f.value(4), Importe());
         if (!precio.ok())
             return R::failureOf(precio);
-        if (!linea(FilaEscote { *desc, f.value(3).toDouble(), *precio, importe }))
-            continue;
-        const QVariant atributo = f.value(5);
-        if (!atributo.isNull() && !atributo.toString().isEmpty())
-            j.linea(j.oem(
-                QStringLiteral("    ") + atributo.toString().left(32).leftJustified(32, u' ')));
+        fila.precio = *precio;
+        fila.atributo = f.value(5).toString();
+        brutos.push_back(ImporteLinea(fila.precio, fila.unidades));
+        e.filas.push_back(std::move(fila));
     }
-    return filas;
+    auto importes = ImportesEscote(std::move(brutos), parte.filas, enteros);
+    if (!importes.ok())
+        return R::failureOf(importes);
+    for (size_t i = 0; i < e.filas.size(); ++i)
+        e.filas[i].importe = importes->at(i);
+    auto dto = DescuentoEscote(*filas, parte);
+    if (!dto.ok())
+        return R::failureOf(dto);
+    e.descuento = *dto;
+    return e;
+}
+
+Result<EscoteParte> EscribeFilasEscote(
+    Preticket &p, const std::function<bool(const FilaEscote &)> &linea, bool enteros)
+{
+    auto escote = LeeEscoteParte(p.venta.codDpto, p.mesaEscote, p.lineas, enteros);
+    if (!escote.ok())
+        return escote;
+    TrabajoTexto &j = p.trabajo;
+    for (const FilaEscote &f : escote->filas)
+        if (linea(f) && !f.atributo.isEmpty())
+            j.linea(j.oem(QStringLiteral("    ")
+                + f.atributo.left(kDescripcion).leftJustified(kDescripcion, u' ')));
+    return escote;
 }
 
 Result<Importe> DescuentoEscote(const platform::Rows &filas, const LineasPreticket &lineas)

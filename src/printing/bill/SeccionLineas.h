@@ -52,23 +52,38 @@ platform::Result<platform::Rows> LeeEscote(int dpto, int mesaEscote);
 // One row of the split (LeeEscote's) as a part's bill lists it.
 struct FilaEscote
 {
-    QString descripcion; // in 32 columns
+    QString texto; // its own description, else its product's
+    QString descripcion; // the same in 32 columns
     double unidades = 0;
     platform::Importe precio;
     // The row's share of what the part is charged (ImportesEscote).
     platform::Importe importe;
+    QString atributo; // empty when none
 };
-// What each of the split's rows `filas` prints on a part's bill whose lines are `parte`: the
-// part's stored amount (its food, drink and other as the split kept them on its lines) shared
-// over the rows by their units times price, to the cent, in whole units when `enteros`, so that
-// the rows add up to what the part is charged (10,00 in 3: 3,34, 3,33, 3,33). A part whose lines
-// kept nothing prints each row's units times its price.
+// The split's rows as the bill of one of its parts lists them, and the part's share of the
+// split's discount (DescuentoEscote's), which the rows already carry.
+struct EscoteParte
+{
+    std::vector<FilaEscote> filas;
+    platform::Importe descuento;
+};
+// What each of the split's rows prints on a part's bill whose lines are `parte`, given each
+// row's units times its price (`brutos`): the part's stored amount (its food, drink and other as
+// the split kept them on its lines) shared over the rows by those amounts, to the cent, in whole
+// units when `enteros` or when the part was split in pesetas, so that the rows add up to what the
+// part is charged (10,00 in 3: 3,34, 3,33, 3,33). A part whose lines kept nothing prints each
+// row's units times its price.
 platform::Result<std::vector<platform::Importe>> ImportesEscote(
-    const platform::Rows &filas, const std::vector<QSqlRecord> &parte, bool enteros);
+    std::vector<platform::Importe> brutos, const std::vector<QSqlRecord> &parte, bool enteros);
+// The rows of split table `mesaEscote` of the sales screen's department `dpto`, each read once,
+// on the bill of the part whose lines are `parte`: every layout lists a part's split rows
+// through here, so that they add up to the part's stored amount whatever the form.
+platform::Result<EscoteParte> LeeEscoteParte(
+    int dpto, int mesaEscote, const LineasPreticket &parte, bool enteros = false);
 // Walks the rows of the split the table in `p` is a part of: `linea` writes a row's line into
 // `p.trabajo` and says whether its attribute line (4 blanks and the attribute in 32 columns)
-// follows. Gives the rows read. The rows' amounts are ImportesEscote's over `p`'s lines.
-platform::Result<platform::Rows> EscribeFilasEscote(
+// follows. Gives the rows as LeeEscoteParte read them.
+platform::Result<EscoteParte> EscribeFilasEscote(
     Preticket &p, const std::function<bool(const FilaEscote &)> &linea, bool enteros = false);
 // The share of the split table's discount that the part whose bill lists `lineas` carries: what
 // the split kept on its lines (DescuentoParte), so that the parts' add up to the table's; on a

@@ -273,11 +273,6 @@ private:
     {
         return decimales && !UnidadesEnteras(u) ? Fmt(u, "0.00") : Fmt(u, "#0");
     }
-    QString textoLinea(const QSqlRecord &r)
-    {
-        const QString t = paso("descripción", DescripcionLinea(r)).value_or(QString());
-        return t.leftJustified(kTexto, u' ', true);
-    }
     // A grouped line's: its own, else its product's as the grouping joined it.
     static QString textoAgrupada(const QSqlRecord &r)
     {
@@ -286,21 +281,21 @@ private:
             .leftJustified(kTexto, u' ', true);
     }
 
+    // The divided table's rows as this part's share of what the split kept on its lines.
     void escote()
     {
         if (f.value(QStringLiteral("Escote")).toInt() == 0)
             return;
         const int mesa = f.value(QStringLiteral("MesaEscote")).toInt();
-        if (auto filas = paso("escote", bill::LeeEscote(dpto, mesa))) {
-            for (const QSqlRecord &r : *filas) {
-                const QString texto = textoLinea(r);
-                const double u = r.value(QStringLiteral("Unidades")).toDouble();
-                const Importe p = importe("escote", r.value(QStringLiteral("Importe")));
-                item(unidades(u, true), 3, texto, precios(p, p.multiplica(u)));
-                const QString atributo = S(r.value(QStringLiteral("Atributo")));
-                if (!atributo.isEmpty())
-                    j.linea(
-                        j.oem(QStringLiteral("    ") + atributo.leftJustified(kTexto, u' ', true)));
+        bill::LineasPreticket parte;
+        parte.filas.assign(d.documento.filas.begin(), d.documento.filas.end());
+        if (auto filas = paso("escote", bill::LeeEscoteParte(dpto, mesa, parte, pta))) {
+            for (const bill::FilaEscote &r : filas->filas) {
+                item(unidades(r.unidades, true), 3, r.texto.leftJustified(kTexto, u' ', true),
+                    precios(r.precio, r.importe));
+                if (!r.atributo.isEmpty())
+                    j.linea(j.oem(
+                        QStringLiteral("    ") + r.atributo.leftJustified(kTexto, u' ', true)));
             }
         }
         j.linea(blancos(10) + raya(20));

@@ -304,14 +304,15 @@ TEST_P(PreticketNuevoTest, SplitRowsFollowTheHeads)
     EXPECT_TRUE(vistosDesde(QStringLiteral("    Descuento"), 1).isEmpty());
 
     // The split recorded a charge of three times this part and 3,00 of discount within it: the
-    // part shows its third, 1,00, under the rows; its amount stays what it is.
+    // part shows its third, 1,00, under the rows, as included in them (unsigned); its amount
+    // stays what it is.
     sql(QStringLiteral("UPDATE Escote SET CobroDivision = (SELECT SUM(Importe * Unidades) * 3 "
                        "FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '3'), DtoDivision = 3"));
     ll = cuenta();
     ASSERT_TRUE(ImprimePreTicketNuevo(ll).ok());
     EXPECT_EQ(vistosDesde(QStringLiteral("    Descuento"), 1),
-        QStringList(
-            { QStringLiteral("    Descuento") + QString(28, u' ') + QStringLiteral(" -1,00@0") }));
+        QStringList({ QStringLiteral("    Descuento incluido") + QString(19, u' ')
+            + QStringLiteral("  1,00@0") }));
 }
 
 // Under course order the grouped lines come by course, from the open table and from the staging
