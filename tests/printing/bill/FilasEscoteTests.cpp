@@ -193,6 +193,9 @@ TEST_P(FilasEscoteTest, EveryLayoutPrintsThePartsStoredShares)
         // Prints part `mesa`, charged `parte`, and gives the lines printed.
         std::function<QStringList(const QString &mesa, Importe parte)> imprime;
         bool descuento; // the part's share of the discount is printed under the rows
+        // The currency in which its total is not labelled "Total": the columned bill then ends
+        // with it, the new page bill prints none in pesetas.
+        const char *sinRotulo = "";
     };
     const Maqueta maquetas[] = {
         { "default bill",
@@ -251,7 +254,7 @@ TEST_P(FilasEscoteTest, EveryLayoutPrintsThePartsStoredShares)
                 EXPECT_TRUE(st.ok()) << st.error().toStdString();
                 return renglones();
             },
-            false },
+            false, "EUR" },
         { "new page bill",
             [&](const QString &mesa, Importe) {
                 LlamadaPreticketNuevo ll;
@@ -274,7 +277,7 @@ TEST_P(FilasEscoteTest, EveryLayoutPrintsThePartsStoredShares)
                     QLatin1String("Impresora Tickets"), QLatin1String("Impresora Tickets;LPT1")));
                 return renglones();
             },
-            true },
+            true, "PTA" },
     };
     // The figure a line of `texto` ends with.
     const auto importeDe = [](const QStringList &lineas, const QString &texto,
@@ -322,6 +325,10 @@ TEST_P(FilasEscoteTest, EveryLayoutPrintsThePartsStoredShares)
                 for (const Fila &f : c.filas) {
                     const auto fila = importeDe(lineas, QString::fromLatin1(f.desc));
                     ASSERT_TRUE(fila) << todo.toStdString();
+                    // A part in pesetas was split in whole units, and so are its rows.
+                    if (e.moneda == QLatin1String("PTA")) {
+                        EXPECT_EQ(fila->redondea(0), *fila) << todo.toStdString();
+                    }
                     filas += *fila;
                 }
                 EXPECT_EQ(filas, parte.total) << todo.toStdString();
@@ -333,11 +340,15 @@ TEST_P(FilasEscoteTest, EveryLayoutPrintsThePartsStoredShares)
                 } else {
                     EXPECT_FALSE(dto) << todo.toStdString();
                 }
-                // Below the rows: the part's own line, and the bill's total where it is labelled.
+                // Below the rows: the part's own line, and the bill's total.
                 EXPECT_EQ(importeDe(lineas, QStringLiteral("Parte de cuenta")), parte.total)
                     << todo.toStdString();
-                if (const auto total = importeDe(lineas, QStringLiteral("Total"), true)) {
-                    EXPECT_EQ(*total, parte.total) << todo.toStdString();
+                if (qstrcmp(m.sinRotulo, c.moneda) != 0) {
+                    EXPECT_EQ(importeDe(lineas, QStringLiteral("Total"), true), parte.total)
+                        << todo.toStdString();
+                } else if (e.moneda == QLatin1String("EUR")) {
+                    EXPECT_EQ(cifra(lineas.value(lineas.size() - 1)), parte.total)
+                        << todo.toStdString();
                 }
             }
             EXPECT_EQ(mesa, d->cobro);
