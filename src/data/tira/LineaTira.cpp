@@ -901,6 +901,19 @@ platform::Result<std::optional<platform::Importe>> ImporteCobradoLinea(platform:
     auto importeCobrado = platform::Importe::fromVariant(dtoLinea, platform::Importe());
     if (!importeCobrado.ok())
         return R::failureOf(importeCobrado);
+QString ColumnasCobradoLinea(const QString &alias)
+{
+    return QStringLiteral("%1.Fk_CodDescuento, %1.DtoLinea, %1.DtoLineaCobrado").arg(alias);
+}
+
+platform::Result<std::optional<platform::Importe>> ImporteCobradoLinea(platform::Importe dto,
+    platform::Importe dtoClub, const platform::RowView &r, int columna, double unidades,
+    platform::Importe importe)
+{
+    return ImporteCobradoLinea(dto, dtoClub, r.value(columna), r.value(columna + 1),
+        r.value(columna + 2), unidades, importe);
+}
+
     return std::optional(CuotaDescuentoLinea(*importeCobrado, unidades, importe));
 }
 
