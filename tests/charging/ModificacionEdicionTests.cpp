@@ -196,7 +196,8 @@ TEST_P(ModificacionEdicionTest, TheFiscalStepsRunAtTheirPoints)
                       .arg(contados());
         return data::AvisoCobro();
     };
-    f.pendientes = [&](platform::Db &, const DocumentoAnulacion &a, const data::ClaveDocumento &n) {
+    f.pendientes = [&](platform::Db &, const DocumentoAnulacion &a, const data::ClaveDocumento &n,
+                       const std::optional<data::ParteCobro> &) {
         vistos
             << QStringLiteral("pendientes %1 %2 %3").arg(a.numero).arg(n.nTiquet).arg(contados());
         return data::AvisoCobro();
@@ -229,8 +230,9 @@ TEST_P(ModificacionEdicionTest, TheFiscalStepsRunAtTheirPoints)
         else if (nombre == "trasNuevo")
             g.trasNuevo = [&](platform::Db &, const data::ClaveDocumento &) { return no; };
         else
-            g.pendientes = [&](platform::Db &, const DocumentoAnulacion &,
-                               const data::ClaveDocumento &) { return no; };
+            g.pendientes
+                = [&](platform::Db &, const DocumentoAnulacion &, const data::ClaveDocumento &,
+                      const std::optional<data::ParteCobro> &) { return no; };
         bool enviado = false;
         g.envios = [&](platform::Db &, const DocumentoAnulacion &, const data::ClaveDocumento &) {
             enviado = true;
