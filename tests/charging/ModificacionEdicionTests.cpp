@@ -189,7 +189,8 @@ TEST_P(ModificacionEdicionTest, TheFiscalStepsRunAtTheirPoints)
                       .arg(contados());
         return data::AvisoCobro();
     };
-    f.trasNuevo = [&](platform::Db &d, const data::ClaveDocumento &n) {
+    f.trasNuevo = [&](platform::Db &d, const data::ClaveDocumento &n,
+                      const std::optional<data::ParteCobro> &) {
         vistos << QStringLiteral("nuevo %1 %2 %3")
                       .arg(n.nTiquet)
                       .arg(d.inTransaction())
@@ -228,7 +229,8 @@ TEST_P(ModificacionEdicionTest, TheFiscalStepsRunAtTheirPoints)
         if (nombre == "trasAnulacion")
             g.trasAnulacion = [&](platform::Db &, const DocumentoAnulacion &) { return no; };
         else if (nombre == "trasNuevo")
-            g.trasNuevo = [&](platform::Db &, const data::ClaveDocumento &) { return no; };
+            g.trasNuevo = [&](platform::Db &, const data::ClaveDocumento &,
+                              const std::optional<data::ParteCobro> &) { return no; };
         else
             g.pendientes
                 = [&](platform::Db &, const DocumentoAnulacion &, const data::ClaveDocumento &,

@@ -621,7 +621,7 @@ ResultadoModificacion ModificaSinFiscal(
     panel.parte = parte->parte;
     if (const Status st = GrabaCobroTiquet(db, clave, panel); !st.ok())
         return fallaDb(st.error());
-    if (const AvisoCobro a = paso(fiscales.trasNuevo, clave); !a.mensaje.isEmpty())
+    if (const AvisoCobro a = paso(fiscales.trasNuevo, clave, panel.parte); !a.mensaje.isEmpty())
         return falla(EstadoAnulacion::Fallida, a);
 
     auto leido = LeeDocumentoReversion(db, clave, dpto);

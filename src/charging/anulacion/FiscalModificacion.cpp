@@ -94,7 +94,8 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
         return {};
     };
 
-    f.trasNuevo = [&p, &e, dpto](Db &db, const data::ClaveDocumento &n) -> AvisoCobro {
+    f.trasNuevo = [&p, &e, dpto](Db &db, const data::ClaveDocumento &n,
+                      const std::optional<data::ParteCobro> &parte) -> AvisoCobro {
         EscribeLogTicket(QStringLiteral("Empiezo TicketBai"));
         if (n.esAlbaran())
             return {};
@@ -106,6 +107,7 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
         doc.numero = n.nTiquet;
         doc.dto = p.panel.dto;
         doc.total = p.panel.total;
+        doc.parte = parte;
         doc.exigeFirma = true;
         auto firmado = fiscal::ticketbai::FirmaDocumentoEnTransaccion(db, doc, e.tbaiNuevo);
         if (!firmado.ok())

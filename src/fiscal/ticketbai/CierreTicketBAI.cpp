@@ -544,13 +544,17 @@ Result<bool> FirmaDocumentoEnTransaccion(
     p.lineas = std::move(*lineas);
     // A divided table's part declared its share of the table's base: what undoes it declares the
     // same.
-    auto parte = data::LeeParteGuardada(db,
-        QStringLiteral("FROM Tira WHERE Departamento = ? AND COALESCE(SerieTicket, '') = ? AND "
-                       "N_Tiquet = ?"),
-        { doc.departamento, doc.serieTicket, doc.nTiquet });
-    if (!parte.ok())
-        return R::failureOf(parte);
-    p.parte = *parte;
+    if (doc.parte) {
+        p.parte = *doc.parte;
+    } else {
+        auto parte = data::LeeParteGuardada(db,
+            QStringLiteral("FROM Tira WHERE Departamento = ? AND COALESCE(SerieTicket, '') = ? AND "
+                           "N_Tiquet = ?"),
+            { doc.departamento, doc.serieTicket, doc.nTiquet });
+        if (!parte.ok())
+            return R::failureOf(parte);
+        p.parte = *parte;
+    }
 
     const QString serieSello = doc.numeroSello > 0 ? doc.serieSello : doc.serieTicket;
     const int numeroSello = doc.numeroSello > 0 ? doc.numeroSello : doc.nTiquet;
