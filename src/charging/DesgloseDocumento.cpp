@@ -16,6 +16,13 @@ namespace kuz::charging {
 
 using Q = platform::Fraccion;
 
+namespace {
+
+// Where a line's charged amount is read: after the table and kColumnasLineaCobro's 14 columns.
+constexpr int kColumnaCobrado = 15;
+
+} // namespace
+
 LineasDocumento::LineasDocumento(platform::Db &db, ClaveDocumento clave)
     : m_db(db)
     , m_clave(std::move(clave))
@@ -27,9 +34,9 @@ Result<std::vector<LineaCobro>> LineasDocumento::lineas()
     // After the line's columns, what its ticket charged for it: a closed document's parts are
     // what its charge stored.
     const QString lectura = QStringLiteral("SELECT t.Mesa, ") + kColumnasLineaCobro
-        + QStringLiteral(", t.DtoLinea, t.Fk_CodDescuento, t.DtoLineaCobrado FROM Tira t LEFT JOIN "
-                         "Productos p ON "
-                         "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE ")
+        + QStringLiteral(", ") + data::ColumnasCobradoLinea(QStringLiteral("t"))
+        + QStringLiteral(" FROM Tira t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
+                         "p.IdProducto = t.Codigo WHERE ")
         + m_clave.condicion(QStringLiteral("t")) + QStringLiteral(" ORDER BY t.Secuencia, t.ID");
     std::vector<LineaCobro> lineas;
     std::optional<R> malo;
@@ -40,8 +47,8 @@ Result<std::vector<LineaCobro>> LineasDocumento::lineas()
             return false;
         }
         LineaCobro linea = *l;
-        auto cobrado = data::ImporteCobradoLinea(linea.dto, linea.dtoClub, r.value(16), r.value(15),
-            r.value(17), linea.unidades, linea.importe);
+        auto cobrado = data::ImporteCobradoLinea(
+            linea.dto, linea.dtoClub, r, kColumnaCobrado, linea.unidades, linea.importe);
         if (!cobrado.ok()) {
             malo = R::failure(QStringLiteral("Importe no válido en una línea de la mesa %1")
                                   .arg(r.value(0).toString()));

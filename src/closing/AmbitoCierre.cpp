@@ -89,6 +89,8 @@ namespace {
 
 // The product's kind and its share columns, by position in the selection.
 constexpr int kTipo = 21;
+// Where data::ColumnasCobradoLinea's columns start.
+constexpr int kCobrado = 51;
 
 } // namespace
 
@@ -101,9 +103,9 @@ QString columnasLinea()
         "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
         "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva, "
         "t.\"Desc\", t.Mesa, t.IdDivision, t.IdDivisionParte, t.ComidaParte, t.BebidaParte, "
-        "t.OtrosParte, t.Dto, t.DtoLinea, t.DtoClub, t.Fk_CodDescuento, t.FpTips, "
-        "t.ComidaNetoParte, t.BebidaNetoParte, t.OtrosNetoParte, "
-        "t.SerieTicket, t.DtoLineaCobrado");
+        "t.OtrosParte, t.Dto, t.DtoClub, t.FpTips, t.ComidaNetoParte, t.BebidaNetoParte, "
+        "t.OtrosNetoParte, t.SerieTicket, %1")
+        .arg(data::ColumnasCobradoLinea(QStringLiteral("t")));
 }
 
 QString productosLinea()
@@ -118,7 +120,7 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     l.departamento = r.toInt(1);
     l.turno = r.toString(2);
     l.nTiquet = r.toInt(3);
-    l.serie = r.isNull(52) ? QString() : r.value(52).toString();
+    l.serie = r.isNull(50) ? QString() : r.value(50).toString();
     l.albaran = r.toInt(4);
     l.secuencia = r.toInt(5);
     l.fecha = Db::toDate(r.value(6));
@@ -192,20 +194,19 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     if (QString e = tres(41, l.pesos); !e.isEmpty())
         return e;
     // Its food, drink and other net of VAT, where the split kept them.
-    if (QString e = tres(49, l.netasParte); !e.isEmpty())
+    if (QString e = tres(47, l.netasParte); !e.isEmpty())
         return e;
     // A marked line, and one charged before the mark less a percentage or less a club amount of
     // no discount kind, stores its amount as charged.
     auto dto = r.importe(44, Importe());
-    auto club = r.importe(46, Importe());
+    auto club = r.importe(45, Importe());
     if (!dto.ok() || !club.ok())
         return !dto.ok() ? dto.error() : club.error();
-    auto cobrado = data::ImporteCobradoLinea(
-        *dto, *club, r.value(47), r.value(45), r.value(53), l.unidades, l.importe);
+    auto cobrado = data::ImporteCobradoLinea(*dto, *club, r, kCobrado, l.unidades, l.importe);
     if (!cobrado.ok())
         return cobrado.error();
     l.cobrado = *cobrado;
-    l.fpTips = r.isNull(48) ? -1 : r.toInt(48);
+    l.fpTips = r.isNull(46) ? -1 : r.toInt(46);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "closing/FechaNegocio.h"
 #include "closing/exportaciones/CargosBCFCierre.h"
 #include "closing/exportaciones/Producciones.h"
+#include "data/cobro/RepartoDivision.h"
 #include "data/lookups/Precios.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
@@ -124,21 +125,11 @@ const QStringList &columnasZ()
             "DtoBebida",
             "EnviadoVerifactu",
             "TicketInvitacion",
-            "IdDivision",
-            "IdDivisionParte",
-            "BaseParte",
-            "ComidaParte",
-            "BebidaParte",
-            "OtrosParte",
-            "DescuentoParte",
-            "ComidaNetoParte",
-            "BebidaNetoParte",
-            "OtrosNetoParte",
         };
         QStringList l;
         for (const char *n : nombres)
             l << QString::fromLatin1(n);
-        return l;
+        return l + data::kColumnasDivision;
     }();
     return lista;
 }

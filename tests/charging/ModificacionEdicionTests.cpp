@@ -189,14 +189,16 @@ TEST_P(ModificacionEdicionTest, TheFiscalStepsRunAtTheirPoints)
                       .arg(contados());
         return data::AvisoCobro();
     };
-    f.trasNuevo = [&](platform::Db &d, const data::ClaveDocumento &n) {
+    f.trasNuevo = [&](platform::Db &d, const data::ClaveDocumento &n,
+                      const std::optional<data::ParteCobro> &) {
         vistos << QStringLiteral("nuevo %1 %2 %3")
                       .arg(n.nTiquet)
                       .arg(d.inTransaction())
                       .arg(contados());
         return data::AvisoCobro();
     };
-    f.pendientes = [&](platform::Db &, const DocumentoAnulacion &a, const data::ClaveDocumento &n) {
+    f.pendientes = [&](platform::Db &, const DocumentoAnulacion &a, const data::ClaveDocumento &n,
+                       const std::optional<data::ParteCobro> &) {
         vistos
             << QStringLiteral("pendientes %1 %2 %3").arg(a.numero).arg(n.nTiquet).arg(contados());
         return data::AvisoCobro();
@@ -227,10 +229,12 @@ TEST_P(ModificacionEdicionTest, TheFiscalStepsRunAtTheirPoints)
         if (nombre == "trasAnulacion")
             g.trasAnulacion = [&](platform::Db &, const DocumentoAnulacion &) { return no; };
         else if (nombre == "trasNuevo")
-            g.trasNuevo = [&](platform::Db &, const data::ClaveDocumento &) { return no; };
+            g.trasNuevo = [&](platform::Db &, const data::ClaveDocumento &,
+                              const std::optional<data::ParteCobro> &) { return no; };
         else
-            g.pendientes = [&](platform::Db &, const DocumentoAnulacion &,
-                               const data::ClaveDocumento &) { return no; };
+            g.pendientes
+                = [&](platform::Db &, const DocumentoAnulacion &, const data::ClaveDocumento &,
+                      const std::optional<data::ParteCobro> &) { return no; };
         bool enviado = false;
         g.envios = [&](platform::Db &, const DocumentoAnulacion &, const data::ClaveDocumento &) {
             enviado = true;

@@ -186,6 +186,31 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
     }
 }
 
+// A divided table's part re-paid: the credit note and the new ticket both declare the share of the
+// table's base its lines kept (14,99 of 16,50 at 10 %), not the total's split again (15,00).
+TEST_P(ModificacionTicketBAITest, ADividedTablesPartRepaidDeclaresTheBaseItsLinesKept)
+{
+    const QString I = QStringLiteral(
+        "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/DesgloseIVA/"
+        "DetalleIVA/");
+    sql(QStringLiteral("UPDATE Tira SET BaseParte = 14.99, ComidaParte = 0, BebidaParte = 16.5, "
+                       "OtrosParte = 0 WHERE N_Tiquet = 100; UPDATE Departamentos SET Tiquet = "
+                       "120, TiquetAbono = 1 WHERE IdDepartamento = 7"));
+    m_firmante->peticiones.clear();
+    const ResultadoModificacion r = modifica();
+    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    std::vector<QMap<QString, QString>> e;
+    for (const FirmanteTBAIFalso::Peticion &q : m_firmante->peticiones)
+        if (q.comando == u"SIGN")
+            e.push_back(test::elementos(q.documento));
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].value(I + QStringLiteral("BaseImponible")), u"-14.99");
+    EXPECT_EQ(e[0].value(I + QStringLiteral("CuotaImpuesto")), u"-1.51");
+    EXPECT_EQ(e[1].value(QStringLiteral("Factura/DatosFactura/ImporteTotalFactura")), u"16.5");
+    EXPECT_EQ(e[1].value(I + QStringLiteral("BaseImponible")), u"14.99");
+    EXPECT_EQ(e[1].value(I + QStringLiteral("CuotaImpuesto")), u"1.51");
+}
+
 // After the commit each document's SEND reply is stored on its own detail row; no reply, or
 // sending off, leaves both rows queued.
 TEST_P(ModificacionTicketBAITest, EachSendReplyIsStoredOnItsDocument)

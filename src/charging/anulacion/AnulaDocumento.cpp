@@ -41,7 +41,7 @@ Result<int> TipoFilaCero(const DesgloseCobro &panel, int departamento)
 }
 
 Status PartesDocumentoHotel(ValoresAnulacion &v, const DesgloseCobro &panel,
-    LineasDocumento &lineas, int tipoFila0, bool costeInvitacion)
+    LineasDocumento &lineas, int tipoFila0, bool costeInvitacion, const data::ParteDeLineas *leida)
 {
     using Parte = Result<Importe> (*)(const DesgloseCobro &, LineasDocumento &);
     std::array<Parte, 3> partes;
@@ -57,15 +57,19 @@ Status PartesDocumentoHotel(ValoresAnulacion &v, const DesgloseCobro &panel,
     // A divided table's part: the kinds the split kept on its lines, its discount's share within
     // them, as its charge posted them.
     if (!alCoste) {
-        const data::ClaveDocumento &clave = lineas.clave();
-        auto parte = data::LeePartesDeApunte(lineas.db(),
-            QStringLiteral("FROM Tira WHERE ") + clave.condicion(), clave.valores(),
-            !v.ivaIncluido);
-        if (!parte.ok())
-            return Status::failureOf(parte);
-        if (*parte) {
+        std::optional<data::ParteDeLineas> propia;
+        if (!leida) {
+            const data::ClaveDocumento &clave = lineas.clave();
+            auto r = data::LeeParteDeLineas(lineas.db(),
+                QStringLiteral("FROM Tira WHERE ") + clave.condicion(), clave.valores());
+            if (!r.ok())
+                return Status::failureOf(r);
+            propia = std::move(*r);
+            leida = &*propia;
+        }
+        if (const std::optional<data::PartesDeApunte> &parte = leida->apunte(!v.ivaIncluido)) {
             for (size_t i = 0; i < destino.size(); ++i)
-                *destino[i] = (**parte)[i];
+                *destino[i] = (*parte)[i];
             return {};
         }
     }

@@ -6,6 +6,7 @@
 #include "charging/anulacion/ReversionFront.h"
 #include "data/cobro/AvisoCobro.h"
 #include "data/cobro/DesgloseCobro.h"
+#include "data/cobro/RepartoDivision.h"
 #include "data/tira/ClaveDocumento.h"
 #include "fiscal/ticketbai/ServicioTicketBAI.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
@@ -90,9 +91,11 @@ platform::Result<int> TipoFilaCero(const DesgloseCobro &panel, int departamento)
 // v.otros: with VAT for a department that posts so (v.ivaIncluido; the discount taken off each
 // at cents over v.factorIva), at cost for an invitation under lInviCoste when `costeInvitacion`
 // and `tipoFila0` is one, net otherwise. Positive. A divided table's part (but at cost) takes
-// the kinds the split kept on its lines (data::LeePartesDeApunte), with VAT or net alike.
+// the kinds the split kept on its lines (data::LeeParteDeLineas), with VAT or net alike: `leida`
+// when the caller read them already.
 platform::Status PartesDocumentoHotel(ValoresAnulacion &v, const DesgloseCobro &panel,
-    LineasDocumento &lineas, int tipoFila0, bool costeInvitacion);
+    LineasDocumento &lineas, int tipoFila0, bool costeInvitacion,
+    const data::ParteDeLineas *leida = nullptr);
 
 // The values the cancellation of `documento` (read again inside the caller's transaction) hands
 // the hotel: VAT figure, discount, tips, net total and food, drink and other totals (at cost for

@@ -612,16 +612,16 @@ ResultadoModificacion ModificaSinFiscal(
     const data::ClaveDocumento clave { dpto, nuevo->serie, nuevo->esAlbaran ? 0 : nuevo->numero,
         nuevo->esAlbaran ? nuevo->numero : 0 };
     // A divided table's part paid again keeps the base the split gave it, which its copied
-    // lines hold.
+    // lines hold: read once for its figures, its postings and its tax record.
     DesgloseCobro panel = p.panel;
-    auto parte = data::LeeParteGuardada(
+    auto parte = data::LeeParteDeLineas(
         db, QStringLiteral("FROM Tira WHERE ") + clave.condicion(), clave.valores());
     if (!parte.ok())
         return fallaDb(parte.error());
-    panel.parte = *parte;
+    panel.parte = parte->parte;
     if (const Status st = GrabaCobroTiquet(db, clave, panel); !st.ok())
         return fallaDb(st.error());
-    if (const AvisoCobro a = paso(fiscales.trasNuevo, clave); !a.mensaje.isEmpty())
+    if (const AvisoCobro a = paso(fiscales.trasNuevo, clave, panel.parte); !a.mensaje.isEmpty())
         return falla(EstadoAnulacion::Fallida, a);
 
     auto leido = LeeDocumentoReversion(db, clave, dpto);
@@ -654,7 +654,8 @@ ResultadoModificacion ModificaSinFiscal(
     ValoresAnulacion v;
     v.factorIva = *f;
     v.ivaIncluido = p.desdeEdicion && ivaIncluido;
-    if (const Status st = PartesDocumentoHotel(v, p.panel, lineas, tipoFila0, p.desdeEdicion);
+    if (const Status st
+        = PartesDocumentoHotel(v, p.panel, lineas, tipoFila0, p.desdeEdicion, &*parte);
         !st.ok())
         return fallaDb(st.error());
     totales.comida = v.comida;
@@ -698,7 +699,8 @@ ResultadoModificacion ModificaSinFiscal(
             QString());
         !st.ok())
         return fallaDb(st.error());
-    if (const AvisoCobro a = paso(fiscales.pendientes, res.anulacion, clave); !a.mensaje.isEmpty())
+    if (const AvisoCobro a = paso(fiscales.pendientes, res.anulacion, clave, panel.parte);
+        !a.mensaje.isEmpty())
         return falla(EstadoAnulacion::Fallida, a);
 
     // The cash machines last: a machine that does not pay undoes everything above. They are

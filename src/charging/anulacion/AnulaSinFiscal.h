@@ -55,16 +55,19 @@ struct ResultadoModificacion
 
 // What the fiscal links add to a modification, at its points; each is optional. Inside the
 // transaction: after the old document's cancellation and reversal, after the new document's
-// payments, and after the log row (the records left to send). A step that answers a notice
-// undoes the modification and that notice is shown. After the commit, before the prints: the
+// payments, and after the log row (the records left to send); the last two with what the split
+// kept on the new document's lines, none when it is no divided table's part. A step that answers a
+// notice undoes the modification and that notice is shown. After the commit, before the prints: the
 // sends, whose own notices are theirs to keep.
 struct PasosFiscalesModificacion
 {
     std::function<data::AvisoCobro(platform::Db &, const DocumentoAnulacion &cancelador)>
         trasAnulacion;
-    std::function<data::AvisoCobro(platform::Db &, const data::ClaveDocumento &nuevo)> trasNuevo;
-    std::function<data::AvisoCobro(
-        platform::Db &, const DocumentoAnulacion &cancelador, const data::ClaveDocumento &nuevo)>
+    std::function<data::AvisoCobro(platform::Db &, const data::ClaveDocumento &nuevo,
+        const std::optional<data::ParteCobro> &parte)>
+        trasNuevo;
+    std::function<data::AvisoCobro(platform::Db &, const DocumentoAnulacion &cancelador,
+        const data::ClaveDocumento &nuevo, const std::optional<data::ParteCobro> &parte)>
         pendientes;
     std::function<void(
         platform::Db &, const DocumentoAnulacion &cancelador, const data::ClaveDocumento &nuevo)>

@@ -94,7 +94,8 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
         return {};
     };
 
-    f.trasNuevo = [&p, &e, dpto](Db &db, const data::ClaveDocumento &n) -> AvisoCobro {
+    f.trasNuevo = [&p, &e, dpto](Db &db, const data::ClaveDocumento &n,
+                      const std::optional<data::ParteCobro> &parte) -> AvisoCobro {
         EscribeLogTicket(QStringLiteral("Empiezo TicketBai"));
         if (n.esAlbaran())
             return {};
@@ -106,6 +107,7 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
         doc.numero = n.nTiquet;
         doc.dto = p.panel.dto;
         doc.total = p.panel.total;
+        doc.parte = parte;
         doc.exigeFirma = true;
         auto firmado = fiscal::ticketbai::FirmaDocumentoEnTransaccion(db, doc, e.tbaiNuevo);
         if (!firmado.ok())
@@ -116,8 +118,9 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
 
     // Both Verifactu records wait in the transaction: a crash before their sends leaves them
     // queued, in their order.
-    f.pendientes = [&p, &e, dpto](Db &db, const DocumentoAnulacion &a,
-                       const data::ClaveDocumento &n) -> AvisoCobro {
+    f.pendientes
+        = [&p, &e, dpto](Db &db, const DocumentoAnulacion &a, const data::ClaveDocumento &n,
+              const std::optional<data::ParteCobro> &parte) -> AvisoCobro {
         if (terminal::Param.lActivadoConexionVeriFactu == 0)
             return {};
         auto iva = data::DevuelveIva(dpto, false);
@@ -143,10 +146,7 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
                 return AvisoAnulacion(common::TextoFallo(tipo.error()));
             if (fiscal::verifactu::EsElegibleVerifactu(n.nTiquet, *tipo)) {
                 // A part paid again: its lines keep what the split kept, however many times.
-                auto parte = fiscal::verifactu::ParteDelTicket(db, dpto, n.serie, n.nTiquet);
-                if (!parte.ok())
-                    return AvisoAnulacion(common::TextoFallo(parte.error()));
-                e.parte = *parte;
+                e.parte = parte;
                 auto r = fiscal::verifactu::GrabaRegistroPendienteVerifactu(db, dpto, n.serie,
                     n.nTiquet, p.panel.total, p.panel.tips, e.factorIva, e.parte);
                 if (!r.ok())

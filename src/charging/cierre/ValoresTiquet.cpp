@@ -81,6 +81,20 @@ bool esEntera(double fr)
     return fr == 1.0;
 }
 
+// The discount kind kept on the table overrides the dialog's: before anything is worked out
+// under its percentages, the lines' charged amounts first.
+void tipoDeLaMesa(data::DesgloseCobro &d, const data::LineaStaged &primera)
+{
+    if (primera.codDescuento == 0)
+        return;
+    d.TipoDtoPersonal = primera.codDescuento;
+    d.TipoCodSegmento = primera.segmentoDto;
+    if (!primera.dtoComida.isZero())
+        d.pctComida = primera.dtoComida;
+    if (!primera.dtoBebida.isZero())
+        d.pctBebida = primera.dtoBebida;
+}
+
 // ---- Ticket-level values ----
 
 std::optional<data::RespuestaGancho> valoresTiquet(
@@ -104,16 +118,6 @@ std::optional<data::RespuestaGancho> valoresTiquet(
     c.comensalesCargo = primera.comensales;
     c.importeTips = d.tips;
     c.camareroTicket = primera.camarero;
-
-    // The discount kind kept on the table overrides the dialog's.
-    if (primera.codDescuento != 0) {
-        d.TipoDtoPersonal = primera.codDescuento;
-        d.TipoCodSegmento = primera.segmentoDto;
-        if (!primera.dtoComida.isZero())
-            d.pctComida = primera.dtoComida;
-        if (!primera.dtoBebida.isZero())
-            d.pctBebida = primera.dtoBebida;
-    }
 
     LineasLeidas fuente(lineas);
     using charging::Parte;
@@ -229,14 +233,11 @@ std::optional<data::RespuestaGancho> descuentosLinea(
     QString ids;
     QVariantList valores { d.TipoCodSegmento, d.TipoDtoPersonal };
     QVariantList claves;
-    auto cobradas = lineasCobradas(c, lineas);
-    if (!cobradas.ok())
-        return data::falloGancho(cobradas);
-    const std::vector<Importe> descontadas = cobradas->value_or(std::vector<Importe>());
-    for (size_t i = 0; i < lineas.size(); ++i) {
-        const data::LineaStaged &l = lineas[i];
-        auto v = descontadas.empty() ? valorDescuento(l.cobro, d, c.factorIva)
-                                     : platform::Result<Importe>(descontadas[i]);
+    // What LineasCobradas put on the lines, which the fiscal steps declared.
+    const bool cobradas = lineas.front().cobro.cobrado.has_value();
+    for (const data::LineaStaged &l : lineas) {
+        auto v = l.cobro.cobrado ? platform::Result<Importe>(*l.cobro.cobrado)
+                                 : valorDescuento(l.cobro, d, c.factorIva);
         if (!v.ok())
             return data::falloGancho(v);
         casos += QStringLiteral(" WHEN ? THEN CAST(? AS NUMERIC(19,4))");
@@ -247,7 +248,7 @@ std::optional<data::RespuestaGancho> descuentosLinea(
     valores << claves;
     // The mark tells the charged amounts from a discount kind's own value a line, which the
     // lines charged before it hold.
-    valores.insert(2, descontadas.empty() ? QVariant(QMetaType::fromType<int>()) : QVariant(1));
+    valores.insert(2, cobradas ? QVariant(1) : QVariant(QMetaType::fromType<int>()));
     auto r = c.db.exec(QStringLiteral("UPDATE TiraTemp SET SegmentoDto = ?, fk_CodDescuento = ?, "
                                       "DtoLineaCobrado = ?, DtoLinea = CASE ID%1 END WHERE ID IN "
                                       "(%2)")
@@ -508,8 +509,9 @@ platform::Result<Importe> CosteMesaAbierta(Db &db, int dpto, const QString &mesa
 
 data::RespuestaGancho LineasCobradas(data::CierreEnCurso &c)
 {
-    if (!c.lineas)
+    if (!c.lineas || c.lineas->empty())
         return data::RespuestaGancho::sigue();
+    tipoDeLaMesa(c.desglose, c.lineas->front());
     auto cobradas = lineasCobradas(c, *c.lineas);
     if (!cobradas.ok())
         return data::falloGancho(cobradas);
@@ -521,12 +523,16 @@ data::RespuestaGancho LineasCobradas(data::CierreEnCurso &c)
 
 data::RespuestaGancho ValoresTiquet(data::CierreEnCurso &c)
 {
-    // The close read them after the staging; a caller of its own has them read here.
+    // The close read them after the staging and put on them what each is charged; a caller of
+    // its own has both done here.
     if (!c.lineas) {
         auto leidas = LeeLineasStaged(c.db, c.ctx.departamento, c.ctx.mesa);
         if (!leidas.ok())
             return data::falloGancho(leidas);
         c.lineas = std::move(*leidas);
+        if (const data::RespuestaGancho r = LineasCobradas(c);
+            r.tipo != data::RespuestaGancho::Sigue)
+            return r;
     }
     const std::vector<data::LineaStaged> *lineas = &*c.lineas;
     if (lineas->empty())

@@ -24,7 +24,9 @@ platform::Result<platform::Importe> CosteMesaAbierta(
 // owner records it if the close then rolls back.
 // What each staged line of `c` is charged, on the lines (LineaCobro::cobrado), where the ticket
 // takes a percentage or a club amount off them: what ValoresTiquet stores (DtoLinea, marked
-// DtoLineaCobrado), put there before the fiscal steps so that they declare it too.
+// DtoLineaCobrado), put there before the fiscal steps so that they declare it too. The discount
+// kind kept on the table's first line overrides the dialog's here (c.desglose), so that the
+// lines, the fiscal steps and the postings take its percentages alike.
 data::RespuestaGancho LineasCobradas(data::CierreEnCurso &c);
 data::RespuestaGancho ValoresTiquet(data::CierreEnCurso &c);
 

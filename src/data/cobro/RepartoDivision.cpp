@@ -101,10 +101,14 @@ const QStringList kColumnasParte { QStringLiteral("BaseParte"), QStringLiteral("
     QStringLiteral("ComidaNetoParte"), QStringLiteral("BebidaNetoParte"),
     QStringLiteral("OtrosNetoParte") };
 
-platform::Result<std::optional<PartesDeApunte>> LeePartesDeApunte(
-    platform::Db &db, const QString &desde, const QVariantList &valores, bool neto)
+const QStringList kColumnasDivision
+    = QStringList { QStringLiteral("IdDivision"), QStringLiteral("IdDivisionParte") }
+    + kColumnasParte;
+
+platform::Result<ParteDeLineas> LeeParteDeLineas(
+    platform::Db &db, const QString &desde, const QVariantList &valores)
 {
-    using R = platform::Result<std::optional<PartesDeApunte>>;
+    using R = platform::Result<ParteDeLineas>;
     auto filas = db.query(QStringLiteral("SELECT BaseParte, ComidaParte, BebidaParte, OtrosParte, "
                                          "ComidaNetoParte, BebidaNetoParte, OtrosNetoParte, "
                                          "Unidades, Importe ")
@@ -112,30 +116,41 @@ platform::Result<std::optional<PartesDeApunte>> LeePartesDeApunte(
         valores);
     if (!filas.ok())
         return R::failureOf(filas);
-    PartesDeApunteLineas lineas;
+    ParteDeLineas leida;
+    PartesDeApunteLineas conIva, netas;
     for (const QSqlRecord &f : *filas) {
         std::optional<ParteCobro> parte;
         if (const platform::Status st
             = SumaParteGuardada(parte, f.value(0), f.value(1), f.value(2), f.value(3));
             !st.ok())
             return R::failureOf(st);
+        // The document's part as the sums of LeeParteGuardada give it.
+        if (const platform::Status st
+            = SumaParteGuardada(leida.parte, f.value(0), f.value(1), f.value(2), f.value(3));
+            !st.ok())
+            return R::failureOf(st);
         if (parte && !f.value(4).isNull()) {
-            PartesDeApunte netas {};
+            PartesDeApunte n {};
             for (int k = 0; k < 3; ++k) {
                 auto v = Importe::fromVariant(f.value(4 + k), Importe());
                 if (!v.ok())
                     return R::failureOf(v);
-                netas[size_t(k)] = *v;
+                n[size_t(k)] = *v;
             }
-            parte->netas = netas;
+            parte->netas = n;
         }
         auto importe = Importe::fromVariant(f.value(8), Importe());
         if (!importe.ok())
             return R::failureOf(importe);
-        lineas.suma(parte ? std::optional(PartesDeApunteParte(*parte, neto)) : std::nullopt,
-            !importe->multiplica(f.value(7).toDouble()).isZero());
+        const bool conImporte = !importe->multiplica(f.value(7).toDouble()).isZero();
+        conIva.suma(
+            parte ? std::optional(PartesDeApunteParte(*parte, false)) : std::nullopt, conImporte);
+        netas.suma(
+            parte ? std::optional(PartesDeApunteParte(*parte, true)) : std::nullopt, conImporte);
     }
-    return lineas.partes();
+    leida.conIva = conIva.partes();
+    leida.netas = netas.partes();
+    return leida;
 }
 
 platform::Result<std::optional<ParteCobro>> LeeParteGuardada(

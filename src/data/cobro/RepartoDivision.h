@@ -82,13 +82,23 @@ private:
     bool m_otras = false;
 };
 
-// The same over the closed lines `desde` picks (as LeeParteGuardada's), net of VAT (`neto`)
-// where the split kept them.
-platform::Result<std::optional<PartesDeApunte>> LeePartesDeApunte(
-    platform::Db &db, const QString &desde, const QVariantList &valores, bool neto);
+// What the split kept on the closed lines `desde` picks (as LeeParteGuardada's), read line by
+// line once: the part the document's figures take (LeeParteGuardada's sums) and the kinds its
+// postings share (PartesDeApunteLineas' sums), with VAT and net of VAT where the split kept them.
+struct ParteDeLineas
+{
+    std::optional<ParteCobro> parte;
+    std::optional<PartesDeApunte> conIva, netas;
+    const std::optional<PartesDeApunte> &apunte(bool neto) const { return neto ? netas : conIva; }
+};
+platform::Result<ParteDeLineas> LeeParteDeLineas(
+    platform::Db &db, const QString &desde, const QVariantList &valores);
 
 // The columns of what the split kept on a part's line, which go with it wherever it is copied.
 extern const QStringList kColumnasParte;
+// The split a line belongs to (IdDivision, IdDivisionParte) and kColumnasParte: every list that
+// copies or moves lines carries them.
+extern const QStringList kColumnasDivision;
 
 // What the split kept on the lines `desde` picks (a literal "FROM <table> WHERE ..." of the
 // caller, over bound `valores`), summed; none when no line kept anything.

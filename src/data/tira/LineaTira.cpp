@@ -1,5 +1,6 @@
 #include "data/tira/LineaTira.h"
 
+#include "data/cobro/RepartoDivision.h"
 #include "data/tira/Operaciones.h"
 #include "platform/db/Db.h"
 #include "terminal/ConfigFile.h"
@@ -506,11 +507,7 @@ const QStringList &columnasCopia(ListaCopia lista)
         QStringLiteral("CargoAFront"),
     };
     // The split a line belongs to goes with it whatever list copies it.
-    static const QStringList division { QStringLiteral("IdDivision"),
-        QStringLiteral("IdDivisionParte"), QStringLiteral("BaseParte"),
-        QStringLiteral("ComidaParte"), QStringLiteral("BebidaParte"), QStringLiteral("OtrosParte"),
-        QStringLiteral("DescuentoParte"), QStringLiteral("ComidaNetoParte"),
-        QStringLiteral("BebidaNetoParte"), QStringLiteral("OtrosNetoParte") };
+    static const QStringList &division = kColumnasDivision;
     // The postings' mark goes with every list that charges: a ticket the charge posted is not
     // posted again by the Z.
     static const QStringList terminal
@@ -902,6 +899,19 @@ platform::Result<std::optional<platform::Importe>> ImporteCobradoLinea(platform:
     if (!importeCobrado.ok())
         return R::failureOf(importeCobrado);
     return std::optional(CuotaDescuentoLinea(*importeCobrado, unidades, importe));
+}
+
+QString ColumnasCobradoLinea(const QString &alias)
+{
+    return QStringLiteral("%1.Fk_CodDescuento, %1.DtoLinea, %1.DtoLineaCobrado").arg(alias);
+}
+
+platform::Result<std::optional<platform::Importe>> ImporteCobradoLinea(platform::Importe dto,
+    platform::Importe dtoClub, const platform::RowView &r, int columna, double unidades,
+    platform::Importe importe)
+{
+    return ImporteCobradoLinea(dto, dtoClub, r.value(columna), r.value(columna + 1),
+        r.value(columna + 2), unidades, importe);
 }
 
 } // namespace kuz::data

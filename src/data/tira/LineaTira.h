@@ -104,6 +104,14 @@ QString CuotaDescuentoLineaSql(const QString &alias);
 platform::Result<std::optional<platform::Importe>> ImporteCobradoLinea(platform::Importe dto,
     platform::Importe dtoClub, const QVariant &codDescuento, const QVariant &dtoLinea,
     const QVariant &cobrado, double unidades, platform::Importe importe);
+// The three columns ImporteCobradoLinea reads beside the line's discounts (the discount kind,
+// DtoLinea and the mark), in that order, for a SELECT over the line table aliased `alias`.
+QString ColumnasCobradoLinea(const QString &alias);
+constexpr int kColumnasCobradoLinea = 3;
+// The same over row `r`, ColumnasCobradoLinea's columns from `columna` on.
+platform::Result<std::optional<platform::Importe>> ImporteCobradoLinea(platform::Importe dto,
+    platform::Importe dtoClub, const platform::RowView &r, int columna, double unidades,
+    platform::Importe importe);
 
 // The terminal identifier a line is written with: the IDKuz key read again from Orbanza.INI
 // (it also refreshes cIDKuz), trimmed, "0" when empty.

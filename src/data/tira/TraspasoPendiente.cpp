@@ -1,5 +1,6 @@
 #include "data/tira/TraspasoPendiente.h"
 
+#include "data/cobro/RepartoDivision.h"
 #include "data/tira/LineaTira.h"
 
 #include <QHash>
@@ -38,10 +39,8 @@ const QStringList &columnasCopia()
         "nCopiaPreticket", "Fk_IdCliente", "Imp0Iva", "Imp1Iva", "Imp2Iva", "Imp3Iva", "Imp4Iva",
         "NoImprimir", "TipoIva", "TieneSociedad", "DtoLinea", "DtoLineaCobrado", "SegmentoDto",
         "Fk_CodDescuento", "Comensales2", "NoAplicaDto", "HoraCierreTicket", "Iva", "CamAbreMesa",
-        "CamHoraAbreMesa", "EsMensaje", "ID_Origen", "DtoComida", "DtoBebida", "IdDivision",
-        "IdDivisionParte", "BaseParte", "ComidaParte", "BebidaParte", "OtrosParte",
-        "DescuentoParte", "ComidaNetoParte", "BebidaNetoParte", "OtrosNetoParte", "FechaServicio",
-        "HoraServicio" };
+        "CamHoraAbreMesa", "EsMensaje", "ID_Origen", "DtoComida", "DtoBebida" }
+        + kColumnasDivision + QStringList { "FechaServicio", "HoraServicio" };
     return columnas;
 }
 

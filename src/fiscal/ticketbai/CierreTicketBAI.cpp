@@ -51,20 +51,20 @@ const QString kLineasStaging = QStringLiteral(
     "t.Mesa = ? ORDER BY t.Secuencia");
 const QString kLineasTira = QStringLiteral(
     "SELECT t.Unidades, t.Importe, t.NoAplicaDto, COALESCE(NULLIF(t.\"Desc\", ''), "
-    "p.Descripcion), t.Dto, t.DtoClub, t.Fk_CodDescuento, t.DtoLinea, t.DtoLineaCobrado FROM "
-    "Tira t LEFT JOIN "
-    "Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE "
-    "t.Departamento = ? AND COALESCE(t.SerieTicket, '') = ? AND t.N_Tiquet = ? ORDER BY "
-    "t.Secuencia");
+    "p.Descripcion), t.Dto, t.DtoClub, %1 FROM Tira t LEFT JOIN Productos p ON p.IdCategoria = "
+    "t.Categoria AND p.IdProducto = t.Codigo WHERE t.Departamento = ? AND "
+    "COALESCE(t.SerieTicket, '') = ? AND t.N_Tiquet = ? ORDER BY t.Secuencia")
+                                .arg(data::ColumnasCobradoLinea(QStringLiteral("t")));
 // A ticket moved out by the Z closing, with each line's own discount; a credit note of the same
 // number (the credit series, the last bound value) is not it.
 const QString kLineasTiraZ = QStringLiteral(
     "SELECT t.Unidades, t.Importe, t.NoAplicaDto, COALESCE(NULLIF(t.\"Desc\", ''), "
-    "p.Descripcion), t.Dto, t.DtoClub, t.Fk_CodDescuento, t.DtoLinea, t.DtoLineaCobrado FROM "
-    "TiraZ t LEFT JOIN "
-    "Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE "
-    "t.Departamento = ? AND t.N_Tiquet = ? AND COALESCE(t.SerieTicket, '') <> ? ORDER BY "
-    "t.Secuencia");
+    "p.Descripcion), t.Dto, t.DtoClub, %1 FROM TiraZ t LEFT JOIN Productos p ON p.IdCategoria = "
+    "t.Categoria AND p.IdProducto = t.Codigo WHERE t.Departamento = ? AND t.N_Tiquet = ? AND "
+    "COALESCE(t.SerieTicket, '') <> ? ORDER BY t.Secuencia")
+                                 .arg(data::ColumnasCobradoLinea(QStringLiteral("t")));
+// Where the charged amount's columns start, in the three selections.
+constexpr int kCobrado = 6;
 
 Result<std::vector<LineaTBAI>> leeLineas(
     Db &db, const QString &sql, const QVariantList &valores, bool conDto = false)
@@ -91,8 +91,7 @@ Result<std::vector<LineaTBAI>> leeLineas(
         if (conDto)
             l.dto = *dto;
         // What the charge stored as charged, where it did.
-        auto cobrado = data::ImporteCobradoLinea(
-            *dto, *club, f.value(6), f.value(7), f.value(8), l.unidades, l.precio);
+        auto cobrado = data::ImporteCobradoLinea(*dto, *club, f, kCobrado, l.unidades, l.precio);
         if (!cobrado.ok()) {
             fallo = cobrado.error();
             return false;
@@ -545,13 +544,17 @@ Result<bool> FirmaDocumentoEnTransaccion(
     p.lineas = std::move(*lineas);
     // A divided table's part declared its share of the table's base: what undoes it declares the
     // same.
-    auto parte = data::LeeParteGuardada(db,
-        QStringLiteral("FROM Tira WHERE Departamento = ? AND COALESCE(SerieTicket, '') = ? AND "
-                       "N_Tiquet = ?"),
-        { doc.departamento, doc.serieTicket, doc.nTiquet });
-    if (!parte.ok())
-        return R::failureOf(parte);
-    p.parte = *parte;
+    if (doc.parte) {
+        p.parte = *doc.parte;
+    } else {
+        auto parte = data::LeeParteGuardada(db,
+            QStringLiteral("FROM Tira WHERE Departamento = ? AND COALESCE(SerieTicket, '') = ? AND "
+                           "N_Tiquet = ?"),
+            { doc.departamento, doc.serieTicket, doc.nTiquet });
+        if (!parte.ok())
+            return R::failureOf(parte);
+        p.parte = *parte;
+    }
 
     const QString serieSello = doc.numeroSello > 0 ? doc.serieSello : doc.serieTicket;
     const int numeroSello = doc.numeroSello > 0 ? doc.numeroSello : doc.nTiquet;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/cierre/CierreMesa.h"
+#include "data/cobro/RepartoDivision.h"
 #include "fiscal/ticketbai/AlmacenTicketBAI.h"
 #include "fiscal/ticketbai/ServicioTicketBAI.h"
 
@@ -70,6 +71,9 @@ struct DocumentoCerradoTBAI
     // Not signed: a failure that writes nothing, rather than an unsigned document in the queue.
     bool exigeFirma = false;
     bool copiaSiempre = false; // the unsigned copy kept whatever GRABA_XML says
+    // What the split kept on the ticket's lines (none when no split made them), when the caller
+    // read it already; read from the lines otherwise.
+    std::optional<std::optional<data::ParteCobro>> parte;
 };
 // False when TicketBAI is off or the ticket is not reported; `paso` says what happened.
 // A re-sign (CasoTBAI::Refirma, `numero` and `serieFactura` naming the detail row) reads the

@@ -356,16 +356,22 @@ Result<std::optional<data::ParteCobro>> ParteDelTicket(
 }
 
 Result<QString> GrabaRegistroPendienteVerifactu(Db &db, int departamento, const QString &serie,
+    int numero, Importe total, Importe tips, double factorIva)
+{
+    // A divided table's part declares the base it kept, as the queue's catch-up does.
+    auto guardada = ParteDelTicket(db, departamento, serie, numero);
+    if (!guardada.ok())
+        return Result<QString>::failureOf(guardada);
+    return GrabaRegistroPendienteVerifactu(
+        db, departamento, serie, numero, total, tips, factorIva, *guardada);
+}
+
+Result<QString> GrabaRegistroPendienteVerifactu(Db &db, int departamento, const QString &serie,
     int numero, Importe total, Importe tips, double factorIva,
     const std::optional<data::ParteCobro> &parte)
 {
-    // A divided table's part declares the base it kept, as the queue's catch-up does.
-    auto guardada = parte ? Result<std::optional<data::ParteCobro>>(parte)
-                          : ParteDelTicket(db, departamento, serie, numero);
-    if (!guardada.ok())
-        return Result<QString>::failureOf(guardada);
     DatosEnvioVerifactu d = datosEnvio(departamento, serie, numero);
-    d.cifras = CalculaCifras(total, tips, factorIva, *guardada);
+    d.cifras = CalculaCifras(total, tips, factorIva, parte);
     return aLaCola(db, d);
 }
 

@@ -91,10 +91,15 @@ platform::Result<std::optional<data::ParteCobro>> ParteDelTicket(
 // The record of a ticket's registration, "Pending" with its figures and no validation address,
 // written in the caller's open transaction so that a crash before the send leaves it queued.
 // Gives the record's Factura (series and number). Asks nothing of the middleware. A divided
-// table's part declares the base its lines kept, or `parte` when given.
+// table's part declares the base its lines kept.
 platform::Result<QString> GrabaRegistroPendienteVerifactu(platform::Db &db, int departamento,
     const QString &serie, int numero, platform::Importe total, platform::Importe tips,
-    double factorIva, const std::optional<data::ParteCobro> &parte = std::nullopt);
+    double factorIva);
+// The same with what the split kept on the ticket's lines as the caller read it (`parte`, none
+// for a ticket no split made).
+platform::Result<QString> GrabaRegistroPendienteVerifactu(platform::Db &db, int departamento,
+    const QString &serie, int numero, platform::Importe total, platform::Importe tips,
+    double factorIva, const std::optional<data::ParteCobro> &parte);
 
 // The record of a cancellation, "Pending", written in the caller's open transaction, so that a
 // crash before the send leaves it queued: the credit note (serieAbono, numeroAbono) cancels the

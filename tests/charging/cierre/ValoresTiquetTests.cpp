@@ -258,6 +258,89 @@ TEST_P(ValoresTiquetTest, LineDiscountsAreWrittenOnTheClosedLines)
 
 // ---- Ticket-level values ----
 
+// Where a ticket takes a percentage or a club amount off its lines, what each closed line stores
+// as charged is what the fiscal steps declared for it before, and the lines of each kind add up to
+// what the postings take for it: one reckoning, whether the percentages come from the dialog or
+// from the discount kind kept on the table.
+TEST_P(ValoresTiquetTest, TheClosedLinesHoldWhatTheFiscalStepsDeclaredAndThePostingsTook)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *dto, *club, *pctComida, *pctBebida; // the dialog's
+        int codDescuento; // kept on the table's lines, with its percentages
+        const char *dtoComida, *dtoBebida;
+        const char *comida, *bebida; // what the lines are charged, kind by kind
+    };
+    const Caso casos[] = {
+        { "a percentage", "10", "0", "0", "0", 0, "0", "0", "9,90", "1,89" },
+        { "a club amount off the food", "0", "3", "0", "0", 0, "0", "0", "7,70", "2,10" },
+        // The member share of the food, 20 % of its 10,00 net, then the drink.
+        { "a club amount less the dialog's member percentages", "0", "3", "20", "50", 0, "0", "0",
+            "8,80", "1" },
+        { "a club amount under the kind kept on the table", "0", "3", "0", "0", 5, "20", "50",
+            "8,80", "1" },
+    };
+    sql(QStringLiteral("UPDATE Departamentos SET EnviaFrontIvaInc = 1;"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        limpia();
+        const QString mesa = QStringLiteral("B-12");
+        linea(1, mesa,
+            { .codigo = 2,
+                .importe = "11",
+                .codDescuento = c.codDescuento,
+                .dtoComida = c.dtoComida,
+                .dtoBebida = c.dtoBebida });
+        linea(1, mesa,
+            { .codigo = 1,
+                .importe = "0,70",
+                .unidades = 3,
+                .codDescuento = c.codDescuento,
+                .dtoComida = c.dtoComida,
+                .dtoBebida = c.dtoBebida });
+        EntradaCierre e = entrada(1, mesa, [&](charging::DesgloseCobro &d) {
+            d.primeraPasada = false;
+            d.dto = eur(c.dto);
+            d.dtoClub = eur(c.club);
+            d.pctComida = eur(c.pctComida);
+            d.pctBebida = eur(c.pctBebida);
+        });
+        std::vector<std::optional<Importe>> declaradas;
+        e.ganchos.verifactu = [&](CierreEnCurso &cc) {
+            for (const LineaStaged &l : *cc.lineas)
+                declaradas.push_back(l.cobro.cobrado);
+            return RespuestaGancho::sigue();
+        };
+        std::optional<CierreEnCurso> visto;
+        e.ganchos.valoresTiquet = [&](CierreEnCurso &cc) {
+            const RespuestaGancho r = ValoresTiquet(cc);
+            visto.emplace(cc);
+            return r;
+        };
+        const ResultadoCierre r = CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        ASSERT_TRUE(visto);
+        auto filas = db().query(QStringLiteral("SELECT DtoLinea, DtoLineaCobrado FROM Tira WHERE "
+                                               "Mesa = ? ORDER BY Secuencia"),
+            { mesa });
+        ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
+        ASSERT_EQ(filas->size(), 2u);
+        ASSERT_EQ(declaradas.size(), 2u);
+        std::vector<Importe> guardadas;
+        for (const QSqlRecord &f : *filas) {
+            guardadas.push_back(Importe::fromVariant(f.value(0)).valueOr(Importe::max()));
+            EXPECT_EQ(f.value(1).toInt(), 1);
+        }
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(std::optional(guardadas[i]), declaradas[i]) << i;
+        EXPECT_EQ(guardadas[0], eur(c.comida));
+        EXPECT_EQ(guardadas[1], eur(c.bebida));
+        EXPECT_EQ(visto->importeComida, eur(c.comida));
+        EXPECT_EQ(visto->importeBebida, eur(c.bebida));
+    }
+}
+
 TEST_P(ValoresTiquetTest, TicketValuesComeFromTheFirstStagedLineAndTheOfferWaitsForTheCommit)
 {
     sql(QStringLiteral("UPDATE Departamentos SET ActivarOfertas = 1, HoraInicioOferta = '13:00', "

@@ -849,6 +849,22 @@ TEST_P(LineaTiraTest, AMarkedLineReadsAsChargedAndAnUnmarkedOneAsBefore)
             QVariant(eur("8.80").toVariant()), c.marca, 1, eur("11"));
         ASSERT_TRUE(leida.ok());
         EXPECT_EQ(*leida, esperada);
+        // The stored row through the readers' column list, after columns of their own.
+        for (const char *tabla : { "Tira", "TiraZ" }) {
+            std::optional<Importe> enFila = Importe::max();
+            const auto st = db().visit(QStringLiteral("SELECT t.Unidades, t.Importe, ")
+                    + ColumnasCobradoLinea(QStringLiteral("t"))
+                    + QStringLiteral(" FROM %1 t WHERE t.Codigo = ?").arg(QLatin1String(tabla)),
+                { codigo }, [&](const platform::RowView &r) {
+                    auto v = ImporteCobradoLinea(eur(c.dto), eur(c.club), r, 2, r.toDouble(0),
+                        r.importe(1, Importe()).valueOr(Importe()));
+                    EXPECT_TRUE(v.ok());
+                    enFila = v.ok() ? *v : std::optional(Importe::max());
+                    return true;
+                });
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+            EXPECT_EQ(enFila, esperada) << tabla;
+        }
         for (const char *vista : { "Base_Esta", "Base_Esta_Dia" }) {
             auto v = db().scalar(QStringLiteral("SELECT MiCobrado FROM %1 WHERE Codigo = ?")
                                      .arg(QLatin1String(vista)),
