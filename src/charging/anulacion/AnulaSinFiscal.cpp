@@ -16,6 +16,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
+#include "data/tira/CargoAFront.h"
 #include "data/tira/Numeracion.h"
 #include "data/tira/Operaciones.h"
 #include "fiscal/ticketbai/AnulacionTicketBAI.h"
@@ -376,8 +377,8 @@ struct ApuntesNuevo
                     [&] { return hotel::CargaInvitacionFront(db, c); });
                 !st.ok())
                 return st;
-            if (const Status st = MarcaCargadoAFront(db, clave); !st.ok())
-                return st;
+            if (auto st = data::MarcaCargoAFront(db, { clave }, data::MarcaCargo::Pon); !st.ok())
+                return Status::failureOf(st);
             if (const Status st = data::RegistraApunteCobro(db, clave, f.fila, &c, true); !st.ok())
                 return st;
             // Its stock records as the charge's invitation writes them, under its entry.
@@ -427,8 +428,8 @@ struct ApuntesNuevo
             if (edicion && c.ivaIncluido && !albaran)
                 EscribeLogTicket(QStringLiteral("Cargo postivo a PMS OK"));
             // Posted here, by the edit or the hidden key: the Z does not post it again.
-            if (const Status st = MarcaCargadoAFront(db, clave); !st.ok())
-                return st;
+            if (auto st = data::MarcaCargoAFront(db, { clave }, data::MarcaCargo::Pon); !st.ok())
+                return Status::failureOf(st);
             if (!albaran && a.compruebaCargos) {
                 auto hay = hotel::CompruebaCargoDBF(db, f.habitacion,
                     QString::number(primera.departamento), QString::number(clave.numero()));
