@@ -3,6 +3,7 @@
 #include "data/hotel/ApuntesCobro.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
+#include "data/tira/CargoAFront.h"
 #include "data/tira/Operaciones.h"
 #include "hotel/ApuntesEnVuelo.h"
 #include "hotel/EnlaceHotel.h"
@@ -10,7 +11,6 @@
 #include <QDebug>
 #include <QSqlRecord>
 
-#include <algorithm>
 #include <map>
 #include <set>
 
@@ -19,61 +19,6 @@ using kuz::platform::Result;
 using kuz::platform::Status;
 
 namespace kuz::closing {
-
-Status MarcaCargoAFront(Db &db, int departamento, int tiquet)
-{
-    // Inside a transaction it goes to the server with the savepoint's release or the commit.
-    const Status st = db.deferExec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE "
-                                                  "Departamento = ? AND N_Tiquet = ? AND "
-                                                  "CargoAFront = 0"),
-        { departamento, tiquet });
-    if (!st.ok())
-        return data::falloLimpio<Status>(st);
-    return {};
-}
-
-namespace {
-
-// The posted mark of the department's tickets: set where it is not yet, or taken off.
-Status ponCargosAFront(Db &db, int departamento, const std::vector<qint64> &tiquets, bool marca)
-{
-    if (tiquets.empty())
-        return {};
-    const Status st
-        = db.deferExec((marca ? QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE "
-                                               "CargoAFront = 0 AND ")
-                              : QStringLiteral("UPDATE Tira SET CargoAFront = 0 WHERE "))
-                + QStringLiteral("Departamento = ? AND N_Tiquet IN (") + db.keysSelect() + u')',
-            { departamento, db.keysValue(tiquets) });
-    if (!st.ok())
-        return data::falloLimpio<Status>(st);
-    return {};
-}
-
-} // namespace
-
-Status MarcaCargosAFront(Db &db, int departamento, const std::vector<qint64> &tiquets)
-{
-    return ponCargosAFront(db, departamento, tiquets, true);
-}
-
-Result<std::set<int>> ReclamaCargosAFront(
-    Db &db, int departamento, const std::vector<qint64> &tiquets)
-{
-    using R = Result<std::set<int>>;
-    std::set<int> reclamados;
-    if (tiquets.empty())
-        return reclamados;
-    auto r = db.query(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE Departamento = ? AND "
-                                     "CargoAFront = 0 AND N_Tiquet IN (")
-            + db.keysSelect() + QStringLiteral(") RETURNING N_Tiquet"),
-        { departamento, db.keysValue(tiquets) });
-    if (!r.ok())
-        return data::falloLimpio<R>(r);
-    for (const QSqlRecord &f : *r)
-        reclamados.insert(f.value(0).toInt());
-    return reclamados;
-}
 
 namespace {
 
@@ -96,9 +41,21 @@ hotel::CargoFront cargoDe(const CargoFrontCierre &c, const QString &cuenta)
     return f;
 }
 
+data::ClaveDocumento claveDe(const CargoFrontCierre &c)
+{
+    return data::ClaveDocumentoCobro(c.departamento, c.serie, c.tiquet, c.albaran);
+}
+
+// The table the Z's posting notes and its postings' log rows name: a ticket's number as
+// earlier versions wrote it, then its series where it has one, so that a credit note or a
+// modified ticket sharing the number is a table of its own.
 QString mesaDe(const CargoFrontCierre &c)
 {
-    return QStringLiteral("Z%1").arg(c.tiquet);
+    const data::ClaveDocumento clave = claveDe(c);
+    if (clave.esAlbaran())
+        return QStringLiteral("ZA%1").arg(clave.albaran);
+    return clave.serie.isEmpty() ? QStringLiteral("Z%1").arg(clave.nTiquet)
+                                 : QStringLiteral("Z%1/%2").arg(clave.nTiquet).arg(clave.serie);
 }
 
 } // namespace
@@ -156,19 +113,16 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         return R::failure(tx.error());
     // Each ticket is claimed before it is posted: a ticket another Z of the department claimed
     // (its lines no longer CargoAFront = 0) is that Z's to post, and is left alone here.
-    std::map<int, std::set<int>> reclamados;
+    std::set<data::ClaveDocumento> reclamados;
     {
-        std::map<int, std::vector<qint64>> pedidos;
+        std::vector<data::ClaveDocumento> pedidos;
+        pedidos.reserve(cargos.size());
         for (const CargoFrontCierre &c : cargos)
-            pedidos[c.departamento].push_back(c.tiquet);
-        for (auto &[departamento, tiquets] : pedidos) {
-            std::sort(tiquets.begin(), tiquets.end());
-            tiquets.erase(std::unique(tiquets.begin(), tiquets.end()), tiquets.end());
-            auto r = ReclamaCargosAFront(db, departamento, tiquets);
-            if (!r.ok())
-                return R::failureOf(r);
-            reclamados[departamento] = std::move(*r);
-        }
+            pedidos.push_back(claveDe(c));
+        auto r = data::MarcaCargoAFront(db, pedidos, data::MarcaCargo::Pon);
+        if (!r.ok())
+            return data::falloLimpio<R>(r);
+        reclamados.insert(r->begin(), r->end());
     }
     // The department's accounts, and whether its posting log holds deliveries a Z may claim,
     // are read once for the run.
@@ -196,17 +150,18 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
     // The claimed tickets that did not go whole, given back together before the commit.
     // The notes of the postings that left, settled by the commit.
     QStringList notas;
-    std::map<int, std::vector<qint64>> devueltos;
+    std::vector<data::ClaveDocumento> devueltos;
     // A posting the link queues in this transaction, or that sends nothing, is not noted: its
     // roll-back takes it back.
     const bool enCola = hotel::CargaFrontEnCola();
     size_t i = 0;
     while (i < cargos.size()) {
-        size_t fin = i;
-        while (fin < cargos.size() && cargos[fin].departamento == cargos[i].departamento
-            && cargos[fin].tiquet == cargos[i].tiquet)
+        // A document's slots come together; another series' of its number is another document.
+        const data::ClaveDocumento clave = claveDe(cargos[i]);
+        size_t fin = i + 1;
+        while (fin < cargos.size() && claveDe(cargos[fin]) == clave)
             ++fin;
-        if (!reclamados[cargos[i].departamento].count(cargos[i].tiquet)) {
+        if (!reclamados.count(clave)) {
             i = fin;
             continue;
         }
@@ -283,9 +238,8 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             // the Z posted, a slot that reached the hotel in an earlier try included.
             for (size_t k = i; k < fin; ++k) {
                 const CargoFrontCierre &c = cargos[k];
-                if (const Status st = data::RegistraApunteTardio(db,
-                        data::ClaveDocumentoCobro(c.departamento, c.serie, c.tiquet, c.albaran),
-                        c.slot, cargoDe(c, cuentas[k - i]));
+                if (const Status st
+                    = data::RegistraApunteTardio(db, clave, c.slot, cargoDe(c, cuentas[k - i]));
                     !st.ok())
                     return R::failureOf(data::falloLimpio<Status>(st));
             }
@@ -309,13 +263,13 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
                 conEntregados[c->departamento] = true;
             }
             rehusados.push_back(cargos[i].tiquet);
-            devueltos[cargos[i].departamento].push_back(cargos[i].tiquet);
+            devueltos.push_back(clave);
         }
         i = fin;
     }
-    for (const auto &[departamento, tiquets] : devueltos)
-        if (const Status st = ponCargosAFront(db, departamento, tiquets, false); !st.ok())
-            return R::failureOf(st);
+    // Only the claimed documents' lines: another series' document of a number stays as it was.
+    if (auto st = data::MarcaCargoAFront(db, devueltos, data::MarcaCargo::Quita); !st.ok())
+        return data::falloLimpio<R>(st);
     const Status st = tx.commit();
     if (!st.ok())
         return R::failureOf(st);

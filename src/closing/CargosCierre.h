@@ -4,28 +4,15 @@
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
-#include <set>
 #include <vector>
 
 // The cash, card and similar payments of a Z posted to the hotel front office, and the mark
 // that keeps a posted ticket from going again.
 namespace kuz::closing {
 
-// Marks every line of the ticket in Tira as posted; nothing when it has no lines or it is
-// already marked.
-platform::Status MarcaCargoAFront(platform::Db &db, int departamento, int tiquet);
-// The same for several tickets of a department, in one statement.
-platform::Status MarcaCargosAFront(
-    platform::Db &db, int departamento, const std::vector<qint64> &tiquets);
-
-// Claims the department's tickets for posting: marks those still unposted and gives their
-// numbers; a ticket already marked (posted, or claimed by another Z that has not ended) is not
-// among them.
-platform::Result<std::set<int>> ReclamaCargosAFront(
-    platform::Db &db, int departamento, const std::vector<qint64> &tiquets);
-
 // Posts the slots of a department's Z, ticket by ticket, in one transaction with their marks
-// (each ticket claimed first, so two Zs of the department at once post it once):
+// (each ticket claimed first, by its whole key, so two Zs of the department at once post it
+// once and a document of another series sharing its number is left alone):
 // a ticket is marked only when all its slots went, and what each slot posted is kept with the
 // document's postings (RegistraApunteTardio) for its cancellation; otherwise what its slots
 // left on this connection is undone, those that reached the hotel are logged as delivered (a

@@ -121,8 +121,8 @@ TEST(AnulaSinFiscalCalculo, EachCancelledSlotTakesItsOwnAmountsAndShares)
 
 // The new document's slots: each posting's food, drink and other add up to what it posts (net
 // by the hidden key, with VAT by the browser's edit where the department posts so, an
-// invitation with VAT where the department posts so), and the slots' parts to the document's,
-// kind by kind (table 31: dish 20,00 and
+// invitation with VAT where the department posts so), the slots' nets to the document's base,
+// and the slots' parts to the document's, kind by kind (table 31: dish 20,00 and
 // water 10,00 paid 20,00 + 10,00). The tips come off before the VAT and carry no part.
 TEST(AnulaSinFiscalCalculo, EachNewSlotPostsItsShareOfTheDocumentsParts)
 {
@@ -148,6 +148,10 @@ TEST(AnulaSinFiscalCalculo, EachNewSlotPostsItsShareOfTheDocumentsParts)
         { "room and Visa by the hidden key", 1.10, { caja("4", "20"), caja("2", "10") }, 1, false,
             true, mesa31Neto,
             { "18,18|20,00|0,00|12,12|6,06|0,00", "9,09|10,00|0,00|6,06|3,03|0,00" } },
+        { "room and Visa whose nets would round apart, by the hidden key", 1.10,
+            { caja("4", "20"), caja("2", "3,69") }, 1, false, true,
+            { eur("23,69"), eur("13,36"), eur("8,18"), Importe() },
+            { "18,18|20,00|0,00|11,28|6,90|0,00", "3,36|3,69|0,00|2,08|1,28|0,00" } },
         { "room and Visa by the edit, with VAT", 1.10, { caja("4", "20"), caja("2", "10") }, 1,
             true, true, mesa31Iva,
             { "18,18|20,00|0,00|13,33|6,67|0,00", "9,09|10,00|0,00|6,67|3,33|0,00" } },

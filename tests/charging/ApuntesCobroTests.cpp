@@ -322,6 +322,40 @@ TEST_P(ApuntesCobro, TheNetPostingsOfADividedTablesPartsAddUpToItsBase)
     EXPECT_EQ(suma, eur("27,27")) << t(apuntes.join(u'\n'));
 }
 
+// A department that posts net of VAT: table 31 (30,00 with VAT, 27,27 net) paid 10,05 to room
+// 101 and 19,95 by Visa, at the terminal and from a handheld, posts each slot its share of the
+// ticket's base, so that the postings add up to 27,27, not 27,28 (9,14 + 18,14, each slot's net
+// rounded alone), each posting's parts to its amount.
+TEST_P(ApuntesCobro, TheNetPostingsOfASlotsChargeAddUpToItsBase)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET EnviaFrontIvaInc = 0 WHERE IdDepartamento = 1"));
+    const std::vector<Pago> pagos { { "4", "10,05", "101", "GARCIA" }, { "2", "19,95" } };
+    for (const bool handheld : { false, true }) {
+        SCOPED_TRACE(handheld ? "from a handheld" : "at the terminal");
+        const QString m = QLatin1String(handheld ? "32" : "31");
+        mesa(1, m);
+        const qsizetype desde = enlace->apuntes.size();
+        if (handheld)
+            cobraHandheld(pagos, m);
+        else
+            cobraVentana(pagos, m);
+        if (HasFatalFailure())
+            return;
+        const QStringList suyos = apuntesDe(tiquetsDe({ m }), desde);
+        ASSERT_EQ(suyos.size(), 2) << t(suyos.join(u'\n'));
+        Importe suma;
+        for (const QString &a : suyos) {
+            const QStringList f = a.split(u'|');
+            suma += eur(qPrintable(f.value(1)));
+            EXPECT_EQ(eur(qPrintable(f.value(2))) + eur(qPrintable(f.value(3)))
+                    + eur(qPrintable(f.value(4))),
+                eur(qPrintable(f.value(1))))
+                << t(a);
+        }
+        EXPECT_EQ(suma, eur("27,27")) << t(suyos.join(u'\n'));
+    }
+}
+
 // Table 31 (30,00 with VAT, 27,27 net) divided in nine, each part paid its share by Visa from a
 // handheld: each part keeps its share of the table's base, so that the parts' bases add up to
 // 27,27, not 27,30 (3,04 x 3 + 3,03 x 6, each part's net rounded alone).

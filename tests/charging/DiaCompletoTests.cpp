@@ -175,6 +175,12 @@ const Camino kCaminos[] = {
     { "a club amount re-paid room and Visa from the browser's edit", Edicion, "55",
         { { "4", "20,00", "101", "GARCIA" }, { "2", "" } }, "16,70|10,00|0,00", "0", "0",
         "18,70|11,00|0,00", "0", nullptr, "3,00" },
+    // The same club amount after 10 % off: 27,27 less 2,73 less 3,00 is 21,54, 23,69 with VAT,
+    // shared as the lines stored it (14,69 + 9,00). Under net prices 30,00 less 3,00 less 3,00:
+    // 26,40.
+    { "a club amount less 10 % re-paid room and Visa from the browser's edit", Edicion, "64",
+        { { "4", "15,00", "101", "GARCIA" }, { "2", "" } }, "14,69|9,00|0,00", "10", "0",
+        "16,50|9,90|0,00", "0", nullptr, "3,00" },
 };
 struct Ajustes
 {
@@ -511,8 +517,9 @@ protected:
                     eur(c.socio), c.socioBebida ? std::optional(eur(c.socioBebida)) : std::nullopt,
                     eur(c.club));
             else if ((c.via == Edicion || c.via == SinFiscal) && !eur(c.club).isZero())
-                // All by Visa, less its club amount.
-                cobraVentana({ { "2", "" } }, mesa, {}, {}, 1, {}, std::nullopt, eur(c.club));
+                // All by Visa, less its percentage and its club amount.
+                cobraVentana(
+                    { { "2", "" } }, mesa, eur(c.dto), {}, 1, {}, std::nullopt, eur(c.club));
             else if (c.via == Edicion || c.via == SinFiscal) {
                 // All by Visa, what it is paid again, its tips on it.
                 Importe total;
@@ -1293,32 +1300,39 @@ TEST_P(DiaCompleto, AClubAmountOfADiscountKindStoresItsChargedLinesAndTheXSplits
     comoLasLineas(lineas);
 }
 
-// The same ticket charged all by Visa, then re-paid 20,00 to room 101 and 6,70 by Visa from the
-// browser's edit (posting with VAT) and by the hidden key (net of it): the new document's
+// The same ticket charged all by Visa, then re-paid 20,00 to room 101 and the rest by Visa from
+// the browser's edit (posting with VAT) and by the hidden key (net of it): the new document's
 // postings share it as its lines stored it (16,70 of food and 10,00 of drink, 15,18 and 9,09 net),
-// not by the lines before the club amount (17,80 and 8,90, 16,18 and 8,09 net).
+// not by the lines before the club amount (17,80 and 8,90, 16,18 and 8,09 net). Less 10 % before
+// the club amount too, 23,69: 14,69 and 9,00, 13,36 and 8,18 net.
 TEST_P(DiaCompleto, AClubAmountTicketRePaidFromTheEditPostsItsStoredShares)
 {
     const struct
     {
         const char *mesa;
         bool edicion;
+        const char *dto;
         const char *partes;
-    } casos[] = { { "55", true, "16,70|10,00|0,00" }, { "56", false, "15,18|9,09|0,00" } };
+    } casos[] = {
+        { "55", true, "0", "16,70|10,00|0,00" },
+        { "56", false, "0", "15,18|9,09|0,00" },
+        { "65", true, "10", "14,69|9,00|0,00" },
+        { "66", false, "10", "13,36|8,18|0,00" },
+    };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.edicion ? "the browser's edit" : "the hidden key");
+        SCOPED_TRACE(caso.dto);
         const QString m = QString::fromLatin1(caso.mesa);
         mesa(1, m);
-        cobraVentana({ { "2", "" } }, m, {}, {}, 1, {}, std::nullopt, eur("3,00"));
+        cobraVentana({ { "2", "" } }, m, eur(caso.dto), {}, 1, {}, std::nullopt, eur("3,00"));
         if (HasFatalFailure())
             return;
         const qsizetype antes = enlace->apuntes.size();
         PeticionAnulacion p = peticionEn(db(), cobradoEn(db(), 1, m));
         p.desdeEdicion = caso.edicion;
         FiscalModificacion fiscal;
-        const ResultadoModificacion r
-            = modificaCon(std::move(p), { { "4", "20,00", "101", "GARCIA" }, { "2", "6,70" } },
-                caso.edicion ? &fiscal : nullptr);
+        const ResultadoModificacion r = modificaCon(std::move(p),
+            { { "4", "20,00", "101", "GARCIA" }, { "2", "" } }, caso.edicion ? &fiscal : nullptr);
         ASSERT_EQ(r.estado, EstadoAnulacion::Hecha) << t(r.aviso.mensaje);
         QStringList nuevos;
         Partes suma {};

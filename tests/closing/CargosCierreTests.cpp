@@ -2,6 +2,7 @@
 // them; a ticket whose slot does not go stays unmarked, and a later Z posts only what is left.
 #include "closing/CargosCierre.h"
 #include "closing/SitioCierre.h"
+#include "data/tira/CargoAFront.h"
 #include "hotel/ApuntesEnVuelo.h"
 #include "support/EnlaceEnFichero.h"
 #include "support/EnlaceHotelFalso.h"
@@ -130,6 +131,86 @@ TEST_P(CargosCierreTest, ARefusedSlotLeavesTheTicketUnmarkedAndTheRetryPostsOnly
         2);
 }
 
+// Ticket 20 (6,00 in cash, 4,00 by Visa) and credit note R 20 (-5,00 in cash) of department 1:
+// one number in two series, two documents. Two Zs that stop after their postings, the first with
+// a posting refused (or the ticket's cash noted by another terminal), the second with all of
+// them going: each document's claim, give-back and notes are its own, so the hotel receives the
+// ticket's slots once and the credit note's once, or never where its cancellation posted it.
+TEST_P(CargosCierreTest, ATicketAndACreditNoteOfOneNumberInTwoSeriesArePostedApart)
+{
+    const QString efe = QStringLiteral("Cargo|EFE|R7||2|6,00|0,00|0,00|6,00|20|0|0");
+    const QString vis = QStringLiteral("Cargo|VIS|R7||2|4,00|0,00|0,00|4,00|20|0|0");
+    const QString abono = QStringLiteral("Cargo|EFE|||1|-5,00|0,00|0,00|-5,00|20|0|0");
+    const struct
+    {
+        const char *nombre;
+        int abonoCargado; // the credit note's mark, set where its cancellation posted it
+        int rechazada; // the posting call the hotel refuses, -1 for none
+        bool notaAjena; // another terminal's note of the ticket's cash, gone before the second Z
+        QStringList primera, segunda; // what reaches the hotel at each Z
+        int marcadasTiquet; // the ticket's marked lines after the first Z, of 2
+        int marcadasAbono; // the credit note's, of 1
+    } casos[] = {
+        { "the credit note posted at its cancellation, the ticket's cash refused", 1, 0, false, {},
+            { efe, vis }, 0, 1 },
+        { "both unposted, all going", 0, -1, false, { efe, vis, abono }, {}, 2, 1 },
+        { "both unposted, the credit note's refused", 0, 2, false, { efe, vis }, { abono }, 2, 0 },
+        { "both unposted, the ticket's cash noted by another terminal", 0, -1, true, { abono },
+            { efe, vis }, 0, 1 },
+    };
+    const QString idKuz = cIDKuz;
+    const auto vuelve = qScopeGuard([&] {
+        cIDKuz = idKuz;
+        hotel::InstalaEnlaceHotel(enlace);
+    });
+    entorno.ganchoZ = [](PasoZ) { return platform::Status::failure(QStringLiteral("corte")); };
+    const QString marcadas = QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1 "
+                                            "AND N_Tiquet = 20 AND CargoAFront = 1 AND ");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE Tira SET CargoAFront = 0 WHERE N_Tiquet = 20; DELETE FROM Tira "
+                           "WHERE SerieTicket = 'R'; DELETE FROM OperacionesCargosFront"));
+        sql(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, SerieTicket, Secuencia, "
+                           "Categoria, Codigo, Unidades, Importe, FormadePago, Turno, Fecha, "
+                           "Comensales, IDKUZ, Camarero, Fp0, Imp0, CargoAFront, TieneSociedad, "
+                           "Reserva) VALUES (1, 20, 'R', 1, 1, 1, 1, -5, 1, 'Tarde', "
+                           "'2026-12-18', 1, '1', 1, 1, -5, %1, 0, '')")
+                .arg(c.abonoCargado));
+        auto hotel = std::make_shared<test::EnlaceHotelFalso>();
+        hotel->entrega = true;
+        if (c.rechazada >= 0)
+            hotel->respuestas[c.rechazada] = hotel::EstadoApunte::Rechazado;
+        hotel::InstalaEnlaceHotel(hotel);
+        QString nota;
+        if (c.notaAjena) {
+            hotel::CargoFront cargo;
+            cargo.dpto = 1;
+            cargo.habitacion = QStringLiteral("EFE");
+            cargo.importe = Importe::fromText(QStringLiteral("6")).valueOr(Importe());
+            cargo.formaPago = 1;
+            cIDKuz = QStringLiteral("T2");
+            auto r = hotel::AnotaApunteEnVuelo(db(), cargo, QStringLiteral("Z20"), 0);
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+            nota = *r;
+            cIDKuz = QStringLiteral("T1");
+        }
+
+        (void)ejecutaCierre(db(), peticion(true), entorno);
+        EXPECT_EQ(hotel->apuntes.join(u'\n').toStdString(), c.primera.join(u'\n').toStdString());
+        EXPECT_EQ(cuenta(marcadas + QStringLiteral("SerieTicket IS NULL")), c.marcadasTiquet);
+        EXPECT_EQ(cuenta(marcadas + QStringLiteral("SerieTicket = 'R'")), c.marcadasAbono);
+
+        if (!nota.isEmpty()) {
+            ASSERT_TRUE(hotel::BorraApunteEnVuelo(db(), nota).ok());
+        }
+        hotel->apuntes.clear();
+        (void)ejecutaCierre(db(), peticion(true), entorno);
+        EXPECT_EQ(hotel->apuntes.join(u'\n').toStdString(), c.segunda.join(u'\n').toStdString());
+        EXPECT_EQ(cuenta(marcadas + QStringLiteral("SerieTicket IS NULL")), 2);
+        EXPECT_EQ(cuenta(marcadas + QStringLiteral("SerieTicket = 'R'")), 1);
+    }
+}
+
 // Two Zs of department 1 at once: both read ticket 20's slots before either posted. A posts
 // and marks them on its connection; B, on its own, finds the ticket claimed and posts nothing.
 // A ticket A could not post is free again for B.
@@ -171,14 +252,14 @@ TEST_P(CargosCierreTest, TheClaimOfADaysTicketsMarksTheirLinesOnTheirPages)
         "FormadePago, Turno, Fecha, Comensales, IDKUZ, Camarero, Fp0, Imp0, \"Desc\", "
         "CargoAFront, TieneSociedad) SELECT 1, 1 + i / 10, 1 + i % 10, 1, 1, 1, 0.10, 1, "
         "'Tarde', '2026-12-18', 2, '1', 1, 1, 1, 'Línea ' || i, 0, 0 FROM n"));
-    std::vector<qint64> tercio;
-    for (qint64 t = 3; t <= 120; t += 3)
-        tercio.push_back(t);
+    std::vector<data::ClaveDocumento> tercio;
+    for (int t = 3; t <= 120; t += 3)
+        tercio.push_back({ 1, QString(), t, 0 });
     platform::Transaction tx(db());
     ASSERT_TRUE(tx.active()) << tx.error().toStdString();
-    auto r = ReclamaCargosAFront(db(), 1, tercio);
+    auto r = data::MarcaCargoAFront(db(), tercio, data::MarcaCargo::Pon);
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
-    EXPECT_EQ(*r, std::set<int>(tercio.begin(), tercio.end()));
+    EXPECT_EQ(*r, tercio);
     if (db().engine() == platform::Engine::PostgreSQL) {
         auto f = db().first(QStringLiteral("SELECT n_tup_upd, n_tup_hot_upd FROM "
                                            "pg_stat_xact_user_tables WHERE relid = "

@@ -16,6 +16,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
+#include "data/tira/CargoAFront.h"
 #include "data/tira/Numeracion.h"
 #include "data/tira/Operaciones.h"
 #include "fiscal/ticketbai/AnulacionTicketBAI.h"
@@ -238,8 +239,7 @@ Result<std::vector<ValoresFila>> ValoresFilasNuevo(double f, const DesgloseCobro
 {
     std::vector<ValoresFila> filas;
     std::vector<Importe> apuntes;
-    const std::vector<Importe> bases
-        = panel.parte ? BasesFilas(panel, f > 1 ? f : f + 1) : std::vector<Importe>();
+    const std::vector<Importe> bases = BasesFilas(panel, f > 1 ? f : f + 1);
     for (int i = 0; i < data::kFilasCobro; ++i) {
         const data::FilaCobro &caja = panel.filas[size_t(i)];
         if (caja.valor().isZero())
@@ -253,9 +253,11 @@ Result<std::vector<ValoresFila>> ValoresFilasNuevo(double f, const DesgloseCobro
             s.tips = panel.tips;
         }
         s.bruto = edicion ? a.redondea(2) : a;
-        // At the cent, as the charge posts it: the parts are shared to the cent; a divided
-        // table's part, its share of the base the split kept, as its slots keep it.
-        s.neto = panel.parte ? bases[size_t(i)] : a.divide(f > 1 ? f : f + 1, 2);
+        // Its share of the document's base, as its slot keeps it: each slot's own amount net of
+        // VAT, rounded alone, would leave the postings a cent off the lines (20,00 + 3,69 of a
+        // base of 21,54 gives 18,18 + 3,35). A divided table's part, its share of the base the
+        // split kept.
+        s.neto = bases[size_t(i)];
         apuntes.push_back(ApuntaConIvaNuevo(edicion, ivaIncluido, s.tipo) ? s.bruto : s.neto);
         filas.push_back(s);
     }
@@ -376,8 +378,8 @@ struct ApuntesNuevo
                     [&] { return hotel::CargaInvitacionFront(db, c); });
                 !st.ok())
                 return st;
-            if (const Status st = MarcaCargadoAFront(db, clave); !st.ok())
-                return st;
+            if (auto st = data::MarcaCargoAFront(db, { clave }, data::MarcaCargo::Pon); !st.ok())
+                return Status::failureOf(st);
             if (const Status st = data::RegistraApunteCobro(db, clave, f.fila, &c, true); !st.ok())
                 return st;
             // Its stock records as the charge's invitation writes them, under its entry.
@@ -427,8 +429,8 @@ struct ApuntesNuevo
             if (edicion && c.ivaIncluido && !albaran)
                 EscribeLogTicket(QStringLiteral("Cargo postivo a PMS OK"));
             // Posted here, by the edit or the hidden key: the Z does not post it again.
-            if (const Status st = MarcaCargadoAFront(db, clave); !st.ok())
-                return st;
+            if (auto st = data::MarcaCargoAFront(db, { clave }, data::MarcaCargo::Pon); !st.ok())
+                return Status::failureOf(st);
             if (!albaran && a.compruebaCargos) {
                 auto hay = hotel::CompruebaCargoDBF(db, f.habitacion,
                     QString::number(primera.departamento), QString::number(clave.numero()));

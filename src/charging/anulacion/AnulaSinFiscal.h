@@ -32,8 +32,9 @@ ResultadoAnulacion AnulaSinFiscal(platform::Db &db, const PeticionAnulacion &p);
 bool ApuntaConIvaNuevo(bool edicion, bool ivaIncluido, int tipo);
 
 // The new document's slots, those with an amount up to the first without (`tipos` their method
-// types): each slot's amount with VAT (tips off) and without (for a divided table's part,
-// `panel.parte`, its share of the base the split kept: BasesFilas), its tips, and its food,
+// types): each slot's amount with VAT (tips off) and without (its share of the document's base,
+// or for a divided table's part, `panel.parte`, of the base the split kept: BasesFilas), so that
+// the slots' nets add up to the base; its tips, and its food,
 // drink and other, the share its posting (ApuntaConIvaNuevo) takes of the document's parts `t`,
 // shared over the slots at once (data::RepartoApuntes). Several slots of a document whose total
 // (tips off for the edit) is 0 are refused, in Spanish. Pure.

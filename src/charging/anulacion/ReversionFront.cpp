@@ -5,6 +5,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
 #include "data/lookups/Productos.h"
+#include "data/tira/CargoAFront.h"
 #include "data/tira/Operaciones.h"
 #include "hotel/AlmacenFront.h"
 #include "hotel/ApuntesEnVuelo.h"
@@ -307,13 +308,6 @@ Result<ResultadoApunte> ApunteAlmacenConRegistro(Db &db, EntregasReversion &e, c
         hotel::FilaEntregadoAlmacen(fichero, fila), [&] { return escribe(db, registro); });
 }
 
-Status MarcaCargadoAFront(Db &db, const data::ClaveDocumento &clave)
-{
-    auto res = db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE ") + clave.condicion(),
-        clave.valores());
-    return res.ok() ? Status() : Status::failureOf(res);
-}
-
 Result<QString> TextoIvaDocumento(int dpto, RellenoIva relleno)
 {
     auto t = DevuelveIvaTexto(dpto);
@@ -366,7 +360,8 @@ Status marcaCargado(ReversionEnCurso &r)
         cancelador.albaran = r.anulacion.albaran;
     else
         cancelador.nTiquet = r.anulacion.numero;
-    return MarcaCargadoAFront(r.db, cancelador);
+    auto marcado = data::MarcaCargoAFront(r.db, { cancelador }, data::MarcaCargo::Pon);
+    return marcado.ok() ? Status() : Status::failureOf(marcado);
 }
 
 // The terminal department's VAT rate as the stock records carry it.

@@ -224,10 +224,6 @@ Result<hotel::ResultadoApunte> ApunteAlmacenConRegistro(platform::Db &db, Entreg
     hotel::ResultadoApunte (*escribe)(platform::Db &, const hotel::RegistroAlmacen &),
     const hotel::RegistroAlmacen &registro, int fila);
 
-// The lines of document `clave` marked as posted to the hotel, by its whole key: a credit note
-// numbers from its own counter, so its number alone is also a ticket's of the department.
-platform::Status MarcaCargadoAFront(platform::Db &db, const data::ClaveDocumento &clave);
-
 // How a modification pads the rate text of its stock records: a delivery note's after two
 // characters alone, a ticket's to two decimals, the tips file's (and the new document's) after
 // two characters or fewer.

@@ -193,10 +193,11 @@ void Apuntes::importes(const data::FilaCobro &f, int tipo)
     importeFilaIva = importeFila.redondea(2);
     const double factor = c.factorIva > 1 ? c.factorIva : 1 + c.factorIva;
     importeFila = importeFila.divide(factor, 2);
-    // A divided table's part posts net its share of the table's base, as its slots keep it.
+    // A slot posts net its share of the ticket's base (a divided table's part, of the table's),
+    // as its slot keeps it: each slot's net rounded alone would leave the postings a cent off it.
     const auto fila = &f - c.desglose.filas.data();
-    if (c.desglose.parte && !c.lineasApuntadas && !(inviCoste && tipo == data::Invitacion)
-        && fila >= 0 && fila < charging::kFilasCobro)
+    if (!c.lineasApuntadas && !(inviCoste && tipo == data::Invitacion) && fila >= 0
+        && fila < charging::kFilasCobro)
         importeFila = BasesFilas(c.desglose, factor)[size_t(fila)];
 }
 

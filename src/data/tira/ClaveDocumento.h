@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <tuple>
+
 class QSqlRecord;
 
 namespace kuz::data {
@@ -32,6 +34,11 @@ struct ClaveDocumento
     QVariantList valores() const;
 
     friend bool operator==(const ClaveDocumento &, const ClaveDocumento &) = default;
+    friend bool operator<(const ClaveDocumento &a, const ClaveDocumento &b)
+    {
+        return std::tie(a.departamento, a.serie, a.nTiquet, a.albaran)
+            < std::tie(b.departamento, b.serie, b.nTiquet, b.albaran);
+    }
 };
 
 } // namespace kuz::data
