@@ -1,20 +1,13 @@
-// The rows of a paid ticket add up to what its charge took: a line that prints what the charge
-// stored for it (its discounts already off) has no discount row under it, and a discount row
-// only follows lines at the price booked. Each text layout, prices with VAT and without, a
-// percentage, a club amount, both and neither.
-#include "printing/ticket/TicketAntiguo.h"
-#include "printing/ticket/TicketComidaBebida.h"
-#include "printing/ticket/TicketComprimido.h"
+// The rows of the paid ticket add up to what its charge took: a line that prints what the
+// charge stored for it (its discounts already off) has no discount row under it, and a discount
+// row only follows lines at the price booked. Prices with VAT and without, a percentage, a club
+// amount, both and neither.
 #include "printing/ticket/TicketFinal.h"
 #include "printing/ticket/TicketFinalFixture.h"
-#include "printing/ticket/TicketMicros.h"
-#include "printing/ticket/TicketServicio.h"
 #include "support/DesgloseImpreso.h"
 #include "support/Importes.h"
 
-#include <QFile>
-
-#include <functional>
+#include <numeric>
 #include <vector>
 
 namespace filas_ticket_cobrado_tests {
@@ -27,17 +20,6 @@ using kuz::printing::ticket::LlamadaTicketFinal;
 
 class FilasTicketCobrado : public TicketFinalTest
 {
-protected:
-    void SetUp() override
-    {
-        TicketFinalTest::SetUp();
-        if (IsSkipped())
-            return;
-        // The service ticket asks for its footer file.
-        QFile f(carpeta.filePath(QStringLiteral("pie.txt")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Vuelva pronto\r\n");
-    }
 };
 
 // What a job shows down to its payments: the item lines' amounts summed, the discount rows
@@ -88,13 +70,6 @@ Filas lee(const QByteArray &job)
 
 TEST_P(FilasTicketCobrado, TheRowsAddUpToTheStoredTotal)
 {
-    const struct
-    {
-        const char *nombre;
-        std::function<Status(LlamadaTicketFinal &)> imprime;
-    } formatos[] = {
-        { "paid ticket", printing::ticket::ImprimeTicketFinal },
-    };
     // A dish and a water as the charge stored them (each line's DtoLinea, marked): the club
     // amount is net of VAT and comes off the lines by their amounts, their products being of no
     // kind. Department 1 includes 10 % VAT, department 2 adds it.
@@ -124,55 +99,62 @@ TEST_P(FilasTicketCobrado, TheRowsAddUpToTheStoredTotal)
         { "added, 0,10 + 0,20 less 10 %", 2, "0.10", "0.20", "Dto = 10", "0.09", "0.18", "0.27",
             "0.30" },
     };
-    terminal::Param.lRutaFicheroPie = carpeta.filePath(QStringLiteral("pie.txt"));
     int numero = 100;
-    for (const auto &f : formatos) {
-        for (const auto &c : casos) {
-            SCOPED_TRACE(std::string(f.nombre) + ", " + c.nombre);
-            sql(QStringLiteral("DELETE FROM Tira;"));
-            QDir(cola()).removeRecursively();
-            ++numero;
-            const bool guardado = c.platoCobrado != nullptr;
-            documento(c.dpto, numero, 0,
-                { { "Entrecot", 1, c.plato, false, guardado ? c.platoCobrado : "0" },
-                    { "Agua", 1, c.agua, false, guardado ? c.aguaCobrado : "0" } },
-                { { 1, c.base, c.total } },
-                QString::fromLatin1(c.columnas)
-                    + (guardado ? QStringLiteral(", DtoLineaCobrado = 1") : QString()));
-            LlamadaTicketFinal l;
-            l.nDpto = c.dpto;
-            l.numDocumento = numero;
-            l.numTicket = numero;
-            const Status st = f.imprime(l);
-            EXPECT_TRUE(st.ok()) << st.error().toStdString();
-            const auto jobs = trabajos();
-            if (jobs.isEmpty()) {
-                ADD_FAILURE() << dialogos.join(u'|').toStdString();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        QDir(cola()).removeRecursively();
+        ++numero;
+        const bool guardado = c.platoCobrado != nullptr;
+        documento(c.dpto, numero, 0,
+            { { "Entrecot", 1, c.plato, false, guardado ? c.platoCobrado : "0" },
+                { "Agua", 1, c.agua, false, guardado ? c.aguaCobrado : "0" } },
+            { { 1, c.base, c.total } },
+            QString::fromLatin1(c.columnas)
+                + (guardado ? QStringLiteral(", DtoLineaCobrado = 1") : QString()));
+        LlamadaTicketFinal l;
+        l.nDpto = c.dpto;
+        l.numDocumento = numero;
+        l.numTicket = numero;
+        const Status st = printing::ticket::ImprimeTicketFinal(l);
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        const auto jobs = trabajos();
+        if (jobs.isEmpty()) {
+            ADD_FAILURE() << dialogos.join(u'|').toStdString();
+            continue;
+        }
+        const QByteArray &job = jobs.front();
+        const Filas filas = lee(job);
+        const Importe total = eur(c.total);
+        if (!filas.total) {
+            ADD_FAILURE() << "no total: " << job.toStdString();
+            continue;
+        }
+        EXPECT_EQ(*filas.total, total) << job.toStdString();
+        const Importe bajo = filas.lineas - filas.descuentoBajoLineas;
+        if (c.dpto == 2) {
+            // The lines, less what is printed under them, are the base; the base and its VAT
+            // the total.
+            if (filas.bases.empty()) {
+                ADD_FAILURE() << "no base: " << job.toStdString();
                 continue;
             }
-            const QByteArray &job = jobs.front();
-            const Filas filas = lee(job);
-            const Importe total = eur(c.total);
-            if (!filas.total) {
-                ADD_FAILURE() << "no total: " << job.toStdString();
-                continue;
+            EXPECT_EQ(bajo, filas.bases.front()) << job.toStdString();
+            EXPECT_EQ(filas.bases.back(), eur(c.base)) << job.toStdString();
+            if (filas.cuota) {
+                EXPECT_EQ(filas.bases.back() + *filas.cuota, total) << job.toStdString();
             }
-            EXPECT_EQ(*filas.total, total) << job.toStdString();
-            const Importe bajo = filas.lineas - filas.descuentoBajoLineas;
-            if (c.dpto == 2) {
-                // The lines, less what is printed under them, are the base; the base and its VAT
-                // the total.
-                if (filas.bases.empty()) {
-                    ADD_FAILURE() << "no base: " << job.toStdString();
-                    continue;
-                }
-                EXPECT_EQ(bajo, filas.bases.front()) << job.toStdString();
-                EXPECT_EQ(filas.bases.back(), eur(c.base)) << job.toStdString();
-                if (filas.cuota) {
-                    EXPECT_EQ(filas.bases.back() + *filas.cuota, total) << job.toStdString();
-                }
-            } else {
-                EXPECT_EQ(bajo, total) << job.toStdString();
+        } else {
+            EXPECT_EQ(bajo, total) << job.toStdString();
+            // Between two bases, the base before the discount less the discount is the one after.
+            if (filas.bases.size() == 2) {
+                const Importe descuento = std::accumulate(filas.descuentosEntreBases.begin(),
+                    filas.descuentosEntreBases.end(), Importe());
+                EXPECT_EQ(filas.bases[0] - descuento, filas.bases[1]) << job.toStdString();
+            }
+            EXPECT_EQ(filas.bases.back(), eur(c.base)) << job.toStdString();
+            if (filas.cuota) {
+                EXPECT_EQ(filas.bases.back() + *filas.cuota, total) << job.toStdString();
             }
         }
     }
