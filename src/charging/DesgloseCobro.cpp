@@ -244,42 +244,44 @@ Importe TotalConDescuento(const std::vector<LineaCobro> &lineas, Importe pct)
     return std::accumulate(v.begin(), v.end(), Importe());
 }
 
-Result<std::vector<Importe>> LineasDescontadas(
-    const std::vector<LineaCobro> &lineas, Importe pct, const ImportesSocio &club, int departamento)
+namespace {
+
+// The lines as their discounts are shared over them; `todas` counts as taking discounts the
+// lines marked NoAplicaDto too.
+Result<std::vector<data::LineaDescuento>> LineasDescuento(
+    const std::vector<LineaCobro> &lineas, bool todas)
 {
-    using R = Result<std::vector<Importe>>;
-    std::vector<Importe> v = LineasDescontadas(lineas, pct);
-    const Importe todo = club.comida + club.bebida;
-    if (todo.isZero() || lineas.empty())
-        return v;
-    auto iva = leeIva(departamento);
-    if (!iva.ok())
-        return R::failureOf(iva);
-    const Iva f = *iva;
-    const Sumas s = suma(lineas, f);
-    // What the total charges for the lines, its VAT put on as the charge puts it.
-    Q a = netoDescontado(q(s.n), pct, todo) + q(s.u);
-    if (pct > Importe())
-        a = q(redondea(a));
-    const Importe cobrado = f.incluido() ? redondea(a * q(f.f)) : redondea(a, Importe::kDecimales);
-    // A line that takes no discount takes none of the club amount either: the total charges
-    // the amount off the lines that take it.
-    std::vector<bool> aplica;
-    std::vector<double> comida, bebida;
+    using R = Result<std::vector<data::LineaDescuento>>;
+    std::vector<data::LineaDescuento> out;
+    out.reserve(lineas.size());
     for (const LineaCobro &l : lineas) {
-        aplica.push_back(!l.noAplicaDto);
         auto c = data::FraccionDeParte(data::ParteProducto::Comida, l.tipo, l.porComida);
         if (!c.ok())
             return R::failureOf(c);
         auto b = data::FraccionDeParte(data::ParteProducto::Bebida, l.tipo, l.porBebida);
         if (!b.ok())
             return R::failureOf(b);
-        comida.push_back(*c);
-        bebida.push_back(*b);
+        out.push_back({ l.importeLinea(), todas || !l.noAplicaDto, *c, *b });
     }
-    const Importe antes = std::accumulate(v.begin(), v.end(), Importe());
-    return data::LineasConClub(
-        v, aplica, comida, bebida, antes - cobrado, { club.comida, club.bebida });
+    return out;
+}
+
+} // namespace
+
+Result<std::vector<Importe>> LineasDescontadas(
+    const std::vector<LineaCobro> &lineas, Importe pct, const ImportesSocio &club, int departamento)
+{
+    using R = Result<std::vector<Importe>>;
+    if ((club.comida + club.bebida).isZero() || lineas.empty())
+        return LineasDescontadas(lineas, pct);
+    auto iva = leeIva(departamento);
+    if (!iva.ok())
+        return R::failureOf(iva);
+    // A line that takes no discount takes none of the club amount either.
+    auto descuento = LineasDescuento(lineas, false);
+    if (!descuento.ok())
+        return R::failureOf(descuento);
+    return data::CuentaConDescuentos(*descuento, pct, { club.comida, club.bebida }, iva->f).lineas;
 }
 
 Result<ImportesSocio> ImportesDtoSocio(
@@ -304,16 +306,28 @@ Result<ImportesSocio> ImportesDtoSocio(
 }
 
 Result<ImportesSocio> PartesDtoClub(
-    const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas)
+    const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente)
 {
-    Importe socioComida;
+    using R = Result<ImportesSocio>;
+    // The lines are read only where the member's food base is wanted.
+    std::vector<data::LineaDescuento> lineas;
+    double factor = 0;
     if (!d.dtoClub.isZero() && d.pctBebida > Importe() && d.pctComida > Importe()) {
-        auto socio = ImportesDtoSocio(d, ctx, lineas);
-        if (!socio.ok())
-            return Result<ImportesSocio>::failureOf(socio);
-        socioComida = socio->comida;
+        auto iva = leeIva(ctx.departamento);
+        if (!iva.ok())
+            return R::failureOf(iva);
+        factor = iva->f;
+        auto leidas = fuente.lineas();
+        if (!leidas.ok())
+            return R::failureOf(leidas);
+        // The food base counts the lines the charge's parts count (BaseComidaMesa).
+        auto descuento = LineasDescuento(*leidas, d.partesTodasLasLineas);
+        if (!descuento.ok())
+            return R::failureOf(descuento);
+        lineas = std::move(*descuento);
     }
-    const data::PartesClub p = data::PartesDeClub(d.dtoClub, d.pctComida, d.pctBebida, socioComida);
+    const data::PartesClub p
+        = data::PartesClubLineas(lineas, d.dto, d.dtoClub, d.pctComida, d.pctBebida, factor);
     return ImportesSocio { p.comida, p.bebida };
 }
 

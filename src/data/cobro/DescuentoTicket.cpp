@@ -3,6 +3,7 @@
 #include "data/cobro/RepartoImporte.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace kuz::data {
 
@@ -121,6 +122,65 @@ std::vector<Importe> LineasConClub(const std::vector<Importe> &lineas,
             out[i] -= r[i];
     }
     return out;
+}
+
+PartesClub PartesClubLineas(const std::vector<LineaDescuento> &lineas, Importe pct, Importe club,
+    Importe pctComida, Importe pctBebida, double factor)
+{
+    Importe socioComida;
+    if (!club.isZero() && pctBebida > Importe() && pctComida > Importe()) {
+        std::vector<Importe> importes;
+        std::vector<double> fracciones;
+        for (const LineaDescuento &l : lineas) {
+            if (!l.aplica)
+                continue;
+            importes.push_back(l.importe);
+            fracciones.push_back(l.comida);
+        }
+        socioComida
+            = BaseDeParte(importes, fracciones, pct, factor).porcentaje(pctComida.toDouble(), 2);
+    }
+    return PartesDeClub(club, pctComida, pctBebida, socioComida);
+}
+
+CuentaDescontada CuentaConDescuentos(
+    const std::vector<LineaDescuento> &lineas, Importe pct, const PartesClub &partes, double factor)
+{
+    std::vector<Importe> importes;
+    std::vector<bool> aplica;
+    std::vector<double> comida, bebida;
+    for (const LineaDescuento &l : lineas) {
+        importes.push_back(l.importe.redondea(2));
+        aplica.push_back(l.aplica);
+        comida.push_back(l.comida);
+        bebida.push_back(l.bebida);
+    }
+    CuentaDescontada c;
+    c.lineas = LineasConDescuento(importes, aplica, pct);
+    c.total = std::accumulate(c.lineas.begin(), c.lineas.end(), Importe());
+    const Importe club = partes.comida + partes.bebida;
+    if (club.isZero() || lineas.empty())
+        return c;
+    // What the total charges for the lines: their net, to the cent as it is summed where prices
+    // hold VAT; else the lines that take discounts, those that take none added after.
+    const bool incluido = factor > 1;
+    const Fraccion f = Fraccion::deReal(factor);
+    Importe neto, fuera;
+    for (const LineaDescuento &l : lineas) {
+        if (incluido)
+            neto = (Fraccion(neto) + Fraccion(l.importe) / f).redondea();
+        else if (l.aplica)
+            neto += l.importe;
+        else
+            fuera += l.importe;
+    }
+    Fraccion a = NetoDescontadoExacto(Fraccion(neto), pct, club) + Fraccion(fuera);
+    if (pct > Importe())
+        a = Fraccion(a.redondea());
+    const Importe cobrado = incluido ? (a * f).redondea() : a.redondea(Importe::kDecimales);
+    c.lineas = LineasConClub(c.lineas, aplica, comida, bebida, c.total - cobrado, partes);
+    c.total = cobrado;
+    return c;
 }
 
 } // namespace kuz::data

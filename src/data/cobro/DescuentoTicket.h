@@ -53,6 +53,39 @@ std::vector<platform::Importe> LineasConClub(const std::vector<platform::Importe
     const std::vector<bool> &aplica, const std::vector<double> &comida,
     const std::vector<double> &bebida, platform::Importe quita, const PartesClub &partes);
 
+// One line of a ticket as its discounts are shared over it: its amount as booked (price times
+// units, unrounded), whether it takes discounts, and what it holds of food and of drink (0 to 1,
+// FraccionDeParte).
+struct LineaDescuento
+{
+    platform::Importe importe;
+    bool aplica = true;
+    double comida = 0;
+    double bebida = 0;
+};
+
+// The club amount `club` parted into food and drink over `lineas` (PartesDeClub): with a food
+// and a drink percentage the food part is the member's food percentage `pctComida` of the food
+// base of the lines that take discounts (BaseDeParte after `pct` per cent, net of VAT where
+// `factor` above 1 says prices hold it), to the cent.
+PartesClub PartesClubLineas(const std::vector<LineaDescuento> &lineas, platform::Importe pct,
+    platform::Importe club, platform::Importe pctComida, platform::Importe pctBebida,
+    double factor);
+
+// What a ticket's lines come to after its discounts, and the total they add up to: what the
+// charge takes and stores for them and every bill prints. The percentage `pct` is shared over
+// the lines that take it, each line's amount to the cent (LineasConDescuento); then the club
+// amount's parts `partes` come off as the total charges them (NetoDescontadoExacto over the
+// lines net of VAT, to the cent line by line where `factor` above 1 says prices hold VAT, the
+// VAT put on once), shared by kind (LineasConClub).
+struct CuentaDescontada
+{
+    std::vector<platform::Importe> lineas;
+    platform::Importe total;
+};
+CuentaDescontada CuentaConDescuentos(const std::vector<LineaDescuento> &lineas,
+    platform::Importe pct, const PartesClub &partes, double factor);
+
 // The one reckoning of a ticket's discounts: what the lines that take them come to, net of VAT,
 // after the percentage `pct` of `neto`, to the cent, and then the club amount `club` off what is
 // left. The club amount (member, club or board plan) is worked out on the lines after the

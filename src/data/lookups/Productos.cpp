@@ -269,6 +269,23 @@ Result<double> FraccionDeParte(
     return *por / 100;
 }
 
+Result<PartesProducto> PartesDeProducto(int idCategoria, int idProducto)
+{
+    auto r = producto(idCategoria, idProducto, "Tipo, Por_Comida, Por_Bebida");
+    if (!r.ok())
+        return fallo<PartesProducto>(r.error());
+    if (!r->has_value())
+        return PartesProducto {};
+    const QSqlRecord &f = **r;
+    auto comida = FraccionDeParte(ParteProducto::Comida, f.value(0), f.value(1));
+    if (!comida.ok())
+        return fallo<PartesProducto>(comida.error());
+    auto bebida = FraccionDeParte(ParteProducto::Bebida, f.value(0), f.value(2));
+    if (!bebida.ok())
+        return fallo<PartesProducto>(bebida.error());
+    return PartesProducto { *comida, *bebida };
+}
+
 Result<double> FraccionComida(int idCategoria, int idProducto)
 {
     return fraccion(idCategoria, idProducto, ParteProducto::Comida);

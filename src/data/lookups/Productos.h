@@ -55,6 +55,14 @@ enum class ParteProducto { Comida, Bebida, Otros };
 // or invalid Tipo (no product row) gives 0; a mixed product with an empty percentage fails.
 Result<double> FraccionDeParte(
     ParteProducto parte, const QVariant &tipo, const QVariant &porcentaje);
+// What a product holds of food and of drink (FraccionDeParte), its row read once; 0 and 0 for
+// a product that does not exist.
+struct PartesProducto
+{
+    double comida = 0;
+    double bebida = 0;
+};
+Result<PartesProducto> PartesDeProducto(int idCategoria, int idProducto);
 Result<double> FraccionComida(int idCategoria, int idProducto);
 Result<double> FraccionBebida(int idCategoria, int idProducto);
 Result<double> FraccionOtros(int idCategoria, int idProducto);

@@ -389,60 +389,28 @@ Result<CuentaDescontada> LineasCuentaDescontada(const std::vector<LineaAgrupada>
     double pct, Importe club, double factor, double pctComida, double pctBebida)
 {
     using R = Result<CuentaDescontada>;
-    auto v = LineasDescontadas(lineas, pct);
-    if (!v.ok())
-        return R::failureOf(v);
-    CuentaDescontada c { *v, std::accumulate(v->begin(), v->end(), Importe()) };
-    if (club.isZero() || lineas.empty())
-        return c;
-    const bool incluido = factor > 1;
-    // Net of VAT line by line where prices hold it; a line that takes no discount stays out of
-    // the club's reckoning only where they do not.
-    Importe neto, fuera;
-    for (size_t i = 0; i < lineas.size(); ++i) {
-        const LineaAgrupada &g = lineas[i];
-        if (incluido)
-            neto += g.importe.multiplica(g.sumaUnidades).divide(factor, 2);
-        else if (g.noAplicaDto != 0)
-            fuera += c.lineas[i];
-        else
-            neto += ImporteLinea(g.importe, g.sumaUnidades);
-    }
-    c.total = incluido
-        ? TotalCuentaDescontada(neto, pct, club, factor)
-        : data::NetoDescontado(neto, Importe::fromDouble(pct).valueOr(Importe()), club).redondea(2)
-            + fuera;
-    // The club amount's food and drink parts, and each line's share of them, as the charge
-    // stores them.
-    std::vector<bool> aplica;
-    std::vector<double> comida, bebida;
-    // The food base the member discount's food percentage is taken of, as the charge takes it.
-    std::vector<Importe> importesComida;
-    std::vector<double> fraccionesComida;
+    auto porcentaje = Importe::fromDouble(pct);
+    if (!porcentaje.ok())
+        return R::failureOf(porcentaje);
+    std::vector<data::LineaDescuento> descuento;
+    descuento.reserve(lineas.size());
     for (const LineaAgrupada &g : lineas) {
-        aplica.push_back(g.noAplicaDto == 0);
-        auto fc = data::FraccionComida(g.categoria, g.codigo);
-        if (!fc.ok())
-            return R::failureOf(fc);
-        auto fb = data::FraccionBebida(g.categoria, g.codigo);
-        if (!fb.ok())
-            return R::failureOf(fb);
-        comida.push_back(*fc);
-        bebida.push_back(*fb);
-        if (g.noAplicaDto != 0)
-            continue;
-        importesComida.push_back(ImporteLinea(g.importe, g.sumaUnidades));
-        fraccionesComida.push_back(*fc);
+        data::LineaDescuento l { g.importe.multiplica(g.sumaUnidades), g.noAplicaDto == 0 };
+        if (!club.isZero()) {
+            // The club's food and drink parts weigh each line by its product's shares.
+            auto partes = data::PartesDeProducto(g.categoria, g.codigo);
+            if (!partes.ok())
+                return R::failureOf(partes);
+            l.comida = partes->comida;
+            l.bebida = partes->bebida;
+        }
+        descuento.push_back(l);
     }
     const Importe pctC = Importe::fromDouble(pctComida).valueOr(Importe());
     const Importe pctB = Importe::fromDouble(pctBebida).valueOr(Importe());
-    const Importe baseComida = data::BaseDeParte(importesComida, fraccionesComida,
-        Importe::fromDouble(pct).valueOr(Importe()), incluido ? factor : 0);
     const data::PartesClub partes
-        = data::PartesDeClub(club, pctC, pctB, baseComida.porcentaje(pctComida, 2));
-    const Importe antes = std::accumulate(c.lineas.begin(), c.lineas.end(), Importe());
-    c.lineas = data::LineasConClub(c.lineas, aplica, comida, bebida, antes - c.total, partes);
-    return c;
+        = data::PartesClubLineas(descuento, *porcentaje, club, pctC, pctB, factor);
+    return data::CuentaConDescuentos(descuento, *porcentaje, partes, factor);
 }
 
 } // namespace kuz::printing::bill

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/cobro/DescuentoTicket.h"
 #include "data/lookups/Precios.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
@@ -165,12 +166,8 @@ platform::Result<std::vector<platform::Importe>> LineasDescontadas(
 // over the lines that take discounts as the charge stores it (data::PartesDeClub, then
 // data::LineasConClub): the club's food part by their food and its drink part by their drink,
 // the food part being the member's food percentage `pctComida` of their food when `pctBebida`
-// is set too.
-struct CuentaDescontada
-{
-    std::vector<platform::Importe> lineas;
-    platform::Importe total;
-};
+// is set too. The charge's own reckoning (data::CuentaConDescuentos).
+using data::CuentaDescontada;
 platform::Result<CuentaDescontada> LineasCuentaDescontada(const std::vector<LineaAgrupada> &lineas,
     double pct, platform::Importe club, double factor, double pctComida, double pctBebida);
 

@@ -169,13 +169,14 @@ Status sinPago(PreticketAntiguo &p, const QByteArray &negrilla)
         return Status::failureOf(pct);
     Importe &T = p.nTotalPreticket;
     T = p.venta.total;
+    // The charge's total, whether prices hold VAT or not.
+    if (pta || eur)
+        T = TotalCobradoAntiguo(p, T, *pct).redondea(pta ? 0 : 2);
     if (f > 1) {
         if (!p.dtoClub.isZero() && (pta || eur)) {
             const Importe club = p.dtoClub.multiplica(f);
             j.linea(blancos(20) + "Dto. Club :" + derecha(mascara(club, m), 21) + " -");
         }
-        if (pta || eur)
-            T = TotalCobradoAntiguo(p, T, *pct).redondea(pta ? 0 : 2);
         if (pta || eur) {
             j.linea(blancos(11) + negrilla + " Pts  " + izquierda(impuesto, 14)
                 + " Incl.: " + derecha(mascara(T, m), 21));
@@ -190,8 +191,6 @@ Status sinPago(PreticketAntiguo &p, const QByteArray &negrilla)
         if (!eur && !pta)
             T -= p.dtoClub;
     }
-    if (pta || eur)
-        T = TotalCobradoAntiguo(p, T, *pct).redondea(pta ? 0 : 2);
     if (pta || (eur && T > Importe())) {
         j.linea(blancos(11) + "Sub   Total        :" + derecha(mascara(T, m), 21));
         j.linea(blancos(11) + izquierda(impuesto, 13) + " ("

@@ -29,50 +29,6 @@ bool fraccional(double q)
     return common::TextoDeValor(QVariant(q)).contains(u',');
 }
 
-// The amount after the table's percentage or club discount, rounding after each step as the
-// totals do; `actual` when the line has no discount to take.
-Result<Importe> importeConDto(const EstadoPreticketNuevo &e, const LineaAgrupada &l, Importe actual)
-{
-    const double f = e.nFactorIva;
-    const Importe qp = l.importe.multiplica(l.sumaUnidades);
-    if (e.nDto > 0) {
-        const double ff = f == 0 ? 1 : f;
-        const Importe n = EntreFactor(qp, ff);
-        const Importe d = ImporteDescuento(n, e.nDto);
-        return PorFactor(n - d, ff);
-    }
-    if (l.noAplicaDto != 0)
-        return actual;
-    const auto pct = PorcentajesComidaBebida(e.cobro.captionComida, e.cobro.captionBebida);
-    if (!pct.ok())
-        return Result<Importe>::failureOf(pct);
-    const Importe b = f > 1 ? EntreFactor(qp, f) : qp.redondea(2);
-    Importe dtoComida;
-    Importe resultado = actual;
-    if (pct->comida > 0) {
-        auto fc = data::FraccionComida(l.categoria, l.codigo);
-        if (!fc.ok())
-            return Result<Importe>::failureOf(fc);
-        const Importe c = b.multiplica(*fc, 2);
-        dtoComida = ImporteDescuento(c, pct->comida);
-        if (c.isZero())
-            resultado = Importe();
-        else
-            resultado = f > 1 ? PorFactor(c - dtoComida, f) : (c - dtoComida).redondea(2);
-    }
-    if (pct->bebida > 0) {
-        // The drink part is discounted like the food part, both off the line's base.
-        auto fb = data::FraccionBebida(l.categoria, l.codigo);
-        if (!fb.ok())
-            return Result<Importe>::failureOf(fb);
-        const Importe k = b.multiplica(*fb, 2);
-        const Importe dtoBebida = ImporteDescuento(k, pct->bebida);
-        const Importe r = (b - dtoComida - dtoBebida).redondea(2);
-        resultado = f > 1 ? PorFactor(r, f) : r;
-    }
-    return resultado;
-}
-
 // A text row of the print file: composed whole, converted, the conversion's NUL kept.
 void filaTexto(EstadoPreticketNuevo &e, const QString &fila)
 {
@@ -194,14 +150,10 @@ Status CuerpoPreticketNuevo(EstadoPreticketNuevo &e)
             e.nTotalNeto += p.multiplica(q, 2);
         }
 
+        // A line at cost prints its cost, never an amount after the discounts.
         if (!descontadas.empty() && !aCoste) {
             e.nImporteConDto = descontada;
             e.nTotalDescontado = e.nTotalDescontado.value_or(Importe()) + descontada;
-        } else if (!e.nDtoClub.isZero() || e.nDto > 0) {
-            auto conDto = importeConDto(e, l, e.nImporteConDto);
-            if (!conDto.ok())
-                return Status::failureOf(conDto);
-            e.nImporteConDto = *conDto;
         }
 
         const QString uds = F(q, "#0");

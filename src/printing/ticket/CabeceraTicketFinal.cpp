@@ -160,6 +160,7 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
         descontadas = reparto->lineas;
     }
     size_t i = 0;
+    t.cobradoGuardado = !t.documento.lineas.isEmpty() && (t.nDto > 0 || !t.nDtoClub.isZero());
     for (const QSqlRecord &r : t.documento.lineas) {
         const double u = r.value(QStringLiteral("SumaDeUnidades")).toDouble();
         auto precio = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
@@ -170,6 +171,16 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
         if (!dtoLinea.ok())
             return Status::failureOf(dtoLinea);
         const Importe descontada = descontadas.empty() ? Importe() : descontadas[i++];
+        auto guardado = CobradoLineaDocumento(r);
+        if (!guardado.ok())
+            return Status::failureOf(guardado);
+        // Read as a flag and a value: an optional here leaves the compiler unsure it is set.
+        const bool cobrado = !inv && guardado->has_value();
+        const Importe importeCobrado = cobrado ? **guardado : Importe();
+        if (!cobrado)
+            t.cobradoGuardado = false;
+        // The amount the line stands at on the paper, printed or not.
+        Importe impreso = p.multiplica(u, 2);
         const int cat = r.value(QStringLiteral("Categoria")).toInt();
         const int cod = r.value(QStringLiteral("Codigo")).toInt();
         const bool noAplicaDto = r.value(QStringLiteral("NoAplicaDto")).toInt() != 0;
@@ -218,11 +229,15 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
             j.linea(j.oem(RT(Fmt(u, "#0"), 3) + u' ' + desc + QStringLiteral("  ")
                 + RT(Fmt(p, "#,##0"), 6) + u' ' + RT(Fmt(p.multiplica(u, 0), "#,##0"), 7)));
         } else if (eur && fraccion) {
+            if (cobrado) {
+                impreso = importeCobrado;
+                t.lineasCobradas = true;
+            }
             auto no = noImprimir();
             if (!no.ok())
                 return Status::failureOf(no);
             if (!*no)
-                j.linea(normal(Fmt(u, "0.00"), Fmt(p.multiplica(u, 2))));
+                j.linea(normal(Fmt(u, "0.00"), Fmt(impreso)));
         } else if (eur) {
             const QString uds = Fmt(u, "#0");
             if (S(r.value(QStringLiteral("TipoCargo"))).trimmed() == u"I"
@@ -234,10 +249,18 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
                     + u' ' + RT(Fmt(nCoste.multiplica(u, 2)), 7)));
             } else if (u == 0) {
                 // nothing printed
+            } else if (cobrado) {
+                // As its charge stored it: the ticket's discounts are off it already.
+                impreso = importeCobrado;
+                t.lineasCobradas = true;
+                j.linea(normal(uds, Fmt(impreso)));
             } else if (!noAplicaDto && !t.nDtoClub.isZero()) {
-                if (!dtoLinea->isZero() && !(t.nDto > 0))
+                if (!dtoLinea->isZero() && !(t.nDto > 0)) {
                     t.clubCobrado = true;
-                j.linea(normal(uds, dtoLinea->isZero() ? Fmt(p.multiplica(u, 2)) : Fmt(*dtoLinea)));
+                    t.lineasCobradas = true;
+                    impreso = *dtoLinea;
+                }
+                j.linea(normal(uds, Fmt(impreso)));
             } else {
                 auto no = noImprimir();
                 if (!no.ok())
@@ -245,6 +268,8 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
                 if (*no || (terminal::Param.lNoImprimirPrecio0 == u"1" && p.isZero())) {
                     // nothing printed
                 } else if (!noAplicaDto && t.nDto > 0) {
+                    impreso = descontada;
+                    t.lineasCobradas = true;
                     j.linea(normal(uds, Fmt(descontada)));
                 } else {
                     auto resalta = data::ProductoResaltaTicket(cat, cod);
@@ -261,6 +286,11 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
             }
         }
 
+        if (cobrado)
+            impreso = importeCobrado;
+        else if (!descontadas.empty() && !noAplicaDto)
+            impreso = descontada;
+        t.nTotalImpreso += impreso;
         if (!descontadas.empty())
             t.nTotalDescontado += descontada;
         // The gross amounts, whether the line printed or not.

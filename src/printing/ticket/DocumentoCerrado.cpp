@@ -1,6 +1,7 @@
 #include "printing/ticket/DocumentoCerrado.h"
 
 #include "data/cobro/DescuentoTicket.h"
+#include "data/tira/LineaTira.h"
 
 #include <QSqlRecord>
 
@@ -143,7 +144,9 @@ Result<DocumentoCerrado> LeeDocumentoCerrado(Db &db, const ConsultaDocumento &c)
     auto lineas = db.query(
         QStringLiteral(
             "SELECT t.Departamento, %1, t.Mesa, t.\"Desc\", t.Categoria, t.Codigo, "
-            "SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo%2%3 "
+            "SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo%2%3, "
+            "SUM(CASE WHEN COALESCE(t.DtoLineaCobrado, 0) <> 0 THEN t.DtoLinea END) "
+            "AS DtoLineaCobrada, MAX(COALESCE(t.DtoLineaCobrado, 0)) AS DtoLineaCobrado "
             "FROM %4 t%5 WHERE %6 "
             "GROUP BY t.Departamento, t.Mesa, t.\"Desc\", t.Categoria, t.Codigo, t.Importe, "
             "t.N_Tiquet, t.Albaran, t.TicketInvitacion, t.Atributo%2%3%7 "
@@ -181,6 +184,19 @@ Result<DocumentoCerrado> LeeDocumentoCerrado(
     c.seleccion = seleccion;
     c.agrupacion = agrupacion;
     return LeeDocumentoCerrado(db, c);
+}
+
+Result<std::optional<platform::Importe>> CobradoLineaDocumento(const QSqlRecord &linea)
+{
+    using platform::Importe;
+    auto precio = Importe::fromVariant(linea.value(QStringLiteral("Importe")), Importe());
+    if (!precio.ok())
+        return Result<std::optional<Importe>>::failureOf(precio);
+    // No percentage and no club amount: only a line its charge marked counts.
+    return data::ImporteCobradoLinea(Importe(), Importe(), QVariant(),
+        linea.value(QStringLiteral("DtoLineaCobrada")),
+        linea.value(QStringLiteral("DtoLineaCobrado")),
+        linea.value(QStringLiteral("SumaDeUnidades")).toDouble(), *precio);
 }
 
 Result<DescuentoDocumento> RepartoDescuentoDocumento(

@@ -6,6 +6,7 @@
 #include "platform/db/Db.h"
 
 #include <QDate>
+#include <QSqlRecord>
 #include <QString>
 
 #include <optional>
@@ -105,7 +106,9 @@ struct DocumentoCerrado
     platform::Rows filas; // every column of the document's rows, in the grouping's order
     // Departamento, PrimeroDeSecuencia (or Orden), Mesa, Desc, Categoria, Codigo,
     // SumaDeUnidades, Importe, Atributo, TipoCargo, and DtoLinea, NoAplicaDto when they split
-    // the groups, and the family's Orden in the family form; in the grouping's order.
+    // the groups, the family's Orden in the family form, then DtoLineaCobrada (the rows'
+    // DtoLinea summed where their charge marked it as charged) and DtoLineaCobrado (the mark);
+    // in the grouping's order.
     platform::Rows lineas;
     // The number the document was closed under: its first row's N_Tiquet, else Albaran, else
     // TicketInvitacion.
@@ -135,6 +138,11 @@ platform::Result<DocumentoCerrado> LeeDocumentoCerrado(
 // A document of Tira in one department.
 platform::Result<DocumentoCerrado> LeeDocumentoCerrado(platform::Db &db, int departamento,
     const SeleccionDocumento &seleccion, const Agrupacion &agrupacion);
+
+// What a grouped line of `lineas` came to as its ticket charged it, where the charge stored it
+// on its rows (data::ImporteCobradoLinea over the rows' sum); none for a line charged before
+// the charge marked its rows, whose stored value may be something else.
+platform::Result<std::optional<platform::Importe>> CobradoLineaDocumento(const QSqlRecord &linea);
 
 // A percentage discount over a document's rows (or grouped lines) as the charge worked it out:
 // each row's amount (its price times its `unidades` column, to cents) after its share of the

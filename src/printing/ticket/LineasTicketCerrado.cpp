@@ -60,10 +60,10 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
     const bool porOrden = terminal::Param.lPonOrdenPlatosxArticulo != 0;
     const bool botonInvi = terminal::activo(terminal::Param.lBotonInvi);
     const bool sinPrecio0 = terminal::Param.lNoImprimirPrecio0 == u"1";
-    // Under a percentage with prices holding VAT, each line's amount after its share of the
-    // discount taken once off the lines, as the charge did.
+    // Under a percentage, each line's amount after its share of the discount taken once off
+    // the lines, as the charge did.
     std::vector<Importe> descontadas;
-    if (r.nDto > 0 && incluido) {
+    if (r.nDto > 0) {
         auto reparto = RepartoDescuentoDocumento(lineas, r.nDto, QStringLiteral("SumaDeUnidades"));
         if (!reparto.ok())
             return R::failureOf(reparto);
@@ -71,6 +71,9 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
     }
     int nOrdenActual = 0;
     size_t indice = 0;
+    // The lines as their charge stored them, where it stored every one.
+    bool guardadas = !lineas.isEmpty() && (r.nDto > 0 || !r.nDtoClub.isZero());
+    Importe sumaGuardada;
     for (const QSqlRecord &l : lineas) {
         const Importe descontada = descontadas.empty() ? Importe() : descontadas[indice];
         ++indice;
@@ -148,7 +151,16 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
         // The line's amount after the document's discounts.
         Importe nImporteLineaDto;
         const bool noAplicaDto = l.value(QStringLiteral("NoAplicaDto")).toInt() != 0;
-        if (!descontadas.empty() && !aCoste) {
+        auto guardado = CobradoLineaDocumento(l);
+        if (!guardado.ok())
+            return R::failureOf(guardado);
+        const bool cobrado = !aCoste && guardado->has_value();
+        if (!cobrado)
+            guardadas = false;
+        if (cobrado) {
+            nImporteLineaDto = **guardado;
+            sumaGuardada += nImporteLineaDto;
+        } else if (!descontadas.empty() && !aCoste) {
             nImporteLineaDto = descontada;
             out.nTotalDescontado = out.nTotalDescontado.value_or(Importe()) + descontada;
         } else if (r.nDto > 0) {
@@ -207,6 +219,10 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
 
         // Gross sum.
         out.nTotal = (out.nTotal + (aCoste ? nCoste.multiplica(q) : bruto)).redondea(2);
+    }
+    if (guardadas) {
+        out.nTotalDescontado = sumaGuardada;
+        out.cobradoGuardado = true;
     }
     return out;
 }

@@ -45,9 +45,12 @@ struct ListaLineasTicket
     QStringList aparte; // side lines (not yet in a code page)
     platform::Importe nBaseLineas; // net
     platform::Importe nTotal; // gross
-    // With prices holding VAT and a percentage: the lines after their shares of the discount,
-    // summed, as the charge worked it out (RepartoDescuentoDocumento).
+    // Under a percentage: the lines after their shares of the discount, summed, as the charge
+    // worked it out (RepartoDescuentoDocumento); for a ticket whose every line the charge stored
+    // as charged, those amounts summed. The lines printed them: the total is theirs.
     std::optional<platform::Importe> nTotalDescontado;
+    // Every line printed as its charge stored it, the ticket's discounts off.
+    bool cobradoGuardado = false;
     int nTipoPrimerPago = 0;
     std::optional<int> nFormaPago; // the first slot's method, when the rules read it
 };

@@ -39,6 +39,11 @@ struct TicketFinal
     // Under a club amount alone, a line printed what the charge stored as charged: the totals
     // show the discount as a percentage's, not again below lines that have it off.
     bool clubCobrado = false;
+    // Every line is stored as its charge took it, its discounts off (a ticket the charge marked).
+    bool cobradoGuardado = false;
+    // Some line printed its amount after the ticket's discounts: no discount row goes under them.
+    bool lineasCobradas = false;
+    platform::Importe nTotalImpreso; // every line's amount as printed, or would be, summed
     platform::Importe nImporteDto;
     int nFormaPago = 0; // the last slot's method
     platform::Importe nImportePago; // the last slot's amount

@@ -82,6 +82,7 @@ struct Ticket : TrazoPagina
     Importe nTotal;
     Importe nImporteDto;
     std::optional<Importe> nTotalDescontado; // the lines after their shares of a percentage
+    bool cobradoGuardado = false; // every line printed as its charge stored it
     int nTipoPrimerPago = 0;
     int nFormaPago = 0;
     QString cNombreHuesped;
@@ -218,6 +219,7 @@ Status Ticket::lineas()
     nBaseLineas = lista->nBaseLineas;
     nTotal = lista->nTotal;
     nTotalDescontado = lista->nTotalDescontado;
+    cobradoGuardado = lista->cobradoGuardado;
     nTipoPrimerPago = lista->nTipoPrimerPago;
     if (lista->nFormaPago)
         nFormaPago = *lista->nFormaPago;
@@ -270,12 +272,15 @@ Status Ticket::totales()
         negrita(false);
         derecha(6.4, Fmt(iva.cuota));
     };
-    if (nDto > 0) {
+    // Lines printed as their charge stored them carry the club amount too: the discount shows
+    // between the bases as a percentage's, never under them as a club row.
+    const bool club = !nDtoClub.isZero() && !cobradoGuardado;
+    if (nDto > 0 || cobradoGuardado) {
         negrita(true);
         en(0, QStringLiteral("Base Imp.:"));
         negrita(false);
         derecha(6.4, Fmt(nBaseLineas));
-        if (!nDtoClub.isZero()) {
+        if (club) {
             nTotal = bill::PorFactor(nBaseLineas - nDtoClub, nValorIva);
         } else {
             descuentoCobrado();
@@ -289,19 +294,19 @@ Status Ticket::totales()
 
     bool lineaTotal = true;
     if (nTipoPrimerPago == data::Habitacion) {
-        if (!nDtoClub.isZero()) {
+        if (club) {
             nTotal = bill::PorFactor(nBaseLineas - nDtoClub, nValorIva);
-        } else if (nDto > 0) {
+        } else if (nDto > 0 || cobradoGuardado) {
             descuentoCobrado();
         }
         blanco();
         // With a club discount the base and rate lines would not add up to the total.
-        if (nDtoClub.isZero())
+        if (!club)
             baseYTasa();
     } else if (nTipoPrimerPago == data::Invitacion) {
         lineaTotal = false;
     } else {
-        if (!nDtoClub.isZero())
+        if (club)
             nTotal = bill::PorFactor(nBaseLineas - nDtoClub, nValorIva);
         else
             baseYTasa();
@@ -342,7 +347,7 @@ Status Ticket::lineasApartePagina()
     const QString tasa
         = bill::EtiquetaImpuesto(terminal::Param.cImpuesto, bill::TasaIva(nValorIva, true), false);
     if (nTipoPrimerPago != data::Habitacion && nTipoPrimerPago != data::Invitacion
-        && !nDtoClub.isZero()) {
+        && !nDtoClub.isZero() && !cobradoGuardado) {
         const Importe c = ll.cobro.lComida;
         const Importe b = ll.cobro.lBebida;
         QString etiqueta;
@@ -393,7 +398,13 @@ Status Ticket::totalesAparteSinIva()
     const QByteArray S20(20, ' ');
     const QString tasa
         = bill::EtiquetaImpuesto(terminal::Param.cImpuesto, bill::TasaIva(nValorIva, false), false);
-    if (!nDtoClub.isZero()) {
+    // Lines printed after the discounts leave the subtotal theirs, with no discount row to
+    // take it off again.
+    const bool descontadas = nTotalDescontado.has_value();
+    if (descontadas) {
+        nImporteDto = nTotal - *nTotalDescontado;
+        nTotal = *nTotalDescontado;
+    } else if (!nDtoClub.isZero()) {
         aparte.linea(S20 + "Descuento :" + R(A(QStringLiteral(" -") + Fmt(nDtoClub)), 21));
         nTotal = (nTotal - nDtoClub).redondea(2);
     }
@@ -411,13 +422,12 @@ Status Ticket::totalesAparteSinIva()
     if (*moneda != u"EUR" && *moneda != u"EUI")
         return {};
     Importe s0 = nTotal;
-    if (nDto > 0) {
+    if (nDto > 0 && !descontadas) {
         if (ll.cobro.lComida == Importe::fromUnits(Importe::kEscala)
             || ll.cobro.lBebida == Importe::fromUnits(Importe::kEscala)) {
             nTotal = (nTotal - nDtoClub).redondea(2);
         } else {
-            nImporteDto = nTotalDescontado ? nTotal - *nTotalDescontado
-                                           : bill::ImporteDescuento(nTotal, nDto);
+            nImporteDto = bill::ImporteDescuento(nTotal, nDto);
             nTotal = (nTotal - nImporteDto).redondea(2);
             aparte.linea(S20 + "Descuento :" + R(A(QStringLiteral("-") + Fmt(nImporteDto)), 21));
         }

@@ -154,6 +154,9 @@ struct Tiquet : TrazoPagina
     Importe nTotalTiquet;
     Importe nTotalBase;
     Importe nImporteDto;
+    // Every line printed as its charge stored it, its discounts off, and those amounts summed.
+    bool cobradoGuardado = false;
+    Importe nTotalGuardado;
     int nFormaPago = 0;
     int nTipoPago0 = 0;
     Importe nImportePago;
@@ -292,6 +295,8 @@ Status Tiquet::lineas()
     const double pctComida = cx.cobro.lComida.toDouble();
     const double pctBebida = cx.cobro.lBebida.toDouble();
     nTotalBase = Importe();
+    cobradoGuardado = !doc.lineas.isEmpty() && (nDtoTiquet > 0 || !nDtoClub.isZero());
+    nTotalGuardado = Importe();
     for (const QSqlRecord &l : doc.lineas) {
         const int cat = l.value(QStringLiteral("Categoria")).toInt();
         const int cod = l.value(QStringLiteral("Codigo")).toInt();
@@ -362,6 +367,15 @@ Status Tiquet::lineas()
                     : bill::PorFactor(bill::ImporteDescuento(parte, pctBebida),
                         nIvaDpto > 1 ? nIvaDpto : nIvaDpto + 1);
             }
+        }
+
+        // A line its charge stored as charged prints that, its discounts off already.
+        KUZ_VALOR(guardado, CobradoLineaDocumento(l));
+        if (guardado && !costePlano) {
+            nImporteConDto = *guardado;
+            nTotalGuardado += *guardado;
+        } else {
+            cobradoGuardado = false;
         }
 
         KUZ_VALOR(noImprimir, data::ProductoNoImprimir(cat, cod));
@@ -439,6 +453,10 @@ Status Tiquet::totales()
     nTipoPago0 = tipo;
     KUZ_VALOR(moneda, data::MonedaDpto(cx.nDpto));
     cMoneda = moneda;
+    // Lines printed as their charge stored them add up to the total: no discount is taken off
+    // them again, nor shown under them.
+    if (cobradoGuardado)
+        nTotalTiquet = nTotalGuardado;
     if (nIvaDpto < 1)
         return totalesSinIva();
     KUZ_PRUEBA(totalesIncluido());
@@ -457,7 +475,7 @@ Status Tiquet::totalesIncluido()
     }
     if (cMoneda != u"EUR" && cMoneda != u"EUI")
         return {};
-    if (nDtoTiquet > 0) {
+    if (nDtoTiquet > 0 && !cobradoGuardado) {
         Importe quita = nDtoClub;
         if (nDtoClub.isZero()) {
             nImporteDto = bill::ImporteDescuento(nTotalBase, nDtoTiquet);
@@ -500,7 +518,7 @@ Status Tiquet::totalesIncluido()
     const QString menosClub = QStringLiteral("-") + Fmt(nDtoClub);
 
     if (nTipoPago0 == data::Habitacion) {
-        if (!nDtoClub.isZero()) {
+        if (!nDtoClub.isZero() && !cobradoGuardado) {
             linea(S8 + QStringLiteral("Base Imp. :")
                 + A(Fmt(bill::EntreFactor(nTotalTiquet, nIvaDpto)), "D", 32));
             nTotalTiquet = bill::PorFactor(nTotalBase - nDtoClub, nIvaDpto);
@@ -510,7 +528,7 @@ Status Tiquet::totalesIncluido()
             else
                 linea(S8 + QStringLiteral("Dto ") + bebida + QStringLiteral(" % Bebida:")
                     + A(menosClub, "D", 27));
-        } else if (nDtoTiquet > 0) {
+        } else if (nDtoTiquet > 0 && !cobradoGuardado) {
             nImporteDto = bill::ImporteDescuento(nTotalBase, nDtoTiquet);
             nTotalTiquet = bill::PorFactor(nTotalBase - nImporteDto, nIvaDpto);
         }
@@ -545,7 +563,7 @@ Status Tiquet::totalesIncluido()
         }
         return {};
     }
-    if (!nDtoClub.isZero()) {
+    if (!nDtoClub.isZero() && !cobradoGuardado) {
         nTotalTiquet = bill::PorFactor(nTotalBase - nDtoClub, nIvaDpto);
         const bool food = !cx.cobro.lComida.isZero();
         const bool drink = !cx.cobro.lBebida.isZero();
@@ -584,7 +602,7 @@ Status Tiquet::totalesSinIva()
 {
     const QString S20(20, u' ');
     const QString rate = tasa(false);
-    if (!nDtoClub.isZero()) {
+    if (!nDtoClub.isZero() && !cobradoGuardado) {
         linea(
             S20 + QStringLiteral("Descuento :") + A(QStringLiteral(" -") + Fmt(nDtoClub), "D", 21));
         nTotalTiquet = (nTotalTiquet - nDtoClub).redondea(2);
@@ -601,7 +619,7 @@ Status Tiquet::totalesSinIva()
     if (cMoneda != u"EUR" && cMoneda != u"EUI")
         return {};
     Importe nTotalSinDto = nTotalTiquet;
-    if (nDtoTiquet > 0) {
+    if (nDtoTiquet > 0 && !cobradoGuardado) {
         if (cx.cobro.lComida == kUno || cx.cobro.lBebida == kUno) {
             nTotalTiquet = (nTotalTiquet - nDtoClub).redondea(2);
         } else {

@@ -30,8 +30,10 @@ void conIva(TicketFinal &t)
     const QByteArray b8 = blancos(8);
     const QString r1 = EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, true), false);
     const QString r2 = EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, true), true);
-    // A club amount alone whose lines printed as charged shows its discount as a percentage's.
-    const bool clubCobrado = t.clubCobrado && !t.nDtoClub.isZero() && !(t.nDto > 0);
+    // Lines stored as their charge took them, and a club amount alone whose lines printed as
+    // charged, show the discount as a percentage's: between the bases, not under the lines.
+    const bool guardado = t.cobradoGuardado && !t.invitacionCoste;
+    const bool clubCobrado = guardado || (t.clubCobrado && !t.nDtoClub.isZero() && !(t.nDto > 0));
     const bool club = !t.nDtoClub.isZero() && !clubCobrado;
     // Only an invitation at cost goes out without VAT; any other ticket prints its fiscal split.
     const bool sinIva = t.invitacionCoste && terminal::activo(terminal::Param.lInvitacionSinIva);
@@ -44,7 +46,11 @@ void conIva(TicketFinal &t)
             t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
             j.linea(b8 + T("Descuento :") + R(Fmt(t.nDtoClub), 32));
         } else {
-            if (clubCobrado) {
+            if (guardado) {
+                // The lines as the charge stored them: the total is theirs.
+                t.nTotal = t.nTotalImpreso;
+                t.nImporteDto = base - t.documento.desglose(t.nTotal, v).base;
+            } else if (clubCobrado) {
                 // The lines were charged after their shares of the club amount.
                 t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
             } else if (t.invitacionCoste) {
@@ -95,19 +101,26 @@ void sinIva(TicketFinal &t)
     const double v = t.nValorIva;
     const QByteArray b20 = blancos(20);
 
-    if (!t.nDtoClub.isZero()) {
-        j.linea(b20 + "Dto. Club :" + R(Fmt(t.nDtoClub), 21));
-        t.nTotal -= t.nDtoClub;
+    if (t.lineasCobradas && !t.invitacionCoste) {
+        // The lines printed their amounts after the discounts: the subtotal is theirs, with no
+        // discount row under them to take it off again.
+        t.nImporteDto = t.nTotal + t.nTotalSinDto - t.nTotalImpreso;
+        t.nTotal = t.nTotalImpreso;
+    } else {
+        if (!t.nDtoClub.isZero()) {
+            j.linea(b20 + "Dto. Club :" + R(Fmt(t.nDtoClub), 21));
+            t.nTotal -= t.nDtoClub;
+        }
+        if (t.nDto > 0) {
+            t.nImporteDto = ImporteDescuento(t.nTotal, t.nDto);
+            t.nTotal = (t.nTotal - t.nImporteDto).redondea(2);
+            const QString dto = Fmt(t.nImporteDto);
+            j.linea(b20 + "Descuento :"
+                + R(t.nImporteDto > Importe() ? QStringLiteral("-") + dto : dto, 21));
+        }
+        // The lines exempt from discounts join the total as they are.
+        t.nTotal += t.nTotalSinDto;
     }
-    if (t.nDto > 0) {
-        t.nImporteDto = ImporteDescuento(t.nTotal, t.nDto);
-        t.nTotal = (t.nTotal - t.nImporteDto).redondea(2);
-        const QString dto = Fmt(t.nImporteDto);
-        j.linea(b20
-            + "Descuento :" + R(t.nImporteDto > Importe() ? QStringLiteral("-") + dto : dto, 21));
-    }
-    // The lines exempt from discounts join the total as they are.
-    t.nTotal += t.nTotalSinDto;
 
     if (t.invitacionCoste) {
         j.linea(b20 + T("Total Eur.:") + R(Fmt(t.nTotal), 21));

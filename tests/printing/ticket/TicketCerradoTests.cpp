@@ -277,6 +277,96 @@ TEST_P(TicketCerradoTest, TheLinesAndTheTotalAreWhatWasCharged)
     }
 }
 
+// A ticket whose lines its charge stored as charged (marked), under a percentage, a club amount
+// or both: each line prints what was stored and the rows add up to the stored total, the
+// discount shown between the bases, never as a club row under lines that already took it.
+// Prices excluding VAT print their totals in the side lines: the subtotal is the lines', with
+// no discount row to take it off again. 0,10 + 0,20 less 10 % among them.
+TEST_P(TicketCerradoTest, LinesStoredAsChargedAddUpToTheStoredTotal)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        const char *plato, *agua; // as booked
+        const char *columnas; // Dto, DtoClub
+        const char *platoCobrado, *aguaCobrado; // as stored
+        const char *neto, *total; // the slot
+    };
+    const Caso casos[] = {
+        { "included, 10 %", 1, "20.00", "10.00", "10, 0", "18.00", "9.00", "24.55", "27.00" },
+        // 27,27 less 3,00: 24,27, 26,70 with its VAT.
+        { "included, club", 1, "20.00", "10.00", "0, 3", "17.80", "8.90", "24.27", "26.70" },
+        // 27,27 less 2,73, less 3,00: 21,54, 23,69 with its VAT.
+        { "included, both", 1, "20.00", "10.00", "10, 3", "15.79", "7.90", "21.54", "23.69" },
+        { "included, 0,10 + 0,20 less 10 %", 1, "0.10", "0.20", "10, 0", "0.09", "0.18", "0.25",
+            "0.27" },
+        { "added, club", 3, "20.00", "10.00", "0, 3", "18.00", "9.00", "27.00", "29.70" },
+        { "added, both", 3, "20.00", "10.00", "10, 3", "16.00", "8.00", "24.00", "26.40" },
+        { "added, 0,10 + 0,20 less 10 %", 3, "0.10", "0.20", "10, 0", "0.09", "0.18", "0.27",
+            "0.30" },
+    };
+    const auto eur
+        = [](const char *t) { return Importe::fromText(QString::fromLatin1(t)).value(); };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira"));
+        const QString columnas
+            = QStringLiteral(", Fp0, Imp0, Imp0Iva, Dto, DtoClub, DtoLinea, DtoLineaCobrado");
+        const auto pago = [&](const char *cobrado) {
+            return QStringLiteral(", 1, %1, %2, %3, %4, 1")
+                .arg(QLatin1String(c.neto), QLatin1String(c.total), QLatin1String(c.columnas),
+                    QLatin1String(cobrado));
+        };
+        fila(c.dpto, 1, 4711, 0, QStringLiteral("Entrecot"), 1, QString::fromLatin1(c.plato),
+            columnas, pago(c.platoCobrado));
+        fila(c.dpto, 2, 4711, 0, QStringLiteral("Agua"), 1, QString::fromLatin1(c.agua), columnas,
+            pago(c.aguaCobrado));
+        nuevaHoja();
+        LlamadaTicketCerrado l = llamada(c.dpto, 4711);
+        auto r = dibuja(l);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        const auto &t = hoja().textos();
+        const int plato = indice(QStringLiteral("Entrecot").leftJustified(20));
+        const int agua = indice(QStringLiteral("Agua").leftJustified(20));
+        ASSERT_GE(plato, 0);
+        ASSERT_GE(agua, 0);
+        EXPECT_EQ(t[size_t(plato) + 2].texto, eur(c.platoCobrado).toString(2));
+        EXPECT_EQ(t[size_t(agua) + 2].texto, eur(c.aguaCobrado).toString(2));
+        const Importe lineas = eur(c.platoCobrado) + eur(c.aguaCobrado);
+        const QString aparte = QString::fromLatin1(*r);
+        if (c.dpto == 1) {
+            EXPECT_EQ(valor(QStringLiteral("Total factura ")), eur(c.total).toString(2))
+                << textos().join(u'|').toStdString();
+            EXPECT_EQ(lineas, eur(c.total));
+            // Between the bases: the base before the discount, the discount, the base after.
+            const int antes = indice(QStringLiteral("Base Imp.:"));
+            const int despues = indice(QStringLiteral("Base Imp.:"), antes + 1);
+            if (despues < 0) {
+                ADD_FAILURE() << "one base: " << textos().join(u'|').toStdString();
+                continue;
+            }
+            const Importe descuento = eur(
+                qPrintable(valor(QStringLiteral("Descuento:")).remove(u'-').replace(u',', u'.')));
+            const Importe base1
+                = eur(qPrintable(QString(t[size_t(antes) + 1].texto).replace(u',', u'.')));
+            const Importe base2
+                = eur(qPrintable(QString(t[size_t(despues) + 1].texto).replace(u',', u'.')));
+            EXPECT_EQ(base1 - descuento, base2);
+            EXPECT_EQ(base2, eur(c.neto));
+            EXPECT_FALSE(aparte.contains(QStringLiteral("Dto "))) << aparte.toStdString();
+        } else {
+            EXPECT_FALSE(aparte.contains(QStringLiteral("Descuento"))) << aparte.toStdString();
+            EXPECT_TRUE(aparte.contains(QStringLiteral("Subtotal  :")
+                + QString::fromLatin1(c.neto).replace(u'.', u',').rightJustified(21)))
+                << aparte.toStdString();
+            EXPECT_EQ(lineas, eur(c.neto));
+            EXPECT_TRUE(aparte.contains(QString::fromLatin1(c.total).replace(u'.', u',')))
+                << aparte.toStdString();
+        }
+    }
+}
+
 // A department-2 document printed while the screen shows department 1: its own rate and
 // payment methods.
 TEST_P(TicketCerradoTest, AnotherDepartmentsDocumentUsesItsOwnTaxAndPayments)

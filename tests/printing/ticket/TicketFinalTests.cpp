@@ -119,10 +119,11 @@ TEST_P(TicketFinalTest, TotalsByPriceModeDiscountAndExemptLine)
         { "added, no discount", 2, "Dto = 0", false, anadido({}, "5,65", "0,57", "6,22") },
         { "added, no discount, exempt wine", 2, "Dto = 0", true,
             anadido({}, "5,65", "0,57", "6,22") },
-        { "added, 10 %", 2, "Dto = 10", false,
-            anadido({ b20 + "Descuento :" + der("-0,57", 21) }, "5,08", "0,51", "5,59") },
+        // The lines printed after their shares of the discount add up to the subtotal: no
+        // discount row under them takes it off again.
+        { "added, 10 %", 2, "Dto = 10", false, anadido({}, "5,08", "0,51", "5,59") },
         { "added, 10 % spares the exempt wine", 2, "Dto = 10", true,
-            anadido({ b20 + "Descuento :" + der("-0,35", 21) }, "5,30", "0,53", "5,83") },
+            anadido({}, "5,30", "0,53", "5,83") },
         { "added, club", 2, "DtoClub = 1", false, anadido({ clubFuera }, "4,65", "0,47", "5,12") },
         { "added, club, exempt wine", 2, "DtoClub = 1", true,
             anadido({ clubFuera }, "4,65", "0,47", "5,12") },

@@ -909,6 +909,83 @@ TEST_P(TiquetNuevoTest, LogoPictureAndTheLogoProgram)
     Param.lImprimeLogoPiecomoImagen = QStringLiteral("0");
 }
 
+// A reprint of a ticket whose lines its charge stored as charged (marked), under a percentage,
+// a club amount or both: each line prints what was stored, the total is what those lines add up
+// to, and no discount row takes it off them again. 0,10 + 0,20 less 10 % among them.
+TEST_P(TiquetNuevoTest, LinesStoredAsChargedAddUpToTheStoredTotal)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        const char *plato, *cafe; // as booked
+        double dto;
+        const char *club;
+        const char *platoCobrado, *cafeCobrado; // as stored
+        const char *neto, *total; // the slot
+    };
+    const Caso casos[] = {
+        { "included, 10 %", 1, "20.00", "10.00", 10, "0", "18.00", "9.00", "24.55", "27.00" },
+        // 27,27 less 3,00: 24,27, 26,70 with its VAT.
+        { "included, club", 1, "20.00", "10.00", 0, "3", "17.80", "8.90", "24.27", "26.70" },
+        // 27,27 less 2,73, less 3,00: 21,54, 23,69 with its VAT.
+        { "included, both", 1, "20.00", "10.00", 10, "3", "15.79", "7.90", "21.54", "23.69" },
+        { "included, 0,10 + 0,20 less 10 %", 1, "0.10", "0.20", 10, "0", "0.09", "0.18", "0.25",
+            "0.27" },
+        { "added, 10 %", 3, "20.00", "10.00", 10, "0", "18.00", "9.00", "27.00", "29.70" },
+        { "added, club", 3, "20.00", "10.00", 0, "3", "18.00", "9.00", "27.00", "29.70" },
+        { "added, both", 3, "20.00", "10.00", 10, "3", "16.00", "8.00", "24.00", "26.40" },
+        { "added, 0,10 + 0,20 less 10 %", 3, "0.10", "0.20", 10, "0", "0.09", "0.18", "0.27",
+            "0.30" },
+    };
+    const auto coma = [](const char *t) { return QString::fromLatin1(t).replace(u'.', u','); };
+    int numero = 900;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++numero;
+        const QVariantMap documento { { "Dto", c.dto }, { "DtoClub", QString::fromLatin1(c.club) },
+            { "Fp0", 1 }, { "Imp0", QString::fromLatin1(c.neto) },
+            { "Imp0Iva", QString::fromLatin1(c.total) }, { "DtoLineaCobrado", 1 } };
+        QVariantMap plato = documento, cafe = documento;
+        plato["DtoLinea"] = QString::fromLatin1(c.platoCobrado);
+        cafe["DtoLinea"] = QString::fromLatin1(c.cafeCobrado);
+        fila(c.dpto, numero, 0, QStringLiteral("Plato"), 1, QString::fromLatin1(c.plato), plato);
+        fila(c.dpto, numero, 0, QStringLiteral("Cafe"), 1, QString::fromLatin1(c.cafe), cafe);
+        const QStringList lineas = dibuja(c.dpto, numero);
+        ASSERT_TRUE(m_ok);
+        const QString todo = lineas.join(u'\n') + u'\n' + textos().join(u'|');
+        // Each item row ends with the line's stored amount.
+        for (const auto &[desc, cobrado] :
+            { std::pair { "Plato", c.platoCobrado }, std::pair { "Cafe", c.cafeCobrado } }) {
+            const auto fila = std::find_if(lineas.begin(), lineas.end(),
+                [&](const QString &l) { return l.contains(QLatin1String(desc)); });
+            if (fila == lineas.end()) {
+                ADD_FAILURE() << "no row of " << desc << ": " << todo.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(fila->trimmed().endsWith(coma(cobrado))) << todo.toStdString();
+        }
+        EXPECT_FALSE(todo.contains(QStringLiteral("Dto "))) << todo.toStdString();
+        // A discount row with an amount; the rate's note at the foot is none.
+        const bool filaDescuento = std::any_of(lineas.begin(), lineas.end(), [](const QString &l) {
+            return l.contains(QStringLiteral("Descuento")) && !l.trimmed().endsWith(u'%');
+        });
+        EXPECT_FALSE(filaDescuento) << todo.toStdString();
+        if (c.dpto == 1) {
+            EXPECT_EQ(valor(QStringLiteral("Total factura ")), coma(c.total)) << todo.toStdString();
+            EXPECT_EQ(valor(QStringLiteral("Base Imp.:")), coma(c.neto)) << todo.toStdString();
+        } else {
+            const QString texto = lineas.join(u'\n');
+            EXPECT_TRUE(
+                texto.contains(QStringLiteral("Subtotal  :") + coma(c.neto).rightJustified(21)))
+                << todo.toStdString();
+            EXPECT_TRUE(
+                texto.contains(QStringLiteral("Total Euros.:") + coma(c.total).rightJustified(19)))
+                << todo.toStdString();
+        }
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(TiquetNuevoTest);
 
 } // namespace tiquetnuevo
