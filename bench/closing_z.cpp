@@ -229,6 +229,37 @@
 // nothing, the pending entry and the update again): 138.8 round trips a Z, no figure outside the
 // spread at load 32 -> 71 (ZSwitched 3.09-3.80 x before, 3.59-4.47 x after), and a done part
 // then written by an insert, not an update, which the lost-mark retry of the file exports tests.
+//
+// Where a switched Z's time goes now, the same code as above. 3 interleaved repetitions, PostgreSQL
+// local on a disk with fsync on, each ratio to its floor of the same run:
+//                  load      ZFloor  Z                ZSwitched        ZExports  ZTransaction(Sw.)
+//   PostgreSQL     3.5 -> 3.4  200 ms  474 ms (2.37 x)  648 ms (3.24 x)  136 ms    -
+//                  85 -> 84    186 ms  558 ms (3.00 x)  780 ms (4.19 x)  203 ms    263 (399) ms
+//   SQLite         3.5 -> 3.4  166 ms  374 ms (2.25 x)  453 ms (2.73 x)  94.7 ms   -
+//                  85 -> 84    173 ms  385 ms (2.23 x)  642 ms (3.71 x)  196 ms    182 (248) ms
+// One PostgreSQL ZSwitched (statement log, load 3; the log's own writes slow the server a little):
+// the selection 90 ms (the server's part about 22 ms, the rest the client reading 20,000 lines of
+// 55 columns), the claim's update 25 ms, the postings' 2,339 queue rows and 2,333 updates of the
+// slots about 140 ms (its own transaction), the counts per form 16 ms, the move 207 ms (the floor's
+// copy and delete), the stock rows 11 ms, the summary records' read 45 ms (bound by the client),
+// their grouping and 1,332 writes 57 ms (their server part 17 ms), the commit, the lines left 8 ms,
+// then the exports 63 ms (the grouped read 21 ms; the files' log, 27 statements each committed on
+// its own, under 8 ms of it). The client (perf, whole run): the selection about 58 ms a Z, the
+// postings 34 ms, the summary records 57 ms (their read 30 ms, of which about 12 ms is the
+// client library making a result for each row it streams), the exports 28 ms, no one routine
+// above 5 % on its own. What stands over 3 x is thus spread over reads the client must make (the
+// report's, the summary records') and writes each of which is tens of milliseconds.
+// Tried and not kept: every PostgreSQL read fetched whole instead of a row at a time (single-row
+// mode): ZSwitched's CPU 189-197 ms against 202-208 ms, Z's 81-84 against 94-96 ms, the wall
+// within the spread at load 20 -> 22 (819, 825 ms against 832, 842 ms); and some reads of months
+// of history must keep streaming.
+// The Z's hold on SQLite's one writer (what a handheld's bill or order waits for while a Z runs):
+// the plain Z's transaction 182-184 ms at load 41 -> 84, its floor's bare move 159-173 ms under
+// the same lock, the postings' own transactions 54 ms before it; with every switch on 244-248 ms
+// (the summary records and the production row, 60 ms, inside it). Reads and summary work moved
+// before BEGIN IMMEDIATE would leave at least the move's 150-170 ms in one hold, so a wait under
+// 100 ms takes a move in pieces of a few thousand lines, each its own transaction, resumable
+// after a kill; not built.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
