@@ -19,7 +19,7 @@
 // X: the X of department 1's day (the closing engine's run, its full report to a spool:
 // printer; nothing moves); XDialog, the same from the closing dialog's Accept, its bar told of
 // the lines read; XFloor, the reads an X must make (the day's lines once with the walk's
-// columns, and the documents of each payment form).
+// columns, their result whole as the X takes it, and the documents of each payment form).
 // A year of history: ZFloorHistory, ZHistory, XFloorHistory and XHistory run on a site whose
 // TiraZ holds 50 earlier Zs of the day's 20,000 lines (1,000,000 lines).
 // ZCamareros: the same day's tickets spread over 10 waiters and closed by waiter (one full
@@ -249,10 +249,24 @@
 // client library making a result for each row it streams), the exports 28 ms, no one routine
 // above 5 % on its own. What stands over 3 x is thus spread over reads the client must make (the
 // report's, the summary records') and writes each of which is tens of milliseconds.
-// Tried and not kept: every PostgreSQL read fetched whole instead of a row at a time (single-row
-// mode): ZSwitched's CPU 189-197 ms against 202-208 ms, Z's 81-84 against 94-96 ms, the wall
-// within the spread at load 20 -> 22 (819, 825 ms against 832, 842 ms); and some reads of months
-// of history must keep streaming.
+// The two reads whose every line is kept (the selection, and the summary records' read of the
+// moved lines) now take their PostgreSQL result whole instead of a row at a time (the client
+// library makes a result of each row streamed, its 33 or 55 columns' descriptions copied again);
+// XFloor takes its lines whole as the X does. Before and after, alternated (before, after,
+// after, before, before, after), 3 interleaved repetitions, PostgreSQL local on a disk, fsync on:
+//                     load      ZFloor  Z                ZSwitched        ZSelection (its CPU)
+//   PostgreSQL before 66 -> 48  157 ms  407 ms (2.59 x)  719 ms (4.58 x)  108 ms (61.3 ms)
+//              after  48 -> 38  152 ms  404 ms (2.66 x)  582 ms (3.83 x)  82.8 ms (45.2 ms)
+//              after  38 -> 23  139 ms  362 ms (2.60 x)  502 ms (3.61 x)  82.5 ms (46.2 ms)
+//              before 23 -> 16  144 ms  363 ms (2.52 x)  514 ms (3.57 x)  88.0 ms (56.8 ms)
+//              before 16 -> 11  147 ms  369 ms (2.51 x)  528 ms (3.59 x)  95.5 ms (62.1 ms)
+//              after  11 -> 7   141 ms  365 ms (2.59 x)  525 ms (3.72 x)  85.8 ms (49.9 ms)
+// The selection takes 11-16 ms less of the client and 2-25 ms less in all; the Z and ZSwitched
+// move within their spread. The whole benchmark after, at load 11 -> 34: ZFloor 162 ms, Z 459 ms
+// (2.83 x), ZSwitched 714 ms (4.41 x), ZExports 176 ms, XFloor 90.7 ms, X 124 ms (1.37 x) on
+// PostgreSQL; 150 ms, 337 ms (2.25 x), 550 ms (3.67 x), 91.0 ms, 79.6 ms, 106 ms (1.33 x) on
+// SQLite (which steps its rows either way). Every read made whole, listings included (some
+// stream months of history, so not kept): ZSwitched's CPU 189-197 ms against 202-208 ms.
 // The Z's hold on SQLite's one writer (what a handheld's bill or order waits for while a Z runs):
 // the plain Z's transaction 182-184 ms at load 41 -> 84, its floor's bare move 159-173 ms under
 // the same lock, the postings' own transactions 54 ms before it; with every switch on 244-248 ms
@@ -1038,20 +1052,18 @@ void xSueloCon(benchmark::State &state, Engine engine, bool historia)
     std::array<int, kSlots> tiquets {};
     PeticionCierre p = peticion();
     p.z = false;
+    const QString lineas = columnasLinea() + QStringLiteral(" FROM Tira t") + productosLinea()
+        + QStringLiteral(" WHERE t.Departamento = ? ORDER BY t.Departamento, t.N_Tiquet, "
+                         "t.Albaran, t.Secuencia, t.ID");
     for (auto _ : state) {
         int leidas = 0;
-        const bool ok = db.visit(columnasLinea() + QStringLiteral(" FROM Tira t") + productosLinea()
-                                  + QStringLiteral(" WHERE t.Departamento = ? ORDER BY "
-                                                   "t.Departamento, t.N_Tiquet, t.Albaran, "
-                                                   "t.Secuencia, t.ID"),
-                              { 1 },
-                              [&](const RowView &r) {
-                                  for (int c = 0; c < kColumnasLinea; ++c)
-                                      benchmark::DoNotOptimize(r.value(c));
-                                  ++leidas;
-                                  return true;
-                              })
-                            .ok()
+        const auto linea = [&](const RowView &r) {
+            for (int c = 0; c < kColumnasLinea; ++c)
+                benchmark::DoNotOptimize(r.value(c));
+            ++leidas;
+            return true;
+        };
+        const bool ok = db.visit(lineas, { 1 }, linea, Db::Fetch::Whole).ok()
             && TiquetsFormasPago(db, p, t, 1, tiquets).ok();
         if (!ok || leidas != kTiquets * kLineas) {
             state.SkipWithError(qPrintable(db.lastError().describe()));
