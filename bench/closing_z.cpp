@@ -19,7 +19,7 @@
 // X: the X of department 1's day (the closing engine's run, its full report to a spool:
 // printer; nothing moves); XDialog, the same from the closing dialog's Accept, its bar told of
 // the lines read; XFloor, the reads an X must make (the day's lines once with the walk's
-// columns, and the documents of each payment form).
+// columns, their result whole as the X takes it, and the documents of each payment form).
 // A year of history: ZFloorHistory, ZHistory, XFloorHistory and XHistory run on a site whose
 // TiraZ holds 50 earlier Zs of the day's 20,000 lines (1,000,000 lines).
 // ZCamareros: the same day's tickets spread over 10 waiters and closed by waiter (one full
@@ -229,6 +229,51 @@
 // nothing, the pending entry and the update again): 138.8 round trips a Z, no figure outside the
 // spread at load 32 -> 71 (ZSwitched 3.09-3.80 x before, 3.59-4.47 x after), and a done part
 // then written by an insert, not an update, which the lost-mark retry of the file exports tests.
+//
+// Where a switched Z's time goes now, the same code as above. 3 interleaved repetitions, PostgreSQL
+// local on a disk with fsync on, each ratio to its floor of the same run:
+//                  load      ZFloor  Z                ZSwitched        ZExports  ZTransaction(Sw.)
+//   PostgreSQL     3.5 -> 3.4  200 ms  474 ms (2.37 x)  648 ms (3.24 x)  136 ms    -
+//                  85 -> 84    186 ms  558 ms (3.00 x)  780 ms (4.19 x)  203 ms    263 (399) ms
+//   SQLite         3.5 -> 3.4  166 ms  374 ms (2.25 x)  453 ms (2.73 x)  94.7 ms   -
+//                  85 -> 84    173 ms  385 ms (2.23 x)  642 ms (3.71 x)  196 ms    182 (248) ms
+// One PostgreSQL ZSwitched (statement log, load 3; the log's own writes slow the server a little):
+// the selection 90 ms (the server's part about 22 ms, the rest the client reading 20,000 lines of
+// 55 columns), the claim's update 25 ms, the postings' 2,339 queue rows and 2,333 updates of the
+// slots about 140 ms (its own transaction), the counts per form 16 ms, the move 207 ms (the floor's
+// copy and delete), the stock rows 11 ms, the summary records' read 45 ms (bound by the client),
+// their grouping and 1,332 writes 57 ms (their server part 17 ms), the commit, the lines left 8 ms,
+// then the exports 63 ms (the grouped read 21 ms; the files' log, 27 statements each committed on
+// its own, under 8 ms of it). The client (perf, whole run): the selection about 58 ms a Z, the
+// postings 34 ms, the summary records 57 ms (their read 30 ms, of which about 12 ms is the
+// client library making a result for each row it streams), the exports 28 ms, no one routine
+// above 5 % on its own. What stands over 3 x is thus spread over reads the client must make (the
+// report's, the summary records') and writes each of which is tens of milliseconds.
+// The two reads whose every line is kept (the selection, and the summary records' read of the
+// moved lines) now take their PostgreSQL result whole instead of a row at a time (the client
+// library makes a result of each row streamed, its 33 or 55 columns' descriptions copied again);
+// XFloor takes its lines whole as the X does. Before and after, alternated (before, after,
+// after, before, before, after), 3 interleaved repetitions, PostgreSQL local on a disk, fsync on:
+//                     load      ZFloor  Z                ZSwitched        ZSelection (its CPU)
+//   PostgreSQL before 66 -> 48  157 ms  407 ms (2.59 x)  719 ms (4.58 x)  108 ms (61.3 ms)
+//              after  48 -> 38  152 ms  404 ms (2.66 x)  582 ms (3.83 x)  82.8 ms (45.2 ms)
+//              after  38 -> 23  139 ms  362 ms (2.60 x)  502 ms (3.61 x)  82.5 ms (46.2 ms)
+//              before 23 -> 16  144 ms  363 ms (2.52 x)  514 ms (3.57 x)  88.0 ms (56.8 ms)
+//              before 16 -> 11  147 ms  369 ms (2.51 x)  528 ms (3.59 x)  95.5 ms (62.1 ms)
+//              after  11 -> 7   141 ms  365 ms (2.59 x)  525 ms (3.72 x)  85.8 ms (49.9 ms)
+// The selection takes 11-16 ms less of the client and 2-25 ms less in all; the Z and ZSwitched
+// move within their spread. The whole benchmark after, at load 11 -> 34: ZFloor 162 ms, Z 459 ms
+// (2.83 x), ZSwitched 714 ms (4.41 x), ZExports 176 ms, XFloor 90.7 ms, X 124 ms (1.37 x) on
+// PostgreSQL; 150 ms, 337 ms (2.25 x), 550 ms (3.67 x), 91.0 ms, 79.6 ms, 106 ms (1.33 x) on
+// SQLite (which steps its rows either way). Every read made whole, listings included (some
+// stream months of history, so not kept): ZSwitched's CPU 189-197 ms against 202-208 ms.
+// The Z's hold on SQLite's one writer (what a handheld's bill or order waits for while a Z runs):
+// the plain Z's transaction 182-184 ms at load 41 -> 84, its floor's bare move 159-173 ms under
+// the same lock, the postings' own transactions 54 ms before it; with every switch on 244-248 ms
+// (the summary records and the production row, 60 ms, inside it). Reads and summary work moved
+// before BEGIN IMMEDIATE would leave at least the move's 150-170 ms in one hold, so a wait under
+// 100 ms takes a move in pieces of a few thousand lines, each its own transaction, resumable
+// after a kill; not built.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
@@ -1007,20 +1052,18 @@ void xSueloCon(benchmark::State &state, Engine engine, bool historia)
     std::array<int, kSlots> tiquets {};
     PeticionCierre p = peticion();
     p.z = false;
+    const QString lineas = columnasLinea() + QStringLiteral(" FROM Tira t") + productosLinea()
+        + QStringLiteral(" WHERE t.Departamento = ? ORDER BY t.Departamento, t.N_Tiquet, "
+                         "t.Albaran, t.Secuencia, t.ID");
     for (auto _ : state) {
         int leidas = 0;
-        const bool ok = db.visit(columnasLinea() + QStringLiteral(" FROM Tira t") + productosLinea()
-                                  + QStringLiteral(" WHERE t.Departamento = ? ORDER BY "
-                                                   "t.Departamento, t.N_Tiquet, t.Albaran, "
-                                                   "t.Secuencia, t.ID"),
-                              { 1 },
-                              [&](const RowView &r) {
-                                  for (int c = 0; c < kColumnasLinea; ++c)
-                                      benchmark::DoNotOptimize(r.value(c));
-                                  ++leidas;
-                                  return true;
-                              })
-                            .ok()
+        const auto linea = [&](const RowView &r) {
+            for (int c = 0; c < kColumnasLinea; ++c)
+                benchmark::DoNotOptimize(r.value(c));
+            ++leidas;
+            return true;
+        };
+        const bool ok = db.visit(lineas, { 1 }, linea, Db::Fetch::Whole).ok()
             && TiquetsFormasPago(db, p, t, 1, tiquets).ok();
         if (!ok || leidas != kTiquets * kLineas) {
             state.SkipWithError(qPrintable(db.lastError().describe()));

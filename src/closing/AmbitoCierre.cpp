@@ -226,7 +226,7 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
     std::vector<LineaCierre> lineas;
     QString fallo;
     // By position, with no record for each of the day's lines.
-    const auto st = db.visit(sql, valores, [&](const platform::RowView &r) {
+    const auto linea = [&](const platform::RowView &r) {
         LineaCierre l;
         fallo = leeLinea(r, l);
         if (!fallo.isEmpty())
@@ -249,7 +249,9 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
         l.sumar = !(sinAlbaranes && l.albaran != 0);
         lineas.push_back(std::move(l));
         return true;
-    });
+    };
+    // Every line is kept, so the result comes whole.
+    const auto st = db.visit(sql, valores, linea, Db::Fetch::Whole);
     if (!st.ok())
         return data::falloLimpio<R>(st);
     if (!fallo.isEmpty())

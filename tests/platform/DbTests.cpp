@@ -181,7 +181,8 @@ TEST_P(DbLayer, AQueryReadAgainGivesEachRunItsOwnRows)
 }
 
 // The read by position gives what the record read gives, for the same statement in turn (the
-// two share its description), stops when told to, and refuses a statement from inside a row.
+// two share its description), stops when told to, and refuses a statement from inside a row;
+// alike when the rows come whole, and the statement streams again after it.
 TEST_P(DbLayer, AReadByPositionGivesWhatTheRecordReadGives)
 {
     const QDateTime finDeMes(QDate(2024, 10, 31), QTime(23, 59, 59));
@@ -192,16 +193,22 @@ TEST_P(DbLayer, AReadByPositionGivesWhatTheRecordReadGives)
                     .ok());
     const QString consulta
         = QStringLiteral("SELECT Texto, Momento, Importe, Activo FROM Prueba ORDER BY ID");
-    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    // Whole, streamed, whole again, streamed again: each leaves the statement as the next needs.
+    const Db::Fetch vueltas[]
+        = { Db::Fetch::Whole, Db::Fetch::Streamed, Db::Fetch::Whole, Db::Fetch::Streamed };
+    for (size_t vuelta = 0; vuelta < std::size(vueltas); ++vuelta) {
         SCOPED_TRACE(vuelta);
         auto registros = db().query(consulta);
         ASSERT_TRUE(registros.ok()) << registros.error().toStdString();
         std::vector<QVariantList> vistas;
-        const Status st = db().visit(consulta, {}, [&](const RowView &r) {
-            vistas.push_back({ r.value(0), r.value(1), r.value(2), r.value(3) });
-            EXPECT_EQ(r.isNull(1), vistas.size() == 2);
-            return true;
-        });
+        const Status st = db().visit(
+            consulta, {},
+            [&](const RowView &r) {
+                vistas.push_back({ r.value(0), r.value(1), r.value(2), r.value(3) });
+                EXPECT_EQ(r.isNull(1), vistas.size() == 2);
+                return true;
+            },
+            vueltas[vuelta]);
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
         ASSERT_EQ(vistas.size(), 2u);
         for (int f = 0; f < 2; ++f)
@@ -211,18 +218,25 @@ TEST_P(DbLayer, AReadByPositionGivesWhatTheRecordReadGives)
         EXPECT_TRUE(vistas[1][2].isNull());
     }
 
-    int vistas = 0;
-    const Status corta = db().visit(consulta, {}, [&](const RowView &) {
-        ++vistas;
-        EXPECT_FALSE(db().exec(QStringLiteral("DELETE FROM Prueba")).ok());
-        return false;
-    });
-    EXPECT_TRUE(corta.ok()) << corta.error().toStdString();
-    EXPECT_EQ(vistas, 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Prueba"))->toInt(), 2);
-    EXPECT_FALSE(db().visit(QStringLiteral("SELECT NoHay FROM Prueba"), {},
-                         [](const RowView &) { return true; })
-                     .ok());
+    for (Db::Fetch fetch : { Db::Fetch::Streamed, Db::Fetch::Whole }) {
+        SCOPED_TRACE(int(fetch));
+        int vistas = 0;
+        const Status corta = db().visit(
+            consulta, {},
+            [&](const RowView &) {
+                ++vistas;
+                EXPECT_FALSE(db().exec(QStringLiteral("DELETE FROM Prueba")).ok());
+                return false;
+            },
+            fetch);
+        EXPECT_TRUE(corta.ok()) << corta.error().toStdString();
+        EXPECT_EQ(vistas, 1);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Prueba"))->toInt(), 2);
+        EXPECT_FALSE(db().visit(
+                             QStringLiteral("SELECT NoHay FROM Prueba"), {},
+                             [](const RowView &) { return true; }, fetch)
+                         .ok());
+    }
 }
 
 // The typed reads of a row give what its values give, Nulls included, on every row of a read
@@ -253,38 +267,44 @@ TEST_P(DbLayer, ATypedReadOfARowGivesWhatItsValuesGive)
                                 c.marca, QDate(2026, 12, 18) })
                         .ok());
     const Importe siNulo = Importe::fromUnits(5);
-    int filas = 0;
-    const Status st = db().visit(QStringLiteral("SELECT ID, Entero, Grande, Real, Texto, Importe, "
-                                                "Marca, Fecha, Importe + 1 FROM Tipos ORDER BY ID"),
-        {}, [&](const RowView &r) -> bool {
-            const Caso &c = casos[filas++];
-            SCOPED_TRACE(filas);
-            EXPECT_EQ(r.toLongLong(0), r.value(0).toLongLong());
-            EXPECT_EQ(r.toInt(1), c.entero.toInt());
-            EXPECT_EQ(r.toLongLong(2), c.grande.toLongLong());
-            EXPECT_EQ(r.toDouble(3), c.real.toDouble());
-            EXPECT_EQ(r.toString(4), r.value(4).toString());
-            EXPECT_EQ(r.toString(4).isNull(), r.value(4).toString().isNull());
-            EXPECT_EQ(r.toString(4), c.texto.toString());
-            for (int i : { 5, 8 }) {
-                const auto leido = r.importe(i, siNulo);
-                const auto esperado = Importe::fromVariant(r.value(i), siNulo);
-                EXPECT_TRUE(leido.ok() && esperado.ok());
-                if (leido.ok() && esperado.ok()) {
-                    EXPECT_EQ(*leido, *esperado);
+    for (Db::Fetch fetch : { Db::Fetch::Streamed, Db::Fetch::Whole }) {
+        SCOPED_TRACE(int(fetch));
+        int filas = 0;
+        const Status st = db().visit(
+            QStringLiteral("SELECT ID, Entero, Grande, Real, Texto, Importe, "
+                           "Marca, Fecha, Importe + 1 FROM Tipos ORDER BY ID"),
+            {},
+            [&](const RowView &r) -> bool {
+                const Caso &c = casos[filas++];
+                SCOPED_TRACE(filas);
+                EXPECT_EQ(r.toLongLong(0), r.value(0).toLongLong());
+                EXPECT_EQ(r.toInt(1), c.entero.toInt());
+                EXPECT_EQ(r.toLongLong(2), c.grande.toLongLong());
+                EXPECT_EQ(r.toDouble(3), c.real.toDouble());
+                EXPECT_EQ(r.toString(4), r.value(4).toString());
+                EXPECT_EQ(r.toString(4).isNull(), r.value(4).toString().isNull());
+                EXPECT_EQ(r.toString(4), c.texto.toString());
+                for (int i : { 5, 8 }) {
+                    const auto leido = r.importe(i, siNulo);
+                    const auto esperado = Importe::fromVariant(r.value(i), siNulo);
+                    EXPECT_TRUE(leido.ok() && esperado.ok());
+                    if (leido.ok() && esperado.ok()) {
+                        EXPECT_EQ(*leido, *esperado);
+                    }
                 }
-            }
-            EXPECT_EQ(*r.importe(5, siNulo),
-                c.importe.isValid() ? Importe::fromText(c.importe.toString()).value() : siNulo);
-            EXPECT_EQ(r.toInt(6), c.marca.toInt());
-            // Any other kind of column reads as its value does.
-            EXPECT_EQ(r.toString(7), r.value(7).toString());
-            EXPECT_EQ(r.toInt(3), r.value(3).toInt());
-            EXPECT_EQ(r.toDouble(1), r.value(1).toDouble());
-            return true;
-        });
-    ASSERT_TRUE(st.ok()) << st.error().toStdString();
-    EXPECT_EQ(filas, 4);
+                EXPECT_EQ(*r.importe(5, siNulo),
+                    c.importe.isValid() ? Importe::fromText(c.importe.toString()).value() : siNulo);
+                EXPECT_EQ(r.toInt(6), c.marca.toInt());
+                // Any other kind of column reads as its value does.
+                EXPECT_EQ(r.toString(7), r.value(7).toString());
+                EXPECT_EQ(r.toInt(3), r.value(3).toInt());
+                EXPECT_EQ(r.toDouble(1), r.value(1).toDouble());
+                return true;
+            },
+            fetch);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(filas, 4);
+    }
 }
 
 // An amount kept whole (SQLite keeps 12.0 of a NUMERIC column as 12) reads as its value does,

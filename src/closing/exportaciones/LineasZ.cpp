@@ -98,7 +98,7 @@ Result<std::shared_ptr<const LecturaZ>> LeeLineasZ(Db &db, const ZCerrada &z)
         lectura->fallos.push_back(i.error());
         return ImporteZ { Importe(), int(lectura->fallos.size()) - 1 };
     };
-    st = db.visit(kLineas, { z.z, z.departamento }, [&](const RowView &r) {
+    const auto linea = [&](const RowView &r) {
         FilaZ &l = lectura->lineas.emplace_back();
         l.turno = r.toString(0);
         l.fechaHotel = Db::toDate(r.value(1));
@@ -122,7 +122,9 @@ Result<std::shared_ptr<const LecturaZ>> LeeLineasZ(Db &db, const ZCerrada &z)
         for (int c = 0; c < 4; ++c)
             l.parte[size_t(c)] = r.value(29 + c);
         return true;
-    });
+    };
+    // Every line is kept, so the result comes whole.
+    st = db.visit(kLineas, { z.z, z.departamento }, linea, Db::Fetch::Whole);
     if (!st.ok())
         return R::failureOf(st);
     std::shared_ptr<const LecturaZ> leida = std::move(lectura);

@@ -1275,8 +1275,8 @@ Status Db::visitSqlite(QSqlQuery &q, void *statement, int bound, const QString &
     return {};
 }
 
-Status Db::visit(
-    const QString &sql, const QVariantList &params, const std::function<bool(const RowView &)> &row)
+Status Db::visit(const QString &sql, const QVariantList &params,
+    const std::function<bool(const RowView &)> &row, Fetch fetch)
 {
     if (!usable(sql))
         return Status::failure(failureText(), m_lastError.code);
@@ -1289,6 +1289,19 @@ Status Db::visit(
         if (sqlite3_stmt *st = boundStatement(*q, params, rc))
             return visitSqlite(*q, st, rc, sql, row);
     }
+    // The statement is kept for every later read of it, which streams unless told otherwise.
+    struct Whole
+    {
+        QSqlQuery *q;
+        bool on;
+        ~Whole()
+        {
+            if (on)
+                q->setForwardOnly(true);
+        }
+    } whole { q, fetch == Fetch::Whole && m_settings.engine == Engine::PostgreSQL };
+    if (whole.on)
+        q->setForwardOnly(false);
     if (!run(q, sql, params))
         return Status::failure(failureText(), m_lastError.code);
     // Only PostgreSQL's date-times need the description.

@@ -193,11 +193,15 @@ public:
     // still its own statement, with its own row count). The first failure fails the call as
     // exec() fails, and the statements after it do not run.
     Result<std::vector<int>> execEach(const QString &sql, const std::vector<QVariantList> &sets);
+    // How visit() takes a PostgreSQL result: a row at a time, or whole for a read whose rows
+    // the caller keeps anyway (a row at a time, the client library makes a result of each row,
+    // its columns' descriptions copied again). SQLite steps its rows either way.
+    enum class Fetch { Streamed, Whole };
     // A prepared read whose rows go to `row` by position, without a record for each: for reads
     // of many rows on the hot paths. As with forEach, `row` runs no statement on this
     // connection, and returns false to stop early.
     Status visit(const QString &sql, const QVariantList &params,
-        const std::function<bool(const RowView &)> &row);
+        const std::function<bool(const RowView &)> &row, Fetch fetch = Fetch::Streamed);
     // Hands the rows to `row` one at a time without keeping them (listings over months);
     // `row` returns false to stop early. A statement run on this connection from `row` is
     // refused (the PostgreSQL driver would drop the rest of the rows).
