@@ -184,7 +184,7 @@ private:
             QString linea;
             if (!porUnidad)
                 linea = inicio + RT(Fmt(p), 6) + u' '
-                    + RT(Fmt((cobrado ? *cobrado : p.multiplica(u))), 7);
+                    + RT(Fmt(cobrado ? *cobrado : p.multiplica(u)), 7);
             else if (pta)
                 linea = inicio + RT(Fmt(p, "#,##0"), 6);
             else if (eur && invitaciones && S(r.value(QStringLiteral("TipoCargo"))) == u"I")
@@ -193,7 +193,7 @@ private:
                 linea = inicio + RT(Fmt(p), 6);
             if (!linea.isEmpty())
                 j.linea(blancos(10) + j.oem(linea));
-            nSumaLineas += (cobrado ? *cobrado : p.multiplica(u));
+            nSumaLineas += cobrado ? *cobrado : p.multiplica(u);
 
             const QString atributo = S(r.value(QStringLiteral("Atributo")));
             if (!atributo.isEmpty())

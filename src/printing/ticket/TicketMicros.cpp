@@ -186,11 +186,11 @@ private:
             if (pta)
                 j.linea(j.oem(RT(Fmt(u, "#0"), 3) + u' ' + desc + QStringLiteral("  ")
                     + RT(Fmt(p, "#,##0"), 6) + u' '
-                    + RT(Fmt((cobrado ? *cobrado : p.multiplica(u, 0)), "#,##0"), 7)));
+                    + RT(Fmt(cobrado ? *cobrado : p.multiplica(u, 0), "#,##0"), 7)));
             else if (eur)
                 j.linea(j.oem(RT(Fmt(u, m), 3) + u' ' + desc + QStringLiteral("  ")
-                    + RT(Fmt((cobrado ? *cobrado : p.multiplica(u, 2))), 7)));
-            nTotal += (cobrado ? *cobrado : p.multiplica(u));
+                    + RT(Fmt(cobrado ? *cobrado : p.multiplica(u, 2)), 7)));
+            nTotal += cobrado ? *cobrado : p.multiplica(u);
 
             const QString atributo = S(r.value(QStringLiteral("Atributo")));
             if (!atributo.isEmpty())
