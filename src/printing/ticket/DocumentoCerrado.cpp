@@ -192,11 +192,35 @@ Result<std::optional<platform::Importe>> CobradoLineaDocumento(const QSqlRecord 
     auto precio = Importe::fromVariant(linea.value(QStringLiteral("Importe")), Importe());
     if (!precio.ok())
         return Result<std::optional<Importe>>::failureOf(precio);
+    // A grouped line carries its rows' sum; a row its own column.
+    const bool agrupada = linea.indexOf(QStringLiteral("DtoLineaCobrada")) >= 0;
     // No percentage and no club amount: only a line its charge marked counts.
     return data::ImporteCobradoLinea(Importe(), Importe(), QVariant(),
-        linea.value(QStringLiteral("DtoLineaCobrada")),
+        linea.value(agrupada ? QStringLiteral("DtoLineaCobrada") : QStringLiteral("DtoLinea")),
         linea.value(QStringLiteral("DtoLineaCobrado")),
-        linea.value(QStringLiteral("SumaDeUnidades")).toDouble(), *precio);
+        linea.value(agrupada ? QStringLiteral("SumaDeUnidades") : QStringLiteral("Unidades"))
+            .toDouble(),
+        *precio);
+}
+
+Result<std::optional<std::vector<platform::Importe>>> CobradosDocumento(
+    const platform::Rows &lineas, double dto, platform::Importe club)
+{
+    using platform::Importe;
+    using R = Result<std::optional<std::vector<Importe>>>;
+    if (lineas.isEmpty() || (dto <= 0 && club.isZero()))
+        return std::optional<std::vector<Importe>>();
+    std::vector<Importe> out;
+    out.reserve(lineas.size());
+    for (const QSqlRecord &l : lineas) {
+        auto cobrado = CobradoLineaDocumento(l);
+        if (!cobrado.ok())
+            return R::failureOf(cobrado);
+        if (!cobrado->has_value())
+            return std::optional<std::vector<Importe>>();
+        out.push_back(**cobrado);
+    }
+    return std::optional(std::move(out));
 }
 
 Result<DescuentoDocumento> RepartoDescuentoDocumento(

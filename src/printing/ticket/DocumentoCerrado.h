@@ -142,7 +142,15 @@ platform::Result<DocumentoCerrado> LeeDocumentoCerrado(platform::Db &db, int dep
 // What a grouped line of `lineas` came to as its ticket charged it, where the charge stored it
 // on its rows (data::ImporteCobradoLinea over the rows' sum); none for a line charged before
 // the charge marked its rows, whose stored value may be something else.
+// A row of `filas` likewise, from its own DtoLinea and Unidades.
 platform::Result<std::optional<platform::Importe>> CobradoLineaDocumento(const QSqlRecord &linea);
+
+// Every line of `lineas` (grouped lines or rows) as its charge stored it, in order, where the
+// ticket took a discount (the percentage `dto`, the club amount `club`) and its charge stored
+// every line: those lines print that, their discounts off, and add up to what was charged. None
+// otherwise: the lines print at their price, the discounts below them.
+platform::Result<std::optional<std::vector<platform::Importe>>> CobradosDocumento(
+    const platform::Rows &lineas, double dto, platform::Importe club);
 
 // A percentage discount over a document's rows (or grouped lines) as the charge worked it out:
 // each row's amount (its price times its `unidades` column, to cents) after its share of the

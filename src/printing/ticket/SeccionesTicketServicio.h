@@ -25,6 +25,8 @@ struct TicketServicio
     platform::Importe nBaseLineas; // the lines without VAT
     platform::Importe nTotal; // the lines' gross sum, then the totals' running figure
     platform::Importe sumaLineas; // the lines' gross sum as the item pass left it
+    // Every line printed as its charge stored it, its discounts off: none is taken off again.
+    bool lineasCobradas = false;
 
     TrabajoTexto &trabajo() { return d->trabajo; }
     const QSqlRecord &primera() const { return d->primera(); }

@@ -20,6 +20,7 @@ using platform::Importe;
 using platform::Result;
 using platform::Status;
 using namespace texto;
+using bill::ImporteDescuento;
 using bill::PorFactor;
 
 namespace {
@@ -84,6 +85,8 @@ private:
     Importe nSumaLineas; // the priced rows' own sum, before any discount
     Importe nTotal;
     Importe nTotalPagado; // the slots as printed, for the conversion line
+    // Every row printed as its charge stored it, its discounts off: none is taken off again.
+    bool lineasCobradas = false;
 
     // Pesetas whole, euros with two decimals; any other currency has no mask of its own.
     const char *mascara() const { return pta ? "#,0" : "0.00"; }
@@ -150,7 +153,18 @@ private:
         const bool invitaciones = terminal::activo(terminal::Param.lBotonInvi);
         // Rows are not grouped: a product sold on several rows is looked up once.
         NombresProducto productos;
+        auto club = Importe::fromVariant(f.value(QStringLiteral("DtoClub")), Importe());
+        if (!club.ok())
+            return Status::failureOf(club);
+        auto cobrados = CobradosDocumento(
+            d.documento.filas, f.value(QStringLiteral("Dto")).toDouble(), *club);
+        if (!cobrados.ok())
+            return Status::failureOf(cobrados);
+        lineasCobradas = cobrados->has_value();
+        size_t indice = 0;
         for (const QSqlRecord &r : d.documento.filas) {
+            const Importe *cobrado = lineasCobradas ? &(**cobrados)[indice] : nullptr;
+            ++indice;
             const QVariant leido = r.value(QStringLiteral("Importe"));
             if (leido.isNull())
                 continue; // neither printed nor counted
@@ -169,7 +183,8 @@ private:
 
             QString linea;
             if (!porUnidad)
-                linea = inicio + RT(Fmt(p), 6) + u' ' + RT(Fmt(p.multiplica(u)), 7);
+                linea = inicio + RT(Fmt(p), 6) + u' '
+                    + RT(Fmt(cobrado ? *cobrado : p.multiplica(u)), 7);
             else if (pta)
                 linea = inicio + RT(Fmt(p, "#,##0"), 6);
             else if (eur && invitaciones && S(r.value(QStringLiteral("TipoCargo"))) == u"I")
@@ -178,7 +193,7 @@ private:
                 linea = inicio + RT(Fmt(p), 6);
             if (!linea.isEmpty())
                 j.linea(blancos(10) + j.oem(linea));
-            nSumaLineas += p.multiplica(u);
+            nSumaLineas += cobrado ? *cobrado : p.multiplica(u);
 
             const QString atributo = S(r.value(QStringLiteral("Atributo")));
             if (!atributo.isEmpty())
@@ -194,7 +209,9 @@ private:
         auto club = Importe::fromVariant(f.value(QStringLiteral("DtoClub")), Importe());
         if (!club.ok())
             return Status::failureOf(club);
-        const Importe nDtoClub = *club;
+        // Rows printed as charged have every discount off already.
+        const Importe nDtoClub = lineasCobradas ? Importe() : *club;
+        const double nDto = lineasCobradas ? 0 : f.value(QStringLiteral("Dto")).toDouble();
         if (v >= 1) {
             if (!nDtoClub.isZero()) {
                 const Importe conIva = nDtoClub.multiplica(v);
@@ -207,6 +224,13 @@ private:
                 j.linea(blancos(10) + raya(42));
             }
             return {};
+        }
+        // The percentage comes off first and the club amount off what is left, as the charge
+        // takes them.
+        if (nDto > 0 && (pta || eur)) {
+            const Importe dto = ImporteDescuento(nTotal, nDto);
+            nTotal = (nTotal - dto).redondea(2);
+            j.linea(blancos(20) + "Descuento :" + R(QStringLiteral("-") + Fmt(dto, mascara()), 21));
         }
         if (!nDtoClub.isZero() && (pta || eur)) {
             j.linea(blancos(20) + "Dto. Club :" + R(Fmt(nDtoClub, mascara()), 21) + " -");

@@ -45,6 +45,8 @@ struct Comprimido
     Importe pagado; // the printed payment lines
     double nDto = 0;
     Importe nDtoClub;
+    // Every row as its charge stored it, its discounts off: those rows carry no discount row.
+    std::optional<std::vector<Importe>> cobrados;
 };
 
 QByteArray rayaTicket()
@@ -116,7 +118,12 @@ Status cabecera(Comprimido &c)
 
 Status lineas(Comprimido &c)
 {
-    auto suma = EscribeLineasCompactas(c.j, c.d.documento.filas, true);
+    auto cobrados = CobradosDocumento(c.d.documento.filas, c.nDto, c.nDtoClub);
+    if (!cobrados.ok())
+        return Status::failureOf(cobrados);
+    c.cobrados = std::move(*cobrados);
+    auto suma = EscribeLineasCompactas(
+        c.j, c.d.documento.filas, true, c.cobrados ? &*c.cobrados : nullptr);
     if (!suma.ok())
         return Status::failureOf(suma);
     c.lineas = *suma;
@@ -130,22 +137,25 @@ Status totales(Comprimido &c)
     TrabajoTexto &j = c.j;
     const double v = c.d.nValorIva;
     c.total = c.lineas;
+    // Rows printed as charged have every discount off already.
+    const double nDto = c.cobrados ? 0 : c.nDto;
+    const Importe nDtoClub = c.cobrados ? Importe() : c.nDtoClub;
     if (v >= 1) {
         const QString tasa = EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, true), false);
-        if (!c.nDtoClub.isZero()) {
-            j.linea("Dto. Club :" + R(Fmt(c.nDtoClub), 24) + " -");
-            c.total -= PorFactor(c.nDtoClub, v, 4);
+        if (!nDtoClub.isZero()) {
+            j.linea("Dto. Club :" + R(Fmt(nDtoClub), 24) + " -");
+            c.total -= PorFactor(nDtoClub, v, 4);
         }
         const data::BaseCuota iva = c.d.documento.desglose(c.total, v);
         j.linea(blancos(3) + "Base Imp. :" + R(Fmt(iva.base), 21));
         j.linea(blancos(3) + L(tasa, 10) + ":" + R(Fmt(iva.cuota), 21));
         j.linea(rayaTicket());
         j.linea("Total Euros " + L(tasa, 8) + " Inc:" + R(Fmt(c.total), 9));
-        Importe dto = ImporteDescuento(c.total, c.nDto);
+        Importe dto = ImporteDescuento(c.total, nDto);
         // The discount shown is the one charged: taken once off the rows that take discounts.
-        if (c.nDto > 0 && c.nDtoClub.isZero()) {
-            auto reparto = RepartoDescuentoDocumento(
-                c.d.documento.filas, c.nDto, QStringLiteral("Unidades"));
+        if (nDto > 0 && nDtoClub.isZero()) {
+            auto reparto
+                = RepartoDescuentoDocumento(c.d.documento.filas, nDto, QStringLiteral("Unidades"));
             if (!reparto.ok())
                 return Status::failureOf(reparto);
             dto = reparto->descuento;
@@ -155,14 +165,16 @@ Status totales(Comprimido &c)
         j.linea(rayaTicket());
         return {};
     }
-    if (!c.nDtoClub.isZero()) {
-        j.linea("Dto. Club :" + R(Fmt(c.nDtoClub), 21) + " -");
-        c.total -= c.nDtoClub;
-    }
-    if (c.nDto > 0) {
-        const Importe dto = ImporteDescuento(c.total, c.nDto);
+    // The percentage comes off first and the club amount off what is left, as the charge takes
+    // them.
+    if (nDto > 0) {
+        const Importe dto = ImporteDescuento(c.total, nDto);
         c.total = (c.total - dto).redondea(2);
         j.linea("Descuento :" + R(QStringLiteral("-") + Fmt(dto), 24));
+    }
+    if (!nDtoClub.isZero()) {
+        j.linea("Dto. Club :" + R(Fmt(nDtoClub), 21) + " -");
+        c.total -= nDtoClub;
     }
     // A divided table's part prints the base and VAT it kept, which add up to its charge.
     const auto parte = c.d.documento.desgloseParteNeto(c.total, v);
@@ -279,7 +291,7 @@ Result<bool> escribe(DocumentoTexto &d)
     auto s33 = TrabajoTexto::size(33);
     if (!s33.ok())
         return Result<bool>::failureOf(s33);
-    Comprimido c { d, d.trabajo, *d.llamada, *s1, *s33, {}, {}, {}, {}, 0, {} };
+    Comprimido c { d, d.trabajo, *d.llamada, *s1, *s33, {}, {}, {}, {}, 0, {}, {} };
     const QSqlRecord &f = d.primera();
     c.nDto = f.value(QStringLiteral("Dto")).toDouble();
     auto club = Importe::fromVariant(f.value(QStringLiteral("DtoClub")), Importe());
@@ -316,13 +328,16 @@ void EscribeTitulosCompactos(TrabajoTexto &j)
     j.linea(rayaTicket());
 }
 
-Result<Importe> EscribeLineasCompactas(
-    TrabajoTexto &j, const platform::Rows &filas, bool fraccionesConDecimales)
+Result<Importe> EscribeLineasCompactas(TrabajoTexto &j, const platform::Rows &filas,
+    bool fraccionesConDecimales, const std::vector<Importe> *cobrados)
 {
     // Rows are not grouped: a product sold on several rows is looked up once.
     NombresProducto productos;
     Importe suma;
+    size_t indice = 0;
     for (const QSqlRecord &r : filas) {
+        const Importe *cobrado = cobrados ? &(*cobrados)[indice] : nullptr;
+        ++indice;
         auto nombre = DescripcionLinea(r, &productos);
         if (!nombre.ok())
             return Result<Importe>::failureOf(nombre);
@@ -338,7 +353,7 @@ Result<Importe> EscribeLineasCompactas(
             continue;
 
         const double u = r.value(QStringLiteral("Unidades")).toDouble();
-        const Importe importe = p.multiplica(u);
+        const Importe importe = cobrado ? *cobrado : p.multiplica(u);
         const QString uds
             = fraccionesConDecimales && !UnidadesEnteras(u) ? Fmt(u, "0.00") : Fmt(u, "#0");
         j.linea(j.oem(RT(uds, 3) + u' ' + desc.left(kDescripcionLinea) + QStringLiteral("  ")

@@ -288,6 +288,12 @@ Result<std::optional<Laser::Linea>> Laser::linea(const QSqlRecord &l) const
     r.precio = *precio;
     r.uds = l.value(QStringLiteral("SumaDeUnidades")).toDouble();
     r.cantidad = precio->multiplica(r.uds);
+    if (lineasCobradas) {
+        auto cobrado = CobradoLineaDocumento(l);
+        if (!cobrado.ok())
+            return R::failureOf(cobrado);
+        r.cantidad = cobrado->value_or(r.cantidad);
+    }
     return std::optional<Linea>(r);
 }
 
@@ -359,6 +365,9 @@ Status Laser::lineas()
 Status Laser::totales()
 {
     const double f = nFactorIva;
+    // Lines printed as charged have every discount off already.
+    const double nDtoTiquet = lineasCobradas ? 0 : this->nDtoTiquet;
+    const Importe nDtoClubTiquet = lineasCobradas ? Importe() : this->nDtoClubTiquet;
     const bool segunda = forma.forma == FormaTicketLaser::Segunda;
     if (blenta())
         en(0, QString(41, u'_'), true);
@@ -369,13 +378,8 @@ Status Laser::totales()
     if (f < 1) {
         // The discounts are taken off the lines that take them; the excluded ones are added
         // once, after them.
+        // The percentage first, then the club amount off what is left, as the charge takes them.
         nTotalLineas -= nImporteNoAplicaDto;
-        if (!nDtoClubTiquet.isZero()) {
-            fijo(0,
-                blancos(20) + QStringLiteral("Dto. Club :") + Fmt(nDtoClubTiquet)
-                    + QStringLiteral(" -"));
-            nTotalLineas -= nDtoClubTiquet;
-        }
         if (nDtoTiquet > 0) {
             const Importe dto = bill::ImporteDescuento(nTotalLineas, nDtoTiquet);
             nTotalLineas = (nTotalLineas - dto).redondea(2);
@@ -384,6 +388,12 @@ Status Laser::totales()
                     + QStringLiteral(" %"),
                 false);
             derecha(9.5, QStringLiteral("-") + Fmt(dto));
+        }
+        if (!nDtoClubTiquet.isZero()) {
+            fijo(0,
+                blancos(20) + QStringLiteral("Dto. Club :") + Fmt(nDtoClubTiquet)
+                    + QStringLiteral(" -"));
+            nTotalLineas -= nDtoClubTiquet;
         }
         fijo(0, blancos(25) + QStringLiteral("Dto Promo : "), false);
         fijo(0, Fmt(nImporteNoAplicaDto > Importe() ? -nImporteNoAplicaDto : nImporteNoAplicaDto));
@@ -702,6 +712,10 @@ Status dibuja(
         if (!club.ok())
             return Status::failureOf(club);
         t.nDtoClubTiquet = *club;
+        auto cobrados = CobradosDocumento(t.doc.lineas, t.nDtoTiquet, t.nDtoClubTiquet);
+        if (!cobrados.ok())
+            return Status::failureOf(cobrados);
+        t.lineasCobradas = cobrados->has_value();
         auto secuencias = bill::SecuenciasPerfilPagina();
         if (!secuencias.ok())
             return Status::failureOf(secuencias);

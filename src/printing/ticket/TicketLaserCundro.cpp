@@ -130,6 +130,9 @@ Status Laser::lineasReimpresion()
 Status Laser::totalesReimpresion()
 {
     const double f = nFactorIva;
+    // Lines printed as charged have every discount off already.
+    const double nDtoTiquet = lineasCobradas ? 0 : this->nDtoTiquet;
+    const Importe nDtoClubTiquet = lineasCobradas ? Importe() : this->nDtoClubTiquet;
     const bool pta = cMoneda == u"PTA", eur = cMoneda == u"EUR";
     const QString impuesto = terminal::Param.cImpuesto;
     if (f >= 1) {
@@ -176,6 +179,12 @@ Status Laser::totalesReimpresion()
         }
         return dispositivo();
     }
+    // The percentage first, then the club amount off what is left, as the charge takes them.
+    if (eur && nDtoTiquet > 0) {
+        const Importe dto = bill::ImporteDescuento(nTotalLineas, nDtoTiquet);
+        nTotalLineas = (nTotalLineas - dto).redondea(2);
+        fijo(0, blancos(13) + QStringLiteral("Descuento :-") + Fmt(dto));
+    }
     if (!nDtoClubTiquet.isZero() && (pta || eur)) {
         fijo(0,
             blancos(20) + QStringLiteral("Dto. Club :") + Fmt(nDtoClubTiquet, pta ? "#,0" : "0.00")
@@ -194,11 +203,6 @@ Status Laser::totalesReimpresion()
             blancos(20) + QStringLiteral("Total Pts.:")
                 + ajusta(Fmt(bill::PorFactor(nTotalLineas, f + 1, 4), "#,0"), "D", 21));
     } else if (eur) {
-        if (nDtoTiquet > 0) {
-            const Importe dto = bill::ImporteDescuento(nTotalLineas, nDtoTiquet);
-            nTotalLineas = (nTotalLineas - dto).redondea(2);
-            fijo(0, blancos(13) + QStringLiteral("Descuento :-") + Fmt(dto));
-        }
         fijo(0, blancos(13) + QStringLiteral("Subtotal:"), false);
         derecha(9.8, Fmt(nTotalLineas));
         fijo(0, blancos(13) + impuesto + llano(f * 100) + QStringLiteral("%:"), false);

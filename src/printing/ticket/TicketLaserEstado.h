@@ -44,6 +44,9 @@ struct Laser : TrazoPagina
     double nFactorIva = 0;
     double nDtoTiquet = 0;
     platform::Importe nDtoClubTiquet;
+    // Every line as its charge stored it, its discounts off (CobradosDocumento): each prints
+    // that, and no discount is taken off them again.
+    bool lineasCobradas = false;
     platform::Importe nBaseDto;
     platform::Importe nImporteNoAplicaDto;
     platform::Importe nTotalLineas;

@@ -92,6 +92,8 @@ private:
     QByteArray s1, s33;
     Importe nDtoClub;
     double nDto = 0;
+    // Every line printed as its charge stored it, its discounts off: none is taken off again.
+    bool lineasCobradas = false;
     Importe nTotal; // the lines' gross sum, then less the discounts
     Importe nSumaLineas; // the lines' gross sum as the item pass left it
     Importe nTotalPagado;
@@ -156,7 +158,14 @@ private:
         const char *m = general(f.value(QStringLiteral("Unidades")).toDouble()).contains(u',')
             ? "0.00"
             : "#0";
+        auto cobrados = CobradosDocumento(d.documento.lineas, nDto, nDtoClub);
+        if (!cobrados.ok())
+            return Status::failureOf(cobrados);
+        lineasCobradas = cobrados->has_value();
+        size_t indice = 0;
         for (const QSqlRecord &r : d.documento.lineas) {
+            const Importe *cobrado = lineasCobradas ? &(**cobrados)[indice] : nullptr;
+            ++indice;
             const double u = r.value(QStringLiteral("SumaDeUnidades")).toDouble();
             auto precio = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
             if (!precio.ok())
@@ -176,11 +185,12 @@ private:
 
             if (pta)
                 j.linea(j.oem(RT(Fmt(u, "#0"), 3) + u' ' + desc + QStringLiteral("  ")
-                    + RT(Fmt(p, "#,##0"), 6) + u' ' + RT(Fmt(p.multiplica(u, 0), "#,##0"), 7)));
+                    + RT(Fmt(p, "#,##0"), 6) + u' '
+                    + RT(Fmt(cobrado ? *cobrado : p.multiplica(u, 0), "#,##0"), 7)));
             else if (eur)
                 j.linea(j.oem(RT(Fmt(u, m), 3) + u' ' + desc + QStringLiteral("  ")
-                    + RT(Fmt(p.multiplica(u, 2)), 7)));
-            nTotal += p.multiplica(u);
+                    + RT(Fmt(cobrado ? *cobrado : p.multiplica(u, 2)), 7)));
+            nTotal += cobrado ? *cobrado : p.multiplica(u);
 
             const QString atributo = S(r.value(QStringLiteral("Atributo")));
             if (!atributo.isEmpty())
@@ -193,8 +203,10 @@ private:
 
     Status totales()
     {
+        const double nDto = lineasCobradas ? 0 : this->nDto;
+        const Importe nDtoClub = lineasCobradas ? Importe() : this->nDtoClub;
         if (v < 1) {
-            totalesAnadido();
+            totalesAnadido(nDto, nDtoClub);
             return {};
         }
         // The discount is the one charged: taken once off the rows that take discounts.
@@ -206,19 +218,19 @@ private:
                 return Status::failureOf(reparto);
             cobrado = reparto->descuento;
         }
-        totalesIncluido(cobrado);
+        totalesIncluido(cobrado, nDto, nDtoClub);
         return {};
     }
 
-    void dtoClub()
+    void dtoClub(Importe nDtoClub)
     {
         if (!nDtoClub.isZero() && (pta || eur))
             j.linea(blancos(20) + "Dto. Club :" + R(fmt(nDtoClub), 21) + " -");
     }
 
-    void totalesIncluido(std::optional<Importe> cobrado)
+    void totalesIncluido(std::optional<Importe> cobrado, double nDto, Importe nDtoClub)
     {
-        dtoClub();
+        dtoClub(nDtoClub);
         if (!nDtoClub.isZero())
             nTotal -= nDtoClub.multiplica(v);
         if (pta) {
@@ -246,17 +258,21 @@ private:
         j.linea(s1 + subrayado(35));
     }
 
-    void totalesAnadido()
+    void totalesAnadido(double nDto, Importe nDtoClub)
     {
-        dtoClub();
+        // The percentage comes off first and the club amount off what is left, as the charge
+        // takes them.
+        Importe dto;
+        if (nDto > 0) {
+            dto = bill::ImporteDescuento(nTotal, nDto);
+            nTotal = (nTotal - dto).redondea(2);
+        }
+        if (eur && nDto > 0)
+            j.linea(blancos(5) + "Descuento :" + R(Fmt(dto), 17));
+        dtoClub(nDtoClub);
         nTotal -= nDtoClub;
         if (eur) {
             const QByteArray b5 = blancos(5);
-            if (nDto > 0) {
-                const Importe dto = bill::ImporteDescuento(nTotal, nDto);
-                nTotal = (nTotal - dto).redondea(2);
-                j.linea(b5 + "Descuento :" + R(Fmt(dto), 17));
-            }
             // A divided table's part prints the base and VAT it kept, which add up to its charge.
             const auto parte = d.documento.desgloseParteNeto(nTotal, v);
             j.linea(b5 + "Subtotal  :" + R(Fmt(parte ? parte->base : nTotal), 17));

@@ -132,7 +132,18 @@ Status lineas(TicketServicio &t)
     const bool fraccion
         = !UnidadesEnteras(t.primera().value(QStringLiteral("Unidades")).toDouble());
 
+    std::optional<std::vector<Importe>> cobrados;
+    if (!inv) {
+        auto leidos = CobradosDocumento(t.d->documento.lineas, t.nDto, t.nDtoClub);
+        if (!leidos.ok())
+            return Status::failureOf(leidos);
+        cobrados = std::move(*leidos);
+    }
+    t.lineasCobradas = cobrados.has_value();
+    size_t indice = 0;
     for (const QSqlRecord &r : t.d->documento.lineas) {
+        const Importe *cobrado = cobrados ? &(*cobrados)[indice] : nullptr;
+        ++indice;
         const double u = r.value(QStringLiteral("SumaDeUnidades")).toDouble();
         auto precio = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
         if (!precio.ok())
@@ -153,6 +164,7 @@ Status lineas(TicketServicio &t)
         if (p.isZero() && !cargoInvitacion && !carta)
             continue;
 
+        const Importe importe = cobrado ? *cobrado : p.multiplica(u);
         Importe nCoste;
         if (inv) {
             auto coste = data::CosteCopaProducto(cat, cod);
@@ -168,19 +180,19 @@ Status lineas(TicketServicio &t)
             }
             t.nBaseLineas += nCoste.multiplica(u, 2);
         } else {
-            t.nBaseLineas += incluido ? p.multiplica(u).divide(v, 2) : p.multiplica(u);
+            t.nBaseLineas += incluido ? importe.divide(v, 2) : importe;
         }
 
         // Euro prices and amounts print whole; the totals keep the exact figures.
         const auto linea
-            = [&](const QString &cantidad, int ancho, const QString &pu, const QString &importe) {
+            = [&](const QString &cantidad, int ancho, const QString &pu, const QString &suma) {
                   j.linea(j.oem(RT(cantidad, ancho) + u' ' + desc + QStringLiteral("  ") + RT(pu, 6)
-                      + u' ' + RT(importe, 7)));
+                      + u' ' + RT(suma, 7)));
               };
         if (pta) {
-            linea(Fmt(u, "#0"), 3, Fmt(p, "#,##0"), Fmt(p.multiplica(u), "#,##0"));
+            linea(Fmt(u, "#0"), 3, Fmt(p, "#,##0"), Fmt(importe, "#,##0"));
         } else if (eur && fraccion) {
-            linea(Fmt(u, "0.00"), 3, Fmt(p, "#0"), Fmt(p.multiplica(u), "#0"));
+            linea(Fmt(u, "0.00"), 3, Fmt(p, "#0"), Fmt(importe, "#0"));
         } else if (eur) {
             if (cargoInvitacion && terminal::activo(terminal::Param.lBotonInvi))
                 j.linea(j.oem(RT(Fmt(u, "#0"), 3) + u' ' + desc + QStringLiteral("  ")
@@ -188,13 +200,13 @@ Status lineas(TicketServicio &t)
             else if (inv)
                 linea(Fmt(u, "#0"), 4, Fmt(nCoste), Fmt(nCoste.multiplica(u), "#0"));
             else if (u != 0)
-                linea(Fmt(u, "#0"), 3, Fmt(p, "#0"), Fmt(p.multiplica(u), "#0"));
+                linea(Fmt(u, "#0"), 3, Fmt(p, "#0"), Fmt(importe, "#0"));
         }
 
         if (inv)
             t.nTotal = (t.nTotal + nCoste.multiplica(u)).redondea(2);
         else
-            t.nTotal += p.multiplica(u);
+            t.nTotal += importe;
     }
     j.linea(raya());
     t.sumaLineas = t.nTotal;

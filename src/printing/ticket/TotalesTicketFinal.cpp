@@ -107,16 +107,17 @@ void sinIva(TicketFinal &t)
         t.nImporteDto = t.nTotal + t.nTotalSinDto - t.nTotalImpreso;
         t.nTotal = t.nTotalImpreso;
     } else {
-        if (!t.nDtoClub.isZero()) {
-            j.linea(b20 + "Dto. Club :" + R(Fmt(t.nDtoClub), 21));
-            t.nTotal -= t.nDtoClub;
-        }
+        // The percentage first, then the club amount off what is left, as the charge takes them.
         if (t.nDto > 0) {
             t.nImporteDto = ImporteDescuento(t.nTotal, t.nDto);
             t.nTotal = (t.nTotal - t.nImporteDto).redondea(2);
             const QString dto = Fmt(t.nImporteDto);
             j.linea(b20 + "Descuento :"
                 + R(t.nImporteDto > Importe() ? QStringLiteral("-") + dto : dto, 21));
+        }
+        if (!t.nDtoClub.isZero()) {
+            j.linea(b20 + "Dto. Club :" + R(Fmt(t.nDtoClub), 21));
+            t.nTotal -= t.nDtoClub;
         }
         // The lines exempt from discounts join the total as they are.
         t.nTotal += t.nTotalSinDto;

@@ -35,11 +35,13 @@ Status conIva(TicketServicio &t, Importe &nImporteDto)
     const double v = t.d->nValorIva;
     const QByteArray b8 = blancos(8);
     const QString r1 = EtiquetaImpuesto(terminal::Param.cImpuesto, TasaIva(v, true), false);
-    const bool club = !t.nDtoClub.isZero();
+    // Lines printed as charged have every discount off already.
+    const bool club = !t.nDtoClub.isZero() && !t.lineasCobradas;
+    const double nDto = t.lineasCobradas ? 0 : t.nDto;
     const auto totalInc
         = [&] { j.linea(b8 + T("Total Euros ") + L(r1, 8) + " Inc:" + R(Fmt(t.nTotal), 18)); };
 
-    if (t.nDto > 0) {
+    if (nDto > 0) {
         totalInc();
         const Importe base = EntreFactor(t.nTotal, v);
         j.linea(b8 + "Base Imp. :" + R(Fmt(base), 32));
@@ -87,13 +89,15 @@ void servicio(TicketServicio &t, Importe &nImporteDto, Importe propina)
     const double v = t.d->nValorIva;
     const QByteArray b20 = blancos(20);
 
-    if (!t.nDtoClub.isZero()) {
-        j.linea(b20 + "Dto. Club :" + R(Fmt(t.nDtoClub), 21) + " -");
-        t.nTotal -= t.nDtoClub;
-    }
-    if (t.nDto > 0) {
+    // Lines printed as charged have every discount off already; else the percentage comes off
+    // first and the club amount off what is left, as the charge takes them.
+    if (t.nDto > 0 && !t.lineasCobradas) {
         nImporteDto = ImporteDescuento(t.nTotal, t.nDto);
         t.nTotal = (t.nTotal - nImporteDto).redondea(2);
+    }
+    if (!t.nDtoClub.isZero() && !t.lineasCobradas) {
+        j.linea(b20 + "Dto. Club :" + R(Fmt(t.nDtoClub), 21) + " -");
+        t.nTotal -= t.nDtoClub;
     }
     if (t.invitacionCoste) {
         j.linea(b20 + T("Total Eur.:") + R(Fmt(t.nTotal), 21));

@@ -2,10 +2,16 @@
 // charge stored for it (its discounts already off) has no discount row under it, and a discount
 // row only follows lines at the price booked. Prices with VAT and without, a percentage, a club
 // amount, both and neither.
+#include "printing/ticket/TicketAntiguo.h"
+#include "printing/ticket/TicketComprimido.h"
 #include "printing/ticket/TicketFinal.h"
 #include "printing/ticket/TicketFinalFixture.h"
+#include "printing/ticket/TicketMicros.h"
+#include "printing/ticket/TicketServicio.h"
 #include "support/DesgloseImpreso.h"
 #include "support/Importes.h"
+
+#include <QFile>
 
 #include <numeric>
 #include <vector>
@@ -40,7 +46,8 @@ Filas lee(const QByteArray &job)
     Filas f;
     bool despuesDeLineas = false;
     for (const QByteArray &l : job.split('\n')) {
-        if (l.contains("Forma de Pago") || l.contains("Efectivo"))
+        if (l.contains("Forma de Pago") || l.contains("F.Pago") || l.contains("Efectivo")
+            || l.contains("Contado"))
             break;
         const auto cifra = ultimoImporte(l);
         if (!cifra)
@@ -99,62 +106,94 @@ TEST_P(FilasTicketCobrado, TheRowsAddUpToTheStoredTotal)
         { "added, 0,10 + 0,20 less 10 %", 2, "0.10", "0.20", "Dto = 10", "0.09", "0.18", "0.27",
             "0.30" },
     };
+    // Every text layout of the paid ticket. The service ticket prints its lines in whole euros,
+    // and with VAT added its totals too (the rate is its service charge): only its total with
+    // VAT included is to the cent.
+    const struct
+    {
+        const char *nombre;
+        Status (*imprime)(LlamadaTicketFinal &);
+        bool enteros;
+    } maquetas[] = {
+        { "thermal", &printing::ticket::ImprimeTicketFinal, false },
+        { "compressed", &printing::ticket::ReimprimeTicket, false },
+        { "micros", &printing::ticket::ImprimeTicketMicros, false },
+        { "older", &printing::ticket::ImprimeTicketAntiguo, false },
+        { "service", &printing::ticket::ImprimeTicketServicio, true },
+    };
+    // The service ticket wants its footer file.
+    {
+        QFile pie(carpeta.filePath(QStringLiteral("pie.txt")));
+        ASSERT_TRUE(pie.open(QIODevice::WriteOnly));
+        pie.write("Vuelva pronto\r\n");
+    }
+    terminal::Param.lRutaFicheroPie = carpeta.filePath(QStringLiteral("pie.txt"));
     int numero = 100;
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        sql(QStringLiteral("DELETE FROM Tira;"));
-        QDir(cola()).removeRecursively();
-        ++numero;
-        const bool guardado = c.platoCobrado != nullptr;
-        documento(c.dpto, numero, 0,
-            { { "Entrecot", 1, c.plato, false, guardado ? c.platoCobrado : "0" },
-                { "Agua", 1, c.agua, false, guardado ? c.aguaCobrado : "0" } },
-            { { 1, c.base, c.total } },
-            QString::fromLatin1(c.columnas)
-                + (guardado ? QStringLiteral(", DtoLineaCobrado = 1") : QString()));
-        LlamadaTicketFinal l;
-        l.nDpto = c.dpto;
-        l.numDocumento = numero;
-        l.numTicket = numero;
-        const Status st = printing::ticket::ImprimeTicketFinal(l);
-        EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        const auto jobs = trabajos();
-        if (jobs.isEmpty()) {
-            ADD_FAILURE() << dialogos.join(u'|').toStdString();
-            continue;
-        }
-        const QByteArray &job = jobs.front();
-        const Filas filas = lee(job);
-        const Importe total = eur(c.total);
-        if (!filas.total) {
-            ADD_FAILURE() << "no total: " << job.toStdString();
-            continue;
-        }
-        EXPECT_EQ(*filas.total, total) << job.toStdString();
-        const Importe bajo = filas.lineas - filas.descuentoBajoLineas;
-        if (c.dpto == 2) {
-            // The lines, less what is printed under them, are the base; the base and its VAT
-            // the total.
-            if (filas.bases.empty()) {
-                ADD_FAILURE() << "no base: " << job.toStdString();
+    for (const auto &m : maquetas) {
+        for (const auto &c : casos) {
+            if (m.enteros && c.dpto == 2)
+                continue;
+            SCOPED_TRACE(std::string(m.nombre) + ", " + c.nombre);
+            sql(QStringLiteral("DELETE FROM Tira;"));
+            QDir(cola()).removeRecursively();
+            ++numero;
+            const bool guardado = c.platoCobrado != nullptr;
+            documento(c.dpto, numero, 0,
+                { { "Entrecot", 1, c.plato, false, guardado ? c.platoCobrado : "0" },
+                    { "Agua", 1, c.agua, false, guardado ? c.aguaCobrado : "0" } },
+                { { 1, c.base, c.total } },
+                QString::fromLatin1(c.columnas)
+                    + (guardado ? QStringLiteral(", DtoLineaCobrado = 1") : QString()));
+            LlamadaTicketFinal l;
+            l.nDpto = c.dpto;
+            l.numDocumento = numero;
+            l.numTicket = numero;
+            const Status st = m.imprime(l);
+            EXPECT_TRUE(st.ok()) << st.error().toStdString();
+            const auto jobs = trabajos();
+            if (jobs.isEmpty()) {
+                ADD_FAILURE() << dialogos.join(u'|').toStdString();
                 continue;
             }
-            EXPECT_EQ(bajo, filas.bases.front()) << job.toStdString();
-            EXPECT_EQ(filas.bases.back(), eur(c.base)) << job.toStdString();
-            if (filas.cuota) {
-                EXPECT_EQ(filas.bases.back() + *filas.cuota, total) << job.toStdString();
+            const QByteArray &job = jobs.front();
+            const Filas filas = lee(job);
+            const Importe total = eur(c.total);
+            if (!filas.total) {
+                ADD_FAILURE() << "no total: " << job.toStdString();
+                continue;
             }
-        } else {
-            EXPECT_EQ(bajo, total) << job.toStdString();
-            // Between two bases, the base before the discount less the discount is the one after.
-            if (filas.bases.size() == 2) {
-                const Importe descuento = std::accumulate(filas.descuentosEntreBases.begin(),
-                    filas.descuentosEntreBases.end(), Importe());
-                EXPECT_EQ(filas.bases[0] - descuento, filas.bases[1]) << job.toStdString();
-            }
-            EXPECT_EQ(filas.bases.back(), eur(c.base)) << job.toStdString();
-            if (filas.cuota) {
-                EXPECT_EQ(filas.bases.back() + *filas.cuota, total) << job.toStdString();
+            EXPECT_EQ(*filas.total, total) << job.toStdString();
+            if (m.enteros)
+                continue;
+            const Importe bajo = filas.lineas - filas.descuentoBajoLineas;
+            if (c.dpto == 2) {
+                // The lines, less what is printed under them, are the base; the base and its VAT
+                // the total.
+                if (filas.bases.empty()) {
+                    ADD_FAILURE() << "no base: " << job.toStdString();
+                    continue;
+                }
+                EXPECT_EQ(bajo, filas.bases.front()) << job.toStdString();
+                EXPECT_EQ(filas.bases.back(), eur(c.base)) << job.toStdString();
+                if (filas.cuota) {
+                    EXPECT_EQ(filas.bases.back() + *filas.cuota, total) << job.toStdString();
+                }
+            } else {
+                EXPECT_EQ(bajo, total) << job.toStdString();
+                // Between two bases, the base before the discount less the discount is the one
+                // after.
+                if (filas.bases.size() == 2) {
+                    const Importe descuento = std::accumulate(filas.descuentosEntreBases.begin(),
+                        filas.descuentosEntreBases.end(), Importe());
+                    EXPECT_EQ(filas.bases[0] - descuento, filas.bases[1]) << job.toStdString();
+                }
+                // The older layout prints no base with VAT included.
+                if (filas.bases.empty())
+                    continue;
+                EXPECT_EQ(filas.bases.back(), eur(c.base)) << job.toStdString();
+                if (filas.cuota) {
+                    EXPECT_EQ(filas.bases.back() + *filas.cuota, total) << job.toStdString();
+                }
             }
         }
     }

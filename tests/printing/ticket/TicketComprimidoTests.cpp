@@ -496,9 +496,10 @@ TEST_P(TicketComprimido, TotalsOfEachPriceMode)
             delante({ "Descuento :" + der("-10,00", 24) }, anadido("90,00", "9,00", "99,00")) },
         { "added, 12,5 % rounded half away", 2, { { "Menú", 1, "100.10" } }, "Dto = 12.5",
             delante({ "Descuento :" + der("-12,51", 24) }, anadido("87,59", "8,76", "96,35")) },
+        // The percentage first, then the club amount off what is left, as the charge takes them.
         { "added, club and 10 %", 2, cien, "DtoClub = 5, Dto = 10",
-            delante({ "Dto. Club :" + der("5,00", 21) + " -", "Descuento :" + der("-9,50", 24) },
-                anadido("85,50", "8,55", "94,05")) },
+            delante({ "Descuento :" + der("-10,00", 24), "Dto. Club :" + der("5,00", 21) + " -" },
+                anadido("85,00", "8,50", "93,50")) },
         { "added, a department without VAT", 3, cien, "Dto = 0",
             anadido("100,00", "0,00", "100,00") },
         { "added, a department in pesetas: the same layout", 4, cien, "Dto = 0",

@@ -127,12 +127,13 @@ TEST_P(TicketFinalTest, TotalsByPriceModeDiscountAndExemptLine)
         { "added, club", 2, "DtoClub = 1", false, anadido({ clubFuera }, "4,65", "0,47", "5,12") },
         { "added, club, exempt wine", 2, "DtoClub = 1", true,
             anadido({ clubFuera }, "4,65", "0,47", "5,12") },
+        // The percentage first, then the club amount off what is left, as the charge takes them.
         { "added, club and 10 %", 2, "DtoClub = 1, Dto = 10", false,
             anadido(
-                { clubFuera, b20 + "Descuento :" + der("-0,47", 21) }, "4,18", "0,42", "4,60") },
+                { b20 + "Descuento :" + der("-0,57", 21), clubFuera }, "4,08", "0,41", "4,49") },
         { "added, club and 10 % spare the exempt wine", 2, "DtoClub = 1, Dto = 10", true,
             anadido(
-                { clubFuera, b20 + "Descuento :" + der("-0,25", 21) }, "4,40", "0,44", "4,84") },
+                { b20 + "Descuento :" + der("-0,35", 21), clubFuera }, "4,30", "0,43", "4,73") },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

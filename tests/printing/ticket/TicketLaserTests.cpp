@@ -11,6 +11,7 @@
 #include "printing/page/RegistroPagina.h"
 #include "support/DbFixture.h"
 #include "support/EnlaceHotelFalso.h"
+#include "support/Importes.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -19,12 +20,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -921,6 +925,102 @@ TEST_P(TicketLaserTest, ThePrinterEachFormPrintsOn)
     }
     Modal::script({});
     RawPrinter::shared().configure({});
+}
+
+// The last amount of a printed line ("1,00", "-0,90", "1.234,50"), if it has one.
+std::optional<Importe> ultimaCifra(const QString &linea)
+{
+    static const QRegularExpression cifra(QStringLiteral("-?\\d{1,3}(\\.\\d{3})*,\\d{2}"));
+    std::optional<Importe> out;
+    for (auto it = cifra.globalMatch(linea); it.hasNext();) {
+        auto leido = Importe::fromText(it.next().captured(0));
+        if (leido.ok())
+            out = *leido;
+    }
+    return out;
+}
+
+// A dish and a water as the charge stored them (each line's DtoLinea, marked): the default and
+// the reprint form print each line at its stored amount, no discount row under lines that have
+// it off, and a total (VAT included) or a subtotal (VAT added) those lines add up to, followed by
+// the total the slot was charged. Department 1 includes 10 % VAT, department 3 adds it.
+TEST_P(TicketLaserTest, TheLinesAsChargedAddUpToTheStoredTotal)
+{
+    const struct
+    {
+        const char *nombre;
+        int dpto;
+        const char *plato, *agua; // as booked
+        const char *dto, *club;
+        const char *platoCobrado, *aguaCobrado; // nullptr: not stored, no discount
+        const char *base, *total; // the slot's net and gross
+    } casos[] = {
+        { "included, none", 1, "20.00", "10.00", "0", "0", nullptr, nullptr, "27.27", "30.00" },
+        { "included, 10 %", 1, "20.00", "10.00", "10", "0", "18.00", "9.00", "24.55", "27.00" },
+        { "included, club", 1, "20.00", "10.00", "0", "3", "17.80", "8.90", "24.27", "26.70" },
+        { "included, both", 1, "20.00", "10.00", "10", "3", "15.79", "7.90", "21.54", "23.69" },
+        { "included, 0,10 + 0,20 less 10 %", 1, "0.10", "0.20", "10", "0", "0.09", "0.18", "0.25",
+            "0.27" },
+        { "added, none", 3, "20.00", "10.00", "0", "0", nullptr, nullptr, "30.00", "33.00" },
+        { "added, 10 %", 3, "20.00", "10.00", "10", "0", "18.00", "9.00", "27.00", "29.70" },
+        { "added, club", 3, "20.00", "10.00", "0", "3", "18.00", "9.00", "27.00", "29.70" },
+        { "added, both", 3, "20.00", "10.00", "10", "3", "16.00", "8.00", "24.00", "26.40" },
+        { "added, 0,10 + 0,20 less 10 %", 3, "0.10", "0.20", "10", "0", "0.09", "0.18", "0.27",
+            "0.30" },
+    };
+    const FormaTicketLaser formas[] = { FormaTicketLaser::Defecto, FormaTicketLaser::Reimpresion };
+    for (const FormaTicketLaser forma : formas) {
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(forma == FormaTicketLaser::Defecto ? "default, " : "reprint, ")
+                + c.nombre);
+            sql(QStringLiteral("DELETE FROM Tira"));
+            const bool guardado = c.platoCobrado != nullptr;
+            const QString columnas
+                = QStringLiteral(", Fp0, Imp0, Imp0Iva, Dto, DtoClub, NoAplicaDto, "
+                                 "DtoLinea, DtoLineaCobrado");
+            const auto valores = [&](const char *cobrado) {
+                return QStringLiteral(", 1, %1, %2, %3, %4, 0, %5, %6")
+                    .arg(QLatin1String(c.base), QLatin1String(c.total), QLatin1String(c.dto),
+                        QLatin1String(c.club),
+                        guardado ? QLatin1String(cobrado) : QLatin1String("0"),
+                        guardado ? QLatin1String("1") : QLatin1String("0"));
+            };
+            fila(c.dpto, 1, 9, 0, QStringLiteral("Entrecot"), 1, QLatin1String(c.plato), columnas,
+                valores(c.platoCobrado));
+            fila(c.dpto, 2, 9, 0, QStringLiteral("Agua"), 1, QLatin1String(c.agua), columnas,
+                valores(c.aguaCobrado));
+            if (forma == FormaTicketLaser::Reimpresion)
+                Param.lImpresionCundro = QStringLiteral("2");
+            dibuja(forma, llamada(c.dpto, 9));
+            Param.lImpresionCundro = QStringLiteral("0");
+            const QStringList impresas = lineas();
+            const QString todo = impresas.join(u'\n');
+            // The lines' amounts, and every amount printed after them down to the payments.
+            Importe suma;
+            std::vector<Importe> despues;
+            bool descuento = false;
+            for (const QString &l : impresas) {
+                if (l.contains(QStringLiteral("Forma de Pago")) || l.contains(u"Efectivo"))
+                    break;
+                const auto cifra = ultimaCifra(l);
+                if (l.contains(u"Entrecot") || l.contains(u"Agua")) {
+                    suma += cifra.value_or(Importe());
+                    continue;
+                }
+                if (l.contains(QStringLiteral("Descuento"))
+                    || l.contains(QStringLiteral("Dto. Club")))
+                    descuento = true;
+                if (cifra && !suma.isZero() && !l.contains(QStringLiteral("Dto Promo")))
+                    despues.push_back(*cifra);
+            }
+            if (!guardado)
+                continue; // no discount: the lines at their price
+            EXPECT_FALSE(descuento) << todo.toStdString();
+            EXPECT_EQ(suma, eur(c.dpto == 1 ? c.total : c.base)) << todo.toStdString();
+            ASSERT_FALSE(despues.empty()) << todo.toStdString();
+            EXPECT_EQ(despues.back(), eur(c.total)) << todo.toStdString();
+        }
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(TicketLaserTest);

@@ -665,10 +665,12 @@ TEST_P(TicketMicros, TheDocumentsDepartmentAndOwnLinesArePrinted)
         const QList<QByteArray> t = trabajos();
         ASSERT_EQ(t.size(), 1);
         EXPECT_EQ(trasItemsDe(t.at(0)),
-            unir({ sp(20) + "Dto. Club :" + der("1,00", 21) + " -",
-                sp(5) + "Descuento :" + der("0,90", 17), sp(5) + "Subtotal  :" + der("8,10", 17),
-                sp(5) + "IVA       :" + der("0,81", 17), sp(5) + R33.left(28),
-                sp(5) + "Total Eur.:" + der("8,91", 17),
+            // The percentage first, then the club amount off what is left, as the charge
+            // takes them.
+            unir({ sp(5) + "Descuento :" + der("1,00", 17),
+                sp(20) + "Dto. Club :" + der("1,00", 21) + " -",
+                sp(5) + "Subtotal  :" + der("8,00", 17), sp(5) + "IVA       :" + der("0,80", 17),
+                sp(5) + R33.left(28), sp(5) + "Total Eur.:" + der("8,80", 17),
                 sp(11) + "Sub   Total       : " + der("10,00", 21),
                 sp(11) + "IVA   (10,00%)     :" + der("1,00", 21), "",
                 sp(11) + " Euro  IVA       Incl. :" + der("11,00", 21), "", "  Descuento :  10,00%",

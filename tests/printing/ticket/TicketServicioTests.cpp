@@ -444,10 +444,12 @@ TEST_P(TicketServicio, TotalsByPriceModeAndDiscount)
             { { 1, "5.14", "5.65" } }, "", [] { lLeeDeTemporal = true; },
             lineasJob({ base("5,14"), B8 + "IVA 10%   :" + der("0,51", 32), RAYA, inc("5,65"),
                 B5 + "Forma de Pago: Efectivo  : " + der("5,65", 21) }) },
-        { "added, club and 10 %: a half rounds up", 2, menus, { { 1, "36.00", "39.60" } },
+        // The percentage first (4,50), then the club amount off what is left, as the charge
+        // takes them: 35,50.
+        { "added, club and 10 %: a half rounds up", 2, menus, { { 1, "35.50", "39.05" } },
             "DtoClub = 5, Dto = 10, Tips = 0.50", [] {},
             lineasJob({ B20 + "Dto. Club :" + der("5,00", 21) + " -" })
-                + totalesServicio("36", "4", "4", "40", "1", "40")
+                + totalesServicio("36", "5", "4", "39", "1", "40")
                 + lineasJob({ B5 + "Forma de Pago: Contado   " }) },
         { "added, no discount: 4,50 of service is 5", 2, menus, { { 1, "45.00", "49.50" } }, "",
             [] {},
