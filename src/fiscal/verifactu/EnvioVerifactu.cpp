@@ -3,6 +3,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "fiscal/verifactu/ApiVerifactu.h"
+#include "fiscal/verifactu/TurnoVerifactu.h"
 #include "platform/core/Clock.h"
 #include "platform/db/RelaxedTransaction.h"
 #include "platform/text/Json.h"
@@ -13,6 +14,8 @@
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace kuz::fiscal::verifactu {
 
@@ -295,7 +298,86 @@ Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, cons
     return d;
 }
 
-Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLineas &marca)
+namespace {
+
+Result<bool> reenvia(Db &db, const RegistroEnvio &reg, std::vector<AvisoVerifactu> &avisos);
+
+// The chain's records waiting ahead of number `numero` of (departamento, serie): those with a
+// lower number not yet accepted, oldest first. The series' counter hands its numbers out in the
+// order their closes commit, so every one of them committed before `numero` did.
+Result<std::vector<RegistroEnvio>> pendientesAnteriores(
+    Db &db, int departamento, const QString &serie, int numero)
+{
+    using R = Result<std::vector<RegistroEnvio>>;
+    std::vector<RegistroEnvio> antes;
+    auto filas
+        = db.query(QStringLiteral("SELECT Factura FROM VERIFACTU_ENVIOS WHERE departamento = "
+                                  "? AND SerieTicket = ? AND N_Tiquet < ? AND "
+                                  "COALESCE(EstadoEnvio, '') <> 'Correcto' ORDER BY "
+                                  "N_Tiquet, Factura"),
+            { departamento, serie, numero });
+    if (!filas.ok())
+        return R::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        auto r = LeeRegistroEnvio(db, departamento, f.value(0).toString());
+        if (!r.ok())
+            return R::failureOf(r);
+        if (*r)
+            antes.push_back(**r);
+    }
+    return antes;
+}
+
+// The record `factura` (number `numero` of the chain of departamento and serie) sent in the send
+// turn, behind the chain's records waiting ahead of it, each sent first as the queue sends it:
+// `propio` runs once all of them were accepted. False, with `propio` not run and the record left
+// waiting for the next send, when one of them was not, or the turn could not be had.
+Result<bool> enTurno(Db &db, int departamento, const QString &serie, int numero,
+    const QString &factura, std::vector<AvisoVerifactu> &avisos,
+    const std::function<Result<bool>()> &propio)
+{
+    auto turno = TurnoVerifactu::toma(db);
+    if (!turno.ok()) {
+        LogVerifactuError(QLatin1String(kModuloCierre), QStringLiteral("TurnoVerifactu"),
+            turno.error().left(200));
+        avisos.push_back(
+            { QStringLiteral("Otro terminal está enviando a VERI*FACTU: %1 queda en la cola de "
+                             "envíos.")
+                    .arg(factura),
+                QStringLiteral("SE MANDA A LA COLA DE ENVIOS"), true });
+        return false;
+    }
+    auto antes = pendientesAnteriores(db, departamento, serie, numero);
+    if (!antes.ok())
+        return Result<bool>::failureOf(antes);
+    for (const RegistroEnvio &r : *antes) {
+        auto enviado = reenvia(db, r, avisos);
+        if (!enviado.ok())
+            return enviado;
+        if (!*enviado) {
+            avisos.push_back({ QStringLiteral("%1 queda en la cola de envíos detrás de %2, que no "
+                                              "se ha podido enviar.")
+                                   .arg(factura, r.factura),
+                QStringLiteral("SE MANDA A LA COLA DE ENVIOS"), true });
+            return false;
+        }
+    }
+    return propio();
+}
+
+// Accepted already: sent by another's turn, as a record ahead of its own.
+Result<bool> yaAceptado(Db &db, DatosEnvioVerifactu &d)
+{
+    auto r = LeeRegistroEnvio(db, d.departamento, d.invoiceId);
+    if (!r.ok())
+        return Result<bool>::failureOf(r);
+    if (!*r || (*r)->estadoEnvio != QLatin1String(kCorrecto))
+        return false;
+    d.csv = (*r)->csv;
+    return true;
+}
+
+Result<bool> enviaFactura(Db &db, DatosEnvioVerifactu &d, const MarcaLineas &marca)
 {
     const QString respuesta = SendInvoice(d.token, d.documento, terminal::Param.lURL_Verifactu);
     if (respuesta.isEmpty()) {
@@ -334,17 +416,35 @@ Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLi
     return true;
 }
 
+} // namespace
+
+Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLineas &marca)
+{
+    return enTurno(db, d.departamento, d.serie, d.numero, d.invoiceId, d.avisos, [&] {
+        auto hecho = yaAceptado(db, d);
+        if (!hecho.ok() || *hecho)
+            return hecho;
+        return enviaFactura(db, d, marca);
+    });
+}
+
 Result<bool> EnviaTrasCierre(Db &db, DatosEnvioVerifactu &d)
 {
     if (!d.preparado || terminal::Param.lActivadoConexionVeriFactu != 1)
         return false;
-    if (d.tokenOk && d.qrOk && d.urlOk)
-        return EnviaFacturaVerifactu(db, d);
-    aviso(d.avisos, "LA FACTURA NO SE HA PODIDO ENVIAR A LA AEAT.", "ERROR COMUNICACIÓN");
-    auto r = aLaCola(db, d);
-    if (!r.ok())
-        return Result<bool>::failureOf(r);
-    return false;
+    return enTurno(
+        db, d.departamento, d.serie, d.numero, d.invoiceId, d.avisos, [&]() -> Result<bool> {
+            auto hecho = yaAceptado(db, d);
+            if (!hecho.ok() || *hecho)
+                return hecho;
+            if (d.tokenOk && d.qrOk && d.urlOk)
+                return enviaFactura(db, d, {});
+            aviso(d.avisos, "LA FACTURA NO SE HA PODIDO ENVIAR A LA AEAT.", "ERROR COMUNICACIÓN");
+            auto r = aLaCola(db, d);
+            if (!r.ok())
+                return Result<bool>::failureOf(r);
+            return false;
+        });
 }
 
 Result<std::optional<data::ParteCobro>> ParteDelTicket(
@@ -455,12 +555,34 @@ Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invo
     int numeroAnulado, const QString &serieAbono, int numeroAbono, double factorIva,
     bool modificacion, std::vector<AvisoVerifactu> &avisos)
 {
-    return enviaAnulacion(db, departamento, invoiceIdAnulada, numeroAnulado, serieAbono,
-        numeroAbono, factorIva, modificacion, false, avisos);
+    return enTurno(db, departamento, serieAbono, numeroAbono,
+        facturaAnulacion(serieAbono, numeroAbono, modificacion), avisos, [&] {
+            return enviaAnulacion(db, departamento, invoiceIdAnulada, numeroAnulado, serieAbono,
+                numeroAbono, factorIva, modificacion, false, avisos);
+        });
 }
 
 Result<bool> ReenviaFacturaVerifactu(
     Db &db, const RegistroEnvio &reg, std::vector<AvisoVerifactu> &avisos)
+{
+    return enTurno(db, reg.departamento, reg.documento.serie, reg.documento.numero, reg.factura,
+        avisos, [&]() -> Result<bool> {
+            // Another terminal's turn may have sent it since it was read.
+            if (!reg.sinRegistro && reg.documento.facturaAnulada.isEmpty()) {
+                auto ahora = LeeRegistroEnvio(db, reg.departamento, reg.factura);
+                if (!ahora.ok())
+                    return Result<bool>::failureOf(ahora);
+                if (*ahora && (*ahora)->estadoEnvio == QLatin1String(kCorrecto))
+                    return true;
+            }
+            return reenvia(db, reg, avisos);
+        });
+}
+
+namespace {
+
+// A queued record sent again, the turn held.
+Result<bool> reenvia(Db &db, const RegistroEnvio &reg, std::vector<AvisoVerifactu> &avisos)
 {
     if (!reg.documento.facturaAnulada.isEmpty()) {
         // A cancellation goes again as one, under the date of the invoice it cancels.
@@ -546,6 +668,8 @@ Result<bool> ReenviaFacturaVerifactu(
         return Result<bool>::failureOf(marcadas);
     return true;
 }
+
+} // namespace
 
 Result<std::vector<RegistroEnvio>> ColaVerifactu(Db &db)
 {
@@ -648,11 +772,23 @@ Result<int> ReenviaColaVerifactu(Db &db, std::vector<AvisoVerifactu> &avisos)
 {
     if (const Status st = seriesDelTerminal(db); !st.ok())
         return Result<int>::failureOf(st);
+    auto turno = TurnoVerifactu::toma(db);
+    if (!turno.ok()) {
+        avisos.push_back({ QStringLiteral("Otro terminal está enviando a VERI*FACTU: la cola de "
+                                          "envíos queda para más tarde."),
+            QStringLiteral("VERI*FACTU"), true });
+        return 0;
+    }
     auto cola = ColaVerifactu(db);
     if (!cola.ok())
         return Result<int>::failureOf(cola);
     int aceptados = 0;
+    // A chain whose record was not accepted sends nothing more behind it.
+    std::set<std::pair<int, QString>> detenidas;
     for (const RegistroEnvio &r : *cola) {
+        const std::pair<int, QString> cadena { r.departamento, r.documento.serie };
+        if (detenidas.count(cadena))
+            continue;
         if (r.sinRegistro) {
             // Its record first, so that a failed send leaves it queued like any other.
             DatosEnvioVerifactu d;
@@ -667,10 +803,13 @@ Result<int> ReenviaColaVerifactu(Db &db, std::vector<AvisoVerifactu> &avisos)
             if (auto g = aLaCola(db, d); !g.ok())
                 return Result<int>::failureOf(g);
         }
-        auto enviado = ReenviaFacturaVerifactu(db, r, avisos);
+        auto enviado = reenvia(db, r, avisos);
         if (!enviado.ok())
             return Result<int>::failureOf(enviado);
-        aceptados += *enviado ? 1 : 0;
+        if (*enviado)
+            ++aceptados;
+        else
+            detenidas.insert(cadena);
     }
     return aceptados;
 }

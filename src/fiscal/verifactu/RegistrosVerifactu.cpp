@@ -234,12 +234,12 @@ Result<std::optional<RegistroEnvio>> LeeRegistroEnvio(
     Db &db, int departamento, const QString &factura)
 {
     using R = Result<std::optional<RegistroEnvio>>;
-    auto f
-        = db.first(QStringLiteral("SELECT departamento, Factura, Fecha_Expedicion, TaxRate, "
-                                  "TaxBase, TaxAmount, EstadoEnvio, UrlValidate, SerieTicket, "
-                                  "N_Tiquet, FechaFactura, FacturaAnulada, FechaFacturaAnulada "
-                                  "FROM VERIFACTU_ENVIOS WHERE departamento = ? AND Factura = ?"),
-            { departamento, factura });
+    auto f = db.first(
+        QStringLiteral("SELECT departamento, Factura, Fecha_Expedicion, TaxRate, "
+                       "TaxBase, TaxAmount, EstadoEnvio, UrlValidate, SerieTicket, "
+                       "N_Tiquet, FechaFactura, FacturaAnulada, FechaFacturaAnulada, "
+                       "CSV FROM VERIFACTU_ENVIOS WHERE departamento = ? AND Factura = ?"),
+        { departamento, factura });
     if (!f.ok())
         return R::failureOf(f);
     if (!*f)
@@ -259,6 +259,7 @@ Result<std::optional<RegistroEnvio>> LeeRegistroEnvio(
     r.documento.fecha = Db::toDate(q.value(10));
     r.documento.facturaAnulada = q.value(11).toString();
     r.documento.fechaAnulada = Db::toDate(q.value(12));
+    r.csv = q.value(13).toString();
     return std::optional(r);
 }
 

@@ -79,6 +79,7 @@ struct RegistroEnvio
     double taxRate = 0, taxBase = 0, taxAmount = 0;
     QString estadoEnvio;
     QString urlValidate;
+    QString csv; // the agency's code once accepted
     DocumentoEnvio documento;
     bool sinRegistro = false; // a charged ticket that no close sent: no row yet
 };
