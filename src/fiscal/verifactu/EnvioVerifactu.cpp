@@ -304,18 +304,22 @@ Result<bool> reenvia(Db &db, const RegistroEnvio &reg, std::vector<AvisoVerifact
 
 // The chain's records waiting ahead of number `numero` of (departamento, serie): those with a
 // lower number not yet accepted, oldest first. The series' counter hands its numbers out in the
-// order their closes commit, so every one of them committed before `numero` did.
+// order their closes commit, so every one of them committed before `numero` did. A modification's
+// cancellation of an invoice of the series, not yet accepted, goes before them all: the invoice
+// that replaces it waits behind it.
 Result<std::vector<RegistroEnvio>> pendientesAnteriores(
     Db &db, int departamento, const QString &serie, int numero)
 {
     using R = Result<std::vector<RegistroEnvio>>;
     std::vector<RegistroEnvio> antes;
-    auto filas
-        = db.query(QStringLiteral("SELECT Factura FROM VERIFACTU_ENVIOS WHERE departamento = "
-                                  "? AND SerieTicket = ? AND N_Tiquet < ? AND "
-                                  "COALESCE(EstadoEnvio, '') <> 'Correcto' ORDER BY "
-                                  "N_Tiquet, Factura"),
-            { departamento, serie, numero });
+    auto filas = db.query(
+        QStringLiteral(
+            "SELECT Factura FROM VERIFACTU_ENVIOS WHERE departamento = ? AND "
+            "COALESCE(EstadoEnvio, '') <> 'Correcto' AND ((SerieTicket = ? AND "
+            "N_Tiquet < ?) OR (Factura LIKE '%-%' AND ? <> '' AND SUBSTR(FacturaAnulada, 1, "
+            "?) = ?)) ORDER BY CASE WHEN COALESCE(FacturaAnulada, '') = '' THEN 1 ELSE 0 "
+            "END, N_Tiquet, Factura"),
+        { departamento, serie, numero, serie, int(serie.size()), serie });
     if (!filas.ok())
         return R::failureOf(filas);
     for (const QSqlRecord &f : *filas) {
