@@ -150,6 +150,14 @@ Status MarcaEnvioCorrecto(Db &db, int departamento, const QString &factura, cons
     return r.ok() ? Status() : Status::failureOf(r);
 }
 
+Status MarcaEnvioRechazado(Db &db, int departamento, const QString &factura)
+{
+    auto r = db.exec(QStringLiteral("UPDATE VERIFACTU_ENVIOS SET Rechazado = 1 WHERE "
+                                    "departamento = ? AND Factura = ?"),
+        { departamento, factura });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
 namespace {
 
 // The marks' statement on one of Tira and TiraZ, and its values.

@@ -583,6 +583,94 @@ TEST_P(CarreraVerifactu, AFailedSendHoldsTheChainBehindIt)
     EXPECT_TRUE(mw->fallosValidacion().isEmpty());
 }
 
+// The agency refuses FS100, and keeps its verdict: the close tells it as any refusal and leaves
+// it queued, and the closes behind it, another terminal's or this one's, send their own at once
+// without sending FS100 again. The queue's resend still tries it.
+TEST_P(CarreraVerifactu, ARefusedRecordHoldsNothingBehindIt)
+{
+    mesa(QStringLiteral("C"));
+    mw->estadoEnvio(QStringLiteral("Incorrecto"), QStringLiteral("FS100"));
+    const QString refusals = QStringLiteral(
+        "SELECT COUNT(*) FROM VeriFactu_LogErrores WHERE MensajeError LIKE '%Incorrecto%'");
+    {
+        DatosEnvioVerifactu envio;
+        const ResultadoCierre a = cierra(db(), QStringLiteral("A"), envio);
+        ASSERT_EQ(a.tipo, ResultadoCierre::Cerrado) << a.error.toStdString();
+        EnviaCierreVerifactu(db(), envio);
+        EXPECT_TRUE(envio.csv.isEmpty());
+        ASSERT_FALSE(envio.avisos.empty());
+        EXPECT_EQ(envio.avisos.back().mensaje.toStdString(),
+            "Se ha producido un error al enviar a VERI*FACTU");
+        EXPECT_EQ(entero(refusals), 1);
+    }
+    {
+        auto b = hijo("cierre", "B");
+        ASSERT_EQ(b->esperaAviso(60000), 'r');
+        EXPECT_EQ(b->esperaAviso(60000), 'f') << "FS101 accepted at its close";
+        EXPECT_EQ(b->espera(), 0);
+    }
+    EXPECT_EQ(llegadas(), "FS100 FS101");
+    DatosEnvioVerifactu envio;
+    const ResultadoCierre c = cierra(db(), QStringLiteral("C"), envio);
+    ASSERT_EQ(c.tipo, ResultadoCierre::Cerrado) << c.error.toStdString();
+    EnviaCierreVerifactu(db(), envio);
+    EXPECT_FALSE(envio.csv.isEmpty());
+    EXPECT_TRUE(envio.avisos.empty()) << envio.avisos.front().mensaje.toStdString();
+    EXPECT_EQ(llegadas(), "FS100 FS101 FS102");
+    EXPECT_EQ(entero(refusals), 1) << "told once, at its own close";
+
+    std::vector<AvisoVerifactu> avisos;
+    EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 0);
+    EXPECT_EQ(llegadas(), "FS100 FS101 FS102 FS100");
+    const auto cola = ColaVerifactu(db());
+    ASSERT_EQ(cola->size(), 1u);
+    EXPECT_EQ(cola->front().factura, QStringLiteral("FS100"));
+    EXPECT_EQ(cola->front().estadoEnvio, QStringLiteral("Pending"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE EnviadoVerifactu = 1 AND "
+                                    "N_Tiquet IN (101, 102)")),
+        6);
+    EXPECT_EQ(entero(QStringLiteral(
+                  "SELECT COUNT(*) FROM Tira WHERE EnviadoVerifactu = 1 AND N_Tiquet = 100")),
+        0);
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty());
+}
+
+// Two records wait unanswered, the second behind the first. When the queue resends them the
+// agency refuses the first: the queue goes on to the second, and the next close sends its own at
+// once.
+TEST_P(CarreraVerifactu, TheQueueGoesOnBehindARefusedRecord)
+{
+    mesa(QStringLiteral("C"));
+    mw->responde("/invoices/invoice-entry", S::answer(500));
+    for (const char *m : { "A", "B" }) {
+        DatosEnvioVerifactu envio;
+        const ResultadoCierre r = cierra(db(), QString::fromLatin1(m), envio);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EnviaCierreVerifactu(db(), envio);
+        EXPECT_TRUE(envio.csv.isEmpty());
+    }
+    EXPECT_EQ(llegadas(), "FS100 FS100");
+
+    mw = std::make_unique<M>();
+    Param.lURL_Verifactu = mw->url();
+    mw->estadoEnvio(QStringLiteral("Incorrecto"), QStringLiteral("FS100"));
+    std::vector<AvisoVerifactu> avisos;
+    EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 1);
+    EXPECT_EQ(llegadas(), "FS100 FS101");
+    DatosEnvioVerifactu envio;
+    const ResultadoCierre c = cierra(db(), QStringLiteral("C"), envio);
+    ASSERT_EQ(c.tipo, ResultadoCierre::Cerrado) << c.error.toStdString();
+    EnviaCierreVerifactu(db(), envio);
+    EXPECT_FALSE(envio.csv.isEmpty());
+    EXPECT_TRUE(envio.avisos.empty()) << envio.avisos.front().mensaje.toStdString();
+    EXPECT_EQ(llegadas(), "FS100 FS101 FS102");
+    const auto cola = ColaVerifactu(db());
+    ASSERT_EQ(cola->size(), 1u);
+    EXPECT_EQ(cola->front().factura, QStringLiteral("FS100"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE EnviadoVerifactu = 1")), 6);
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty());
+}
+
 // The send turn is the database's, not the process's: while another terminal holds it, a
 // close's send waits, and it goes once that terminal is killed.
 TEST_P(CarreraVerifactu, TheSendTurnIsHeldAcrossTerminals)
