@@ -258,6 +258,37 @@ TEST_P(ModificacionVerifactuTest, ALaterTicketWaitsBehindARefusedCancellation)
         << mw->fallosValidacion().join(u'\n').toStdString();
 }
 
+// The agency answers the modification's cancellation and refuses it, a verdict it keeps: the new
+// ticket goes as after any answered cancellation, and a later ticket of the series goes at once,
+// without the cancellation again, which stays in the queue.
+TEST_P(ModificacionVerifactuTest, ALaterTicketGoesBehindACancellationTheAgencyRefused)
+{
+    mw->estadoEnvio(QStringLiteral("Incorrecto"), QStringLiteral("FS40"));
+    FiscalModificacion fiscal;
+    ASSERT_TRUE(modifica(fiscal).hecha());
+    auto d = fiscal::verifactu::PreparaEnvioVerifactu(
+        db(), 1, QStringLiteral("FS"), 59, eur("11,00"), {}, 1.10, false, false);
+    ASSERT_TRUE(d.ok()) << d.error().toStdString();
+    auto r = fiscal::verifactu::EnviaTrasCierre(db(), d.value());
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_TRUE(*r);
+    EXPECT_TRUE(d->avisos.empty()) << d->avisos.front().mensaje.toStdString();
+    QStringList enviadas;
+    for (const S::Request &q : mw->peticiones())
+        if (q.target.startsWith("/invoices/invoice-"))
+            enviadas << QString::fromLatin1(q.target.mid(10)) + u' '
+                    + QJsonDocument::fromJson(q.body).object()["InvoiceId"].toString();
+    EXPECT_EQ(enviadas.join(u',').toStdString(),
+        "invoice-cancellation FS40,invoice-entry FS58,invoice-entry FS59");
+    EXPECT_EQ(estado(QStringLiteral("FR-57")), u"Incorrecto");
+    for (const char *f : { "FS58", "FS59" })
+        EXPECT_EQ(estado(QLatin1String(f)), u"Correcto") << f;
+    const auto cola = fiscal::verifactu::ColaVerifactu(db());
+    ASSERT_TRUE(cola.ok()) << cola.error().toStdString();
+    ASSERT_EQ(cola->size(), 1u);
+    EXPECT_EQ(cola->front().factura, u"FR-57");
+}
+
 // A modification that fails before its commit leaves neither record behind.
 TEST_P(ModificacionVerifactuTest, AModificationUndoneLeavesNoRecord)
 {

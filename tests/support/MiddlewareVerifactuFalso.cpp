@@ -312,7 +312,7 @@ HttpTestServer::Reply MiddlewareVerifactuFalso::registra(
     r.writeEndElement();
     r.writeEndElement();
     tikR("TiempoEsperaEnvio", QStringLiteral("60"));
-    const QString estado = anulacion ? m_estado : m_estadoDe.value(num, m_estado);
+    const QString estado = m_estadoDe.value(num, m_estado);
     tikR("EstadoEnvio", estado);
     r.writeStartElement(QLatin1String(kNsR), QStringLiteral("RespuestaLinea"));
     r.writeStartElement(QLatin1String(kNsR), QStringLiteral("IDFactura"));
