@@ -49,6 +49,10 @@
 //   +3.6 to +4.7 ms (before +6.1 to +7.7), PostgreSQL +4.5 to +5.4 ms (before +7.6 to +9.9),
 //   the PostgreSQL preparation 1.0-1.3 ms (before 2.4-3.9) and send 2.2-2.7 ms (3.2-3.9).
 // On PostgreSQL the send's part is now mostly the marks' update of the ticket's 20 lines.
+// Since each send takes the installation's send turn and looks for its series' records waiting
+// below its number first (one lock and two reads more), three interleaved repetitions at load
+// 24 to 50: SQLite +1.51 to +1.88 ms over the paired close (send 0.84-0.87 ms), PostgreSQL with
+// fsync on +2.94 to +3.80 ms (send 1.47-2.20 ms, paired close 2.90-5.85 ms): within target.
 // OneTouch and OneTouch200: the sales screen's one-touch cash charge from the press to the paid
 // ticket spooled after the commit, on tables of 20 and of 200 lines; before each, a Close of a
 // 20-line table of a department of its own (paired_close_median_ms, x_paired_close), and that

@@ -92,17 +92,15 @@ void TomaDesvioFormaPago(terminal::RutasHotel &rutas, int idDepartamento, int id
         rutas = r;
         return;
     }
-    const bool desviado = r.desvioPMS;
+    if (r.desvioPMS) {
+        // What the diversion replaced: the terminal's own, which no diversion rewrites; the
+        // hotel it named stays as it was.
+        terminal::RutasHotel propias = terminal::RutasHotelDelTerminal();
+        propias.codHotelDesvio = r.codHotelDesvio;
+        r = propias;
+    }
     r.desvioPMS = false;
     r.desvioServer = false;
-    if (desviado) {
-        // What the diversion replaced: the terminal's own, which no diversion rewrites.
-        const terminal::RutasHotel propias = terminal::RutasHotelDelTerminal();
-        r.frontInput = propias.frontInput;
-        r.frontOutput = propias.frontOutput;
-        r.frontPara = propias.frontPara;
-        r.conexionFrontSQL = propias.conexionFrontSQL;
-    }
     rutas = r;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
-#include "terminal/Globals.h"
 #include "terminal/Reinicios.h"
 
 #include <QDate>
@@ -318,8 +317,6 @@ QString AvisoApunteSinConfirmar(const CargoFront &cargo);
 // Whether the posting log holds a row of that department and ticket.
 Result<bool> ExisteCargoFront(platform::Db &db, const QString &dpto, int ticket);
 
-using terminal::DesvioServerPMS;
-
 // The link every caller uses.
 EnlaceHotel &EnlaceInstalado();
 // Installs `enlace` for the whole process; nullptr puts back the program's own link.
@@ -330,14 +327,9 @@ void InstalaEnlaceHotel(std::shared_ptr<EnlaceHotel> enlace);
 // stock-file writes fail, so a site that keeps them refuses the charge rather than lose its
 // records.
 void ReiniciaEnlaceHotel();
-// The hotel layer's whole start-up state: the link and the payment's diversion.
-inline void ReiniciaEstadoHotel()
-{
-    ReiniciaEnlaceHotel();
-    DesvioServerPMS = false;
-}
+// The hotel layer's whole start-up state: the link.
 inline const terminal::Reinicio reinicioEstadoHotel { QStringLiteral("hotel/EnlaceHotel"),
-    &ReiniciaEstadoHotel };
+    &ReiniciaEnlaceHotel };
 // The link that knows no room, on its own.
 std::shared_ptr<EnlaceHotel> EnlaceSinHotel();
 

@@ -90,11 +90,9 @@ bool enVentanas(const std::function<void()> &f)
 
 void avisoTerminal(const QString &mensaje, const QString &titulo, const QString &icono)
 {
-    if (enlacesTerminal().aviso && (hiloDeVentanas() || t_ventanas)) {
-        const auto aviso = enlacesTerminal().aviso;
-        if (enVentanas([&] { aviso(mensaje, titulo, icono); }))
-            return;
-    }
+    const auto aviso = enlacesTerminal().aviso;
+    if (aviso && enVentanas([&] { aviso(mensaje, titulo, icono); }))
+        return;
     qWarning().noquote() << titulo << ":" << mensaje;
 }
 
@@ -108,12 +106,10 @@ int msgBoxTerminal(const QString &texto, const QString &titulo, QMessageBox::Ico
 
 int preguntaTerminal(const QString &mensaje, int nIcono, const QString &titulo)
 {
-    if (enlacesTerminal().pregunta && (hiloDeVentanas() || t_ventanas)) {
-        const auto pregunta = enlacesTerminal().pregunta;
-        int respuesta = 0;
-        if (enVentanas([&] { respuesta = pregunta(mensaje, nIcono, titulo); }))
-            return respuesta;
-    }
+    const auto pregunta = enlacesTerminal().pregunta;
+    int respuesta = 0;
+    if (pregunta && enVentanas([&] { respuesta = pregunta(mensaje, nIcono, titulo); }))
+        return respuesta;
     qWarning().noquote() << titulo << ":" << mensaje << "(sin respuesta: cancelado)";
     RespuestaMensaje = 0;
     return 0;

@@ -99,6 +99,7 @@ void resetProcessState()
     cRutaRespuestaCashlogy.clear();
     cRutaGuardadoCashlogy.clear();
     DesvioPMS = false;
+    DesvioServerPMS = false;
     CodHotelDesvioPMS.clear();
     ProporcionAncho.reset();
     ProporcionAlto.reset();

@@ -159,7 +159,7 @@ protected:
         Clock::reset();
         Param = m_param;
         DesvioPMS = false;
-        hotel::DesvioServerPMS = false;
+        terminal::DesvioServerPMS = false;
         test::DbTest::TearDown();
     }
 

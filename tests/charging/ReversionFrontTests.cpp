@@ -411,7 +411,7 @@ TEST_P(ReversionFrontApuntes, ADivertedSlotKeepsItsDiversionToTheReversal)
     ASSERT_TRUE(tr.commit().ok());
     EXPECT_EQ(desvio->destinos, (QStringList { "EF|casa", "807|otro" }));
     EXPECT_FALSE(ventana.rutas().desvioPMS || ventana.rutas().desvioServer);
-    EXPECT_FALSE(RutasHotelDelTerminal().desvioPMS || DesvioPMS || hotel::DesvioServerPMS);
+    EXPECT_FALSE(RutasHotelDelTerminal().desvioPMS || DesvioPMS || terminal::DesvioServerPMS);
 }
 
 TEST_P(ReversionFrontApuntes, EachSlotIsPostedTurnedAfterTheCallersSteps)

@@ -487,7 +487,7 @@ TEST_P(TotalesCobro, TheDefaultMethodOfAnEmptyFirstRowSetsTheDiversion)
     EXPECT_EQ(d.filas[0].codigo, QStringLiteral("1"));
     EXPECT_TRUE(rutas.desvioPMS);
     EXPECT_TRUE(rutas.desvioServer);
-    EXPECT_FALSE(DesvioPMS || hotel::DesvioServerPMS);
+    EXPECT_FALSE(DesvioPMS || terminal::DesvioServerPMS);
 
     // The diversion had pointed the front-office paths elsewhere; a method that does not divert
     // puts the configuration row's back.

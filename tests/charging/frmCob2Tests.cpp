@@ -314,7 +314,7 @@ TEST_P(VentanaCobro, TheHotelLinkNamesTheGuestAndDivertsMethods)
             v.bPago(boton)->press();
             const terminal::RutasHotel r = terminal::RutasHotelEnCurso();
             desvios << QStringLiteral("%1:%2/%3").arg(boton).arg(r.desvioPMS).arg(r.desvioServer);
-            EXPECT_FALSE(DesvioPMS || hotel::DesvioServerPMS);
+            EXPECT_FALSE(DesvioPMS || terminal::DesvioServerPMS);
         }
     };
     abre(1);

@@ -159,7 +159,7 @@ protected:
         Param.lConsultaSaldoFianza = 0;
         lActivaConexionFrontSQL = false;
         DesvioPMS = false;
-        hotel::DesvioServerPMS = false;
+        terminal::DesvioServerPMS = false;
         CodHotelDesvioPMS.clear();
         const QString unidad = test::programFolder() + QStringLiteral("unidadC/");
         carpeta = unidad + QStringLiteral("HOTEL/");
@@ -200,7 +200,7 @@ protected:
         cFrontInput = frontInput;
         lActivaConexionFrontSQL = false;
         DesvioPMS = false;
-        hotel::DesvioServerPMS = false;
+        terminal::DesvioServerPMS = false;
         CodHotelDesvioPMS.clear();
         DbTest::TearDown();
     }
@@ -836,7 +836,7 @@ TEST_P(Consulta, EveryCloseReleasesTheRequestOfTheHotelDatabase)
             + (c.servidor ? " external" : ""));
         sql(QStringLiteral("DELETE FROM dbo.llamadas;"));
         DesvioPMS = c.desvio;
-        hotel::DesvioServerPMS = c.servidor;
+        terminal::DesvioServerPMS = c.servidor;
         CodHotelDesvioPMS = c.desvio ? QStringLiteral("7") : QString();
         Llamador llamador(c.llamador);
         QString vista;

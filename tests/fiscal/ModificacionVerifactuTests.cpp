@@ -6,6 +6,7 @@
 #include "charging/DesgloseDocumento.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/anulacion/FiscalModificacion.h"
+#include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/RegistrosVerifactu.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
@@ -210,6 +211,82 @@ TEST_P(ModificacionVerifactuTest, ARefusedCancellationLeavesTheRegistrationQueue
         EXPECT_EQ(estado(QStringLiteral("FR-57")), u"Pending");
         EXPECT_EQ(estado(QStringLiteral("FS58")), u"Pending");
     }
+}
+
+// A later ticket of the series sent while the modification's cancellation is refused tries the
+// cancellation first and goes no further: the new ticket never reaches the agency ahead of the
+// cancellation of the one it replaces. Once the middleware accepts, the next ticket's send takes
+// the cancellation, the new ticket and the ones after it, in that order.
+TEST_P(ModificacionVerifactuTest, ALaterTicketWaitsBehindARefusedCancellation)
+{
+    mw->responde("/invoices/invoice-cancellation", S::answer(200, R"({"success":false})"));
+    FiscalModificacion fiscal;
+    ASSERT_TRUE(modifica(fiscal).hecha());
+    const auto envia = [&](int numero) {
+        auto d = fiscal::verifactu::PreparaEnvioVerifactu(
+            db(), 1, QStringLiteral("FS"), numero, eur("11,00"), {}, 1.10, false, false);
+        EXPECT_TRUE(d.ok()) << d.error().toStdString();
+        if (!d.ok())
+            return fiscal::verifactu::DatosEnvioVerifactu();
+        auto r = fiscal::verifactu::EnviaTrasCierre(db(), d.value());
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return d.value();
+    };
+    const auto d59 = envia(59);
+    EXPECT_TRUE(d59.csv.isEmpty());
+    ASSERT_FALSE(d59.avisos.empty());
+    EXPECT_EQ(d59.avisos.back().mensaje.toStdString(),
+        "FS59 queda en la cola de envíos detrás de FR-57, que no se ha podido enviar.");
+    EXPECT_EQ(mw->peticiones("/invoices/invoice-cancellation").size(), 2);
+    EXPECT_TRUE(mw->peticiones("/invoices/invoice-entry").isEmpty());
+    for (const char *f : { "FR-57", "FS58", "FS59" })
+        EXPECT_EQ(estado(QLatin1String(f)), u"Pending") << f;
+
+    mw = std::make_unique<M>();
+    Param.lURL_Verifactu = mw->url();
+    EXPECT_FALSE(envia(60).csv.isEmpty());
+    QStringList enviadas;
+    for (const S::Request &q : mw->peticiones())
+        if (q.target.startsWith("/invoices/invoice-"))
+            enviadas << QString::fromLatin1(q.target.mid(10)) + u' '
+                    + QJsonDocument::fromJson(q.body).object()["InvoiceId"].toString();
+    EXPECT_EQ(enviadas.join(u',').toStdString(),
+        "invoice-cancellation FS40,invoice-entry FS58,invoice-entry FS59,invoice-entry FS60");
+    for (const char *f : { "FR-57", "FS58", "FS59", "FS60" })
+        EXPECT_EQ(estado(QLatin1String(f)), u"Correcto") << f;
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty())
+        << mw->fallosValidacion().join(u'\n').toStdString();
+}
+
+// The agency answers the modification's cancellation and refuses it, a verdict it keeps: the new
+// ticket goes as after any answered cancellation, and a later ticket of the series goes at once,
+// without the cancellation again, which stays in the queue.
+TEST_P(ModificacionVerifactuTest, ALaterTicketGoesBehindACancellationTheAgencyRefused)
+{
+    mw->estadoEnvio(QStringLiteral("Incorrecto"), QStringLiteral("FS40"));
+    FiscalModificacion fiscal;
+    ASSERT_TRUE(modifica(fiscal).hecha());
+    auto d = fiscal::verifactu::PreparaEnvioVerifactu(
+        db(), 1, QStringLiteral("FS"), 59, eur("11,00"), {}, 1.10, false, false);
+    ASSERT_TRUE(d.ok()) << d.error().toStdString();
+    auto r = fiscal::verifactu::EnviaTrasCierre(db(), d.value());
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_TRUE(*r);
+    EXPECT_TRUE(d->avisos.empty()) << d->avisos.front().mensaje.toStdString();
+    QStringList enviadas;
+    for (const S::Request &q : mw->peticiones())
+        if (q.target.startsWith("/invoices/invoice-"))
+            enviadas << QString::fromLatin1(q.target.mid(10)) + u' '
+                    + QJsonDocument::fromJson(q.body).object()["InvoiceId"].toString();
+    EXPECT_EQ(enviadas.join(u',').toStdString(),
+        "invoice-cancellation FS40,invoice-entry FS58,invoice-entry FS59");
+    EXPECT_EQ(estado(QStringLiteral("FR-57")), u"Incorrecto");
+    for (const char *f : { "FS58", "FS59" })
+        EXPECT_EQ(estado(QLatin1String(f)), u"Correcto") << f;
+    const auto cola = fiscal::verifactu::ColaVerifactu(db());
+    ASSERT_TRUE(cola.ok()) << cola.error().toStdString();
+    ASSERT_EQ(cola->size(), 1u);
+    EXPECT_EQ(cola->front().factura, u"FR-57");
 }
 
 // A modification that fails before its commit leaves neither record behind.

@@ -244,7 +244,7 @@ TEST_P(CargaFrontSQL, EveryEdgeOfThePostingFrame)
         { "another hotel on an external server", cargo("25.40", "15", "10.40"),
             [](CargaFrontSQL &t) {
                 DesvioPMS = true;
-                hotel::DesvioServerPMS = true;
+                terminal::DesvioServerPMS = true;
                 CodHotelDesvioPMS = QStringLiteral("7");
                 ASSERT_TRUE(test::GuionFechaHotel(t.base(), QDate(2026, 3, 13), true).ok());
             },
@@ -306,7 +306,7 @@ TEST_P(CargaFrontSQL, EveryEdgeOfThePostingFrame)
         }
         t.rollback();
         DesvioPMS = false;
-        hotel::DesvioServerPMS = false;
+        terminal::DesvioServerPMS = false;
         CodHotelDesvioPMS.clear();
         Param.lBotonTraspProduccion = 0;
     }

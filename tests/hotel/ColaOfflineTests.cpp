@@ -174,7 +174,7 @@ TEST_P(ColaOffline, EveryEdgeOfTheQueuedRows)
         { "another hotel on an external server", false, cargo("20"),
             [](ColaOffline &) {
                 DesvioPMS = true;
-                hotel::DesvioServerPMS = true;
+                terminal::DesvioServerPMS = true;
                 CodHotelDesvioPMS = QStringLiteral("7");
             },
             { "0|2|2026-03-15|20,00|0,00|0,00|0,00||EUR|0,00|RESM||1|0,00|0,00|0,00|0,00|1|0|7|"
@@ -200,7 +200,7 @@ TEST_P(ColaOffline, EveryEdgeOfTheQueuedRows)
         EXPECT_EQ(cola().join(u'\n').toStdString(), c.filas.join(u'\n').toStdString());
         t.rollback();
         DesvioPMS = false;
-        hotel::DesvioServerPMS = false;
+        terminal::DesvioServerPMS = false;
         CodHotelDesvioPMS.clear();
         cMonedaDpto = QStringLiteral("EUR");
     }

@@ -162,7 +162,7 @@ TEST_P(ConsultaHabitacion, TheHotelDatabaseNamesTheFirstFolio)
     DesvioPMS = true;
     CodHotelDesvioPMS = QStringLiteral("7");
     EXPECT_EQ(hotel::ConsultaHabitacion(QStringLiteral("807"), 1).value().toStdString(), "Dentro");
-    hotel::DesvioServerPMS = true;
+    terminal::DesvioServerPMS = true;
     EXPECT_EQ(hotel::ConsultaHabitacion(QStringLiteral("807"), 1).value().toStdString(), "Fuera");
 }
 

@@ -212,7 +212,7 @@ TEST_P(CreditoHabitacion, TheHotelDatabaseGivesTheLimitAndTheReservation)
     // A diverted charge on the external server takes that hotel's folio; the deposit check
     // stays with the terminal's own hotel.
     DesvioPMS = true;
-    hotel::DesvioServerPMS = true;
+    terminal::DesvioServerPMS = true;
     CodHotelDesvioPMS = QStringLiteral("7");
     EXPECT_TRUE(cabe("807", "10"));
     EXPECT_FALSE(cabe("807", "10,01"));

@@ -83,13 +83,13 @@ TEST_P(DesvioFecha, DiversionByLinkAndMethod)
         SCOPED_TRACE(c.nombre);
         ASSERT_TRUE(CargaConfiguracion().ok());
         CodHotelDesvioPMS.clear();
-        hotel::DesvioServerPMS = false;
+        terminal::DesvioServerPMS = false;
         lActivaConexionFrontSQL = c.enlace == Enlace::SQL;
         Param.lActivadaConexionPMSCloud = c.enlace == Enlace::Cloud ? 1 : 0;
         auto d = hotel::CompruebaDesvioPMS(1, c.forma);
         ASSERT_TRUE(d.ok()) << d.error().toStdString();
         EXPECT_EQ(*d, c.desvio);
-        EXPECT_EQ(hotel::DesvioServerPMS, c.desvioServer);
+        EXPECT_EQ(terminal::DesvioServerPMS, c.desvioServer);
         auto s = hotel::CompruebaDesvioServerPMS(1, c.forma);
         ASSERT_TRUE(s.ok());
         EXPECT_EQ(*s != 0, c.servidor);
@@ -115,7 +115,7 @@ TEST_P(DesvioFecha, APlainMethodRestoresTheConfiguration)
         ASSERT_TRUE(CargaConfiguracion().ok());
         auto d = hotel::CompruebaDesvioPMS(1, forma);
         ASSERT_TRUE(d.ok() && *d);
-        charging::AplicaDesvioPMS(true, hotel::DesvioServerPMS, guardadas);
+        charging::AplicaDesvioPMS(true, terminal::DesvioServerPMS, guardadas);
         EXPECT_TRUE(DesvioPMS);
         EXPECT_TRUE(forma == 10 ? lActivaConexionFrontSQL : cFrontOutput.isEmpty());
 
@@ -123,7 +123,7 @@ TEST_P(DesvioFecha, APlainMethodRestoresTheConfiguration)
         ASSERT_TRUE(plain.ok() && !*plain);
         charging::AplicaDesvioPMS(false, 0, guardadas);
         EXPECT_FALSE(DesvioPMS);
-        EXPECT_FALSE(hotel::DesvioServerPMS);
+        EXPECT_FALSE(terminal::DesvioServerPMS);
         EXPECT_FALSE(lActivaConexionFrontSQL);
         EXPECT_EQ(cFrontOutput.toStdString(), "c:\\front\\cargos.dbf");
 
@@ -157,7 +157,7 @@ TEST_P(DesvioFecha, BusinessDate)
     DesvioPMS = true;
     CodHotelDesvioPMS = QStringLiteral("7");
     EXPECT_EQ(hotel::LeeFechaHotel(QStringLiteral("1")), QDate(2026, 3, 14));
-    hotel::DesvioServerPMS = true;
+    terminal::DesvioServerPMS = true;
     EXPECT_EQ(hotel::LeeFechaHotel(QStringLiteral("1")), QDate(2026, 3, 10));
     ll = test::LlamadasHotel(db(), false);
     EXPECT_EQ(ll.back().funcion.toStdString(), "fn_get_fecha_hotel_externo");
@@ -171,7 +171,7 @@ TEST_P(DesvioFecha, BusinessDate)
         { { "pCODIGOHOT", "7" }, { "pCERO", "0" }, { "pHABITACION", "807" },
             { "pCONCEPTO", "RESM" } });
     DesvioPMS = false;
-    hotel::DesvioServerPMS = false;
+    terminal::DesvioServerPMS = false;
 
     ASSERT_TRUE(test::GuionFechaHotel(db(), {}).ok());
     EXPECT_FALSE(hotel::LeeFechaHotel(lCodigoHotel).isValid());

@@ -30,7 +30,7 @@ void HabitacionesTest::SetUp()
     terminal::cFrontInput = QStringLiteral("C:\\HOTEL\\LOBHABIT.DBF");
     terminal::lCodigoHotel = QStringLiteral("1");
     terminal::DesvioPMS = false;
-    hotel::DesvioServerPMS = false;
+    terminal::DesvioServerPMS = false;
     terminal::CodHotelDesvioPMS.clear();
     hotel::ReiniciaEnlaceHotel();
     Modal::script([this](QDialog &d) {
@@ -56,7 +56,7 @@ void HabitacionesTest::TearDown()
     terminal::lActivaConexionFrontSQL = false;
     terminal::cFrontInput.clear();
     terminal::DesvioPMS = false;
-    hotel::DesvioServerPMS = false;
+    terminal::DesvioServerPMS = false;
     terminal::CodHotelDesvioPMS.clear();
     Paths::clearDriveRoots();
     hotel::ReiniciaEnlaceHotel();

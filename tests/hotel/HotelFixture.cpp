@@ -24,7 +24,7 @@ void HotelSqlTest::SetUp()
     terminal::cMonedaDpto = QStringLiteral("EUR");
     terminal::lActivaConexionFrontSQL = true;
     terminal::DesvioPMS = false;
-    hotel::DesvioServerPMS = false;
+    terminal::DesvioServerPMS = false;
     terminal::CodHotelDesvioPMS.clear();
     Clock::set(QDateTime(QDate(2026, 3, 15), QTime(1, 30)));
     hotel::ReiniciaEnlaceHotel();
@@ -43,7 +43,7 @@ void HotelSqlTest::TearDown()
     terminal::Param = m_param;
     terminal::lActivaConexionFrontSQL = false;
     terminal::DesvioPMS = false;
-    hotel::DesvioServerPMS = false;
+    terminal::DesvioServerPMS = false;
     terminal::CodHotelDesvioPMS.clear();
     Clock::reset();
     hotel::ReiniciaEnlaceHotel();

@@ -136,7 +136,7 @@ TEST_P(InvitacionSQL, TheProcedureTakesTheInvitation)
         { "an external diversion keeps the hotel's own code",
             primera([](CargoFront &, InvitacionSQL &t) {
                 DesvioPMS = true;
-                hotel::DesvioServerPMS = true;
+                terminal::DesvioServerPMS = true;
                 CodHotelDesvioPMS = QStringLiteral("7");
                 if (t.pg()) {
                     ASSERT_TRUE(test::GuionFechaHotel(t.base(), QDate(2026, 3, 10), true).ok());
@@ -176,7 +176,7 @@ TEST_P(InvitacionSQL, TheProcedureTakesTheInvitation)
         SCOPED_TRACE(c.nombre);
         cMonedaDpto = QStringLiteral("EUR");
         DesvioPMS = false;
-        hotel::DesvioServerPMS = false;
+        terminal::DesvioServerPMS = false;
         Transaction transaccion(db());
         const ResultadoApunte r = c.apunta(*this);
         if (!isPostgres()) {

@@ -121,6 +121,12 @@ void MiddlewareVerifactuFalso::estadoEnvio(const QString &estado)
     m_estado = estado;
 }
 
+void MiddlewareVerifactuFalso::estadoEnvio(const QString &estado, const QString &numSerie)
+{
+    std::lock_guard l(m_mutex);
+    m_estadoDe.insert(numSerie, estado);
+}
+
 QList<QByteArray> MiddlewareVerifactuFalso::registros() const
 {
     std::lock_guard l(m_mutex);
@@ -306,7 +312,8 @@ HttpTestServer::Reply MiddlewareVerifactuFalso::registra(
     r.writeEndElement();
     r.writeEndElement();
     tikR("TiempoEsperaEnvio", QStringLiteral("60"));
-    tikR("EstadoEnvio", m_estado);
+    const QString estado = m_estadoDe.value(num, m_estado);
+    tikR("EstadoEnvio", estado);
     r.writeStartElement(QLatin1String(kNsR), QStringLiteral("RespuestaLinea"));
     r.writeStartElement(QLatin1String(kNsR), QStringLiteral("IDFactura"));
     tik("IDEmisorFactura", QLatin1String(kNif));
@@ -316,7 +323,7 @@ HttpTestServer::Reply MiddlewareVerifactuFalso::registra(
     r.writeStartElement(QLatin1String(kNsR), QStringLiteral("Operacion"));
     tik("TipoOperacion", anulacion ? QStringLiteral("Anulacion") : QStringLiteral("Alta"));
     r.writeEndElement();
-    tikR("EstadoRegistro", m_estado);
+    tikR("EstadoRegistro", estado);
     r.writeEndElement();
     r.writeEndElement();
     r.writeEndDocument();

@@ -45,6 +45,9 @@ public:
     void responde(const QByteArray &ruta, const HttpTestServer::Reply &r);
     // The agency's state in the next invoice replies ("Correcto" by default).
     void estadoEnvio(const QString &estado);
+    // The agency's state in every reply to a record of the invoice `numSerie` (its entry or its
+    // cancellation) from now on, as the agency keeps its verdict on a record it refused.
+    void estadoEnvio(const QString &estado, const QString &numSerie);
     // The records accepted and the replies given (XML), in order.
     QList<QByteArray> registros() const;
     QList<QByteArray> respuestas() const;
@@ -64,6 +67,7 @@ private:
     mutable std::mutex m_mutex;
     QHash<QByteArray, HttpTestServer::Reply> m_fijas;
     QString m_estado = QStringLiteral("Correcto");
+    QHash<QString, QString> m_estadoDe; // by the invoice's NumSerieFactura
     QString m_huellaAnterior;
     QString m_numAnterior, m_fechaAnterior;
     QList<QByteArray> m_registros, m_respuestas;

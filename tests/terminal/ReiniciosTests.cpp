@@ -38,7 +38,7 @@ TEST(Reinicios, UpperLayersStateBackToStartUp)
     printing::cDetalleCabecera[2] = QStringLiteral("Mesa 12");
     printing::nMargenSuperior = 1.5;
     printing::nMargenIzquierdo = 0.3;
-    hotel::DesvioServerPMS = true;
+    terminal::DesvioServerPMS = true;
     auto propio = hotel::EnlaceSinHotel();
     hotel::InstalaEnlaceHotel(propio);
     ASSERT_EQ(&hotel::EnlaceInstalado(), propio.get());
@@ -53,7 +53,7 @@ TEST(Reinicios, UpperLayersStateBackToStartUp)
     EXPECT_EQ(printing::nMargenSuperior, 0);
     EXPECT_EQ(printing::nMargenIzquierdo, 0);
     EXPECT_FALSE(printing::ObjImpresion);
-    EXPECT_FALSE(hotel::DesvioServerPMS);
+    EXPECT_FALSE(terminal::DesvioServerPMS);
     EXPECT_NE(&hotel::EnlaceInstalado(), propio.get());
 }
 

@@ -3,6 +3,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "fiscal/verifactu/ApiVerifactu.h"
+#include "fiscal/verifactu/TurnoVerifactu.h"
 #include "platform/core/Clock.h"
 #include "platform/db/RelaxedTransaction.h"
 #include "platform/text/Json.h"
@@ -13,6 +14,8 @@
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace kuz::fiscal::verifactu {
 
@@ -87,6 +90,34 @@ Result<QString> aLaCola(Db &db, const DatosEnvioVerifactu &d)
 QString estadoEnvio(const QString &normalizada)
 {
     return platform::LeeJSON(normalizada)["EstadoEnvio"].toString();
+}
+
+// What became of a record sent: the agency took it; the agency answered and refused it, a
+// verdict it keeps; or no answer came (no connection, no token, a step before the entry failed,
+// a reply with no state), so that it may yet be taken and the records behind it wait for it.
+enum class Veredicto { Aceptado, Rechazado, SinRespuesta };
+
+Veredicto veredicto(const QString &normalizada)
+{
+    const QString estado = estadoEnvio(normalizada);
+    if (estado == QLatin1String(kCorrecto))
+        return Veredicto::Aceptado;
+    return estado.isEmpty() ? Veredicto::SinRespuesta : Veredicto::Rechazado;
+}
+
+// The refusal noted on its record, which stays queued as it was.
+Result<Veredicto> rechazado(Db &db, int departamento, const QString &factura)
+{
+    if (const Status st = MarcaEnvioRechazado(db, departamento, factura); !st.ok())
+        return Result<Veredicto>::failureOf(st);
+    return Veredicto::Rechazado;
+}
+
+Result<bool> aceptado(const Result<Veredicto> &v)
+{
+    if (!v.ok())
+        return Result<bool>::failureOf(v);
+    return *v == Veredicto::Aceptado;
 }
 
 // The series and number, and the date, of the ticket filed as `factura`: from its record, else
@@ -295,26 +326,113 @@ Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, cons
     return d;
 }
 
-Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLineas &marca)
+namespace {
+
+Result<Veredicto> reenvia(Db &db, const RegistroEnvio &reg, std::vector<AvisoVerifactu> &avisos);
+
+// The chain's records waiting ahead of number `numero` of (departamento, serie): those with a
+// lower number not yet accepted nor refused, oldest first. The series' counter hands its numbers
+// out in the order their closes commit, so every one of them committed before `numero` did. A
+// modification's cancellation of an invoice of the series, not yet accepted, goes before them all:
+// the invoice that replaces it waits behind it.
+Result<std::vector<RegistroEnvio>> pendientesAnteriores(
+    Db &db, int departamento, const QString &serie, int numero)
+{
+    using R = Result<std::vector<RegistroEnvio>>;
+    std::vector<RegistroEnvio> antes;
+    auto filas = db.query(
+        QStringLiteral(
+            "SELECT Factura FROM VERIFACTU_ENVIOS WHERE departamento = ? AND "
+            "COALESCE(EstadoEnvio, '') <> 'Correcto' AND Rechazado = 0 AND ((SerieTicket = ? AND "
+            "N_Tiquet < ?) OR (Factura LIKE '%-%' AND ? <> '' AND SUBSTR(FacturaAnulada, 1, "
+            "?) = ?)) ORDER BY CASE WHEN COALESCE(FacturaAnulada, '') = '' THEN 1 ELSE 0 "
+            "END, N_Tiquet, Factura"),
+        { departamento, serie, numero, serie, int(serie.size()), serie });
+    if (!filas.ok())
+        return R::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        auto r = LeeRegistroEnvio(db, departamento, f.value(0).toString());
+        if (!r.ok())
+            return R::failureOf(r);
+        if (*r)
+            antes.push_back(**r);
+    }
+    return antes;
+}
+
+// The record `factura` (number `numero` of the chain of departamento and serie) sent in the send
+// turn, behind the chain's records waiting ahead of it, each sent first as the queue sends it:
+// `propio` runs once each of them was answered. No answer, with `propio` not run and the record
+// left waiting for the next send, when one of them was not, or the turn could not be had.
+Result<Veredicto> enTurno(Db &db, int departamento, const QString &serie, int numero,
+    const QString &factura, std::vector<AvisoVerifactu> &avisos,
+    const std::function<Result<Veredicto>()> &propio)
+{
+    auto turno = TurnoVerifactu::toma(db);
+    if (!turno.ok()) {
+        LogVerifactuError(QLatin1String(kModuloCierre), QStringLiteral("TurnoVerifactu"),
+            turno.error().left(200));
+        avisos.push_back(
+            { QStringLiteral("Otro terminal está enviando a VERI*FACTU: %1 queda en la cola de "
+                             "envíos.")
+                    .arg(factura),
+                QStringLiteral("SE MANDA A LA COLA DE ENVIOS"), true });
+        return Veredicto::SinRespuesta;
+    }
+    auto antes = pendientesAnteriores(db, departamento, serie, numero);
+    if (!antes.ok())
+        return Result<Veredicto>::failureOf(antes);
+    for (const RegistroEnvio &r : *antes) {
+        auto enviado = reenvia(db, r, avisos);
+        if (!enviado.ok())
+            return enviado;
+        if (*enviado == Veredicto::SinRespuesta) {
+            avisos.push_back({ QStringLiteral("%1 queda en la cola de envíos detrás de %2, que no "
+                                              "se ha podido enviar.")
+                                   .arg(factura, r.factura),
+                QStringLiteral("SE MANDA A LA COLA DE ENVIOS"), true });
+            return Veredicto::SinRespuesta;
+        }
+    }
+    return propio();
+}
+
+// The record of `d` sent by `envia`, unless it was accepted already: sent by another's turn, as
+// a record ahead of its own.
+Result<Veredicto> salvoAceptado(
+    Db &db, DatosEnvioVerifactu &d, const std::function<Result<Veredicto>()> &envia)
+{
+    auto r = LeeRegistroEnvio(db, d.departamento, d.invoiceId);
+    if (!r.ok())
+        return Result<Veredicto>::failureOf(r);
+    if (!*r || (*r)->estadoEnvio != QLatin1String(kCorrecto))
+        return envia();
+    d.csv = (*r)->csv;
+    return Veredicto::Aceptado;
+}
+
+Result<Veredicto> enviaFactura(Db &db, DatosEnvioVerifactu &d, const MarcaLineas &marca)
 {
     const QString respuesta = SendInvoice(d.token, d.documento, terminal::Param.lURL_Verifactu);
     if (respuesta.isEmpty()) {
         if (!marca.cobro) {
             aviso(d.avisos, "Error al Enviar la Factura. Revise log errores", "", false);
-            return false;
+            return Veredicto::SinRespuesta;
         }
         aviso(d.avisos, "Error al Enviar la Factura. CONEXION FALLIDA.",
             "SE MANDA A LA COLA DE ENVIOS");
         auto r = aLaCola(db, d);
         if (!r.ok())
-            return Result<bool>::failureOf(r);
-        return false;
+            return Result<Veredicto>::failureOf(r);
+        return Veredicto::SinRespuesta;
     }
     const QString normalizada = NormalizeAeatResponse(respuesta, false);
-    if (estadoEnvio(normalizada) != QLatin1String(kCorrecto)) {
+    if (const Veredicto v = veredicto(normalizada); v != Veredicto::Aceptado) {
         LogVerifactuError(QLatin1String(kModuloCierre), QString(), normalizada);
         aviso(d.avisos, "Se ha producido un error al enviar a VERI*FACTU");
-        return false;
+        if (v == Veredicto::Rechazado)
+            return rechazado(db, d.departamento, d.invoiceId);
+        return v;
     }
     // The agency holds the entry: its record and the marks together, written at once and
     // committed without waiting for the disk. A crash that loses them leaves the record Pending,
@@ -325,26 +443,38 @@ Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLi
         d.urlValidacion, d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount, false, {},
         marca.cobro ? respuesta : QString(), d.respuestaValidacion, documentoDe(d));
     if (!registro.ok())
-        return Result<bool>::failureOf(registro);
+        return Result<Veredicto>::failureOf(registro);
     QList<platform::UnsyncedWrite> escrituras { registro->escritura };
     escrituras += EscriturasMarcaLineas(d.departamento, d.serie, d.numero, marca.ticketAbona);
     if (const Status st = platform::writeUnsynced(db, escrituras); !st.ok())
-        return Result<bool>::failureOf(st);
+        return Result<Veredicto>::failureOf(st);
     d.csv = registro->csv;
-    return true;
+    return Veredicto::Aceptado;
+}
+
+} // namespace
+
+Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLineas &marca)
+{
+    return aceptado(enTurno(db, d.departamento, d.serie, d.numero, d.invoiceId, d.avisos,
+        [&] { return salvoAceptado(db, d, [&] { return enviaFactura(db, d, marca); }); }));
 }
 
 Result<bool> EnviaTrasCierre(Db &db, DatosEnvioVerifactu &d)
 {
     if (!d.preparado || terminal::Param.lActivadoConexionVeriFactu != 1)
         return false;
-    if (d.tokenOk && d.qrOk && d.urlOk)
-        return EnviaFacturaVerifactu(db, d);
-    aviso(d.avisos, "LA FACTURA NO SE HA PODIDO ENVIAR A LA AEAT.", "ERROR COMUNICACIÓN");
-    auto r = aLaCola(db, d);
-    if (!r.ok())
-        return Result<bool>::failureOf(r);
-    return false;
+    return aceptado(enTurno(db, d.departamento, d.serie, d.numero, d.invoiceId, d.avisos, [&] {
+        return salvoAceptado(db, d, [&]() -> Result<Veredicto> {
+            if (d.tokenOk && d.qrOk && d.urlOk)
+                return enviaFactura(db, d, {});
+            aviso(d.avisos, "LA FACTURA NO SE HA PODIDO ENVIAR A LA AEAT.", "ERROR COMUNICACIÓN");
+            auto r = aLaCola(db, d);
+            if (!r.ok())
+                return Result<Veredicto>::failureOf(r);
+            return Veredicto::SinRespuesta;
+        });
+    }));
 }
 
 Result<std::optional<data::ParteCobro>> ParteDelTicket(
@@ -389,7 +519,7 @@ namespace {
 
 // A resend is asked for (the queue, the records' window): it tells a missing token, where the
 // cancellation itself goes on silently.
-Result<bool> enviaAnulacion(Db &db, int departamento, const QString &invoiceIdAnulada,
+Result<Veredicto> enviaAnulacion(Db &db, int departamento, const QString &invoiceIdAnulada,
     int numeroAnulado, const QString &serieAbono, int numeroAbono, double factorIva,
     bool modificacion, bool reenvio, std::vector<AvisoVerifactu> &avisos)
 {
@@ -401,13 +531,13 @@ Result<bool> enviaAnulacion(Db &db, int departamento, const QString &invoiceIdAn
     const QString token = TokenDeRespuesta(GetAuthToken(terminal::Param.lVeriFactu_ClientID,
         terminal::Param.lVeriFactu_ClientSecret, base, leido.durante()));
     if (leido.fallida())
-        return Result<bool>::failureOf(leido.valor());
+        return Result<Veredicto>::failureOf(leido.valor());
     if (token.isEmpty() && modificacion) {
         aviso(avisos, kAvisoSinToken, "", false);
-        return false;
+        return Veredicto::SinRespuesta;
     }
     if (!leido.valor().ok())
-        return Result<bool>::failureOf(leido.valor());
+        return Result<Veredicto>::failureOf(leido.valor());
     const std::optional<RegistroEnvio> &registro = *leido.valor();
     Anulacion a;
     if (registro && !registro->documento.facturaAnulada.isEmpty()
@@ -417,24 +547,24 @@ Result<bool> enviaAnulacion(Db &db, int departamento, const QString &invoiceIdAn
         auto p = anulacionPendiente(
             db, departamento, invoiceIdAnulada, serieAbono, numeroAbono, factorIva, modificacion);
         if (!p.ok())
-            return Result<bool>::failureOf(p);
+            return Result<Veredicto>::failureOf(p);
         a = *p;
     }
-    const auto marca = [&]() -> Result<bool> {
+    const auto marca = [&](Veredicto v) -> Result<Veredicto> {
         auto marcadas = MarcaLineasVerifactu(
             db, departamento, a.documento.serie, a.documento.numero, numeroAnulado);
         if (!marcadas.ok())
-            return Result<bool>::failureOf(marcadas);
-        return true;
+            return Result<Veredicto>::failureOf(marcadas);
+        return v;
     };
     // Accepted before (a second call): the agency is not asked to cancel it twice.
     if (registro && registro->estadoEnvio == QLatin1String(kCorrecto))
-        return marca();
+        return marca(Veredicto::Aceptado);
     // No token: nothing is sent; the record waits in the queue.
     if (token.isEmpty()) {
         if (reenvio)
             aviso(avisos, kAvisoSinToken, kTituloSinConexionAEAT);
-        return false;
+        return Veredicto::SinRespuesta;
     }
     const QString respuesta = SendCancellationInvoice(token, a.cuerpo, base);
     const bool exito = !respuesta.isEmpty() && platform::LeeJSON(respuesta)["success"].toBool();
@@ -447,12 +577,19 @@ Result<bool> enviaAnulacion(Db &db, int departamento, const QString &invoiceIdAn
         else
             aviso(avisos, "Error al Cancelar la factura", "ERROR ENVIO");
         // Stays in the queue; the credit note's lines stay unmarked.
-        return false;
+        return Veredicto::SinRespuesta;
     }
-    if (auto r = grabaAnulacion(db, departamento, a, NormalizeAeatResponse(respuesta, false));
-        !r.ok())
-        return Result<bool>::failureOf(r);
-    return marca();
+    const QString normalizada = NormalizeAeatResponse(respuesta, false);
+    if (auto r = grabaAnulacion(db, departamento, a, normalizada); !r.ok())
+        return Result<Veredicto>::failureOf(r);
+    // The credit note's lines are marked whatever the agency's state; a stated refusal holds
+    // nothing behind it.
+    if (veredicto(normalizada) == Veredicto::Rechazado) {
+        if (auto r = rechazado(db, departamento, a.factura); !r.ok())
+            return r;
+        return marca(Veredicto::Rechazado);
+    }
+    return marca(Veredicto::Aceptado);
 }
 
 } // namespace
@@ -461,19 +598,44 @@ Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invo
     int numeroAnulado, const QString &serieAbono, int numeroAbono, double factorIva,
     bool modificacion, std::vector<AvisoVerifactu> &avisos)
 {
-    return enviaAnulacion(db, departamento, invoiceIdAnulada, numeroAnulado, serieAbono,
-        numeroAbono, factorIva, modificacion, false, avisos);
+    auto v = enTurno(db, departamento, serieAbono, numeroAbono,
+        facturaAnulacion(serieAbono, numeroAbono, modificacion), avisos, [&] {
+            return enviaAnulacion(db, departamento, invoiceIdAnulada, numeroAnulado, serieAbono,
+                numeroAbono, factorIva, modificacion, false, avisos);
+        });
+    if (!v.ok())
+        return Result<bool>::failureOf(v);
+    return *v != Veredicto::SinRespuesta;
 }
 
 Result<bool> ReenviaFacturaVerifactu(
     Db &db, const RegistroEnvio &reg, std::vector<AvisoVerifactu> &avisos)
+{
+    return aceptado(enTurno(db, reg.departamento, reg.documento.serie, reg.documento.numero,
+        reg.factura, avisos, [&]() -> Result<Veredicto> {
+            // Another terminal's turn may have sent it since it was read.
+            if (!reg.sinRegistro && reg.documento.facturaAnulada.isEmpty()) {
+                auto ahora = LeeRegistroEnvio(db, reg.departamento, reg.factura);
+                if (!ahora.ok())
+                    return Result<Veredicto>::failureOf(ahora);
+                if (*ahora && (*ahora)->estadoEnvio == QLatin1String(kCorrecto))
+                    return Veredicto::Aceptado;
+            }
+            return reenvia(db, reg, avisos);
+        }));
+}
+
+namespace {
+
+// A queued record sent again, the turn held.
+Result<Veredicto> reenvia(Db &db, const RegistroEnvio &reg, std::vector<AvisoVerifactu> &avisos)
 {
     if (!reg.documento.facturaAnulada.isEmpty()) {
         // A cancellation goes again as one, under the date of the invoice it cancels.
         const bool modificacion = reg.factura.contains(u'-');
         auto emitida = facturaEmitida(db, reg.departamento, reg.documento.facturaAnulada);
         if (!emitida.ok())
-            return Result<bool>::failureOf(emitida);
+            return Result<Veredicto>::failureOf(emitida);
         const int anulado = emitida->numero;
         auto f = data::DevuelveIva(reg.departamento, false);
         return enviaAnulacion(db, reg.departamento, reg.documento.facturaAnulada, anulado,
@@ -493,29 +655,29 @@ Result<bool> ReenviaFacturaVerifactu(
     const QString respuestaToken = GetAuthToken(terminal::Param.lVeriFactu_ClientID,
         terminal::Param.lVeriFactu_ClientSecret, base, hecho.durante());
     if (hecho.fallida())
-        return Result<bool>::failureOf(hecho.valor());
+        return Result<Veredicto>::failureOf(hecho.valor());
     d.token = TokenDeRespuesta(respuestaToken);
     if (respuestaToken.isEmpty()) {
         aviso(avisos, kAvisoSinToken, kTituloSinConexionAEAT);
-        return false;
+        return Veredicto::SinRespuesta;
     }
     d.documento = BuildInvoiceJson(terminal::Param.lVeriFactu_ProjectHash,
         terminal::Param.lVerifactu_PropertyHash, d.invoiceId, fechaIso(d.fecha), d.cifras.taxRate,
         d.cifras.taxBase, d.cifras.taxAmount, terminal::Param.lVerifactuMode, false);
     if (!hecho.valor().ok())
-        return Result<bool>::failureOf(hecho.valor());
+        return Result<Veredicto>::failureOf(hecho.valor());
     if (!*hecho.valor() && SendBlockchain(d.token, d.documento, base).isEmpty()) {
         aviso(avisos, "Error al registrar en blockchain.");
-        return false;
+        return Veredicto::SinRespuesta;
     }
     if (SendQR(d.token, d.documento, base).isEmpty()) {
         aviso(avisos, "Error al generar QR. Revise log errores", "", false);
-        return false;
+        return Veredicto::SinRespuesta;
     }
     d.respuestaValidacion = SendValidateQR(d.token, d.documento, base);
     if (d.respuestaValidacion.isEmpty()) {
         aviso(avisos, "Error al validar QR. Revise log errores", "", false);
-        return false;
+        return Veredicto::SinRespuesta;
     }
     d.urlValidacion = platform::LeeJSON(d.respuestaValidacion)["urlValidate"].toString();
     if (d.urlValidacion.isEmpty())
@@ -524,34 +686,39 @@ Result<bool> ReenviaFacturaVerifactu(
     const QString respuesta = SendInvoice(d.token, d.documento, base);
     if (respuesta.isEmpty()) {
         aviso(avisos, "Error al Enviar la Factura. Revise log errores", "", false);
-        return false;
+        return Veredicto::SinRespuesta;
     }
     const QString normalizada = NormalizeAeatResponse(respuesta, false);
-    if (estadoEnvio(normalizada) == QLatin1String(kCorrecto)) {
+    const Veredicto v = veredicto(normalizada);
+    if (v == Veredicto::Aceptado) {
         auto r = GrabaEnvioVerifactu(db, terminal::Param.lVeriFactu_ProjectHash,
             terminal::Param.lVerifactu_PropertyHash, normalizada, d.departamento, d.invoiceId,
             d.urlValidacion, d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount, false,
             d.documento, respuesta, d.respuestaValidacion, documentoDe(d));
         if (!r.ok())
-            return Result<bool>::failureOf(r);
+            return Result<Veredicto>::failureOf(r);
     } else if (platform::LeeJSON(respuesta)["errorMessage"].toString().contains(
                    QStringLiteral("Ya existe una entrada"), Qt::CaseInsensitive)
         || platform::LeeJSON(normalizada)["errorMessage"].toString().contains(
             QStringLiteral("Ya existe una entrada"), Qt::CaseInsensitive)) {
         if (reg.sinRegistro)
             if (auto r = aLaCola(db, d); !r.ok())
-                return Result<bool>::failureOf(r);
+                return Result<Veredicto>::failureOf(r);
         if (const auto st = MarcaEnvioCorrecto(db, d.departamento, d.invoiceId, d.urlValidacion);
             !st.ok())
-            return Result<bool>::failureOf(st);
+            return Result<Veredicto>::failureOf(st);
+    } else if (v == Veredicto::Rechazado) {
+        return rechazado(db, d.departamento, d.invoiceId);
     } else {
-        return false;
+        return Veredicto::SinRespuesta;
     }
     auto marcadas = MarcaLineasVerifactu(db, d.departamento, d.serie, d.numero);
     if (!marcadas.ok())
-        return Result<bool>::failureOf(marcadas);
-    return true;
+        return Result<Veredicto>::failureOf(marcadas);
+    return Veredicto::Aceptado;
 }
+
+} // namespace
 
 Result<std::vector<RegistroEnvio>> ColaVerifactu(Db &db)
 {
@@ -654,11 +821,24 @@ Result<int> ReenviaColaVerifactu(Db &db, std::vector<AvisoVerifactu> &avisos)
 {
     if (const Status st = seriesDelTerminal(db); !st.ok())
         return Result<int>::failureOf(st);
+    auto turno = TurnoVerifactu::toma(db);
+    if (!turno.ok()) {
+        avisos.push_back({ QStringLiteral("Otro terminal está enviando a VERI*FACTU: la cola de "
+                                          "envíos queda para más tarde."),
+            QStringLiteral("VERI*FACTU"), true });
+        return 0;
+    }
     auto cola = ColaVerifactu(db);
     if (!cola.ok())
         return Result<int>::failureOf(cola);
     int aceptados = 0;
+    // A chain whose record got no answer sends nothing more behind it; a refused one holds
+    // nothing.
+    std::set<std::pair<int, QString>> detenidas;
     for (const RegistroEnvio &r : *cola) {
+        const std::pair<int, QString> cadena { r.departamento, r.documento.serie };
+        if (detenidas.count(cadena))
+            continue;
         if (r.sinRegistro) {
             // Its record first, so that a failed send leaves it queued like any other.
             DatosEnvioVerifactu d;
@@ -673,10 +853,13 @@ Result<int> ReenviaColaVerifactu(Db &db, std::vector<AvisoVerifactu> &avisos)
             if (auto g = aLaCola(db, d); !g.ok())
                 return Result<int>::failureOf(g);
         }
-        auto enviado = ReenviaFacturaVerifactu(db, r, avisos);
+        auto enviado = reenvia(db, r, avisos);
         if (!enviado.ok())
             return Result<int>::failureOf(enviado);
-        aceptados += *enviado ? 1 : 0;
+        if (*enviado == Veredicto::Aceptado)
+            ++aceptados;
+        else if (*enviado == Veredicto::SinRespuesta)
+            detenidas.insert(cadena);
     }
     return aceptados;
 }

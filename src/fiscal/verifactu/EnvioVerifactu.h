@@ -119,14 +119,16 @@ platform::Result<bool> AnulaFacturaVerifactu(platform::Db &db, int departamento,
     const QString &invoiceIdAnulada, int numeroAnulado, const QString &serieAbono, int numeroAbono,
     double factorIva, bool modificacion, std::vector<AvisoVerifactu> &avisos);
 
-// Sends one queued record again (strict); a record of a cancellation is resent as one.
+// Sends one queued record again (strict); a record of a cancellation is resent as one. True when
+// the agency accepted it.
 platform::Result<bool> ReenviaFacturaVerifactu(
     platform::Db &db, const RegistroEnvio &registro, std::vector<AvisoVerifactu> &avisos);
 
 // The queue: records not "Correcto" and charged tickets that no close sent (no record), in
 // department, series and number order.
 platform::Result<std::vector<RegistroEnvio>> ColaVerifactu(platform::Db &db);
-// Every entry of the queue resent in turn; the count accepted.
+// Every entry of the queue resent in turn, each series up to a record that got no answer (one
+// the agency refused holds nothing behind it); the count accepted.
 platform::Result<int> ReenviaColaVerifactu(platform::Db &db, std::vector<AvisoVerifactu> &avisos);
 
 // A ticket whose lines are not marked as sent cannot be cancelled or modified while Verifactu

@@ -150,6 +150,14 @@ Status MarcaEnvioCorrecto(Db &db, int departamento, const QString &factura, cons
     return r.ok() ? Status() : Status::failureOf(r);
 }
 
+Status MarcaEnvioRechazado(Db &db, int departamento, const QString &factura)
+{
+    auto r = db.exec(QStringLiteral("UPDATE VERIFACTU_ENVIOS SET Rechazado = 1 WHERE "
+                                    "departamento = ? AND Factura = ?"),
+        { departamento, factura });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
 namespace {
 
 // The marks' statement on one of Tira and TiraZ, and its values.
@@ -234,12 +242,12 @@ Result<std::optional<RegistroEnvio>> LeeRegistroEnvio(
     Db &db, int departamento, const QString &factura)
 {
     using R = Result<std::optional<RegistroEnvio>>;
-    auto f
-        = db.first(QStringLiteral("SELECT departamento, Factura, Fecha_Expedicion, TaxRate, "
-                                  "TaxBase, TaxAmount, EstadoEnvio, UrlValidate, SerieTicket, "
-                                  "N_Tiquet, FechaFactura, FacturaAnulada, FechaFacturaAnulada "
-                                  "FROM VERIFACTU_ENVIOS WHERE departamento = ? AND Factura = ?"),
-            { departamento, factura });
+    auto f = db.first(
+        QStringLiteral("SELECT departamento, Factura, Fecha_Expedicion, TaxRate, "
+                       "TaxBase, TaxAmount, EstadoEnvio, UrlValidate, SerieTicket, "
+                       "N_Tiquet, FechaFactura, FacturaAnulada, FechaFacturaAnulada, "
+                       "CSV FROM VERIFACTU_ENVIOS WHERE departamento = ? AND Factura = ?"),
+        { departamento, factura });
     if (!f.ok())
         return R::failureOf(f);
     if (!*f)
@@ -259,6 +267,7 @@ Result<std::optional<RegistroEnvio>> LeeRegistroEnvio(
     r.documento.fecha = Db::toDate(q.value(10));
     r.documento.facturaAnulada = q.value(11).toString();
     r.documento.fechaAnulada = Db::toDate(q.value(12));
+    r.csv = q.value(13).toString();
     return std::optional(r);
 }
 

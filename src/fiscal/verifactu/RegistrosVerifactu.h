@@ -55,6 +55,9 @@ platform::Result<EscrituraEnvio> EscrituraEnvioVerifactu(const QString &projectH
 // The resend's duplicate answer: the agency already holds the invoice.
 platform::Status MarcaEnvioCorrecto(
     platform::Db &db, int departamento, const QString &factura, const QString &urlValidate);
+// The agency answered and refused the record: it stays queued as it was (its state, figures and
+// texts untouched), and no later send of its series waits for it.
+platform::Status MarcaEnvioRechazado(platform::Db &db, int departamento, const QString &factura);
 
 // EnviadoVerifactu = 1 on the lines of (departamento, serie, numero) in Tira and TiraZ; with
 // `ticketAbona` > 0 also TicketAbona and SerieTicket (= serie).
@@ -79,6 +82,7 @@ struct RegistroEnvio
     double taxRate = 0, taxBase = 0, taxAmount = 0;
     QString estadoEnvio;
     QString urlValidate;
+    QString csv; // the agency's code once accepted
     DocumentoEnvio documento;
     bool sinRegistro = false; // a charged ticket that no close sent: no row yet
 };

@@ -201,7 +201,7 @@ protected:
         Clock::reset();
         Param = m_param;
         DesvioPMS = false;
-        hotel::DesvioServerPMS = false;
+        terminal::DesvioServerPMS = false;
         EstadoCierre().aplica();
         test::DbTest::TearDown();
     }
@@ -1222,7 +1222,7 @@ TEST_P(ApuntesFrontTest, ADivertedCloseKeepsItsRoutesToItself)
         std::thread([&] { otra = RutasHotelEnCurso(); }).join();
         comoPropias(otra);
         EXPECT_EQ(cFrontOutput, propias.frontOutput);
-        EXPECT_FALSE(lActivaConexionFrontSQL || DesvioPMS || hotel::DesvioServerPMS);
+        EXPECT_FALSE(lActivaConexionFrontSQL || DesvioPMS || terminal::DesvioServerPMS);
         ++vistas;
     };
     mesa();
@@ -1300,7 +1300,7 @@ TEST_P(ApuntesFrontTest, AWindowsDiversionStaysInTheWindow)
         "TARJ|c:\\front\\cargos.dbf|DBF|1|\n"
         "TARJ|d:\\h2\\cargos.dbf|DBF|1|");
     EXPECT_EQ(RutasHotelEnCurso().frontOutput, propias.frontOutput);
-    EXPECT_FALSE(DesvioPMS || hotel::DesvioServerPMS);
+    EXPECT_FALSE(DesvioPMS || terminal::DesvioServerPMS);
 }
 
 } // namespace

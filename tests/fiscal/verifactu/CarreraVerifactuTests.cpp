@@ -4,6 +4,7 @@
 #include "charging/cierre/CierreMesa.h"
 #include "charging/cierre/CierreMesaCobro.h"
 #include "fiscal/verifactu/CierreVerifactu.h"
+#include "fiscal/verifactu/TurnoVerifactu.h"
 #include "platform/core/Importe.h"
 #include "support/DbFixture.h"
 #include "support/EnlaceHotelFalso.h"
@@ -49,7 +50,7 @@ void parametros(const QString &url)
     test::parametrosVerifactu(url);
 }
 
-data::EntradaCierre entrada(Db &db, const QString &mesa)
+data::EntradaCierre entrada(Db &db, const QString &mesa, const QString &idKuz = QStringLiteral("K"))
 {
     data::EntradaCierre e;
     e.ctx.departamento = 1;
@@ -63,17 +64,18 @@ data::EntradaCierre entrada(Db &db, const QString &mesa)
     const auto st = charging::ActualizaDesglose(e.desglose, e.ctx, lineas);
     EXPECT_TRUE(st.ok()) << st.error().toStdString();
     e.desglose.filas[0].importe = e.desglose.total;
-    e.idKuz = QStringLiteral("K");
+    e.idKuz = idKuz;
     return e;
 }
 
 // A close with its Verifactu steps; a lock refusal is accepted again, as a waiter would.
-ResultadoCierre cierra(Db &db, const QString &mesa, DatosEnvioVerifactu &envio)
+ResultadoCierre cierra(Db &db, const QString &mesa, DatosEnvioVerifactu &envio,
+    const QString &idKuz = QStringLiteral("K"))
 {
     ResultadoCierre r;
     for (int intento = 0; intento < 100; ++intento) {
         auto datos = std::make_shared<DatosEnvioVerifactu>();
-        data::EntradaCierre e = entrada(db, mesa);
+        data::EntradaCierre e = entrada(db, mesa, idKuz);
         e.ganchos.verifactu = GanchoVerifactu(datos);
         r = CierraMesa(db, e);
         envio = *datos;
@@ -93,6 +95,13 @@ TEST(VerifactuHijo, Entrada)
         return;
     parametros(qEnvironmentVariable("KUZ_VF_URL"));
     ASSERT_TRUE(ConexionBD().open(test::conexionDelPadre()).ok());
+    if (papel == "turno") {
+        auto turno = TurnoVerifactu::toma(ConexionBD());
+        ASSERT_TRUE(turno.ok()) << turno.error().toStdString();
+        test::avisaPadre('k');
+        for (;;)
+            ::pause();
+    }
     if (papel == "cadena") {
         data::EntradaCierre e = entrada(ConexionBD(), qEnvironmentVariable("KUZ_VF_MESA"));
         e.ganchos.verifactu = GanchoVerifactu(std::make_shared<DatosEnvioVerifactu>());
@@ -161,6 +170,33 @@ protected:
         return h;
     }
     int entero(const QString &sql) { return db().scalar(sql)->toInt(); }
+    // A table of three lines of 2,10.
+    void mesa(const QString &m)
+    {
+        for (int s = 1; s <= 3; ++s)
+            sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, "
+                               "Codigo, Unidades, Importe, NoAplicaDto, Dto, DtoClub, N_Tiquet, "
+                               "Albaran, SerieTicket, Edo, nMesaOrden, Fecha) VALUES (1, '%1', %2, "
+                               "1, 1, 1, 2.10, 0, 0, 0, 0, 0, '', 'Abierta', 1, '2026-03-14')")
+                    .arg(m)
+                    .arg(s));
+    }
+    // The invoices of the entries that reached the middleware, in arrival order.
+    std::string llegadas() const
+    {
+        static const QRegularExpression factura(QStringLiteral(R"re("InvoiceId":"([^"]+)")re"));
+        QStringList l;
+        for (const auto &p : mw->peticiones("/invoices/invoice-entry"))
+            l << factura.match(QString::fromUtf8(p.body)).captured(1);
+        return l.join(u' ').toStdString();
+    }
+    static std::string serieDe(int desde, int hasta)
+    {
+        QStringList l;
+        for (int n = desde; n <= hasta; ++n)
+            l << QStringLiteral("FS%1").arg(n);
+        return l.join(u' ').toStdString();
+    }
     std::unique_ptr<M> mw;
 };
 
@@ -411,6 +447,250 @@ TEST_P(CarreraVerifactu, VerifactuRaceTwoThreadsOnTheirOwnConnections)
         << registros[1].toStdString();
     EXPECT_TRUE(mw->fallosValidacion().isEmpty())
         << mw->fallosValidacion().join(u'\n').toStdString();
+}
+
+// Two terminals' threads, each on its own connection, close a table each at once, round after
+// round; the one that took the lower number is the slower to send. The agency still gets every
+// record once and in the order of their numbers: the later one's send takes the earlier one
+// first.
+TEST_P(CarreraVerifactu, TwoTerminalsSendTheirChainInOrder)
+{
+    constexpr int kRondas = 6;
+    for (int r = 0; r < kRondas; ++r) {
+        SCOPED_TRACE(r);
+        struct Hilo
+        {
+            QString mesa, idKuz;
+            ResultadoCierre r;
+        };
+        Hilo hilos[2] = { { QStringLiteral("X%1").arg(r), QStringLiteral("K1"), {} },
+            { QStringLiteral("Y%1").arg(r), QStringLiteral("K2"), {} } };
+        for (const Hilo &h : hilos)
+            mesa(h.mesa);
+        std::atomic<int> listos { 0 };
+        std::vector<std::unique_ptr<QThread>> trabajos;
+        for (Hilo &h : hilos)
+            trabajos.emplace_back(QThread::create([&h, &listos, this] {
+                Db propia;
+                const Status abierta = database().open(propia);
+                ++listos;
+                if (!abierta.ok()) {
+                    ADD_FAILURE() << abierta.error().toStdString();
+                    return;
+                }
+                while (listos < 2)
+                    std::this_thread::yield();
+                const ConexionDelHilo delHilo(propia);
+                DatosEnvioVerifactu envio;
+                h.r = cierra(propia, h.mesa, envio, h.idKuz);
+                if (h.r.tipo != ResultadoCierre::Cerrado)
+                    return;
+                if (h.r.estado.nTiquetActual % 2 == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+                EnviaCierreVerifactu(propia, envio);
+                EXPECT_FALSE(envio.csv.isEmpty()) << h.r.estado.nTiquetActual;
+            }));
+        for (const auto &t : trabajos)
+            t->start();
+        for (const auto &t : trabajos)
+            t->wait();
+        for (const Hilo &h : hilos)
+            ASSERT_EQ(h.r.tipo, ResultadoCierre::Cerrado) << h.r.error.toStdString();
+    }
+    EXPECT_EQ(llegadas(), serieDe(100, 100 + 2 * kRondas - 1));
+    EXPECT_EQ(mw->registros().size(), 2 * kRondas);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS WHERE EstadoEnvio = "
+                                    "'Correcto' AND CSV <> ''")),
+        2 * kRondas);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE EnviadoVerifactu = 1")),
+        3 * 2 * kRondas);
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty())
+        << mw->fallosValidacion().join(u'\n').toStdString();
+}
+
+// A terminal killed between its commit and its send: the next terminal's send takes its record
+// first, and nothing is left for the queue.
+TEST_P(CarreraVerifactu, AKilledTerminalsRecordGoesAheadOfTheNext)
+{
+    {
+        auto h = hijo("muerte", "A");
+        ASSERT_EQ(h->esperaAviso(60000), 'r');
+        ASSERT_EQ(h->esperaAviso(60000), 'c');
+        h->mata();
+    }
+    DatosEnvioVerifactu envio;
+    const ResultadoCierre b = cierra(db(), QStringLiteral("B"), envio, QStringLiteral("K2"));
+    ASSERT_EQ(b.tipo, ResultadoCierre::Cerrado) << b.error.toStdString();
+    EnviaCierreVerifactu(db(), envio);
+    EXPECT_TRUE(envio.avisos.empty()) << envio.avisos.front().mensaje.toStdString();
+    EXPECT_EQ(llegadas(), "FS100 FS101");
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE EnviadoVerifactu = 1")), 6);
+    std::vector<AvisoVerifactu> avisos;
+    EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 0);
+    EXPECT_TRUE(ColaVerifactu(db())->empty());
+    EXPECT_EQ(llegadas(), "FS100 FS101");
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty());
+}
+
+// A send the middleware refuses leaves its record waiting; the sends behind it, a close's or the
+// queue's, try it first and go no further while it fails; once the middleware answers, the next
+// send takes the chain in order.
+TEST_P(CarreraVerifactu, AFailedSendHoldsTheChainBehindIt)
+{
+    mesa(QStringLiteral("C"));
+    mw->responde("/invoices/invoice-entry", S::answer(500));
+    const struct
+    {
+        const char *mesa;
+        const char *intentos; // the entries tried while it fails
+        const char *aviso; // the close's last notice
+    } casos[] = {
+        { "A", "FS100", "Error al Enviar la Factura. CONEXION FALLIDA." },
+        { "B", "FS100 FS100",
+            "FS101 queda en la cola de envíos detrás de FS100, que no se ha podido enviar." },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mesa);
+        DatosEnvioVerifactu envio;
+        const ResultadoCierre r = cierra(db(), QString::fromLatin1(c.mesa), envio);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EnviaCierreVerifactu(db(), envio);
+        EXPECT_TRUE(envio.csv.isEmpty());
+        ASSERT_FALSE(envio.avisos.empty());
+        EXPECT_EQ(envio.avisos.back().mensaje.toStdString(), c.aviso);
+        EXPECT_EQ(llegadas(), c.intentos);
+    }
+    std::vector<AvisoVerifactu> avisos;
+    EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 0);
+    EXPECT_EQ(llegadas(), "FS100 FS100 FS100") << "FS101 waits behind";
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS WHERE EstadoEnvio = "
+                                    "'Pending'")),
+        2);
+
+    mw = std::make_unique<M>();
+    Param.lURL_Verifactu = mw->url();
+    DatosEnvioVerifactu envio;
+    const ResultadoCierre r = cierra(db(), QStringLiteral("C"), envio);
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EnviaCierreVerifactu(db(), envio);
+    EXPECT_FALSE(envio.csv.isEmpty());
+    EXPECT_EQ(llegadas(), "FS100 FS101 FS102");
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS WHERE EstadoEnvio = "
+                                    "'Correcto'")),
+        3);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE EnviadoVerifactu = 1")), 9);
+    EXPECT_TRUE(ColaVerifactu(db())->empty());
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty());
+}
+
+// The agency refuses FS100, and keeps its verdict: the close tells it as any refusal and leaves
+// it queued, and the closes behind it, another terminal's or this one's, send their own at once
+// without sending FS100 again. The queue's resend still tries it.
+TEST_P(CarreraVerifactu, ARefusedRecordHoldsNothingBehindIt)
+{
+    mesa(QStringLiteral("C"));
+    mw->estadoEnvio(QStringLiteral("Incorrecto"), QStringLiteral("FS100"));
+    const QString refusals = QStringLiteral(
+        "SELECT COUNT(*) FROM VeriFactu_LogErrores WHERE MensajeError LIKE '%Incorrecto%'");
+    {
+        DatosEnvioVerifactu envio;
+        const ResultadoCierre a = cierra(db(), QStringLiteral("A"), envio);
+        ASSERT_EQ(a.tipo, ResultadoCierre::Cerrado) << a.error.toStdString();
+        EnviaCierreVerifactu(db(), envio);
+        EXPECT_TRUE(envio.csv.isEmpty());
+        ASSERT_FALSE(envio.avisos.empty());
+        EXPECT_EQ(envio.avisos.back().mensaje.toStdString(),
+            "Se ha producido un error al enviar a VERI*FACTU");
+        EXPECT_EQ(entero(refusals), 1);
+    }
+    {
+        auto b = hijo("cierre", "B");
+        ASSERT_EQ(b->esperaAviso(60000), 'r');
+        EXPECT_EQ(b->esperaAviso(60000), 'f') << "FS101 accepted at its close";
+        EXPECT_EQ(b->espera(), 0);
+    }
+    EXPECT_EQ(llegadas(), "FS100 FS101");
+    DatosEnvioVerifactu envio;
+    const ResultadoCierre c = cierra(db(), QStringLiteral("C"), envio);
+    ASSERT_EQ(c.tipo, ResultadoCierre::Cerrado) << c.error.toStdString();
+    EnviaCierreVerifactu(db(), envio);
+    EXPECT_FALSE(envio.csv.isEmpty());
+    EXPECT_TRUE(envio.avisos.empty()) << envio.avisos.front().mensaje.toStdString();
+    EXPECT_EQ(llegadas(), "FS100 FS101 FS102");
+    EXPECT_EQ(entero(refusals), 1) << "told once, at its own close";
+
+    std::vector<AvisoVerifactu> avisos;
+    EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 0);
+    EXPECT_EQ(llegadas(), "FS100 FS101 FS102 FS100");
+    const auto cola = ColaVerifactu(db());
+    ASSERT_EQ(cola->size(), 1u);
+    EXPECT_EQ(cola->front().factura, QStringLiteral("FS100"));
+    EXPECT_EQ(cola->front().estadoEnvio, QStringLiteral("Pending"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE EnviadoVerifactu = 1 AND "
+                                    "N_Tiquet IN (101, 102)")),
+        6);
+    EXPECT_EQ(entero(QStringLiteral(
+                  "SELECT COUNT(*) FROM Tira WHERE EnviadoVerifactu = 1 AND N_Tiquet = 100")),
+        0);
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty());
+}
+
+// Two records wait unanswered, the second behind the first. When the queue resends them the
+// agency refuses the first: the queue goes on to the second, and the next close sends its own at
+// once.
+TEST_P(CarreraVerifactu, TheQueueGoesOnBehindARefusedRecord)
+{
+    mesa(QStringLiteral("C"));
+    mw->responde("/invoices/invoice-entry", S::answer(500));
+    for (const char *m : { "A", "B" }) {
+        DatosEnvioVerifactu envio;
+        const ResultadoCierre r = cierra(db(), QString::fromLatin1(m), envio);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EnviaCierreVerifactu(db(), envio);
+        EXPECT_TRUE(envio.csv.isEmpty());
+    }
+    EXPECT_EQ(llegadas(), "FS100 FS100");
+
+    mw = std::make_unique<M>();
+    Param.lURL_Verifactu = mw->url();
+    mw->estadoEnvio(QStringLiteral("Incorrecto"), QStringLiteral("FS100"));
+    std::vector<AvisoVerifactu> avisos;
+    EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 1);
+    EXPECT_EQ(llegadas(), "FS100 FS101");
+    DatosEnvioVerifactu envio;
+    const ResultadoCierre c = cierra(db(), QStringLiteral("C"), envio);
+    ASSERT_EQ(c.tipo, ResultadoCierre::Cerrado) << c.error.toStdString();
+    EnviaCierreVerifactu(db(), envio);
+    EXPECT_FALSE(envio.csv.isEmpty());
+    EXPECT_TRUE(envio.avisos.empty()) << envio.avisos.front().mensaje.toStdString();
+    EXPECT_EQ(llegadas(), "FS100 FS101 FS102");
+    const auto cola = ColaVerifactu(db());
+    ASSERT_EQ(cola->size(), 1u);
+    EXPECT_EQ(cola->front().factura, QStringLiteral("FS100"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE EnviadoVerifactu = 1")), 6);
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty());
+}
+
+// The send turn is the database's, not the process's: while another terminal holds it, a
+// close's send waits, and it goes once that terminal is killed.
+TEST_P(CarreraVerifactu, TheSendTurnIsHeldAcrossTerminals)
+{
+    auto h = hijo("turno", "A");
+    ASSERT_EQ(h->esperaAviso(60000), 'k');
+    DatosEnvioVerifactu envio;
+    const ResultadoCierre a = cierra(db(), QStringLiteral("A"), envio, QStringLiteral("K2"));
+    ASSERT_EQ(a.tipo, ResultadoCierre::Cerrado) << a.error.toStdString();
+    std::atomic<qsizetype> antes { -1 };
+    std::thread mata([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        antes = mw->peticiones("/invoices/invoice-entry").size();
+        h->mata();
+    });
+    EnviaCierreVerifactu(db(), envio);
+    mata.join();
+    EXPECT_EQ(antes, 0) << "nothing went while the other terminal held the turn";
+    EXPECT_FALSE(envio.csv.isEmpty());
+    EXPECT_EQ(llegadas(), "FS100");
 }
 
 KUZ_INSTANTIATE_DB_TEST(CarreraVerifactu);
