@@ -33,6 +33,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace kuz;
@@ -530,6 +532,70 @@ TEST_P(HandheldClose, KindAndNumberOfTheDocument)
         }
         enlace->apuntes.clear();
     }
+}
+
+// A handheld's charge closed on a thread of its own (the handheld server's worker) keeps its
+// document to that thread: its delivery note and its ticket print their own numbers, and the
+// screen's document (a split bill, a delivery note, its numbers) is as the screen left it.
+TEST_P(HandheldClose, AChargeOnAnotherThreadLeavesTheScreensDocumentAsItWas)
+{
+    QStringList impresos;
+    charging::InstalaMaqueta(
+        charging::Maqueta::TicketFinal, [&](const charging::LlamadaMaqueta &l) {
+            impresos << QStringLiteral("%1/%2/%3")
+                            .arg(l.ctx->numTicket)
+                            .arg(l.ctx->numAlbaran)
+                            .arg(lEsAlbaran ? QStringLiteral("albarán") : QStringLiteral("tique"));
+            return platform::Status();
+        });
+    Param.PreFactura = QStringLiteral("1");
+    mesa(1, QStringLiteral("W1"), { { 1, 1, "12" } });
+    mesa(1, QStringLiteral("W2"), { { 1, 1, "12" } });
+    const int tiquet = contador(1), albaran = contador(1, "Albaran");
+    lEsAlbaran = true;
+    lCuentaDividida = true;
+    nTiquetActual = 77;
+    nAlbaranActual = 0;
+    nAlbaran = 5;
+    cSerieTicket = QStringLiteral("P");
+
+    QStringList fallos;
+    std::thread obrero([&] {
+        platform::Db suya;
+        if (const platform::Status st = database().open(suya); !st.ok()) {
+            fallos << st.error();
+            return;
+        }
+        {
+            const ConexionDelHilo propia(suya);
+            int comensales = 2;
+            Importe total = eur("12"), dto;
+            // A room charge in the first slot: a delivery note, then a plain ticket.
+            if (!CierraMesaCobro(1, 7, QStringLiteral("W1"), comensales, total, dto,
+                    pagos({ { "4", "12", "101", "Ana (3)" } })))
+                fallos << QStringLiteral("W1");
+            if (lEsAlbaran != true || nAlbaranActual != albaran)
+                fallos << QStringLiteral("W1: el documento del hilo no es el albarán");
+            total = eur("12");
+            if (!CierraMesaCobro(1, 7, QStringLiteral("W2"), comensales, total, dto,
+                    pagos({ { "1", "12", "0", "0" } })))
+                fallos << QStringLiteral("W2");
+            if (lEsAlbaran != false || nTiquetActual != tiquet || lCuentaDividida)
+                fallos << QStringLiteral("W2: el documento del hilo no es el tique");
+        }
+        suya.close();
+    });
+    obrero.join();
+    EXPECT_TRUE(fallos.isEmpty()) << t(fallos.join(u'|'));
+    EXPECT_EQ(t(impresos.join(u'|')),
+        t(QStringLiteral("0/%1/albarán|%2/0/tique").arg(albaran).arg(tiquet)));
+    EXPECT_EQ(abiertas(1, QStringLiteral("W1")) + abiertas(1, QStringLiteral("W2")), 0);
+    EXPECT_TRUE(lEsAlbaran);
+    EXPECT_TRUE(lCuentaDividida);
+    EXPECT_EQ(nTiquetActual, 77);
+    EXPECT_EQ(nAlbaranActual, 0);
+    EXPECT_EQ(nAlbaran, 5);
+    EXPECT_EQ(t(cSerieTicket), t(QStringLiteral("P")));
 }
 
 // ---- Postings ----
