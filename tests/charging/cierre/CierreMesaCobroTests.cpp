@@ -598,6 +598,46 @@ TEST_P(HandheldClose, AChargeOnAnotherThreadLeavesTheScreensDocumentAsItWas)
     EXPECT_EQ(t(cSerieTicket), t(QStringLiteral("P")));
 }
 
+// Its paid ticket prints on that thread's connection, where its close left the staged copy, and
+// with that thread's page-printer switch: the screen's switch stays the screen's.
+TEST_P(HandheldClose, AChargeOnAnotherThreadPrintsWithItsOwnConnectionAndSwitch)
+{
+    mesa(1, QStringLiteral("W3"), { { 1, 1, "12" } });
+    const int tiquet = contador(1);
+    const qsizetype antes = trabajos("Impresora Tickets").size();
+    const QString laser = Param.lLaser;
+    Param.lLaser = QStringLiteral("1");
+    QStringList fallos;
+    std::thread obrero([&] {
+        platform::Db suya;
+        if (const platform::Status st = database().open(suya); !st.ok()) {
+            fallos << st.error();
+            return;
+        }
+        {
+            const ConexionDelHilo propia(suya);
+            const LaserDelHilo suyo;
+            int comensales = 2;
+            Importe total = eur("12"), dto;
+            if (!CierraMesaCobro(1, 7, QStringLiteral("W3"), comensales, total, dto,
+                    pagos({ { "1", "12", "0", "0" } })))
+                fallos << QStringLiteral("W3");
+            if (lLaserActual() != QLatin1String("0"))
+                fallos << QStringLiteral("el interruptor del hilo es ") + lLaserActual();
+        }
+        suya.close();
+    });
+    obrero.join();
+    EXPECT_TRUE(fallos.isEmpty()) << t(fallos.join(u'|'));
+    EXPECT_EQ(t(Param.lLaser), t(QStringLiteral("1")));
+    Param.lLaser = laser;
+    const QList<QByteArray> jobs = trabajos("Impresora Tickets");
+    ASSERT_EQ(jobs.size(), antes + 1);
+    EXPECT_TRUE(QString::fromLatin1(jobs.last())
+                    .contains(QRegularExpression(QStringLiteral("Ticket +: +%1 ").arg(tiquet))))
+        << jobs.last().toStdString();
+}
+
 // ---- Postings ----
 
 // Food 40 and drink 10 net (prices with VAT at 1.10), a charge of 50 in two room slots of 30
