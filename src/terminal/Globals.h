@@ -118,6 +118,10 @@ inline std::optional<double> ProporcionAlto;
 // its own installed (ConexionDelHilo) for the work it runs away from the window thread.
 platform::Db &ConexionBD();
 
+// A transaction is open on the process's own connection (the windows' thread's): any thread may
+// ask.
+bool VentanasEnTransaccion();
+
 // While one lives, ConexionBD() on this thread is `db`: a worker's routines read and write
 // through a connection of its own (a Qt connection answers only on the thread that opened it,
 // and the process's one stays the window thread's). Nested ones restore the one before.

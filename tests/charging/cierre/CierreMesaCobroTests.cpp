@@ -32,7 +32,10 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <atomic>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -636,6 +639,47 @@ TEST_P(HandheldClose, AChargeOnAnotherThreadPrintsWithItsOwnConnectionAndSwitch)
     EXPECT_TRUE(QString::fromLatin1(jobs.last())
                     .contains(QRegularExpression(QStringLiteral("Ticket +: +%1 ").arg(tiquet))))
         << jobs.last().toStdString();
+}
+
+// While a transaction is open on the windows' connection (the screen's close waiting at a box),
+// a close on another thread's connection, of another table, waits for it and then closes; a
+// close of the windows' thread in the meantime finds its turn.
+TEST_P(HandheldClose, ACloseOnAnotherThreadWaitsForTheWindowsTransaction)
+{
+    mesa(1, QStringLiteral("W4"), { { 1, 1, "12" } });
+    mesa(1, QStringLiteral("W5"), { { 1, 1, "12" } });
+    std::atomic<int> hecho { 0 }; // 1 closed, -1 refused
+    std::optional<platform::Transaction> abierta(std::in_place, db());
+    ASSERT_TRUE(abierta->active());
+    ASSERT_TRUE(
+        db().exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE Mesa = 'W4'")).ok());
+    std::thread obrero([&] {
+        platform::Db suya;
+        if (!database().open(suya).ok()) {
+            hecho = -2;
+            return;
+        }
+        {
+            const ConexionDelHilo propia(suya);
+            int comensales = 2;
+            Importe total = eur("12"), dto;
+            hecho = CierraMesaCobro(1, 7, QStringLiteral("W5"), comensales, total, dto,
+                        pagos({ { "1", "12", "0", "0" } }))
+                ? 1
+                : -1;
+        }
+        suya.close();
+    });
+    QTest::qWait(400);
+    EXPECT_EQ(hecho.load(), 0);
+    ASSERT_TRUE(abierta->commit().ok());
+    abierta.reset();
+    obrero.join();
+    EXPECT_EQ(hecho.load(), 1) << t(avisos.join(u'|'));
+    EXPECT_EQ(abiertas(1, QStringLiteral("W5")), 0);
+    EXPECT_EQ(cerradas(1, QStringLiteral("W5")), 1);
+    EXPECT_TRUE(cobra(1, QStringLiteral("W4"), pagos({ { "1", "12", "0", "0" } }), "12"))
+        << t(avisos.join(u'|'));
 }
 
 // ---- Postings ----
