@@ -274,18 +274,6 @@ Status escribeLineasFiscales(const LlamadaMaqueta &l)
     return printing::bill::EscribeLineasFiscalesPreticket(p);
 }
 
-// The name of the window in front, which some layouts follow: read at the windows, the print of a
-// worker waiting; "" when none is in front or the windows cannot be reached.
-QString ventanaDelante()
-{
-    QString nombre;
-    terminal::enVentanas([&nombre] {
-        if (const QWidget *w = QApplication::activeWindow())
-            nombre = w->objectName();
-    });
-    return nombre;
-}
-
 // A closed document on the department's receipt printer, read back from Tira by a layout of
 // the paid ticket's call; the layout picks its printer as its own rules say.
 using LayoutTicket = Status (*)(printing::ticket::LlamadaTicketFinal &);
@@ -312,7 +300,7 @@ Status imprimeTicketTexto(const LlamadaMaqueta &l, LayoutTicket layout)
     t.tarifaTodoIncluido = common::TarifaTodoIncluidoVentas();
     if (l.conCobro)
         t.cobro = c.cobro;
-    const QString delante = ventanaDelante();
+    const QString delante = terminal::VentanaDelante();
     t.ventasDelante = delante == u"fKUZ";
     t.cobroDelante = delante == u"frmCob2";
     return layout(t);
@@ -333,7 +321,7 @@ Status imprimeTicketCerrado(const LlamadaMaqueta &l)
     t.cTextoQR = l.textoQr;
     t.cFormOrigen = l.formOrigen;
     t.cobro = c.cobro;
-    t.ventasDelante = ventanaDelante() == u"fKUZ";
+    t.ventasDelante = terminal::VentanaDelante() == u"fKUZ";
     return printing::ticket::ImprimeTicketCerrado(t);
 }
 
@@ -704,8 +692,8 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
         terminal::lCopiaPreticket = false;
     }
 
-    const Interruptores s = interruptores(c, terminal::lLaserActual(), comprimido.ok() && *comprimido,
-        ticketDesglosado, cargado, printing::Perfil.nImpLineas);
+    const Interruptores s = interruptores(c, terminal::lLaserActual(),
+        comprimido.ok() && *comprimido, ticketDesglosado, cargado, printing::Perfil.nImpLineas);
     if (auto eleccion = EligeMaqueta(s)) {
         eleccion->impresora = impresora;
         eleccion->nif = nif;
