@@ -23,7 +23,8 @@ class QThreadPool;
 // command may wait in a dialog at the terminal); while a transaction is open on the terminal's
 // connection, or a TicketBAI exchange waits for its reply, the commands run on the terminal's
 // thread wait for it to end (a kitchen order or a bill on a worker has a connection of its own,
-// and the database orders its writes). Every arrival goes to the day's log.
+// and the database orders its writes; a charge on a worker waits for its turn among the
+// terminal's closes). Every arrival goes to the day's log.
 namespace kuz::handheld {
 
 // [PDA] of Orbanza.INI, with the port of lPuertoServer.
