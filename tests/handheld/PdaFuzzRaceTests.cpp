@@ -7,11 +7,13 @@
 #include "handheld/CobroRemoto.h"
 #include "handheld/CuentaRemota.h"
 #include "hotel/ApuntesEnVuelo.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/db/Db.h"
 #include "printing/cocina/EnvioCocina.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/ClientePDA.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/MiddlewareVerifactuFalso.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
@@ -645,6 +647,34 @@ TEST_P(PdaCobroRace, AChargeIsAnsweredWhileTheTerminalIsBusy)
     EXPECT_EQ(respuestas, QList<QByteArray>({ "OK" })) << registro().join(u'\n').toStdString();
     EXPECT_EQ(abiertas(QStringLiteral("7")), 0);
     EXPECT_EQ(tiquetsDe(QStringLiteral("7")).size(), 1);
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), impresos + 1);
+}
+
+// A room charge from the handheld, closed on a worker: posted to the front office once, with its
+// ticket's number, and its paid ticket printed, as at the terminal's thread.
+TEST_P(PdaCobroRace, AHandheldsRoomChargePostsOnceAndPrints)
+{
+    auto enlace = std::make_shared<test::EnlaceHotelFalso>();
+    hotel::InstalaEnlaceHotel(enlace);
+    const auto quita = qScopeGuard([] { hotel::ReiniciaEnlaceHotel(); });
+    ASSERT_TRUE(arranca());
+    const QString mesa = QStringLiteral("7");
+    const int antes = tiquet();
+    const int avance = avanceDe(mesa);
+    const qsizetype impresos = trabajos(QStringLiteral("Impresora Tickets")).size();
+    const QByteArray i = totalMesa(mesa).toString(2).replace(u',', u'.').toLatin1();
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("F|5|1|7|2|" + i + "|0|" + i + "|4|101|Ana (3)|"));
+    ASSERT_EQ(h.recibe(15000, 2), QByteArray("OK")) << registro().join(u'\n').toStdString();
+    const QList<int> tiquets = tiquetsDe(mesa);
+    ASSERT_EQ(tiquets.size(), 1);
+    EXPECT_EQ(tiquet(), antes + avance);
+    ASSERT_EQ(enlace->apuntes.size(), 1) << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_TRUE(enlace->apuntes[0].startsWith(QStringLiteral("Cargo|101|Ana (3)|")))
+        << enlace->apuntes[0].toStdString();
+    EXPECT_TRUE(enlace->apuntes[0].contains(QStringLiteral("|%1|").arg(tiquets[0])))
+        << enlace->apuntes[0].toStdString();
     EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), impresos + 1);
 }
 
