@@ -35,6 +35,8 @@ namespace {
 
 const QString kSeccion = QStringLiteral("PDA");
 constexpr int kObreros = 4;
+// How often a charge waiting for its turn among the terminal's closes looks again.
+constexpr int kEsperaTurnoMs = 10;
 
 // A value past `maximo` is bounded to it, with a warning: the server multiplies these (a wait in
 // milliseconds, a read buffer of frames), and a product past an int's range would turn a half
@@ -610,9 +612,23 @@ void PdaServer::ejecutaAparte(const std::shared_ptr<Trabajo> &t)
     }
     const auto parado = [this, t] { return m_parando.load() || t->cerrada->load(); };
     // A charge runs after the close the screen has under way (or any transaction open on the
-    // terminal's connection) rather than wait on its locks; a stopping server leaves it unrun.
-    if (t->letra == u'F' && !charging::TurnoCierre::espera(parado)) {
-        corre(t, {}, false);
+    // terminal's connection, a Z) rather than wait on its locks. It looks for its turn again
+    // shortly, leaving this worker to other handhelds' orders and bills meanwhile; a stopping
+    // server leaves it unrun.
+    if (t->letra == u'F' && !charging::TurnoCierre::libre()) {
+        if (parado()) {
+            corre(t, {}, false);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            m_servidor,
+            [this, t] {
+                QTimer::singleShot(kEsperaTurnoMs, m_servidor, [this, t] {
+                    if (!m_parando.load())
+                        m_obreros->start([this, t] { ejecutaAparte(t); });
+                });
+            },
+            Qt::QueuedConnection);
         return;
     }
     // The bill's and the charge's page-printer switch is their own; what they must ask (the

@@ -678,6 +678,57 @@ TEST_P(PdaCobroRace, AHandheldsRoomChargePostsOnceAndPrints)
     EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), impresos + 1);
 }
 
+// Charges waiting for a transaction open on the terminal's connection hold none of the server's
+// workers: more of them than there are workers, and another handheld's order is still answered
+// meanwhile; once the transaction ends every charge closes.
+TEST_P(PdaCobroRace, ChargesWaitingForTheirTurnLeaveTheWorkersToOtherHandhelds)
+{
+    QStringList mesas;
+    for (int m = 21; m <= 26; ++m) {
+        mesas << QString::number(m);
+        sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Categoria, Codigo, Unidades, Importe, Edo, nMesaOrden) SELECT "
+                           "Departamento, '%1', Secuencia, Comensales, Categoria, Codigo, "
+                           "Unidades, Importe, Edo, %1 FROM TiraAbierta WHERE Departamento = 1 "
+                           "AND Mesa = '12'")
+                .arg(m));
+    }
+    ASSERT_TRUE(arranca());
+    std::vector<std::unique_ptr<ClientePDA>> cobros;
+    {
+        platform::Transaction t(ConexionBD());
+        ASSERT_TRUE(t.active());
+        ASSERT_TRUE(ConexionBD()
+                        .exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE "
+                                             "Mesa = '3'"))
+                        .ok());
+        for (const QString &m : mesas) {
+            cobros.push_back(std::make_unique<ClientePDA>());
+            ASSERT_TRUE(cobros.back()->conecta(puerto()));
+            cobros.back()->envia(tramaPDA(cobro(m)));
+        }
+        QTest::qWait(200);
+        // On SQLite the order's own write waits for the transaction's write lock, the engine's
+        // one writer, whatever the workers do.
+        if (isPostgres()) {
+            ClientePDA otro;
+            ASSERT_TRUE(otro.conecta(puerto()));
+            otro.envia(tramaPDA("C|5|1|999|1|"));
+            EXPECT_EQ(otro.recibe(5000, 2), QByteArray("OK"));
+        }
+        for (auto &c : cobros)
+            EXPECT_EQ(c->recibe(0, 2), QByteArray());
+        ASSERT_TRUE(t.commit().ok());
+    }
+    for (size_t i = 0; i < cobros.size(); ++i) {
+        SCOPED_TRACE(mesas[qsizetype(i)].toStdString());
+        EXPECT_EQ(cobros[i]->recibe(15000, 2), QByteArray("OK"))
+            << registro().join(u'\n').toStdString();
+        EXPECT_EQ(abiertas(mesas[qsizetype(i)]), 0);
+        EXPECT_EQ(tiquetsDe(mesas[qsizetype(i)]).size(), 1);
+    }
+}
+
 // The screen charges table 12 on its thread while a handheld charges table 7 on a worker: both
 // close, each into a ticket of its own number, each ticket printed once.
 TEST_P(PdaCobroRace, AHandheldsChargeWhileTheScreenChargesAnotherTable)

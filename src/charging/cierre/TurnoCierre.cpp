@@ -78,17 +78,11 @@ TurnoCierre::~TurnoCierre()
     }
 }
 
-bool TurnoCierre::espera(const std::function<bool()> &parado)
+bool TurnoCierre::libre()
 {
     Turno &t = turno();
-    const bool ventanas = deVentanas();
     QMutexLocker l(&t.m);
-    while (!t.tomable(ventanas)) {
-        if (parado && parado())
-            return false;
-        t.libre.wait(&t.m, QDeadlineTimer(kMiradaMs));
-    }
-    return true;
+    return t.tomable(deVentanas());
 }
 
 } // namespace kuz::charging

@@ -2,8 +2,6 @@
 
 #include "platform/db/Db.h"
 
-#include <functional>
-
 // The one turn of this terminal's closes. A table's close (the screen's, the one-touch key's, a
 // handheld's on the handheld server's workers) holds it from its transaction's start to its end,
 // so that two of them never interleave on this terminal. A close on a connection of a thread of
@@ -23,10 +21,9 @@ public:
     TurnoCierre &operator=(const TurnoCierre &) = delete;
     bool activo() const { return m_activo; }
 
-    // Waits, without taking it, until a close of this thread would find the turn free: for as long
-    // as it takes, unless `parado` says to stop (then false). The handheld server's charge waits
-    // here before it runs.
-    static bool espera(const std::function<bool()> &parado);
+    // Whether a close of this thread would find the turn free now: the handheld server runs a
+    // charge once it is, and keeps its worker for other handhelds meanwhile.
+    static bool libre();
 
 private:
     bool m_activo = false;
