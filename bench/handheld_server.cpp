@@ -4,7 +4,10 @@
 // handhelds, each with its own table and socket, one command a second each with 20 % jitter for
 // 20 s: p50_ms, p99_ms and errors, a missing or wrong answer), Load50Z (the same while the
 // terminal puts back a day of 2,000 closed tickets of 10 lines in the bar, department 2, and runs
-// its Z every 4 s, z_count and z_max_ms), Saturate50 (the same handhelds closed-loop) and
+// its Z every 4 s, z_count and z_max_ms), Charge (one handheld charging a table of 20 lines in
+// cash through the server, its close and paid ticket on a worker, paired in each iteration with
+// its floor, the same charge of another table called in process on the terminal's thread:
+// paired_floor_median_ms, x_paired_floor), Saturate50 (the same handhelds closed-loop) and
 // FrameReader (bytes per second). A repetition with errors fails on its own (its case reports
 // the error and the program ends in failure), whatever the median of the three says. The
 // handhelds run on a thread of their own; run_p50_ms and run_p99_ms are the commands' own times
@@ -13,7 +16,8 @@
 // SQLite always, PostgreSQL when KUZ_TEST_PG is set.
 // Targets: Load50, Load50Page (every bill on the page printer), Load50Text (every bill the text
 // bill of a paged receipt printer) and Load50Z p99 under 100 ms with no errors in any repetition
-// on each engine, Saturate50 at least 70 % of Direct's rate, FrameReader at least 50 MB/s.
+// on each engine, Saturate50 at least 70 % of Direct's rate, FrameReader at least 50 MB/s, Charge
+// within 1.5 x its paired floor with no errors on each engine.
 // Measured on the 15-core shared machine, PostgreSQL local with fsync on, three runs at a load
 // average of 1.1 to 1.8:
 // Direct 2.4-3.3 ms a command on SQLite (301-412/s), 6.9-12.1 ms on PostgreSQL (83-145/s); Load50
@@ -76,10 +80,16 @@
 // p99 15.9, 294.9 and 104.5 / 67.4, 31.4 and 17.9 ms (PostgreSQL / SQLite); Load50Page 72.2,
 // 154.9 and 33.7 / 25.4, 19.4 and 76.7 ms; Load50Text 11.7, 89.8 and 43.1 / 21.9, 111.4 and
 // 71.7 ms.
+// Now the charges run on the workers too, each waiting for its turn among the terminal's closes.
+// Charge, three repetitions of 60 at a load average of 33.2 -> 30.7, PostgreSQL on its own cluster
+// with fsync on: errors 0; x_paired_floor 1.05, 1.09 and 1.05 on SQLite (p50 4.2-5.2 ms, floor
+// 4.0-5.0 ms) and 1.07, 1.17 and 1.01 on PostgreSQL (p50 5.1-5.3 ms, floor 4.3-5.2 ms): the rest
+// is the frame's hops between the handheld, the server's thread and its worker.
 
 #include "closing/CierreXZ.h"
 #include "closing/PeticionCierre.h"
 #include "closing/ProcesoZ.h"
+#include "handheld/CobroRemoto.h"
 #include "handheld/ComandaRemota.h"
 #include "handheld/CuentaRemota.h"
 #include "handheld/FrameReader.h"
@@ -375,8 +385,16 @@ handheld::ComandosPDA comandos(Servicio &servicio)
         servicio.anota(t);
         return r;
     };
+    c.cobro = [&servicio](const QString &, const handheld::CobroPDA &f) {
+        QElapsedTimer t;
+        t.start();
+        auto r = handheld::CobroRemoto(f);
+        servicio.anota(t);
+        return r;
+    };
     c.comandaAparte = true;
     c.cuentaAparte = true;
+    c.cobroAparte = true;
     return c;
 }
 
@@ -662,6 +680,109 @@ void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas
     }
 }
 
+// The tables as llena left them, stocked again where a charge closed them.
+bool restauraMesas(Db &db)
+{
+    return test::reponeMesasCobro(db, { { kDpto, kMesas } }, kHoy)
+        && db.exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE Departamento = ?"),
+                 { kDpto })
+               .ok();
+}
+
+// The handheld's charge frame of table `mesa`, in cash, for what its lines add up to.
+QByteArray tramaCobro(int mesa)
+{
+    Importe total;
+    for (int s = 1; s <= 20; ++s)
+        total += test::importeLineaCobro(s).multiplica(test::unidadesLineaCobro(s));
+    const QByteArray i = total.toString(2).replace(u',', u'.').toLatin1();
+    return "F|1|1|" + QByteArray::number(mesa) + "|2|" + i + "|0|" + i + "|1|0|0|";
+}
+
+// Charge: one handheld charges a table through the server (the frame over loopback, the close
+// and its paid ticket on a worker with its own connection, the "OK" back), paired in each
+// iteration with its floor, the same charge of another table called in process on the
+// terminal's thread and connection (paired_floor_median_ms, x_paired_floor: the server's
+// medians over the floor's). The tables are stocked again, untimed, when they run out.
+void cobroMano(benchmark::State &state, Engine engine)
+{
+    Terminal t(state, engine);
+    if (!t.ok)
+        return;
+    Servicio tiempos;
+    handheld::PdaServer server(comandos(tiempos));
+    handheld::AjustesPDA a;
+    a.permitidos = handheld::LeePermitidos(QStringLiteral("127.0.0.0/8"));
+    if (!server.inicia(a)) {
+        g_conErrores = true;
+        state.SkipWithError("the server does not listen");
+        return;
+    }
+    test::ClientePDA h;
+    if (!h.conecta(server.puerto())) {
+        g_conErrores = true;
+        state.SkipWithError("the handheld does not connect");
+        return;
+    }
+    std::vector<double> mano, suelo;
+    int errores = 0;
+    int mesa = 0;
+    for (auto _ : state) {
+        if (mesa + 2 > kMesas) {
+            state.PauseTiming();
+            const bool repuestas = restauraMesas(ConexionBD());
+            state.ResumeTiming();
+            if (!repuestas) {
+                ++errores;
+                break;
+            }
+            mesa = 0;
+        }
+        QElapsedTimer reloj;
+        reloj.start();
+        h.envia(test::tramaPDA(tramaCobro(++mesa)));
+        // Woken by the answer itself: the charge needs nothing of this thread's events.
+        QByteArray respuesta;
+        QDeadlineTimer plazo(10000);
+        while (respuesta.size() < 2 && h.socket.waitForReadyRead(int(plazo.remainingTime())))
+            respuesta += h.socket.readAll();
+        const double ms = double(reloj.nsecsElapsed()) / 1e6;
+        if (respuesta != "OK")
+            ++errores;
+        mano.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        // What the charge told the screen (its status bar), untimed.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        reloj.restart();
+        const handheld::RespuestaPDA r = handheld::CobroRemoto(handheld::LeeCobroPDA(
+            handheld::TextoComando(QString::fromLatin1(tramaCobro(++mesa)), u'F')));
+        suelo.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        if (!r.ok)
+            ++errores;
+        t.carpeta.cuenta(state);
+    }
+    server.para();
+    // The cases share their site: the tables go back as the others expect them.
+    if (!restauraMesas(ConexionBD()))
+        ++errores;
+    std::sort(mano.begin(), mano.end());
+    std::sort(suelo.begin(), suelo.end());
+    if (!mano.empty() && !suelo.empty()) {
+        state.counters["p50_ms"] = mano[mano.size() / 2];
+        state.counters["paired_floor_median_ms"] = suelo[suelo.size() / 2];
+        state.counters["x_paired_floor"] = mano[mano.size() / 2] / suelo[suelo.size() / 2];
+    }
+    const qsizetype todos = errores + test::avisosBench().size();
+    state.counters["errors"] = double(todos);
+    if (todos > 0) {
+        g_conErrores = true;
+        state.SkipWithError(qPrintable(
+            QStringLiteral("%1 errors: %2").arg(todos).arg(test::avisosBench().join(u'|'))));
+    }
+}
+
 void lector(benchmark::State &state)
 {
     QByteArray datos;
@@ -712,6 +833,11 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);
+        benchmark::RegisterBenchmark((std::string("Charge/") + nombre).c_str(),
+            [e](benchmark::State &state) { cobroMano(state, e); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(test::benchUnaVez() ? 4 : 60);
         benchmark::RegisterBenchmark((std::string("Saturate50/") + nombre).c_str(),
             [e](benchmark::State &state) { carga(state, e, true); })
             ->Unit(benchmark::kMillisecond)

@@ -37,12 +37,14 @@
 #include "printing/ticket/TicketLaser.h"
 #include "printing/ticket/TicketMicros.h"
 #include "printing/ticket/TicketServicio.h"
+#include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QApplication>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <map>
 
@@ -298,9 +300,9 @@ Status imprimeTicketTexto(const LlamadaMaqueta &l, LayoutTicket layout)
     t.tarifaTodoIncluido = common::TarifaTodoIncluidoVentas();
     if (l.conCobro)
         t.cobro = c.cobro;
-    const QWidget *delante = QApplication::activeWindow();
-    t.ventasDelante = delante && delante->objectName() == u"fKUZ";
-    t.cobroDelante = delante && delante->objectName() == u"frmCob2";
+    const QString delante = terminal::VentanaDelante();
+    t.ventasDelante = delante == u"fKUZ";
+    t.cobroDelante = delante == u"frmCob2";
     return layout(t);
 }
 
@@ -319,8 +321,7 @@ Status imprimeTicketCerrado(const LlamadaMaqueta &l)
     t.cTextoQR = l.textoQr;
     t.cFormOrigen = l.formOrigen;
     t.cobro = c.cobro;
-    const QWidget *delante = QApplication::activeWindow();
-    t.ventasDelante = delante && delante->objectName() == u"fKUZ";
+    t.ventasDelante = terminal::VentanaDelante() == u"fKUZ";
     return printing::ticket::ImprimeTicketCerrado(t);
 }
 
@@ -637,9 +638,10 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
     if (terminal::Param.lActivaTarifasTurno && c.activaTimerTarifas)
         c.activaTimerTarifas();
 
+    // The page-printer switch of this print's thread: a handheld's charge prints on a worker.
     auto laser = data::DptoTieneImpLaser(c.nDpto);
     if (laser.ok())
-        terminal::Param.lLaser = *laser;
+        terminal::fijaLaser(*laser);
     else
         falla(QStringLiteral("Impresora del departamento"), laser.error());
     auto desglosado = data::DptoImprimeTicketDesglosado(c.nDpto);
@@ -652,11 +654,22 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
     const auto doble = data::DobleImpresoraDpto(c.nDpto);
     const OrigenImpresora origen = origenImpresora(c, doble.ok() && *doble);
     if (origen == OrigenImpresora::Pregunta) {
-        dialogs::frmPrintOption opcion;
-        platform::TextField caja(QStringLiteral("txtImpSelec"));
-        opcion.oControl = &caja;
-        platform::Modal::run(opcion);
-        impresora = caja.text();
+        // Asked at the windows, the print waiting; unasked, nothing is printed. The page-printer
+        // choice the question makes is this print's, not the screen's when asked for a worker.
+        const bool deVentanas = QThread::currentThread() == qApp->thread();
+        QString laserElegido = terminal::lLaserActual();
+        terminal::enVentanas([&] {
+            const QString propio = terminal::Param.lLaser;
+            dialogs::frmPrintOption opcion;
+            platform::TextField caja(QStringLiteral("txtImpSelec"));
+            opcion.oControl = &caja;
+            platform::Modal::run(opcion);
+            impresora = caja.text();
+            laserElegido = terminal::Param.lLaser;
+            if (!deVentanas)
+                terminal::Param.lLaser = propio;
+        });
+        terminal::fijaLaser(laserElegido);
     } else if (origen == OrigenImpresora::Predeterminada) {
         impresora = platform::RawPrinter::shared().defaultPrinter();
     } else {
@@ -679,8 +692,8 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
         terminal::lCopiaPreticket = false;
     }
 
-    const Interruptores s = interruptores(c, terminal::Param.lLaser, comprimido.ok() && *comprimido,
-        ticketDesglosado, cargado, printing::Perfil.nImpLineas);
+    const Interruptores s = interruptores(c, terminal::lLaserActual(),
+        comprimido.ok() && *comprimido, ticketDesglosado, cargado, printing::Perfil.nImpLineas);
     if (auto eleccion = EligeMaqueta(s)) {
         eleccion->impresora = impresora;
         eleccion->nif = nif;

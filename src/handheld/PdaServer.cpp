@@ -1,5 +1,6 @@
 #include "handheld/PdaServer.h"
 
+#include "charging/cierre/TurnoCierre.h"
 #include "fiscal/ticketbai/ServicioTicketBAI.h"
 #include "handheld/LogPDA.h"
 #include "platform/core/Clock.h"
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -33,6 +35,8 @@ namespace {
 
 const QString kSeccion = QStringLiteral("PDA");
 constexpr int kObreros = 4;
+// How often a charge waiting for its turn among the terminal's closes looks again.
+constexpr int kEsperaTurnoMs = 10;
 
 // A value past `maximo` is bounded to it, with a warning: the server multiplies these (a wait in
 // milliseconds, a read buffer of frames), and a product past an int's range would turn a half
@@ -475,6 +479,8 @@ bool PdaServer::inicia(const AjustesPDA &ajustes, QString *error)
 {
     para();
     terminal::nConexionesServidor = 0;
+    // A charge's ticket printed on a worker reads which window is in front from a copy.
+    terminal::SigueVentanaDelante();
     m_ajustesBD = terminal::ConexionBD().settings();
     m_parando = false;
     m_obreros = std::make_unique<QThreadPool>();
@@ -600,15 +606,38 @@ void PdaServer::ejecutaAparte(const std::shared_ptr<Trabajo> &t)
         t_conexion.setLocalData(conexion); // the closed one before goes
     }
     terminal::ConexionDelHilo propia(*conexion);
-    if (t->letra != u'T') {
+    if (t->letra == u'C') {
         corre(t, muestra);
         return;
     }
-    // The bill's page-printer switch is its own; what it must ask (the club's window, the
-    // printer's retry) is asked at the windows while the server runs.
+    const auto parado = [this, t] { return m_parando.load() || t->cerrada->load(); };
+    // A charge runs after the close the screen has under way (or any transaction open on the
+    // terminal's connection, a Z) rather than wait on its locks. It looks for its turn again
+    // shortly, leaving this worker to other handhelds' orders and bills meanwhile; a stopping
+    // server leaves it unrun.
+    if (t->letra == u'F' && !charging::TurnoCierre::libre()) {
+        if (parado()) {
+            corre(t, {}, false);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            m_servidor,
+            [this, t] {
+                QTimer::singleShot(kEsperaTurnoMs, m_servidor, [this, t] {
+                    if (!m_parando.load())
+                        m_obreros->start([this, t] { ejecutaAparte(t); });
+                });
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // The bill's and the charge's page-printer switch is their own; what they must ask (the
+    // club's window, the printer's retry) is asked at the windows while the server runs.
     terminal::LaserDelHilo laser;
-    terminal::VentanasDelHilo ventanas(
-        [this, t] { return m_parando.load() || t->cerrada->load(); });
+    terminal::VentanasDelHilo ventanas(parado);
+    // The kind of document a charge leaves is its own: the worker's next bill starts as before.
+    const bool albaran = terminal::lEsAlbaran;
+    const auto vuelve = qScopeGuard([albaran] { terminal::lEsAlbaran = albaran; });
     corre(t, muestra);
 }
 

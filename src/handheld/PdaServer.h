@@ -23,7 +23,8 @@ class QThreadPool;
 // command may wait in a dialog at the terminal); while a transaction is open on the terminal's
 // connection, or a TicketBAI exchange waits for its reply, the commands run on the terminal's
 // thread wait for it to end (a kitchen order or a bill on a worker has a connection of its own,
-// and the database orders its writes). Every arrival goes to the day's log.
+// and the database orders its writes; a charge on a worker waits for its turn among the
+// terminal's closes). Every arrival goes to the day's log.
 namespace kuz::handheld {
 
 // [PDA] of Orbanza.INI, with the port of lPuertoServer.
@@ -66,13 +67,16 @@ struct ComandosPDA
     std::function<RespuestaPDA(const CabeceraPDA &)> comanda; // "C"
     // The kitchen order touches no window and nothing the screen shares: it runs, with its
     // waiter check, on the server's workers, each with a database connection of its own, so a
-    // terminal busy with a close or a Z holds no order. The charge runs on the terminal's
-    // thread: its close shares the signer, the cash machine and the close's flags.
+    // terminal busy with a close or a Z holds no order.
     bool comandaAparte = false;
     // The bill likewise: its document state (the currency, the numbers, the copy flag, the
     // loaded printer profile, the page-printer switch) is the worker's own, and the club's
     // window and the printer's retry question are asked at the windows, the bill waiting.
     bool cuentaAparte = false;
+    // The charge likewise: its close's document, hotel routes, signer and print are the worker's
+    // own; it waits for its turn among the terminal's closes (and for a transaction open on the
+    // terminal's connection) and asks its questions at the windows.
+    bool cobroAparte = false;
 };
 
 class ServidorPDA;
@@ -80,8 +84,8 @@ class ServidorPDA;
 // Sockets, frames, the allowed list, the bounds and the half frame's wait live on a thread of
 // the server's own, so a busy terminal neither delays a frame's reading nor drops a handheld; a
 // frame's command runs on the thread that made the server, or on a worker (comandaAparte,
-// cuentaAparte), one at a time per connection and in arrival order, and its "OK" is written as
-// soon as it returns.
+// cuentaAparte, cobroAparte), one at a time per connection and in arrival order, and its "OK" is
+// written as soon as it returns.
 class PdaServer : public QObject
 {
     Q_OBJECT
@@ -117,7 +121,8 @@ private:
     bool aparte(QChar letra) const
     {
         return (letra == u'C' && m_comandos.comandaAparte)
-            || (letra == u'T' && m_comandos.cuentaAparte);
+            || (letra == u'T' && m_comandos.cuentaAparte)
+            || (letra == u'F' && m_comandos.cobroAparte);
     }
 
     ComandosPDA m_comandos;

@@ -37,6 +37,7 @@ void fKUZ::IniciaServidorPDA()
     comandos.cuentaAparte = true;
     comandos.cobro
         = [](const QString &, const handheld::CobroPDA &c) { return handheld::CobroRemoto(c); };
+    comandos.cobroAparte = true;
     comandos.comanda = [](const handheld::CabeceraPDA &c) { return handheld::ComandaRemota(c); };
     comandos.comandaAparte = true;
     auto *s = new handheld::PdaServer(std::move(comandos), this);

@@ -3,9 +3,13 @@
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
+#include <QPointer>
 #include <QThread>
+#include <QWidget>
 
 #include <chrono>
 #include <condition_variable>
@@ -141,6 +145,69 @@ QString TurnoVentasPublicado()
 {
     std::lock_guard l(turnoPublicado().m);
     return turnoPublicado().turno;
+}
+
+namespace {
+
+struct VentanaPublicada
+{
+    std::mutex m;
+    QString nombre;
+};
+
+VentanaPublicada &ventanaPublicada()
+{
+    static VentanaPublicada v;
+    return v;
+}
+
+QString nombreActiva()
+{
+    const QWidget *w = QApplication::activeWindow();
+    return w ? w->objectName() : QString();
+}
+
+void publicaVentana()
+{
+    const QString nombre = nombreActiva();
+    std::lock_guard l(ventanaPublicada().m);
+    ventanaPublicada().nombre = nombre;
+}
+
+// Every activation reaches the application's filters, after the window in front changed.
+class FiltroActivacion : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
+            publicaVentana();
+        return QObject::eventFilter(o, e);
+    }
+};
+
+} // namespace
+
+QString VentanaDelante()
+{
+    if (hiloDeVentanas())
+        return QCoreApplication::instance() ? nombreActiva() : QString();
+    std::lock_guard l(ventanaPublicada().m);
+    return ventanaPublicada().nombre;
+}
+
+void SigueVentanaDelante()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || !hiloDeVentanas())
+        return;
+    static QPointer<FiltroActivacion> filtro;
+    if (!filtro) {
+        filtro = new FiltroActivacion(app);
+        app->installEventFilter(filtro);
+    }
+    publicaVentana();
 }
 
 } // namespace kuz::terminal

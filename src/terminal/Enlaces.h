@@ -47,6 +47,12 @@ QString TurnoVentasPublicado();
 inline const Reinicio reinicioTurnoVentas { QStringLiteral("terminal/TurnoVentas"),
     [] { PublicaTurnoVentas(QString()); } };
 
+// The object name of the window in front ("" for none), which some paid-ticket layouts follow: on
+// the windows' thread the window itself; on any other the copy kept once SigueVentanaDelante ran
+// (on the windows' thread), which follows each activation.
+QString VentanaDelante();
+void SigueVentanaDelante();
+
 // A message box (platform::Modal::msgBox) at the windows: there and then on their thread, from a
 // worker's bill through its VentanasDelHilo, the bill waiting; only logged from a thread that can
 // reach neither (no box can open there). Its answer, or 0 when it was not shown.

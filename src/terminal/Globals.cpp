@@ -16,13 +16,27 @@ thread_local platform::Db *t_delHilo = nullptr;
 
 } // namespace
 
+namespace {
+
+platform::Db &conexionDelProceso()
+{
+    // Never destroyed: Qt's registry of connections may be gone by the time statics die.
+    static platform::Db *db = new platform::Db;
+    return *db;
+}
+
+} // namespace
+
 platform::Db &ConexionBD()
 {
     if (t_delHilo)
         return *t_delHilo;
-    // Never destroyed: Qt's registry of connections may be gone by the time statics die.
-    static platform::Db *db = new platform::Db;
-    return *db;
+    return conexionDelProceso();
+}
+
+bool VentanasEnTransaccion()
+{
+    return conexionDelProceso().inTransaction();
 }
 
 ConexionDelHilo::ConexionDelHilo(platform::Db &db)

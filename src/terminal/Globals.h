@@ -50,11 +50,13 @@ inline bool lPreguntaPosicionPlato = false;
 // touched, and the one last taken from the picker; 0 when none.
 inline qint16 nDptoAnterior = 0;
 inline qint16 nDptoElegido = 0;
-// Handheld connections in use, and the bill-as-delivery-note switch (PreFactura).
+// Handheld connections in use.
 inline int nConexionesServidor = 0;
-inline bool lEsAlbaran = false;
-// The document being closed or printed: its ticket and delivery-note numbers (0 for the kind it
-// is not), the delivery-note number a bill print or close took, and its series.
+// The document being closed or printed, each thread's own (a handheld's charge closes on a
+// worker while the screen closes another table): the bill-as-delivery-note switch (PreFactura),
+// its ticket and delivery-note numbers (0 for the kind it is not), the delivery-note number a
+// bill print or close took, and its series.
+inline thread_local bool lEsAlbaran = false;
 inline thread_local int nTiquetActual = 0;
 inline thread_local int nAlbaranActual = 0;
 inline thread_local int nAlbaran = 0;
@@ -62,8 +64,8 @@ inline thread_local QString cSerieTicket;
 // A table close is printing from the table's staging copy: the bills read and mark it, and
 // the paged send selects the slip station.
 inline thread_local bool lLeeDeTemporal = false;
-// The bill is being split among the diners; a close ends it.
-inline bool lCuentaDividida = false;
+// The bill is being split among the diners; a close ends it (the closing thread's own).
+inline thread_local bool lCuentaDividida = false;
 // The total of the last charge the charging window closed.
 inline platform::Importe nTotalCobroEfectivo;
 // The sales screen's invoice command is printing the bill (1), and the bill is a copy.
@@ -115,6 +117,10 @@ inline std::optional<double> ProporcionAlto;
 // The database connection of the calling thread: the process's own, or the one a thread of
 // its own installed (ConexionDelHilo) for the work it runs away from the window thread.
 platform::Db &ConexionBD();
+
+// A transaction is open on the process's own connection (the windows' thread's): any thread may
+// ask.
+bool VentanasEnTransaccion();
 
 // While one lives, ConexionBD() on this thread is `db`: a worker's routines read and write
 // through a connection of its own (a Qt connection answers only on the thread that opened it,

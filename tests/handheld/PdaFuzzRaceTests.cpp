@@ -1,16 +1,23 @@
 // Malformed frames by the hundred thousand, and two terminals racing on one table's dishes.
 #include "SitioPDA.h"
 
+#include "charging/cierre/CierreMesaCobro.h"
+#include "closing/CierreXZ.h"
+#include "closing/PeticionCierre.h"
 #include "handheld/CobroRemoto.h"
 #include "handheld/CuentaRemota.h"
 #include "hotel/ApuntesEnVuelo.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/db/Db.h"
 #include "printing/cocina/EnvioCocina.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/ClientePDA.h"
+#include "support/EnlaceHotelFalso.h"
+#include "support/MiddlewareVerifactuFalso.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QDeadlineTimer>
 #include <QScopeGuard>
@@ -550,5 +557,338 @@ TEST_P(PdaRace, AStopWhileWorkersAreMidOrderLeavesNoConnectionOpen)
 }
 
 KUZ_INSTANTIATE_DB_TEST(PdaRace);
+
+// A handheld's charge on the server's workers and the screen's, at once.
+class PdaCobroRace : public PdaRace
+{
+protected:
+    int entero(const QString &consulta, const QVariantList &v = {})
+    {
+        const auto n = db().scalar(consulta, v);
+        EXPECT_TRUE(n.ok()) << n.error().toStdString();
+        return n.valueOr({}).toInt();
+    }
+    platform::Importe totalMesa(const QString &mesa)
+    {
+        const auto t = db().scalar(QStringLiteral("SELECT SUM(Unidades * Importe) FROM "
+                                                  "TiraAbierta WHERE Departamento = 1 AND "
+                                                  "Mesa = ?"),
+            { mesa });
+        EXPECT_TRUE(t.ok()) << t.error().toStdString();
+        return platform::Importe::fromVariant(t.valueOr({})).valueOr({});
+    }
+    // The handheld's frame charging `mesa` in cash.
+    QByteArray cobro(const QString &mesa)
+    {
+        const QByteArray i = totalMesa(mesa).toString(2).replace(u',', u'.').toLatin1();
+        return "F|5|1|" + mesa.toLatin1() + "|2|" + i + "|0|" + i + "|1|0|0|";
+    }
+    // The screen's charge of the same kind, on the terminal's thread and connection.
+    bool cobraEnPantalla(const QString &mesa, const data::Gancho &dentro = {})
+    {
+        charging::PagosHandheld p;
+        for (auto &f : p)
+            f = { QStringLiteral("0"), QStringLiteral("0"), QString(), QString() };
+        p[0] = { QStringLiteral("1"), totalMesa(mesa).toString(2), QStringLiteral("0"),
+            QStringLiteral("0") };
+        int comensales = 2;
+        platform::Importe total = totalMesa(mesa), dto;
+        return charging::CierraMesaCobro(1, 5, mesa, comensales, total, dto, p, dentro);
+    }
+    int tiquet()
+    {
+        return entero(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"));
+    }
+    // What closing `mesa` moves the ticket counter by: nothing when a printed bill left its
+    // number on the lines.
+    int avanceDe(const QString &mesa)
+    {
+        return entero(QStringLiteral("SELECT MAX(N_Tiquet) FROM TiraAbierta WHERE Departamento = "
+                                     "1 AND Mesa = ?"),
+                   { mesa })
+                == 0
+            ? 1
+            : 0;
+    }
+    int abiertas(const QString &mesa)
+    {
+        return entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 "
+                                     "AND Mesa = ?"),
+            { mesa });
+    }
+    // The tickets table `mesa` closed into, each once.
+    QList<int> tiquetsDe(const QString &mesa)
+    {
+        QList<int> out;
+        const auto r = db().query(QStringLiteral("SELECT DISTINCT N_Tiquet FROM Tira WHERE "
+                                                 "Departamento = 1 AND Mesa = ?"),
+            { mesa });
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        for (const QSqlRecord &f : r.valueOr({}))
+            out << f.value(0).toInt();
+        return out;
+    }
+};
+
+// The terminal's thread busy (a listing, a repaint), running no event: a handheld's charge is
+// closed, printed and answered meanwhile on a worker and its own connection.
+TEST_P(PdaCobroRace, AChargeIsAnsweredWhileTheTerminalIsBusy)
+{
+    ASSERT_TRUE(arranca());
+    const qsizetype impresos = trabajos(QStringLiteral("Impresora Tickets")).size();
+    QList<QByteArray> respuestas;
+    auto h = HandheldAparte::envia(puerto(), { cobro(QStringLiteral("7")) }, respuestas);
+    h->start();
+    QDeadlineTimer plazo(15000);
+    while (!h->isFinished() && !plazo.hasExpired())
+        QThread::msleep(10);
+    EXPECT_TRUE(h->isFinished());
+    h->wait();
+    EXPECT_EQ(respuestas, QList<QByteArray>({ "OK" })) << registro().join(u'\n').toStdString();
+    EXPECT_EQ(abiertas(QStringLiteral("7")), 0);
+    EXPECT_EQ(tiquetsDe(QStringLiteral("7")).size(), 1);
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), impresos + 1);
+}
+
+// A room charge from the handheld, closed on a worker: posted to the front office once, with its
+// ticket's number, and its paid ticket printed, as at the terminal's thread.
+TEST_P(PdaCobroRace, AHandheldsRoomChargePostsOnceAndPrints)
+{
+    auto enlace = std::make_shared<test::EnlaceHotelFalso>();
+    hotel::InstalaEnlaceHotel(enlace);
+    const auto quita = qScopeGuard([] { hotel::ReiniciaEnlaceHotel(); });
+    ASSERT_TRUE(arranca());
+    const QString mesa = QStringLiteral("7");
+    const int antes = tiquet();
+    const int avance = avanceDe(mesa);
+    const qsizetype impresos = trabajos(QStringLiteral("Impresora Tickets")).size();
+    const QByteArray i = totalMesa(mesa).toString(2).replace(u',', u'.').toLatin1();
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("F|5|1|7|2|" + i + "|0|" + i + "|4|101|Ana (3)|"));
+    ASSERT_EQ(h.recibe(15000, 2), QByteArray("OK")) << registro().join(u'\n').toStdString();
+    const QList<int> tiquets = tiquetsDe(mesa);
+    ASSERT_EQ(tiquets.size(), 1);
+    EXPECT_EQ(tiquet(), antes + avance);
+    ASSERT_EQ(enlace->apuntes.size(), 1) << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_TRUE(enlace->apuntes[0].startsWith(QStringLiteral("Cargo|101|Ana (3)|")))
+        << enlace->apuntes[0].toStdString();
+    EXPECT_TRUE(enlace->apuntes[0].contains(QStringLiteral("|%1|").arg(tiquets[0])))
+        << enlace->apuntes[0].toStdString();
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), impresos + 1);
+}
+
+// Charges waiting for a transaction open on the terminal's connection hold none of the server's
+// workers: more of them than there are workers, and another handheld's order is still answered
+// meanwhile; once the transaction ends every charge closes.
+TEST_P(PdaCobroRace, ChargesWaitingForTheirTurnLeaveTheWorkersToOtherHandhelds)
+{
+    QStringList mesas;
+    for (int m = 21; m <= 26; ++m) {
+        mesas << QString::number(m);
+        sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Categoria, Codigo, Unidades, Importe, Edo, nMesaOrden) SELECT "
+                           "Departamento, '%1', Secuencia, Comensales, Categoria, Codigo, "
+                           "Unidades, Importe, Edo, %1 FROM TiraAbierta WHERE Departamento = 1 "
+                           "AND Mesa = '12'")
+                .arg(m));
+    }
+    ASSERT_TRUE(arranca());
+    std::vector<std::unique_ptr<ClientePDA>> cobros;
+    {
+        platform::Transaction t(ConexionBD());
+        ASSERT_TRUE(t.active());
+        ASSERT_TRUE(ConexionBD()
+                        .exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE "
+                                             "Mesa = '3'"))
+                        .ok());
+        for (const QString &m : mesas) {
+            cobros.push_back(std::make_unique<ClientePDA>());
+            ASSERT_TRUE(cobros.back()->conecta(puerto()));
+            cobros.back()->envia(tramaPDA(cobro(m)));
+        }
+        QTest::qWait(200);
+        // On SQLite the order's own write waits for the transaction's write lock, the engine's
+        // one writer, whatever the workers do.
+        if (isPostgres()) {
+            ClientePDA otro;
+            ASSERT_TRUE(otro.conecta(puerto()));
+            otro.envia(tramaPDA("C|5|1|999|1|"));
+            EXPECT_EQ(otro.recibe(5000, 2), QByteArray("OK"));
+        }
+        for (auto &c : cobros)
+            EXPECT_EQ(c->recibe(0, 2), QByteArray());
+        ASSERT_TRUE(t.commit().ok());
+    }
+    for (size_t i = 0; i < cobros.size(); ++i) {
+        SCOPED_TRACE(mesas[qsizetype(i)].toStdString());
+        EXPECT_EQ(cobros[i]->recibe(15000, 2), QByteArray("OK"))
+            << registro().join(u'\n').toStdString();
+        EXPECT_EQ(abiertas(mesas[qsizetype(i)]), 0);
+        EXPECT_EQ(tiquetsDe(mesas[qsizetype(i)]).size(), 1);
+    }
+}
+
+// The screen charges table 12 on its thread while a handheld charges table 7 on a worker: both
+// close, each into a ticket of its own number, each ticket printed once.
+TEST_P(PdaCobroRace, AHandheldsChargeWhileTheScreenChargesAnotherTable)
+{
+    ASSERT_TRUE(arranca());
+    const int antes = tiquet();
+    const int avance = avanceDe(QStringLiteral("7")) + avanceDe(QStringLiteral("12"));
+    const qsizetype impresos = trabajos(QStringLiteral("Impresora Tickets")).size();
+    QList<QByteArray> respuestas;
+    auto h = HandheldAparte::envia(puerto(), { cobro(QStringLiteral("7")) }, respuestas);
+    h->start();
+    EXPECT_TRUE(cobraEnPantalla(QStringLiteral("12"))) << avisos.join(u'\n').toStdString();
+    QDeadlineTimer plazo(15000);
+    while (!h->isFinished() && !plazo.hasExpired())
+        QTest::qWait(10);
+    h->wait();
+    EXPECT_EQ(respuestas, QList<QByteArray>({ "OK" })) << registro().join(u'\n').toStdString();
+    EXPECT_EQ(abiertas(QStringLiteral("7")) + abiertas(QStringLiteral("12")), 0);
+    const QList<int> siete = tiquetsDe(QStringLiteral("7"));
+    const QList<int> doce = tiquetsDe(QStringLiteral("12"));
+    ASSERT_EQ(siete.size(), 1);
+    ASSERT_EQ(doce.size(), 1);
+    EXPECT_NE(siete[0], doce[0]);
+    EXPECT_EQ(tiquet(), antes + avance);
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), impresos + 2);
+}
+
+// One table charged from the handheld and the screen: one close wins, the other finds the
+// table without lines and closes nothing; one ticket number, one ticket, its lines once, one
+// Verifactu record. First with the handheld's frame arriving while the screen's close is in its
+// transaction, then both sent off at once.
+TEST_P(PdaCobroRace, OneTableChargedFromTheHandheldAndTheScreenClosesOnce)
+{
+    std::atomic<int> resultado { 0 }; // 1 the handheld closed, -1 it did not
+    ComandosPDA c = comandosReales();
+    c.cobro = [&](const QString &, const CobroPDA &f) {
+        const RespuestaPDA r = CobroRemoto(f);
+        resultado = r.ok ? 1 : -1;
+        return r;
+    };
+    // Each document registered with Verifactu once.
+    test::MiddlewareVerifactuFalso verifactu;
+    test::parametrosVerifactu(verifactu.url());
+    ASSERT_TRUE(arranca(c, ajustes()));
+    sql(QStringLiteral(
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Unidades, Importe, Edo, nMesaOrden) SELECT Departamento, '15', Secuencia, Comensales, "
+        "Categoria, Codigo, Unidades, Importe, Edo, 15 FROM TiraAbierta WHERE Departamento = 1 "
+        "AND Mesa = '12';"
+        "UPDATE Departamentos SET SerieFS = 'FS' WHERE IdDepartamento = 1;"
+        "INSERT INTO VerifactuInit (InitDone, InitDate) VALUES (1, '2020-01-01')"));
+    const auto registros
+        = [&] { return entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS")); };
+    const auto lineasDe = [&](const QString &mesa) {
+        return entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1 AND Mesa "
+                                     "= ?"),
+            { mesa });
+    };
+
+    {
+        SCOPED_TRACE("the handheld's frame during the screen's close");
+        const QString mesa = QStringLiteral("7");
+        const int lineas = abiertas(mesa);
+        const int antes = tiquet();
+        const int avance = avanceDe(mesa);
+        const int enviados = registros();
+        const qsizetype impresos = trabajos(QStringLiteral("Impresora Tickets")).size();
+        ClientePDA h;
+        ASSERT_TRUE(h.conecta(puerto()));
+        const QByteArray trama = tramaPDA(cobro(mesa));
+        const data::Gancho dentro = [&](data::CierreEnCurso &) {
+            h.envia(trama);
+            // The handheld's charge waits for this close rather than run inside it.
+            QTest::qWait(300);
+            return data::RespuestaGancho::sigue();
+        };
+        EXPECT_EQ(resultado.load(), 0);
+        EXPECT_TRUE(cobraEnPantalla(mesa, dentro)) << avisos.join(u'\n').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return resultado.load() != 0; }, 15000));
+        EXPECT_EQ(resultado.load(), -1);
+        EXPECT_EQ(h.recibe(300, 2), QByteArray());
+        EXPECT_EQ(tiquet(), antes + avance);
+        EXPECT_EQ(lineasDe(mesa), lineas);
+        EXPECT_EQ(tiquetsDe(mesa).size(), 1);
+        EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), impresos + 1);
+        EXPECT_EQ(registros(), enviados + 1);
+    }
+    for (const char *m : { "12", "15" }) {
+        SCOPED_TRACE(m);
+        const QString mesa = QString::fromLatin1(m);
+        resultado = 0;
+        const int lineas = abiertas(mesa);
+        const int antes = tiquet();
+        const int avance = avanceDe(mesa);
+        const int enviados = registros();
+        const qsizetype impresos = trabajos(QStringLiteral("Impresora Tickets")).size();
+        ClientePDA h;
+        ASSERT_TRUE(h.conecta(puerto()));
+        h.envia(tramaPDA(cobro(mesa)));
+        const bool pantalla = cobraEnPantalla(mesa);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return resultado.load() != 0; }, 15000));
+        EXPECT_NE(pantalla, resultado.load() == 1) << registro().join(u'\n').toStdString();
+        EXPECT_EQ(h.recibe(resultado.load() == 1 ? 8000 : 300, 2),
+            resultado.load() == 1 ? QByteArray("OK") : QByteArray());
+        EXPECT_EQ(tiquet(), antes + avance);
+        EXPECT_EQ(abiertas(mesa), 0);
+        EXPECT_EQ(lineasDe(mesa), lineas);
+        EXPECT_EQ(tiquetsDe(mesa).size(), 1);
+        EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), impresos + 1);
+        EXPECT_EQ(registros(), enviados + 1);
+    }
+}
+
+// The terminal runs its Z of department 1 on its thread and connection while a handheld charges
+// one of the department's tables: the Z ends and the charge is answered, its ticket closed once,
+// either in the Z's history or left in the day's lines for the next Z.
+TEST_P(PdaCobroRace, AHandheldsChargeWhileTheTerminalRunsAZ)
+{
+    Param.lCierreNoMesasAbiertas = QStringLiteral("0");
+    ASSERT_TRUE(arranca());
+    const QString mesa = QStringLiteral("7");
+    // The table's closed lines and tickets, in the day's lines and in the Z's history.
+    const auto cerradas = [&](const char *que) {
+        const QString desde = QStringLiteral(" FROM %1 WHERE Departamento = 1 AND Mesa = ?");
+        return entero(QStringLiteral("SELECT %1").arg(QLatin1String(que))
+                       + desde.arg(QStringLiteral("Tira")),
+                   { mesa })
+            + entero(QStringLiteral("SELECT %1").arg(QLatin1String(que))
+                    + desde.arg(QStringLiteral("TiraZ")),
+                { mesa });
+    };
+    const int lineas = abiertas(mesa);
+    const int lineasAntes = cerradas("COUNT(*)");
+    const int tiquetsAntes = cerradas("COUNT(DISTINCT N_Tiquet)");
+    QList<QByteArray> respuestas;
+    auto h = HandheldAparte::envia(puerto(), { cobro(mesa) }, respuestas);
+    h->start();
+    closing::PeticionCierre p;
+    p.z = true;
+    p.departamento = 1;
+    p.dptoCierre = 1;
+    p.camarero = 1;
+    p.idKuz = QStringLiteral("1");
+    p.destino = QStringLiteral("Tickets");
+    closing::EntornoCierre e;
+    e.avisos.aviso = [this](const QString &m, const QString &) { avisos << m; };
+    e.avisos.pregunta = [](const QString &, const QString &) { return false; };
+    e.avisos.muestra = [](const QString &) {};
+    EXPECT_EQ(closing::ejecutaCierre(ConexionBD(), p, e), closing::FinCierre::Hecho)
+        << avisos.join(u'\n').toStdString();
+    QDeadlineTimer plazo(15000);
+    while (!h->isFinished() && !plazo.hasExpired())
+        QTest::qWait(10);
+    h->wait();
+    EXPECT_EQ(respuestas, QList<QByteArray>({ "OK" })) << registro().join(u'\n').toStdString();
+    EXPECT_EQ(abiertas(mesa), 0);
+    EXPECT_EQ(cerradas("COUNT(*)"), lineasAntes + lineas);
+    EXPECT_EQ(cerradas("COUNT(DISTINCT N_Tiquet)"), tiquetsAntes + 1);
+}
+
+KUZ_INSTANTIATE_DB_TEST(PdaCobroRace);
 
 } // namespace

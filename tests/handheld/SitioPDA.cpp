@@ -58,6 +58,7 @@ handheld::ComandosPDA SitioPDA::comandosReales()
     c.comanda = [](const handheld::CabeceraPDA &h) { return handheld::ComandaRemota(h); };
     c.comandaAparte = true;
     c.cuentaAparte = true;
+    c.cobroAparte = true;
     return c;
 }
 

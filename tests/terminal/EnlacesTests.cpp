@@ -4,9 +4,11 @@
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,31 @@ TEST(Enlaces, AWorkerAskingAtTheWindowsGetsTheirAnswerUntilItsServerStops)
     EXPECT_EQ(vistos.size(), 2);
     terminal::enlacesTerminal().aviso = {};
     terminal::enlacesTerminal().pregunta = {};
+}
+
+// A worker (a handheld's ticket) reads which window is in front from the copy that follows each
+// activation, without waiting for the windows' thread; the windows' thread reads the window.
+TEST(Enlaces, AWorkerSeesTheWindowInFrontAsItChanges)
+{
+    QWidget ventas, cobro;
+    ventas.setObjectName(QStringLiteral("fKUZ"));
+    cobro.setObjectName(QStringLiteral("frmCob2"));
+    terminal::SigueVentanaDelante();
+    const auto delObrero = [] {
+        QString nombre;
+        std::thread obrero([&nombre] { nombre = terminal::VentanaDelante(); });
+        obrero.join();
+        return nombre;
+    };
+    for (QWidget *w : { &ventas, &cobro, &ventas }) {
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000));
+        EXPECT_EQ(terminal::VentanaDelante(), w->objectName());
+        EXPECT_EQ(delObrero(), w->objectName());
+    }
+    ventas.hide();
+    cobro.hide();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "charging/CajonEnVuelo.h"
 #include "charging/cierre/ApuntesFront.h"
 #include "charging/cierre/LineasStaged.h"
+#include "charging/cierre/TurnoCierre.h"
 #include "charging/cierre/ValoresTiquet.h"
 
 #include "common/Avisos.h"
@@ -582,6 +583,10 @@ data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
     std::optional<Fin> fin;
     Sello sello;
     {
+        // This terminal's closes one at a time: a handheld's charge on a worker and the screen's.
+        const TurnoCierre turno(db);
+        if (!turno.activo())
+            return termina(Fin { data::ResultadoCierre::Rehusado, avisoOcupado(), {}, {} });
         platform::Transaction t(db);
         if (!t.active())
             return termina(falloDb(db, t.error(), db.lastError().code));

@@ -28,7 +28,9 @@
 #include "terminal/RutasHotel.h"
 #include "terminal/TerminalParams.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace kuz::charging {
 
@@ -802,9 +804,17 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
         terminal::lEsAlbaran = r.estado.lEsAlbaran;
     total = totalCierre;
     comensales = comensalesCierre;
-    if (terminal::activo(terminal::Param.lVerUltCobro) && terminal::enlacesTerminal().ultimoCobro)
-        terminal::enlacesTerminal().ultimoCobro(
-            TextoUltimoCobro(terminal::nTiquetActual, totalRecibido));
+    if (terminal::activo(terminal::Param.lVerUltCobro) && terminal::enlacesTerminal().ultimoCobro) {
+        // The status bar is the screen's: a charge on a worker tells it and goes on.
+        const auto muestra = terminal::enlacesTerminal().ultimoCobro;
+        const QString texto = TextoUltimoCobro(terminal::nTiquetActual, totalRecibido);
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() == app->thread())
+            muestra(texto);
+        else
+            QMetaObject::invokeMethod(
+                app, [muestra, texto] { muestra(texto); }, Qt::QueuedConnection);
+    }
     terminal::lCuentaDividida = false;
     return true;
 }

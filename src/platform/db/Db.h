@@ -13,6 +13,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -219,7 +220,8 @@ public:
     // its name in lower case: read from the database's own catalogue on either engine.
     Result<QHash<QString, int>> textLengths(const QString &table);
 
-    bool inTransaction() const { return m_transactionDepth > 0; }
+    // Safe from any thread (a worker asks it of the windows' connection).
+    bool inTransaction() const { return m_transactionDepth.load() > 0; }
     // A statement failed in the open transaction and no savepoint rolled it back: the
     // transaction can only be rolled back.
     bool transactionFailed() const
@@ -328,7 +330,8 @@ private:
     std::function<void(Db &)> m_onReopen;
     qint64 m_lastReopenMs = -1; // when a reopening last failed (QDateTime msecs), or -1
     static constexpr qint64 kReopenPauseMs = 3000;
-    int m_transactionDepth = 0;
+    // Atomic: another thread may ask whether this connection is inside a transaction.
+    std::atomic<int> m_transactionDepth { 0 };
     bool m_streaming = false;
     // One flag per open level (the transaction, then each savepoint): a statement failed there.
     std::vector<std::optional<DbError>> m_failedLevels;

@@ -32,6 +32,11 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -530,6 +535,151 @@ TEST_P(HandheldClose, KindAndNumberOfTheDocument)
         }
         enlace->apuntes.clear();
     }
+}
+
+// A handheld's charge closed on a thread of its own (the handheld server's worker) keeps its
+// document to that thread: its delivery note and its ticket print their own numbers, and the
+// screen's document (a split bill, a delivery note, its numbers) is as the screen left it.
+TEST_P(HandheldClose, AChargeOnAnotherThreadLeavesTheScreensDocumentAsItWas)
+{
+    QStringList impresos;
+    charging::InstalaMaqueta(
+        charging::Maqueta::TicketFinal, [&](const charging::LlamadaMaqueta &l) {
+            impresos << QStringLiteral("%1/%2/%3")
+                            .arg(l.ctx->numTicket)
+                            .arg(l.ctx->numAlbaran)
+                            .arg(lEsAlbaran ? QStringLiteral("albarán") : QStringLiteral("tique"));
+            return platform::Status();
+        });
+    Param.PreFactura = QStringLiteral("1");
+    mesa(1, QStringLiteral("W1"), { { 1, 1, "12" } });
+    mesa(1, QStringLiteral("W2"), { { 1, 1, "12" } });
+    const int tiquet = contador(1), albaran = contador(1, "Albaran");
+    lEsAlbaran = true;
+    lCuentaDividida = true;
+    nTiquetActual = 77;
+    nAlbaranActual = 0;
+    nAlbaran = 5;
+    cSerieTicket = QStringLiteral("P");
+
+    QStringList fallos;
+    std::thread obrero([&] {
+        platform::Db suya;
+        if (const platform::Status st = database().open(suya); !st.ok()) {
+            fallos << st.error();
+            return;
+        }
+        {
+            const ConexionDelHilo propia(suya);
+            int comensales = 2;
+            Importe total = eur("12"), dto;
+            // A room charge in the first slot: a delivery note, then a plain ticket.
+            if (!CierraMesaCobro(1, 7, QStringLiteral("W1"), comensales, total, dto,
+                    pagos({ { "4", "12", "101", "Ana (3)" } })))
+                fallos << QStringLiteral("W1");
+            if (lEsAlbaran != true || nAlbaranActual != albaran)
+                fallos << QStringLiteral("W1: el documento del hilo no es el albarán");
+            total = eur("12");
+            if (!CierraMesaCobro(1, 7, QStringLiteral("W2"), comensales, total, dto,
+                    pagos({ { "1", "12", "0", "0" } })))
+                fallos << QStringLiteral("W2");
+            if (lEsAlbaran != false || nTiquetActual != tiquet || lCuentaDividida)
+                fallos << QStringLiteral("W2: el documento del hilo no es el tique");
+        }
+        suya.close();
+    });
+    obrero.join();
+    EXPECT_TRUE(fallos.isEmpty()) << t(fallos.join(u'|'));
+    EXPECT_EQ(t(impresos.join(u'|')),
+        t(QStringLiteral("0/%1/albarán|%2/0/tique").arg(albaran).arg(tiquet)));
+    EXPECT_EQ(abiertas(1, QStringLiteral("W1")) + abiertas(1, QStringLiteral("W2")), 0);
+    EXPECT_TRUE(lEsAlbaran);
+    EXPECT_TRUE(lCuentaDividida);
+    EXPECT_EQ(nTiquetActual, 77);
+    EXPECT_EQ(nAlbaranActual, 0);
+    EXPECT_EQ(nAlbaran, 5);
+    EXPECT_EQ(t(cSerieTicket), t(QStringLiteral("P")));
+}
+
+// Its paid ticket prints on that thread's connection, where its close left the staged copy, and
+// with that thread's page-printer switch: the screen's switch stays the screen's.
+TEST_P(HandheldClose, AChargeOnAnotherThreadPrintsWithItsOwnConnectionAndSwitch)
+{
+    mesa(1, QStringLiteral("W3"), { { 1, 1, "12" } });
+    const int tiquet = contador(1);
+    const qsizetype antes = trabajos("Impresora Tickets").size();
+    const QString laser = Param.lLaser;
+    Param.lLaser = QStringLiteral("1");
+    QStringList fallos;
+    std::thread obrero([&] {
+        platform::Db suya;
+        if (const platform::Status st = database().open(suya); !st.ok()) {
+            fallos << st.error();
+            return;
+        }
+        {
+            const ConexionDelHilo propia(suya);
+            const LaserDelHilo suyo;
+            int comensales = 2;
+            Importe total = eur("12"), dto;
+            if (!CierraMesaCobro(1, 7, QStringLiteral("W3"), comensales, total, dto,
+                    pagos({ { "1", "12", "0", "0" } })))
+                fallos << QStringLiteral("W3");
+            if (lLaserActual() != QLatin1String("0"))
+                fallos << QStringLiteral("el interruptor del hilo es ") + lLaserActual();
+        }
+        suya.close();
+    });
+    obrero.join();
+    EXPECT_TRUE(fallos.isEmpty()) << t(fallos.join(u'|'));
+    EXPECT_EQ(t(Param.lLaser), t(QStringLiteral("1")));
+    Param.lLaser = laser;
+    const QList<QByteArray> jobs = trabajos("Impresora Tickets");
+    ASSERT_EQ(jobs.size(), antes + 1);
+    EXPECT_TRUE(QString::fromLatin1(jobs.last())
+                    .contains(QRegularExpression(QStringLiteral("Ticket +: +%1 ").arg(tiquet))))
+        << jobs.last().toStdString();
+}
+
+// While a transaction is open on the windows' connection (the screen's close waiting at a box),
+// a close on another thread's connection, of another table, waits for it and then closes; a
+// close of the windows' thread in the meantime finds its turn.
+TEST_P(HandheldClose, ACloseOnAnotherThreadWaitsForTheWindowsTransaction)
+{
+    mesa(1, QStringLiteral("W4"), { { 1, 1, "12" } });
+    mesa(1, QStringLiteral("W5"), { { 1, 1, "12" } });
+    std::atomic<int> hecho { 0 }; // 1 closed, -1 refused
+    std::optional<platform::Transaction> abierta(std::in_place, db());
+    ASSERT_TRUE(abierta->active());
+    ASSERT_TRUE(
+        db().exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE Mesa = 'W4'")).ok());
+    std::thread obrero([&] {
+        platform::Db suya;
+        if (!database().open(suya).ok()) {
+            hecho = -2;
+            return;
+        }
+        {
+            const ConexionDelHilo propia(suya);
+            int comensales = 2;
+            Importe total = eur("12"), dto;
+            hecho = CierraMesaCobro(1, 7, QStringLiteral("W5"), comensales, total, dto,
+                        pagos({ { "1", "12", "0", "0" } }))
+                ? 1
+                : -1;
+        }
+        suya.close();
+    });
+    QTest::qWait(400);
+    EXPECT_EQ(hecho.load(), 0);
+    ASSERT_TRUE(abierta->commit().ok());
+    abierta.reset();
+    obrero.join();
+    EXPECT_EQ(hecho.load(), 1) << t(avisos.join(u'|'));
+    EXPECT_EQ(abiertas(1, QStringLiteral("W5")), 0);
+    EXPECT_EQ(cerradas(1, QStringLiteral("W5")), 1);
+    EXPECT_TRUE(cobra(1, QStringLiteral("W4"), pagos({ { "1", "12", "0", "0" } }), "12"))
+        << t(avisos.join(u'|'));
 }
 
 // ---- Postings ----

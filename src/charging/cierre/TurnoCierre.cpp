@@ -1,0 +1,88 @@
+#include "charging/cierre/TurnoCierre.h"
+
+#include "terminal/Globals.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <algorithm>
+
+namespace kuz::charging {
+
+namespace {
+
+// The windows' thread never waits on the windows' connection: its own transaction is the one it
+// is running.
+bool deVentanas()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+struct Turno
+{
+    QMutex m;
+    QWaitCondition libre;
+    QThread *dueno = nullptr;
+    int nivel = 0;
+
+    // Under `m`.
+    bool tomable(bool ventanas) const
+    {
+        if (dueno == QThread::currentThread())
+            return true;
+        return !dueno && (ventanas || !terminal::VentanasEnTransaccion());
+    }
+};
+
+Turno &turno()
+{
+    static Turno t;
+    return t;
+}
+
+// A transaction on the windows' connection tells no one as it ends: a waiting close looks again
+// this often.
+constexpr int kMiradaMs = 10;
+
+} // namespace
+
+TurnoCierre::TurnoCierre(const platform::Db &db)
+{
+    Turno &t = turno();
+    const bool ventanas = deVentanas();
+    QDeadlineTimer plazo(std::max(db.settings().lockTimeoutMs, 0));
+    QMutexLocker l(&t.m);
+    while (!t.tomable(ventanas)) {
+        if (plazo.hasExpired())
+            return;
+        t.libre.wait(&t.m, QDeadlineTimer(std::min<qint64>(kMiradaMs, plazo.remainingTime())));
+    }
+    t.dueno = QThread::currentThread();
+    ++t.nivel;
+    m_activo = true;
+}
+
+TurnoCierre::~TurnoCierre()
+{
+    if (!m_activo)
+        return;
+    Turno &t = turno();
+    QMutexLocker l(&t.m);
+    if (--t.nivel == 0) {
+        t.dueno = nullptr;
+        t.libre.wakeAll();
+    }
+}
+
+bool TurnoCierre::libre()
+{
+    Turno &t = turno();
+    QMutexLocker l(&t.m);
+    return t.tomable(deVentanas());
+}
+
+} // namespace kuz::charging
