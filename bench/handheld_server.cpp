@@ -246,17 +246,39 @@ bool quitaZ(Db &db)
         && db.exec(QStringLiteral("DROP TABLE IF EXISTS TiraDia")).ok();
 }
 
-// The day back in Tira and the bar's history empty: the terminal's work before its next Z.
+// The day back in Tira and the bar's history empty, before the terminal's next Z. In pieces of
+// 100 tickets, each a transaction of its own, as a day's tickets come: one transaction of 40,000
+// rows would hold SQLite's one writer as long as the Z does, and the handhelds' wait would
+// measure this reset as much as the Z.
 bool reponeZ(Db &db)
 {
-    Transaction t(db);
-    return t.active()
-        && db.exec(QStringLiteral("DELETE FROM TiraZ WHERE Departamento = ?"), { kDptoZ }).ok()
-        && db.exec(QStringLiteral("DELETE FROM Tira WHERE Departamento = ?"), { kDptoZ }).ok()
-        && db.exec(
-                 QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraDia").arg(columnasDia()))
-               .ok()
-        && t.commit().ok();
+    constexpr int kPieza = 100;
+    for (const char *tabla : { "TiraZ", "Tira" })
+        for (;;) {
+            Transaction t(db);
+            auto r = t.active()
+                ? db.exec(QStringLiteral("DELETE FROM %1 WHERE ID IN (SELECT ID FROM %1 WHERE "
+                                         "Departamento = ? LIMIT ?)")
+                              .arg(QLatin1String(tabla)),
+                    { kDptoZ, kPieza * 10 })
+                : Result<int>::failure(t.error());
+            if (!r.ok() || !t.commit().ok())
+                return false;
+            if (*r == 0)
+                break;
+        }
+    for (int desde = 1; desde <= kTiquetsZ; desde += kPieza) {
+        Transaction t(db);
+        if (!t.active()
+            || !db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraDia WHERE "
+                                       "N_Tiquet BETWEEN ? AND ?")
+                            .arg(columnasDia()),
+                      { desde, desde + kPieza - 1 })
+                    .ok()
+            || !t.commit().ok())
+            return false;
+    }
+    return true;
 }
 
 closing::FinCierre cierraZ()
