@@ -85,6 +85,37 @@
 // with fsync on: errors 0; x_paired_floor 1.05, 1.09 and 1.05 on SQLite (p50 4.2-5.2 ms, floor
 // 4.0-5.0 ms) and 1.07, 1.17 and 1.01 on PostgreSQL (p50 5.1-5.3 ms, floor 4.3-5.2 ms): the rest
 // is the frame's hops between the handheld, the server's thread and its worker.
+// What Load50Z/SQLite waits for, from a profile of each statement of the terminal's connection
+// (load 80): outside SQLite's write lock, the day's selection 252 ms and the documents per form
+// 61 ms; inside it, from BEGIN IMMEDIATE to the end of the COMMIT, 318 ms: the counter under
+// 1 ms, the copy into TiraZ 142 ms, the delete from Tira 115 ms, the production row's read of the
+// moved lines 22 ms and the commit's flush 36 ms (290 ms at load 25: 133, 107, 24 and 26 ms). The
+// benchmark's reset before each Z held the lock 385 ms more in one transaction. The copy and the
+// delete alone, run by hand on the same site, took 140-250 ms at a load of 60 to 80, the keys
+// bound as one value no slower than the department alone, a page cache of 64 MB no faster.
+// Now the reset goes in transactions of 100 tickets, and a write that waits for the lock tries
+// every millisecond: SQLite's own wait slept up to 100 ms between tries, so that a command that
+// had waited long took the lock late or lost it to later ones. Load50Z/SQLite, three interleaved
+// repetitions a run, runs alternated, "before" being the old wait with the new reset:
+//   load        before p99 (run_p99)                   after p99 (run_p99)
+//   61 -> 53    640, 713, 463 ms (430-626)              281, 292, 291 ms (205-276)
+//   53 -> 39    354, 350, 534 ms (345-456)              379, 273, 233 ms (219-332)
+//   39 -> 16    190, 515, 301 ms (183-435)              174, 170, 233 ms (165-187)
+// errors 0 in every repetition. The old code whole (its reset in one transaction), alternated
+// with this at loads of 8 to 56: 135, 139, 178 / 295, 337, 359 / 244, 294, 375 / 344, 380,
+// 421 ms against 192, 200, 150 / 160, 167, 160 / 401, 352, 351 / 357, 255, 341 ms, within the
+// machine's spread: one long write lock per Z or two. A last pair at 37 -> 5: 151, 166 and
+// 154 ms, the old code 181, 132 and 132 ms; PostgreSQL (its own cluster, fsync on) in the same
+// run: Load50Z p99 11.8, 7.6 and 7.7 ms, each reset and Z at most 542-576 ms (the old code at
+// 19 -> 21: 25.5, 25.9 and 26.4 ms, 545-641 ms). Load50 at 15 -> 21: p99 17.0, 15.0 and
+// 11.0 ms on SQLite and 29.8, 6.9 and 24.0 ms on PostgreSQL (the old code 16.6, 6.0 and 6.0 /
+// 23.6, 25.4 and 23.5 ms). The reset's pieces go by ranges of keys: a delete of the next
+// thousand of the department's lines took 2 s a piece on PostgreSQL once its plan was the
+// generic one. The p99 follows the Z's one write transaction: about 15 of the 50 commands a
+// second arrive in each, so the p99 is about that transaction's length, 130 ms at the quietest
+// here and 300 ms at a load of 45, and under 100 ms takes a Z whose every write transaction is
+// shorter than that (its copy and delete in pieces, each resumable after a kill, and the X and
+// the listings kept from a half-moved day): not built.
 
 #include "closing/CierreXZ.h"
 #include "closing/PeticionCierre.h"
@@ -256,17 +287,49 @@ bool quitaZ(Db &db)
         && db.exec(QStringLiteral("DROP TABLE IF EXISTS TiraDia")).ok();
 }
 
-// The day back in Tira and the bar's history empty: the terminal's work before its next Z.
+// The day back in Tira and the bar's history empty, before the terminal's next Z. In pieces of
+// 100 tickets, each a transaction of its own, as a day's tickets come: one transaction of 40,000
+// rows would hold SQLite's one writer as long as the Z does, and the handhelds' wait would
+// measure this reset as much as the Z.
 bool reponeZ(Db &db)
 {
-    Transaction t(db);
-    return t.active()
-        && db.exec(QStringLiteral("DELETE FROM TiraZ WHERE Departamento = ?"), { kDptoZ }).ok()
-        && db.exec(QStringLiteral("DELETE FROM Tira WHERE Departamento = ?"), { kDptoZ }).ok()
-        && db.exec(
-                 QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraDia").arg(columnasDia()))
-               .ok()
-        && t.commit().ok();
+    constexpr int kPieza = 100;
+    // By ranges of keys: each piece an index range on either engine.
+    for (const char *tabla : { "TiraZ", "Tira" }) {
+        auto rango
+            = db.first(QStringLiteral("SELECT MIN(ID), MAX(ID) FROM %1 WHERE Departamento = ?")
+                           .arg(QLatin1String(tabla)),
+                { kDptoZ });
+        if (!rango.ok())
+            return false;
+        if (!*rango || rango.value()->isNull(0))
+            continue;
+        const qint64 hasta = rango.value()->value(1).toLongLong();
+        for (qint64 desde = rango.value()->value(0).toLongLong(); desde <= hasta;
+             desde += kPieza * 10) {
+            Transaction t(db);
+            if (!t.active()
+                || !db.exec(QStringLiteral("DELETE FROM %1 WHERE Departamento = ? AND ID BETWEEN ? "
+                                           "AND ?")
+                                .arg(QLatin1String(tabla)),
+                          { kDptoZ, desde, desde + kPieza * 10 - 1 })
+                        .ok()
+                || !t.commit().ok())
+                return false;
+        }
+    }
+    for (int desde = 1; desde <= kTiquetsZ; desde += kPieza) {
+        Transaction t(db);
+        if (!t.active()
+            || !db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraDia WHERE "
+                                       "N_Tiquet BETWEEN ? AND ?")
+                            .arg(columnasDia()),
+                      { desde, desde + kPieza - 1 })
+                    .ok()
+            || !t.commit().ok())
+            return false;
+    }
+    return true;
 }
 
 closing::FinCierre cierraZ()

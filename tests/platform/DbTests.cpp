@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 
+#include <atomic>
 #include <limits>
+#include <thread>
 
 using namespace kuz;
 using namespace kuz::terminal;
@@ -1211,11 +1214,24 @@ protected:
 TEST_P(DbLockWaits, TheSettingReachesTheConnection)
 {
     auto other = otherTerminal(250);
-    auto shown
-        = other->scalar(isPostgres() ? QStringLiteral("SELECT current_setting('lock_timeout')")
-                                     : QStringLiteral("PRAGMA busy_timeout"));
-    ASSERT_TRUE(shown.ok()) << shown.error().toStdString();
-    EXPECT_EQ(shown->toString(), isPostgres() ? QStringLiteral("250ms") : QStringLiteral("250"));
+    if (isPostgres()) {
+        auto shown = other->scalar(QStringLiteral("SELECT current_setting('lock_timeout')"));
+        ASSERT_TRUE(shown.ok()) << shown.error().toStdString();
+        EXPECT_EQ(shown->toString(), QStringLiteral("250ms"));
+        return;
+    }
+    // SQLite's wait is the connection's own: a write behind another connection's lock waits the
+    // setting's 250 ms, not the default's 10 s, and then gives up.
+    Transaction holder(db());
+    ASSERT_TRUE(holder.active());
+    ASSERT_TRUE(db().exec(bump()).ok());
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(other->exec(bump()).ok());
+    EXPECT_GE(t.elapsed(), 250);
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_EQ(other->lastError().kind, DbErrorKind::Busy)
+        << other->lastError().describe().toStdString();
 }
 
 TEST_P(DbLockWaits, AWriteThatWaitsTooLongIsBusyAndSucceedsOnceTheLockIsGone)
@@ -1268,13 +1284,30 @@ TEST_P(DbLockWaits, AWriteThatMustNotWaitGivesUpAtOnceWhileAnotherConnectionWrit
             EXPECT_FALSE(r.ok());
             EXPECT_EQ(other->lastError().kind, DbErrorKind::Busy)
                 << other->lastError().describe().toStdString();
-            EXPECT_EQ(other->scalar(QStringLiteral("PRAGMA busy_timeout")).value().toInt(), 60000);
         }
         ASSERT_TRUE(holder.commit().ok());
     }
     if (!isPostgres()) {
         ASSERT_TRUE(other->execWithoutWaiting(alta).ok())
             << other->lastError().describe().toStdString();
+        // The connection's own wait is back: its next write waits for a lock that a third
+        // connection holds for a moment, and then goes through.
+        std::atomic<bool> tomado { false };
+        std::thread breve([&] {
+            Db tercero;
+            if (tercero.open(database().settings()).ok()) {
+                Transaction t(tercero);
+                (void)tercero.exec(bump());
+                tomado = true;
+                QThread::msleep(300);
+                (void)t.commit();
+            }
+            tomado = true;
+        });
+        while (!tomado)
+            QThread::msleep(1);
+        EXPECT_TRUE(other->exec(bump()).ok()) << other->lastError().describe().toStdString();
+        breve.join();
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Contador")).value().toInt(), 2);
 }

@@ -7,6 +7,7 @@
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -26,6 +27,12 @@
 #include <optional>
 
 namespace kuz::platform {
+
+struct SqliteLockWait
+{
+    int timeoutMs = 0;
+    QElapsedTimer since; // the current wait's start
+};
 
 namespace {
 
@@ -98,6 +105,21 @@ QVariant bindable(const QVariant &v)
     default:
         return v;
     }
+}
+
+// SQLite's own wait sleeps ever longer between tries, up to 100 ms each once it has waited a
+// quarter of a second: a writer that has waited long takes the lock up to 100 ms after it was
+// freed, or loses it to writers that came after it and try every few milliseconds. This one tries
+// every millisecond, for as long as the connection's wait allows.
+int waitForLock(void *wait, int tries)
+{
+    auto *w = static_cast<SqliteLockWait *>(wait);
+    if (tries == 0)
+        w->since.start();
+    if (w->since.elapsed() >= w->timeoutMs)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
 }
 
 // SQLite: the driver's own statement of a prepared query, reset and bound with `params` as the
@@ -754,6 +776,10 @@ Status Db::openConnection()
         if (m_settings.createIfMissing)
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        if (!m_lockWait)
+            m_lockWait = std::make_shared<SqliteLockWait>();
+        m_lockWait->timeoutMs = qMax(0, m_settings.lockTimeoutMs);
+        sqlite3_busy_handler(sqliteHandle(handle()), &waitForLock, m_lockWait.get());
         // A commit no longer waits for the copy of the log into the file.
         wal::checkpointsApart(sqliteHandle(handle()));
     } else {
@@ -1445,14 +1471,11 @@ Result<int> Db::exec(const QString &sql, const QVariantList &params)
 
 Result<int> Db::execWithoutWaiting(const QString &sql, const QVariantList &params)
 {
-    if (engine() != Engine::SQLite || inTransaction())
+    if (engine() != Engine::SQLite || inTransaction() || !m_lockWait)
         return exec(sql, params);
-    if (const auto st = exec(QStringLiteral("PRAGMA busy_timeout = 0")); !st.ok())
-        return st;
+    m_lockWait->timeoutMs = 0;
     auto r = exec(sql, params);
-    const DbError error = m_lastError;
-    (void)exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, m_settings.lockTimeoutMs)));
-    m_lastError = error; // the write's own outcome
+    m_lockWait->timeoutMs = qMax(0, m_settings.lockTimeoutMs);
     return r;
 }
 

@@ -141,6 +141,8 @@ private:
 // One database connection over QtSql. Every value is bound; prepared statements are kept
 // per SQL text; dates and times are written on both engines as one canonical local ISO text
 // and read back with the same wall-clock fields, whatever the machine's time zone.
+struct SqliteLockWait;
+
 class Db
 {
 public:
@@ -312,6 +314,8 @@ private:
 
     ConnectionSettings m_settings;
     QString m_connectionName;
+    // SQLite: how this connection waits for another one's write lock (Db.cpp).
+    std::shared_ptr<SqliteLockWait> m_lockWait;
     QHash<QString, QSqlQuery *> m_statements;
     // The columns of each prepared statement's result (on PostgreSQL, read once after its first
     // execution), and which of them are date-times.
