@@ -112,6 +112,7 @@ private:
     Importe totalTiquet; // the grouped lines, to the cent after each; the totals take discounts
     Importe totalLineas; // the same as the lines leave it: the document's own total
     Importe baseTiquet; // the grouped lines without VAT, or at cost for invitations at cost
+    bool comidaEscrita = false, bebidaEscrita = false; // the subtotal lines already printed
     int tipoPago = 0;
 
     int formaPago = 0;
@@ -327,14 +328,20 @@ private:
         return t;
     }
 
+    // Each subtotal is the whole ticket's share of its kind: it prints once, after the first
+    // group that ends with it due (a mixed group after the drinks owes no second drink line).
     void subtotal(int tipoActual, Importe comida, Importe bebida)
     {
         const char *texto = nullptr;
         Importe valor;
         if (!comida.isZero() && tipoActual == Comida) {
+            if (comidaEscrita)
+                return;
+            comidaEscrita = true;
             texto = "SubTotal Comida:";
             valor = comida;
-        } else if (!bebida.isZero()) {
+        } else if (!bebida.isZero() && !bebidaEscrita) {
+            bebidaEscrita = true;
             texto = "SubTotal Bebida:";
             valor = bebida;
         } else {
@@ -824,9 +831,10 @@ private:
             j.linea(b5 + "Forma de Pago: All Inclusive" + R(Fmt(importePago), 19));
 
         if (dto > 0) {
+            // The slot stored what was charged, its discount already off: it prints as stored.
             if (!temporal)
                 j.linea(b5 + "Forma de Pago: " + descripcionPago + ":"
-                    + R(s33 + A(Fmt(importePago.porcentaje(100 - dto))), 21));
+                    + R(s33 + A(Fmt(importePago)), 21));
             j.linea();
             const char *etiqueta = uno(captionComida()) ? "Descuento Comida :"
                 : uno(captionBebida())                  ? "Descuento Bebida :"

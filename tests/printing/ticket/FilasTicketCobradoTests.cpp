@@ -14,9 +14,9 @@
 
 #include <QFile>
 
-#include <map>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace filas_ticket_cobrado_tests {
@@ -33,7 +33,7 @@ class FilasTicketCobrado : public TicketFinalTest
 
 // What a job shows down to its payments: the item lines' amounts summed, the discount rows
 // printed under them (before any base or total), the bases and subtotals, the tax rows and the
-// last total.
+// last total; then the amount of every "Forma de Pago" line.
 struct Filas
 {
     Importe lineas;
@@ -42,24 +42,30 @@ struct Filas
     std::vector<Importe> descuentosEntreBases;
     std::optional<Importe> cuota;
     std::optional<Importe> total;
-    std::map<std::string, Importe> subtotales; // by kind, as the food and drink ticket prints them
+    // By kind, each as often and in the order the food and drink ticket prints them.
+    std::vector<std::pair<std::string, Importe>> subtotales;
+    std::vector<Importe> pagos;
 };
 
 Filas lee(const QByteArray &job)
 {
     Filas f;
-    bool despuesDeLineas = false;
+    bool despuesDeLineas = false, enPagos = false;
     for (const QByteArray &l : job.split('\n')) {
-        if (l.contains("Forma de Pago") || l.contains("F.Pago") || l.contains("Efectivo")
-            || l.contains("Contado"))
-            break;
+        enPagos = enPagos || l.contains("Forma de Pago") || l.contains("F.Pago")
+            || l.contains("Efectivo") || l.contains("Contado");
         const auto cifra = ultimoImporte(l);
         if (!cifra)
             continue;
+        if (enPagos) {
+            if (l.contains("Forma de Pago"))
+                f.pagos.push_back(*cifra);
+            continue;
+        }
         if (l.contains("Entrecot") || l.contains("Agua") || l.contains("Menu")) {
             f.lineas += *cifra;
         } else if (const qsizetype i = l.indexOf("SubTotal "); i >= 0) {
-            f.subtotales[l.mid(i + 9, 6).toStdString()] = *cifra;
+            f.subtotales.emplace_back(l.mid(i + 9, 6).toStdString(), *cifra);
         } else if (l.contains("Descuento") || l.contains("Dto")) {
             if (l.trimmed().endsWith('%'))
                 continue; // the rate's note, no amount
@@ -86,7 +92,9 @@ TEST_P(FilasTicketCobrado, TheRowsAddUpToTheStoredTotal)
     // A dish (food) and a water (drink), and on two tickets a menu of 60 % food and 40 % drink,
     // as the charge stored them (each line's DtoLinea, marked): the club amount is net of VAT and
     // comes off the lines by their amounts. Department 1 includes 10 % VAT, department 2 adds it.
-    // The food and drink subtotals share the total with VAT by the kinds the lines hold.
+    // The food and drink subtotals share the total with VAT by the kinds the lines hold, each
+    // printed once (the menu's group, after the drinks, owes no second drink line). Every payment
+    // line prints the slot as stored, what was charged.
     const struct
     {
         const char *nombre;
@@ -193,8 +201,10 @@ TEST_P(FilasTicketCobrado, TheRowsAddUpToTheStoredTotal)
                 continue;
             }
             EXPECT_EQ(*filas.total, total) << job.toStdString();
+            for (const Importe &pago : filas.pagos)
+                EXPECT_EQ(pago, total) << job.toStdString();
             if (m.subtotales) {
-                const std::map<std::string, Importe> esperados {
+                const std::vector<std::pair<std::string, Importe>> esperados {
                     { "Comida", eur(c.comida) },
                     { "Bebida", eur(c.bebida) },
                 };
