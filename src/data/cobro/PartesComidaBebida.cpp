@@ -99,6 +99,30 @@ platform::Result<Importe> TotalBebidaAgrupada(Db &db, const Rows &lineas)
     return agrupada(db, lineas, &ImporteBebidaLineasIva);
 }
 
+platform::Result<PartesDeApunte> PartesCobradasAgrupada(
+    Db &db, const Rows &lineas, const std::vector<Importe> &cobrados, Importe total)
+{
+    Q_ASSERT(size_t(lineas.size()) == cobrados.size());
+    auto partes = lineasDe(db, lineas, QStringLiteral("SumaDeUnidades"));
+    if (!partes.ok())
+        return platform::Result<PartesDeApunte>::failureOf(partes);
+    static constexpr ParteProducto kTipos[]
+        = { ParteProducto::Comida, ParteProducto::Bebida, ParteProducto::Otros };
+    std::vector<Importe> pesos(3);
+    for (size_t i = 0; i < cobrados.size(); ++i) {
+        const LineaCobro &l = (*partes)[i];
+        for (size_t k = 0; k < 3; ++k) {
+            const QVariant &por = k == 0 ? l.porComida : k == 1 ? l.porBebida : l.porOtros;
+            auto fr = FraccionDeParte(kTipos[k], l.tipo, por);
+            if (!fr.ok())
+                return platform::Result<PartesDeApunte>::failureOf(fr);
+            pesos[k] += cobrados[i].multiplica(*fr);
+        }
+    }
+    const std::vector<Importe> r = RepartoImporte(total, pesos);
+    return PartesDeApunte { r[0], r[1], r[2] };
+}
+
 platform::Result<LineasPartes> LineasPartesDeFilas(Db &db, const std::vector<QSqlRecord> &filas)
 {
     return lineasDe(db, filas, QStringLiteral("Unidades"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/cobro/PartesLineas.h"
+#include "data/cobro/RepartoImporte.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -21,6 +22,15 @@ platform::Result<platform::Importe> TotalComidaAgrupada(
     platform::Db &db, const platform::Rows &lineas);
 platform::Result<platform::Importe> TotalBebidaAgrupada(
     platform::Db &db, const platform::Rows &lineas);
+
+// The food, drink and other of `total`, what a closed document's ticket charged with VAT, over
+// its grouped lines as their charge stored them (`cobrados`, one a line, its discounts off): in
+// proportion to what each stored amount holds of each kind (its product's share, FraccionDeParte),
+// to the cent (RepartoImporte), so that the three add up to `total`. All 0 when no line holds a
+// kind.
+platform::Result<PartesDeApunte> PartesCobradasAgrupada(platform::Db &db,
+    const platform::Rows &lineas, const std::vector<platform::Importe> &cobrados,
+    platform::Importe total);
 
 // The share rule's lines of a table's rows as read from TiraAbierta or its staging copy (every
 // column), each with its product's type and percentages.

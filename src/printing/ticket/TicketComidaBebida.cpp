@@ -27,6 +27,7 @@
 
 #include <QSet>
 
+#include <numeric>
 #include <optional>
 
 namespace kuz::printing::ticket {
@@ -100,12 +101,18 @@ private:
 
     double dto = 0;
     Importe dtoClub;
+    // What the totals still take off: nothing when every line prints as its charge stored it.
+    double dtoQueda = 0;
+    Importe clubQueda;
+    // Every line as its charge stored it, its discounts off, where it stored them all.
+    std::optional<std::vector<Importe>> cobrados;
     QString nombreHuesped, idiomaHuesped;
     int numero = 0; // printed: the stored ticket, else the delivery note
 
     Importe totalTiquet; // the grouped lines, to the cent after each; the totals take discounts
     Importe totalLineas; // the same as the lines leave it: the document's own total
     Importe baseTiquet; // the grouped lines without VAT, or at cost for invitations at cost
+    bool comidaEscrita = false, bebidaEscrita = false; // the subtotal lines already printed
     int tipoPago = 0;
 
     int formaPago = 0;
@@ -159,6 +166,8 @@ private:
     {
         dto = f.value(QStringLiteral("Dto")).toDouble();
         dtoClub = importe("descuento club", f.value(QStringLiteral("DtoClub")));
+        dtoQueda = dto;
+        clubQueda = dtoClub;
         auto s = paso("formas de pago", SlotsTiquet(f));
         if (s)
             cobros = *s;
@@ -314,14 +323,20 @@ private:
         return t;
     }
 
+    // Each subtotal is the whole ticket's share of its kind: it prints once, after the first
+    // group that ends with it due (a mixed group after the drinks owes no second drink line).
     void subtotal(int tipoActual, Importe comida, Importe bebida)
     {
         const char *texto = nullptr;
         Importe valor;
         if (!comida.isZero() && tipoActual == Comida) {
+            if (comidaEscrita)
+                return;
+            comidaEscrita = true;
             texto = "SubTotal Comida:";
             valor = comida;
-        } else if (!bebida.isZero()) {
+        } else if (!bebida.isZero() && !bebidaEscrita) {
+            bebidaEscrita = true;
             texto = "SubTotal Bebida:";
             valor = bebida;
         } else {
@@ -345,18 +360,41 @@ private:
     {
         const platform::Rows &filas = d.documento.lineas;
         escote();
-        const Importe comida
-            = paso("subtotal comida", data::TotalComidaAgrupada(terminal::ConexionBD(), filas))
-                  .value_or(Importe());
-        const Importe bebida
-            = paso("subtotal bebida", data::TotalBebidaAgrupada(terminal::ConexionBD(), filas))
-                  .value_or(Importe());
+        if (terminal::activo(terminal::Param.lInviCoste))
+            tipoPago = tipoFormaPago(f.value(QStringLiteral("Fp0")).toInt());
+        // An invitation at cost prints its lines at cost, whatever the charge stored.
+        if (!cobroInvitacionCoste())
+            cobrados = paso("importes cobrados", CobradosDocumento(filas, dto, dtoClub))
+                           .value_or(std::nullopt);
+        Importe comida, bebida;
+        if (cobrados) {
+            dtoQueda = 0;
+            clubQueda = Importe();
+            // The subtotals share what was charged by the kinds the stored amounts hold.
+            const Importe suma
+                = std::accumulate(cobrados->begin(), cobrados->end(), Importe()).redondea(2);
+            if (const auto partes = paso("subtotales cobrados",
+                    data::PartesCobradasAgrupada(terminal::ConexionBD(), filas, *cobrados,
+                        v > 1 ? suma : totalAnadido(suma)))) {
+                comida = (*partes)[0];
+                bebida = (*partes)[1];
+            }
+        } else {
+            comida
+                = paso("subtotal comida", data::TotalComidaAgrupada(terminal::ConexionBD(), filas))
+                      .value_or(Importe());
+            bebida
+                = paso("subtotal bebida", data::TotalBebidaAgrupada(terminal::ConexionBD(), filas))
+                      .value_or(Importe());
+        }
+        size_t indice = 0;
         int tipoActual = filas.isEmpty() ? 0 : filas.at(0).value(QStringLiteral("Tipo")).toInt();
         const Importe total = totalDocumento();
         const bool incluido = terminal::Param.lTIncluido == u"1";
         const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
 
         for (const QSqlRecord &r : filas) {
+            ++indice;
             const QString texto = textoAgrupada(r);
             const int categoria = r.value(QStringLiteral("Categoria")).toInt();
             const int codigo = r.value(QStringLiteral("Codigo")).toInt();
@@ -372,7 +410,7 @@ private:
                 continue;
             const Importe p = importe("precio", leido);
             const double u = r.value(QStringLiteral("SumaDeUnidades")).toDouble();
-            const Importe bruto = p.multiplica(u);
+            const Importe bruto = cobrados ? (*cobrados)[indice - 1] : p.multiplica(u);
             const bool alCoste = cobroInvitacionCoste();
             Importe costeLinea;
 
@@ -480,10 +518,10 @@ private:
     void totalesSinIva()
     {
         const QByteArray b20 = blancos(20);
-        if (!dtoClub.isZero()) {
+        if (!clubQueda.isZero()) {
             j.linea(b20 + "Base Imp. :" + R(Fmt(totalTiquet), 21));
-            j.linea(b20 + "Descuento :" + R(Fmt(dtoClub) + QStringLiteral(" -"), 21));
-            totalTiquet = (totalTiquet - dtoClub).redondea(2);
+            j.linea(b20 + "Descuento :" + R(Fmt(clubQueda) + QStringLiteral(" -"), 21));
+            totalTiquet = (totalTiquet - clubQueda).redondea(2);
         }
         if (pta) {
             j.linea(b20 + "Subtotal  :" + R(Fmt(totalTiquet, "#,0"), 21));
@@ -495,11 +533,11 @@ private:
         if (!eur)
             return;
         Importe subtotalSinDescuento;
-        if (dto > 0) {
+        if (dtoQueda > 0) {
             if (uno(captionComida()) || uno(captionBebida())) {
-                totalTiquet = (totalTiquet - dtoClub).redondea(2);
+                totalTiquet = (totalTiquet - clubQueda).redondea(2);
             } else {
-                const Importe descuento = bill::ImporteDescuento(totalTiquet, dto);
+                const Importe descuento = bill::ImporteDescuento(totalTiquet, dtoQueda);
                 subtotalSinDescuento = totalTiquet;
                 totalTiquet = (totalTiquet - descuento).redondea(2);
                 j.linea(b20 + "Descuento :" + R(Fmt(descuento) + u'-', 21));
@@ -512,15 +550,22 @@ private:
         // A divided table's part prints the base and VAT it kept, which add up to its charge.
         const auto parte = d.documento.desgloseParteNeto(totalTiquet, v);
         if (terminal::Param.lWostrin != u"1") {
-            const Importe x = dto > 0 && totalTiquet.isZero() ? subtotalSinDescuento : totalTiquet;
+            const Importe x
+                = dtoQueda > 0 && totalTiquet.isZero() ? subtotalSinDescuento : totalTiquet;
             j.linea(b20 + "Subtotal  :" + R(Fmt(parte ? parte->base : x), 21));
             j.linea(b20 + L(etiqueta(false), 10) + ":"
                 + R(Fmt(parte ? parte->cuota : PorFactor(totalTiquet, v)), 21));
             j.linea(b20 + raya(32));
         }
-        j.linea(b20 + "Total Euros.:"
-            + R(grande(Fmt(parte ? parte->base + parte->cuota : PorFactor(totalTiquet, v + 1))),
-                19));
+        j.linea(b20 + "Total Euros.:" + R(grande(Fmt(totalAnadido(totalTiquet))), 19));
+    }
+
+    // What the lines `neto` come to with the VAT added: a divided table's part its base and VAT
+    // as it kept them.
+    Importe totalAnadido(Importe neto) const
+    {
+        const auto parte = d.documento.desgloseParteNeto(neto, v);
+        return parte ? parte->base + parte->cuota : PorFactor(neto, v + 1);
     }
 
     // The total before a discount and its base; the base comes back.
@@ -553,9 +598,9 @@ private:
         const auto reparto = cobroInvitacionCoste()
             ? std::nullopt
             : paso("descuento",
-                RepartoDescuentoDocumento(d.documento.filas, dto, QStringLiteral("Unidades")));
+                RepartoDescuentoDocumento(d.documento.filas, dtoQueda, QStringLiteral("Unidades")));
         return reparto ? reparto->total
-                       : PorFactor(baseTiquet - bill::ImporteDescuento(baseTiquet, dto), v);
+                       : PorFactor(baseTiquet - bill::ImporteDescuento(baseTiquet, dtoQueda), v);
     }
 
     void totalesConIva()
@@ -565,27 +610,29 @@ private:
             j.linea(b8 + "Total Ptas " + L(etiqueta(true), 14)
                 + " Inc:" + R(Fmt(totalTiquet, "#,0"), 19));
         if (eur) {
-            if (dto > 0) {
+            if (dtoQueda > 0) {
                 const Importe antes = totalConIvaLineas(b8);
-                Importe mostrado = dtoClub;
-                if (dtoClub.isZero()) {
+                Importe mostrado = clubQueda;
+                if (clubQueda.isZero()) {
                     totalTiquet = totalDescontado();
                     // Between two bases the percentage is what leaves the base printed above
                     // to leave the one below.
                     mostrado = antes - d.documento.desglose(totalTiquet, v).base;
                 } else {
-                    totalTiquet = PorFactor(baseTiquet - dtoClub, v);
+                    totalTiquet = PorFactor(baseTiquet - clubQueda, v);
                 }
                 j.linea(b8 + "Descuento :" + R(Fmt(mostrado) + u'-', 32));
             }
             if (tipoPago != data::Invitacion && tipoPago != data::Habitacion) {
-                if (!dtoClub.isZero()) {
+                if (!clubQueda.isZero()) {
                     totalConIvaLineas(b8);
-                    totalTiquet = PorFactor(baseTiquet - dtoClub, v);
+                    totalTiquet = PorFactor(baseTiquet - clubQueda, v);
                     const bool comida = common::ConvierteNumero(captionComida()) != 0;
                     j.linea(b8 + "Dto " + A(comida ? captionComida() : captionBebida())
-                        + (comida ? " % Comida:" : " % Bebida:") + R(Fmt(dtoClub) + u'-', 27));
-                } else if (!(dto > 0)) {
+                        + (comida ? " % Comida:" : " % Bebida:") + R(Fmt(clubQueda) + u'-', 27));
+                } else if (cobrados) {
+                    totalTiquet = totalLineas;
+                } else if (!(dtoQueda > 0)) {
                     totalTiquet = PorFactor(baseTiquet, v);
                 }
                 resumenIva(true, false);
@@ -741,8 +788,8 @@ private:
         const QByteArray b11 = blancos(11);
         totalTiquet = totalLineas;
         if (v > 1) {
-            if (!dtoClub.isZero()) {
-                const Importe conIva = PorFactor(dtoClub, v, 4);
+            if (!clubQueda.isZero()) {
+                const Importe conIva = PorFactor(clubQueda, v, 4);
                 if (pta)
                     j.linea(s1 + blancos(20) + "Dto. Club :" + R(Fmt(conIva, "#,0"), 21) + " -");
                 else if (eur)
@@ -751,7 +798,7 @@ private:
             }
             return;
         }
-        totalTiquet -= dtoClub;
+        totalTiquet -= clubQueda;
         const QString &impuesto = terminal::Param.cImpuesto;
         if (pta) {
             j.linea(b11 + "Sub   Total        :" + R(Fmt(totalTiquet, "#,0"), 21));
@@ -779,9 +826,10 @@ private:
             j.linea(b5 + "Forma de Pago: All Inclusive" + R(Fmt(importePago), 19));
 
         if (dto > 0) {
+            // The slot stored what was charged, its discount already off: it prints as stored.
             if (!temporal)
                 j.linea(b5 + "Forma de Pago: " + descripcionPago + ":"
-                    + R(s33 + A(Fmt(importePago.porcentaje(100 - dto))), 21));
+                    + R(s33 + A(Fmt(importePago)), 21));
             j.linea();
             const char *etiqueta = uno(captionComida()) ? "Descuento Comida :"
                 : uno(captionBebida())                  ? "Descuento Bebida :"

@@ -270,7 +270,7 @@ TEST_P(TicketComidaBebida, TheGuestsRoomSignatureAndThanks)
 // The body's layouts by currency and switch: pesetas, a line named by its product, a fraction, the
 // narrow layout, an invitation line, a product not to print (listed when it is the only line), a
 // line of no units (listed only when the document totals 0), a product gone from the catalogue
-// (never listed), and the drink subtotal repeated after a group of another type.
+// (never listed), and each subtotal once: none again after a group of another type.
 TEST_P(TicketComidaBebida, TheLineLayoutsAndWhereTheSubtotalsGo)
 {
     struct Caso
@@ -341,7 +341,7 @@ TEST_P(TicketComidaBebida, TheLineLayoutsAndWhereTheSubtotalsGo)
             { { "Tapa", 1, "2.25" }, { "Caña", 1, "1.10" }, { "Tabaco", 1, "5.00" } },
             renglones({ item("1", "Tapa", "2,25", "2,25") }) + subtotal("Comida", "2,25")
                 + renglones({ item("1", "Caña", "1,10", "1,10") }) + subtotal("Bebida", "1,10")
-                + renglones({ item("1", "Tabaco", "5,00", "5,00") }) + subtotal("Bebida", "1,10") },
+                + renglones({ item("1", "Tabaco", "5,00", "5,00") }) },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -386,7 +386,7 @@ TEST_P(TicketComidaBebida, TotalsAndPaymentSlotsByModeCurrencyAndType)
                 b20 + "IVA 10%   :" + der("0,99", 21), b20 + QByteArray(32, '\xc4'),
                 b20 + "Total Euros.:" + der(S33 + "10,89", 19),
                 S1 + sp(5) + "Forma de Pago: " + forma("Contado") + ": " + der(S33 + "10,89", 21),
-                "", sp(5) + "Forma de Pago: " + forma("Contado") + ":" + der(S33 + "9,80", 21), "",
+                "", sp(5) + "Forma de Pago: " + forma("Contado") + ":" + der(S33 + "10,89", 21), "",
                 S1 + sp(11) + "         Descuento :" + der("10,00", 21) + "%", "" } },
         { "an invitation with VAT on top", 2, { { 6, "11.00", "12.10", "7", "A1I2Luis" } }, {}, {},
             { b20 + "Total Euros.:" + der("11,00", 19),
