@@ -502,6 +502,27 @@ QString importe(const Importe &i)
     return printing::FormatoMascara(i, QStringLiteral("#,##0.00"));
 }
 
+// The receipt's read of what it prints: a table layout the table as the close staged it, a
+// ticket layout the document the close wrote.
+std::pair<QString, QVariantList> lecturaRecibo(const charging::ContextoImpresion &c, bool deMesa)
+{
+    const QString tabla = deMesa ? QStringLiteral("TiraTemp") : QStringLiteral("Tira");
+    const QString condicion = deMesa ? QStringLiteral("t.Mesa = ?")
+        : c.numTicket != 0           ? QStringLiteral("t.N_Tiquet = ?")
+                                     : QStringLiteral("t.Albaran = ?");
+    const QVariant clave
+        = deMesa ? QVariant(c.mesa) : QVariant(c.numTicket != 0 ? c.numTicket : c.numAlbaran);
+    // Both names are this function's own literals.
+    return { QStringLiteral("SELECT t.Unidades, t.Importe, COALESCE(NULLIF(t.\"Desc\", ''), "
+                            "p.Descripcion, ''), t.Fp0, t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0Iva, "
+                            "t.Imp1Iva, t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.SerieTicket FROM %1 t "
+                            "LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
+                            "p.IdProducto = t.Codigo WHERE t.Departamento = ? AND %2 ORDER BY "
+                            "t.Secuencia, t.ID")
+                 .arg(tabla, condicion),
+        { c.nDpto, clave } };
+}
+
 Status imprimeRecibo(const charging::LlamadaMaqueta &l)
 {
     const charging::ContextoImpresion &c = *l.ctx;
@@ -509,17 +530,10 @@ Status imprimeRecibo(const charging::LlamadaMaqueta &l)
     if (!l.deMesa && c.numTicket == 0 && c.numAlbaran == 0)
         return {};
     Db &db = terminal::ConexionBD();
-    // A table layout prints the table as the close staged it; a ticket layout the document the
-    // close wrote.
     if (l.deMesa)
         if (const Status st = data::AplicaSellosStaged(db); !st.ok())
             return st;
-    const QString tabla = l.deMesa ? QStringLiteral("TiraTemp") : QStringLiteral("Tira");
-    const QString condicion = l.deMesa ? QStringLiteral("t.Mesa = ?")
-        : c.numTicket != 0             ? QStringLiteral("t.N_Tiquet = ?")
-                                       : QStringLiteral("t.Albaran = ?");
-    const QVariant clave
-        = l.deMesa ? QVariant(c.mesa) : QVariant(c.numTicket != 0 ? c.numTicket : c.numAlbaran);
+    const auto [sql, valores] = lecturaRecibo(c, l.deMesa);
     // The lines, and the payments and series of the first, read by position (a record for each
     // line costs more than the rest of the print on PostgreSQL).
     struct Linea
@@ -531,26 +545,15 @@ Status imprimeRecibo(const charging::LlamadaMaqueta &l)
     std::vector<Linea> lineas;
     QVariantList pagos; // Fp0..Fp4, then Imp0Iva..Imp4Iva
     QString serie;
-    // Both names are this function's own literals.
-    const Status leidas = db.visit(QStringLiteral("SELECT t.Unidades, t.Importe, "
-                                                  "COALESCE(NULLIF(t.\"Desc\", ''), "
-                                                  "p.Descripcion, ''), t.Fp0, t.Fp1, t.Fp2, t.Fp3, "
-                                                  "t.Fp4, t.Imp0Iva, t.Imp1Iva, t.Imp2Iva, "
-                                                  "t.Imp3Iva, t.Imp4Iva, t.SerieTicket FROM %1 t "
-                                                  "LEFT JOIN Productos p ON p.IdCategoria = "
-                                                  "t.Categoria AND p.IdProducto = t.Codigo WHERE "
-                                                  "t.Departamento = ? AND %2 ORDER BY t.Secuencia, "
-                                                  "t.ID")
-                                       .arg(tabla, condicion),
-        { c.nDpto, clave }, [&](const platform::RowView &r) {
-            if (lineas.empty()) {
-                for (int i = 3; i < 13; ++i)
-                    pagos << r.value(i);
-                serie = r.value(13).toString();
-            }
-            lineas.push_back({ r.value(0).toDouble(), r.value(1), r.value(2).toString() });
-            return true;
-        });
+    const Status leidas = db.visit(sql, valores, [&](const platform::RowView &r) {
+        if (lineas.empty()) {
+            for (int i = 3; i < 13; ++i)
+                pagos << r.value(i);
+            serie = r.value(13).toString();
+        }
+        lineas.push_back({ r.value(0).toDouble(), r.value(1), r.value(2).toString() });
+        return true;
+    });
     if (!leidas.ok())
         return leidas;
     if (lineas.empty())
@@ -723,8 +726,12 @@ Status unToque(Db &db, int dpto, const QString &m)
         const Status st = imprimeRecibo(l);
         return st.ok() ? QStringList() : QStringList { st.error() };
     };
-    // A ticket layout: it reads the document from Tira, as ImprimeTicket's TicketFinal does.
+    // A ticket layout: it reads the document from Tira, as ImprimeTicket's TicketFinal does,
+    // and tells its read to go with the close's commit, as LecturasImpresion does of it.
     g.leeCopia = [](const charging::ContextoImpresion &) { return std::optional<bool>(false); };
+    g.lecturas = [](const charging::ContextoImpresion &ctx) {
+        return std::vector { lecturaRecibo(ctx, false) };
+    };
     const charging::ResultadoEfectivo r = charging::CobraEfectivo(db, p, g);
     if (r.tipo != charging::ResultadoEfectivo::Cobrado || !r.aviso.mensaje.isEmpty())
         return Status::failure(

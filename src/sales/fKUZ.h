@@ -570,6 +570,9 @@ public:
     // it; anything else (a first line, another terminal's renumbering, a changed hold) reloads it
     // all.
     void muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia, bool soloLaLinea);
+    // The read of the table's lines past the last one the grid shows; none when it shows none.
+    std::optional<std::pair<QString, QVariantList>> lecturaLineasNuevas(
+        int dpto, const QString &mesa) const;
 
     // Escape does nothing here: it would hide the only window shown while selling, and so end
     // the terminal with the table still held.

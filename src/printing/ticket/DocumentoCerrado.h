@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 #include <vector>
@@ -135,6 +136,17 @@ platform::Result<DocumentoCerrado> LeeDocumentoCerrado(
 // A document of Tira in one department.
 platform::Result<DocumentoCerrado> LeeDocumentoCerrado(platform::Db &db, int departamento,
     const SeleccionDocumento &seleccion, const Agrupacion &agrupacion);
+
+// One read the reading of a document makes.
+struct LecturaDocumento
+{
+    QString sql;
+    QVariantList valores;
+};
+// The reads LeeDocumentoCerrado makes of a document of Tira in one department, in its order,
+// known before the document is written (a print right after a close sends them with the
+// commit); none for another query.
+std::vector<LecturaDocumento> LecturasDocumentoCerrado(const ConsultaDocumento &consulta);
 
 // A percentage discount over a document's rows (or grouped lines) as the charge worked it out:
 // each row's amount (its price times its `unidades` column, to cents) after its share of the
