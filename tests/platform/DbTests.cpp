@@ -1233,6 +1233,10 @@ TEST_P(DbReadsAfterCommit, GiveWhatTheReadRunAfterwardsGivesInTheCommitsRoundTri
         ASSERT_TRUE(t.commit().ok()) << db().lastError().describe().toStdString();
         EXPECT_EQ(db().roundTrips() - antes, 1) << "the writes, the commit and the reads";
     }
+    // A vacuum in between changes no row.
+    if (pg) {
+        ASSERT_TRUE(db().exec(QStringLiteral("VACUUM Valores")).ok());
+    }
     const qint64 antes = db().roundTrips();
     // In either order, and a read by position as well.
     std::vector<QVariantList> porPosicion;

@@ -975,6 +975,14 @@ bool onlyReads(const QString &sql)
     return re.match(sql).hasMatch();
 }
 
+// A vacuum or an analysis changes no row.
+bool changesNoRow(const QString &sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(VACUUM|ANALYZE)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
 // The kinds of column a kept answer is read in, from the server's text as the driver reads
 // them; a visit reads only the first four itself.
 bool keptKind(int kind, bool visit)
@@ -1539,7 +1547,8 @@ Result<QVariant> Db::scalar(const QString &sql, const QVariantList &params)
 
 Result<int> Db::exec(const QString &sql, const QVariantList &params)
 {
-    m_readsBack.clear();
+    if (!changesNoRow(sql))
+        m_readsBack.clear();
     if (!usable(sql))
         return Result<int>::failure(failureText(), m_lastError.code);
     if (params.isEmpty() && isUtility(sql)) {
@@ -2264,8 +2273,7 @@ ConnectionSettings Db::parseTestSettings(const QString &keyValues)
 
 Result<int> Db::control(const QString &sql)
 {
-    // A vacuum changes no row.
-    if (!sql.startsWith(QLatin1String("VACUUM"), Qt::CaseInsensitive))
+    if (!changesNoRow(sql))
         m_readsBack.clear();
     if (!m_streaming && !reopenIfLost(sql))
         return Result<int>::failure(failureText(), m_lastError.code);
