@@ -61,6 +61,19 @@
 // (RETURNING) was tried and dropped: the grid's row is the view's, which adds the product's
 // description, units times price and the product's kitchen columns, and the insert would have
 // to repeat the view's definition.
+// Since then, on PostgreSQL, the grid's new lines come back in the booking's COMMIT round trip:
+// the press asks for their read through the view before the booking (Db::readAfterCommit), the
+// read goes after the COMMIT in the same pipeline, and the grid's rows are what the view sent, as
+// the driver reads them. A press is now the product's read, BEGIN, the hold's test, the
+// department's key lock, the insert and COMMIT with the read: 6 round trips against the floor's
+// 4. Three runs of 3 interleaved repetitions, 2 Jan 2027 02:01-02:03 UTC, at load 44 to 25, 25 to
+// 15 and 15 to 10 (PostgreSQL local on a disk, fsync on, the floor at 0.42-0.47 ms): Reserva
+// x_paired_floor 2.26, 2.29, 2.29; 2.27, 2.30, 2.29; 2.42, 2.58, 2.36 on PostgreSQL (the press
+// 0.95-1.18 ms; before, 1.14-1.25 ms with the floor at 0.35-0.51 ms) and 2.20, 2.17, 2.03; 2.18,
+// 2.19, 2.17; 2.17, 2.23, 2.46 on SQLite (floor 0.32-0.39 ms); the press's CPU 0.40-0.52 ms on
+// PostgreSQL and 0.61-0.74 ms on SQLite. The 2 x is still missed on both: left are the
+// product's read and the hold's test, and the press's CPU (perf: the building and copying of
+// records, the view's rows of 140 columns and the product's row, lead the profile).
 // Earlier, against ReservaFloorReload:
 // The press reads the department and the product whole once (their lookups answered from
 // them), adds to the grid the table's rows past the last one it shows and reads the open-tables

@@ -121,6 +121,24 @@
 // x_paired_close 1.18, 1.34, 1.10; 1.42, 1.44, 1.22; 1.21, 1.23, 1.20 on PostgreSQL (2.2-8.0 ms)
 // and 1.13, 1.13, 1.13; 1.00, 1.07, 1.25; 1.18, 1.13, 1.17 on SQLite; x_paired_close_printed
 // 1.06, 1.16, 1.03; 1.16, 1.31, 1.00; 0.92, 1.03, 1.01 on PostgreSQL and 0.95-1.14 on SQLite.
+// Since then the print's first reads of the ticket go in the close's COMMIT round trip: once the
+// close has its number, the one-touch key asks for the reads its print makes first
+// (LecturasImpresion: the document's products, and for the paid-ticket layout the rows and
+// grouped lines LeeDocumentoCerrado reads; the bench's receipt names its own read, g.lecturas),
+// Db::readAfterCommit sends them after the COMMIT in the same pipeline and the print is answered
+// from what came back. round_trips and paired_close_round_trips count the database's round
+// trips of a one-touch charge and of its paired close: 5.25 against 5.02 on PostgreSQL (the
+// quarter is the staged copy's VACUUM), 15 against 13 on SQLite. The paired printed close now
+// also empties the staged copy after its print, as the charging window does: the one-touch
+// charge after it used to delete the pair's 20 rows in its own staging, and counted them towards
+// its VACUUM. Three runs of 3 interleaved repetitions, 2 Jan 2027 02:05-02:07 UTC, PostgreSQL
+// local on a disk, fsync on, at load 12 to 16, 17 to 30 and 30 to 38: OneTouch x_paired_close
+// 1.14, 1.09, 1.12; 1.11, 1.08, 1.21; 1.39, 1.20, 1.32 on PostgreSQL (2.3-7.8 ms; the close
+// 2.1-7.2 ms, the disk busy in the last two runs) and 1.13, 1.13, 1.12; 1.06, 1.10, 1.13; 1.24,
+// 1.04, 1.05 on SQLite; x_paired_close_printed 0.86-1.24 on PostgreSQL and 1.00-1.13 on SQLite.
+// Before the pair emptied its copy, at load 49 to 25: 1.12-1.44 on PostgreSQL with
+// x_paired_close_printed 0.92-1.19. What is left over the close is the print's own work (the
+// layout and the spool, 0.2 ms of CPU on SQLite) and the VACUUM one charge in four.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
@@ -789,6 +807,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     RawPrinter::shared().configure(
         { { QStringLiteral("Tickets"), QStringLiteral("spool:") + spool.path() } });
     std::vector<double> tiempos, chequeos, pares, paresSuelo;
+    qint64 viajes = 0, viajesPar = 0; // the database's round trips of the timed work and its pair
     tiemposChequeo = &chequeos;
     int m = 0;
     for (auto _ : state) {
@@ -813,12 +832,18 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             auto abierto = abreCobro(db, DOneTouchPar, codigo);
             QElapsedTimer par;
             par.start();
+            const qint64 viajesAntes = db.roundTrips();
             auto r = abierto.ok() ? acepta(db, *abierto)
                                   : Result<data::ResultadoCierre>::failureOf(abierto);
             cierresPar.push_back(par.nsecsElapsed() * 1e-9);
+            viajesPar += db.roundTrips() - viajesAntes;
             // And its paid ticket, as ClosePrinted spools it.
             Status impreso = r.ok() ? imprime(db, DOneTouchPar, r->estado.nTiquetActual, *abierto)
                                     : Status::failureOf(r);
+            // And the staged copy emptied after the print, as the charging window does: the
+            // one-touch charge after it does not find the pair's rows there to delete.
+            if (impreso.ok())
+                impreso = data::vaciaStaging(db);
             impresosPar.push_back(par.nsecsElapsed() * 1e-9);
             if (!impreso.ok()) {
                 state.SkipWithError(qPrintable(impreso.error()));
@@ -852,6 +877,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         }
         QElapsedTimer reloj;
         reloj.start();
+        const qint64 viajesAntes = db.roundTrips();
         Status st;
         switch (tipo) {
         case Tipo::Floor:
@@ -895,6 +921,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         }
         state.SetIterationTime(s);
         tiempos.push_back(s);
+        viajes += db.roundTrips() - viajesAntes;
     }
     tiemposChequeo = nullptr;
     tiemposPreparacion = nullptr;
@@ -916,8 +943,12 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         const double par = test::mediana(cierresPar);
         state.counters["paired_close_median_ms"] = par * 1e3;
         state.counters["plus_paired_close_ms"] = (test::mediana(tiempos) - par) * 1e3;
-        if (unToqueRun)
+        if (unToqueRun) {
             state.counters["x_paired_close"] = test::mediana(tiempos) / par;
+            state.counters["round_trips"] = double(viajes) / double(tiempos.size());
+            state.counters["paired_close_round_trips"]
+                = double(viajesPar) / double(cierresPar.size());
+        }
     }
     if (!impresosPar.empty() && impresosPar.size() == tiempos.size()) {
         const double par = test::mediana(impresosPar);
