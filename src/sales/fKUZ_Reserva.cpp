@@ -567,7 +567,9 @@ void fKUZ::muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia
         return;
     }
     const auto lectura = lecturaLineasNuevas(linea.departamento, linea.mesa);
-    auto nuevas = terminal::ConexionBD().query(lectura->first, lectura->second);
+    // The new rows have the shown rows' columns: the same view read whole.
+    auto nuevas
+        = terminal::ConexionBD().queryAs(Data1->record(filas - 1), lectura->first, lectura->second);
     if (!nuevas.ok() || nuevas->isEmpty()) {
         LeeMesas();
         return;
@@ -600,19 +602,25 @@ void fKUZ::muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia
         return;
     }
     // Data3 holds the same lines with the table's own columns, which the view's rows carry.
-    std::vector<QSqlRecord> lineas;
     std::vector<QSqlRecord> tira;
     const QSqlRecord forma = Data3->record(0);
+    // The view's columns start with the table's, in its order: by name only where not.
+    std::vector<int> columna(size_t(forma.count()));
+    {
+        const QSqlRecord &vista = nuevas->at(0);
+        for (int i = 0; i < forma.count(); ++i) {
+            const QString nombre = forma.fieldName(i);
+            columna[size_t(i)]
+                = i < vista.count() && vista.fieldName(i) == nombre ? i : vista.indexOf(nombre);
+        }
+    }
     for (const QSqlRecord &r : *nuevas) {
         QSqlRecord t = forma;
-        // The view's columns start with the table's, in its order: by name only where not.
-        for (int i = 0; i < t.count(); ++i) {
-            const QString nombre = t.fieldName(i);
-            t.setValue(i, i < r.count() && r.fieldName(i) == nombre ? r.value(i) : r.value(nombre));
-        }
+        for (int i = 0; i < t.count(); ++i)
+            t.setValue(i, r.value(columna[size_t(i)]));
         tira.push_back(std::move(t));
-        lineas.push_back(r);
     }
+    std::vector<QSqlRecord> lineas = nuevas.value().take();
     const QSqlRecord ultima = lineas.back();
     Data1->appendRows(std::move(lineas));
     Data3->appendRows(std::move(tira));

@@ -287,6 +287,69 @@ TEST_P(DbLayer, ATypedReadOfARowGivesWhatItsValuesGive)
     EXPECT_EQ(filas, 4);
 }
 
+// A read into the shape of an earlier row gives each row's values with the types a fresh read
+// gives them (Nulls, whole numbers, big keys, reals, texts, amounts 0.10 + 0.20, dates and
+// times), column by column; a shape of another column count reads as a fresh read does.
+TEST_P(DbLayer, AReadIntoAShapeGivesWhatAFreshReadGives)
+{
+    sql(QStringLiteral("CREATE TABLE Formas (ID IDENTITY, Entero INTEGER, Grande BIGINT, Real "
+                       "DOUBLE PRECISION, Texto VARCHAR(20), Importe NUMERIC(19,4), Fecha DATE, "
+                       "Hora TIME, Momento TIMESTAMP);"));
+    const QVariantList filas[] = {
+        { 7, Q_INT64_C(9000000000), 1.0 / 3, QStringLiteral("Mañana"),
+            (Importe::fromText(QStringLiteral("0.10")).value()
+                + Importe::fromText(QStringLiteral("0.20")).value())
+                .toVariant(),
+            QDate(2024, 2, 29), QTime(0, 0), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)) },
+        { QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+            QVariant() },
+        { -12, -1, 0.1, QString(), Importe::fromUnits(-1).toVariant(), QDate(2025, 1, 31),
+            QTime(23, 59, 59), QDateTime(QDate(2025, 3, 1), QTime(0, 0)) },
+    };
+    for (const QVariantList &f : filas)
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Formas (Entero, Grande, Real, Texto, "
+                                             "Importe, Fecha, Hora, Momento) VALUES (?, ?, ?, ?, "
+                                             "?, ?, ?, ?)"),
+                            f)
+                        .ok());
+    const QString todas = QStringLiteral("SELECT * FROM Formas ORDER BY ID");
+    const QString desde = QStringLiteral("SELECT * FROM Formas WHERE ID >= ? ORDER BY ID");
+    auto antes = db().query(todas);
+    ASSERT_TRUE(antes.ok() && antes->size() == 3) << antes.error().toStdString();
+    // The shape of the last row read, as a grid keeps it; the read into it runs twice.
+    const QSqlRecord forma = antes->at(2);
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        auto fresca = db().query(desde, { 1 });
+        auto leida = db().queryAs(forma, desde, { 1 });
+        ASSERT_TRUE(fresca.ok() && leida.ok()) << leida.error().toStdString();
+        ASSERT_EQ(leida->size(), 3);
+        for (int f = 0; f < 3; ++f) {
+            const QSqlRecord &a = fresca->at(f);
+            const QSqlRecord &b = leida->at(f);
+            ASSERT_EQ(a.count(), b.count());
+            for (int i = 0; i < a.count(); ++i) {
+                SCOPED_TRACE(a.fieldName(i).toStdString());
+                EXPECT_EQ(b.fieldName(i), a.fieldName(i));
+                EXPECT_EQ(b.value(i).metaType(), a.value(i).metaType());
+                EXPECT_EQ(b.value(i).isNull(), a.value(i).isNull());
+                EXPECT_EQ(b.value(i), a.value(i));
+            }
+        }
+    }
+    // Another shape's columns: the rows are the read's own.
+    QSqlRecord corta;
+    corta.append(QSqlField(QStringLiteral("ID")));
+    auto otra = db().queryAs(corta, desde, { 2 });
+    ASSERT_TRUE(otra.ok()) << otra.error().toStdString();
+    ASSERT_EQ(otra->size(), 2);
+    EXPECT_EQ(otra->at(0).count(), forma.count());
+    EXPECT_TRUE(otra->at(0).value(QStringLiteral("Entero")).isNull());
+    EXPECT_EQ(otra->at(1).value(QStringLiteral("Texto")).toString(), QString());
+    // A failed read fails as query() fails.
+    EXPECT_FALSE(db().queryAs(forma, QStringLiteral("SELECT NoHay FROM Formas")).ok());
+}
+
 // An amount kept whole (SQLite keeps 12.0 of a NUMERIC column as 12) reads as its value does,
 // up to the largest whole amount; one beyond fails as its value fails.
 TEST_P(DbLayer, AWholeAmountReadInPlaceIsWhatItsValueGives)

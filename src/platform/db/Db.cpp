@@ -1092,6 +1092,33 @@ std::optional<Db::ReadAfterCommit> Db::takeReadBack(const QString &sql, const QV
     return std::nullopt;
 }
 
+Result<Rows> Db::queryAs(const QSqlRecord &shape, const QString &sql, const QVariantList &params)
+{
+    if (m_settings.engine != Engine::SQLite || shape.isEmpty())
+        return query(sql, params);
+    Rows rows;
+    bool fits = true;
+    const Status st = visit(sql, params, [&](const RowView &v) {
+        const int columns = v.m_statement
+            ? sqlite3_data_count(static_cast<sqlite3_stmt *>(v.m_statement))
+            : v.m_query.record().count();
+        if (columns != shape.count()) {
+            fits = false;
+            return false;
+        }
+        QSqlRecord r = shape;
+        for (int i = 0; i < r.count(); ++i)
+            r.setValue(i, v.value(i));
+        rows.append(std::move(r));
+        return true;
+    });
+    if (!st.ok())
+        return Result<Rows>::failureOf(st);
+    if (!fits)
+        return query(sql, params);
+    return rows;
+}
+
 Result<Rows> Db::query(const QString &sql, const QVariantList &params)
 {
     if (auto back = takeReadBack(sql, params)) {

@@ -132,6 +132,8 @@ public:
     std::vector<QSqlRecord>::const_iterator begin() const { return m_rows.begin(); }
     std::vector<QSqlRecord>::const_iterator end() const { return m_rows.end(); }
     void append(QSqlRecord r) { m_rows.push_back(std::move(r)); }
+    // The rows themselves, handed over: this set is left empty.
+    std::vector<QSqlRecord> take() { return std::move(m_rows); }
 
 private:
     std::vector<QSqlRecord> m_rows;
@@ -167,6 +169,12 @@ public:
     QSqlDatabase handle() const;
 
     Result<Rows> query(const QString &sql, const QVariantList &params = {});
+    // As query(), each row a copy of `shape` (a row of the same columns in the same order, read
+    // before) holding this read's values: on SQLite the rows are stepped straight from the
+    // statement, without the driver describing every column again on each run. Rows of another
+    // column count, an empty shape or another engine read as query() reads them.
+    Result<Rows> queryAs(
+        const QSqlRecord &shape, const QString &sql, const QVariantList &params = {});
     // The first row, or nullopt when there is none.
     Result<std::optional<QSqlRecord>> first(const QString &sql, const QVariantList &params = {});
     // The first column of the first row; an invalid QVariant when there is no row.
