@@ -605,19 +605,20 @@ void fKUZ::muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia
     std::vector<QSqlRecord> tira;
     const QSqlRecord forma = Data3->record(0);
     // The view's columns start with the table's, in its order: by name only where not.
-    std::vector<int> columna(size_t(forma.count()));
-    {
-        const QSqlRecord &vista = nuevas->at(0);
+    ColumnasTira &mapa = m_columnasTira;
+    if (const QSqlRecord &vista = nuevas->at(0);
+        mapa.tabla != forma.count() || mapa.vista != vista.count()) {
+        mapa = { forma.count(), vista.count(), std::vector<int>(size_t(forma.count())) };
         for (int i = 0; i < forma.count(); ++i) {
             const QString nombre = forma.fieldName(i);
-            columna[size_t(i)]
+            mapa.desde[size_t(i)]
                 = i < vista.count() && vista.fieldName(i) == nombre ? i : vista.indexOf(nombre);
         }
     }
     for (const QSqlRecord &r : *nuevas) {
         QSqlRecord t = forma;
         for (int i = 0; i < t.count(); ++i)
-            t.setValue(i, r.value(columna[size_t(i)]));
+            t.setValue(i, r.value(mapa.desde[size_t(i)]));
         tira.push_back(std::move(t));
     }
     std::vector<QSqlRecord> lineas = nuevas.value().take();
