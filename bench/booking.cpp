@@ -61,6 +61,33 @@
 // (RETURNING) was tried and dropped: the grid's row is the view's, which adds the product's
 // description, units times price and the product's kitchen columns, and the insert would have
 // to repeat the view's definition.
+// Since then, on PostgreSQL, the grid's new lines come back in the booking's COMMIT round trip:
+// the press asks for their read through the view before the booking (Db::readAfterCommit), the
+// read goes after the COMMIT in the same pipeline, and the grid's rows are what the view sent, as
+// the driver reads them. A press is now the product's read, BEGIN, the hold's test, the
+// department's key lock, the insert and COMMIT with the read: 6 round trips against the floor's
+// 4. Three runs of 3 interleaved repetitions, 2 Jan 2027 02:01-02:03 UTC, at load 44 to 25, 25 to
+// 15 and 15 to 10 (PostgreSQL local on a disk, fsync on, the floor at 0.42-0.47 ms): Reserva
+// x_paired_floor 2.26, 2.29, 2.29; 2.27, 2.30, 2.29; 2.42, 2.58, 2.36 on PostgreSQL (the press
+// 0.95-1.18 ms; before, 1.14-1.25 ms with the floor at 0.35-0.51 ms) and 2.20, 2.17, 2.03; 2.18,
+// 2.19, 2.17; 2.17, 2.23, 2.46 on SQLite (floor 0.32-0.39 ms); the press's CPU 0.40-0.52 ms on
+// PostgreSQL and 0.61-0.74 ms on SQLite. The 2 x is still missed on both: left are the
+// product's read and the hold's test, and the press's CPU (perf: the building and copying of
+// records, the view's rows of 140 columns and the product's row, lead the profile).
+// Since then, on SQLite, the press's new lines are stepped straight from the statement into
+// copies of the grid's last row (Db::queryAs), without the driver describing the view's 140
+// columns again on each read, each is moved into the grid rather than copied, and the map of the
+// table's columns into the view's is made once per screen. Three runs of 3 interleaved
+// repetitions, 2 Jan 2027 02:33-02:35 UTC, at load 25 to 15, 15 to 9 and 9 (PostgreSQL local on
+// a disk, fsync on): Reserva x_paired_floor 2.35, 2.23, 2.17; 2.05, 2.01, 2.10; 2.03, 2.05, 2.06
+// on SQLite (the press 0.69-0.84 ms over 0.33-0.42 ms; CPU 0.56-0.71 ms) and 2.41, 2.27, 2.41;
+// 2.43, 2.36, 2.33; 2.39, 2.27, 2.29 on PostgreSQL (1.04-1.39 ms over 0.45-0.59 ms; CPU
+// 0.43-0.58 ms), where the read comes back in the COMMIT's round trip and the change is only the
+// column map. The 2 x is still missed on both: on PostgreSQL the press makes 6 round trips to
+// the floor's 4 (the product's read and the hold's test are its own), on SQLite what is left
+// over the floor is CPU: perf puts the grid's cursor move after the append at 7 % of the press,
+// the product's read and its records at 9 %, the shown lines' hold marks compared and the
+// totals at 6 %, and the terminal identifier's look-up of a settings file this site lacks at 5 %.
 // Earlier, against ReservaFloorReload:
 // The press reads the department and the product whole once (their lookups answered from
 // them), adds to the grid the table's rows past the last one it shows and reads the open-tables

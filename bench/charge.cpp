@@ -125,6 +125,24 @@
 // x_paired_close 1.18, 1.34, 1.10; 1.42, 1.44, 1.22; 1.21, 1.23, 1.20 on PostgreSQL (2.2-8.0 ms)
 // and 1.13, 1.13, 1.13; 1.00, 1.07, 1.25; 1.18, 1.13, 1.17 on SQLite; x_paired_close_printed
 // 1.06, 1.16, 1.03; 1.16, 1.31, 1.00; 0.92, 1.03, 1.01 on PostgreSQL and 0.95-1.14 on SQLite.
+// Since then the print's first reads of the ticket go in the close's COMMIT round trip: once the
+// close has its number, the one-touch key asks for the reads its print makes first
+// (LecturasImpresion: the document's products, and for the paid-ticket layout the rows and
+// grouped lines LeeDocumentoCerrado reads; the bench's receipt names its own read, g.lecturas),
+// Db::readAfterCommit sends them after the COMMIT in the same pipeline and the print is answered
+// from what came back. round_trips and paired_close_round_trips count the database's round
+// trips of a one-touch charge and of its paired close: 5.25 against 5.02 on PostgreSQL (the
+// quarter is the staged copy's VACUUM), 15 against 13 on SQLite. The paired printed close now
+// also empties the staged copy after its print, as the charging window does: the one-touch
+// charge after it used to delete the pair's 20 rows in its own staging, and counted them towards
+// its VACUUM. Three runs of 3 interleaved repetitions, 2 Jan 2027 02:05-02:07 UTC, PostgreSQL
+// local on a disk, fsync on, at load 12 to 16, 17 to 30 and 30 to 38: OneTouch x_paired_close
+// 1.14, 1.09, 1.12; 1.11, 1.08, 1.21; 1.39, 1.20, 1.32 on PostgreSQL (2.3-7.8 ms; the close
+// 2.1-7.2 ms, the disk busy in the last two runs) and 1.13, 1.13, 1.12; 1.06, 1.10, 1.13; 1.24,
+// 1.04, 1.05 on SQLite; x_paired_close_printed 0.86-1.24 on PostgreSQL and 1.00-1.13 on SQLite.
+// Before the pair emptied its copy, at load 49 to 25: 1.12-1.44 on PostgreSQL with
+// x_paired_close_printed 0.92-1.19. What is left over the close is the print's own work (the
+// layout and the spool, 0.2 ms of CPU on SQLite) and the VACUUM one charge in four.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
@@ -506,6 +524,27 @@ QString importe(const Importe &i)
     return printing::FormatoMascara(i, QStringLiteral("#,##0.00"));
 }
 
+// The receipt's read of what it prints: a table layout the table as the close staged it, a
+// ticket layout the document the close wrote.
+std::pair<QString, QVariantList> lecturaRecibo(const charging::ContextoImpresion &c, bool deMesa)
+{
+    const QString tabla = deMesa ? QStringLiteral("TiraTemp") : QStringLiteral("Tira");
+    const QString condicion = deMesa ? QStringLiteral("t.Mesa = ?")
+        : c.numTicket != 0           ? QStringLiteral("t.N_Tiquet = ?")
+                                     : QStringLiteral("t.Albaran = ?");
+    const QVariant clave
+        = deMesa ? QVariant(c.mesa) : QVariant(c.numTicket != 0 ? c.numTicket : c.numAlbaran);
+    // Both names are this function's own literals.
+    return { QStringLiteral("SELECT t.Unidades, t.Importe, COALESCE(NULLIF(t.\"Desc\", ''), "
+                            "p.Descripcion, ''), t.Fp0, t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0Iva, "
+                            "t.Imp1Iva, t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.SerieTicket FROM %1 t "
+                            "LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
+                            "p.IdProducto = t.Codigo WHERE t.Departamento = ? AND %2 ORDER BY "
+                            "t.Secuencia, t.ID")
+                 .arg(tabla, condicion),
+        { c.nDpto, clave } };
+}
+
 Status imprimeRecibo(const charging::LlamadaMaqueta &l)
 {
     const charging::ContextoImpresion &c = *l.ctx;
@@ -513,17 +552,10 @@ Status imprimeRecibo(const charging::LlamadaMaqueta &l)
     if (!l.deMesa && c.numTicket == 0 && c.numAlbaran == 0)
         return {};
     Db &db = terminal::ConexionBD();
-    // A table layout prints the table as the close staged it; a ticket layout the document the
-    // close wrote.
     if (l.deMesa)
         if (const Status st = data::AplicaSellosStaged(db); !st.ok())
             return st;
-    const QString tabla = l.deMesa ? QStringLiteral("TiraTemp") : QStringLiteral("Tira");
-    const QString condicion = l.deMesa ? QStringLiteral("t.Mesa = ?")
-        : c.numTicket != 0             ? QStringLiteral("t.N_Tiquet = ?")
-                                       : QStringLiteral("t.Albaran = ?");
-    const QVariant clave
-        = l.deMesa ? QVariant(c.mesa) : QVariant(c.numTicket != 0 ? c.numTicket : c.numAlbaran);
+    const auto [sql, valores] = lecturaRecibo(c, l.deMesa);
     // The lines, and the payments and series of the first, read by position (a record for each
     // line costs more than the rest of the print on PostgreSQL).
     struct Linea
@@ -535,26 +567,15 @@ Status imprimeRecibo(const charging::LlamadaMaqueta &l)
     std::vector<Linea> lineas;
     QVariantList pagos; // Fp0..Fp4, then Imp0Iva..Imp4Iva
     QString serie;
-    // Both names are this function's own literals.
-    const Status leidas = db.visit(QStringLiteral("SELECT t.Unidades, t.Importe, "
-                                                  "COALESCE(NULLIF(t.\"Desc\", ''), "
-                                                  "p.Descripcion, ''), t.Fp0, t.Fp1, t.Fp2, t.Fp3, "
-                                                  "t.Fp4, t.Imp0Iva, t.Imp1Iva, t.Imp2Iva, "
-                                                  "t.Imp3Iva, t.Imp4Iva, t.SerieTicket FROM %1 t "
-                                                  "LEFT JOIN Productos p ON p.IdCategoria = "
-                                                  "t.Categoria AND p.IdProducto = t.Codigo WHERE "
-                                                  "t.Departamento = ? AND %2 ORDER BY t.Secuencia, "
-                                                  "t.ID")
-                                       .arg(tabla, condicion),
-        { c.nDpto, clave }, [&](const platform::RowView &r) {
-            if (lineas.empty()) {
-                for (int i = 3; i < 13; ++i)
-                    pagos << r.value(i);
-                serie = r.value(13).toString();
-            }
-            lineas.push_back({ r.value(0).toDouble(), r.value(1), r.value(2).toString() });
-            return true;
-        });
+    const Status leidas = db.visit(sql, valores, [&](const platform::RowView &r) {
+        if (lineas.empty()) {
+            for (int i = 3; i < 13; ++i)
+                pagos << r.value(i);
+            serie = r.value(13).toString();
+        }
+        lineas.push_back({ r.value(0).toDouble(), r.value(1), r.value(2).toString() });
+        return true;
+    });
     if (!leidas.ok())
         return leidas;
     if (lineas.empty())
@@ -727,8 +748,12 @@ Status unToque(Db &db, int dpto, const QString &m)
         const Status st = imprimeRecibo(l);
         return st.ok() ? QStringList() : QStringList { st.error() };
     };
-    // A ticket layout: it reads the document from Tira, as ImprimeTicket's TicketFinal does.
+    // A ticket layout: it reads the document from Tira, as ImprimeTicket's TicketFinal does,
+    // and tells its read to go with the close's commit, as LecturasImpresion does of it.
     g.leeCopia = [](const charging::ContextoImpresion &) { return std::optional<bool>(false); };
+    g.lecturas = [](const charging::ContextoImpresion &ctx) {
+        return std::vector { lecturaRecibo(ctx, false) };
+    };
     const charging::ResultadoEfectivo r = charging::CobraEfectivo(db, p, g);
     if (r.tipo != charging::ResultadoEfectivo::Cobrado || !r.aviso.mensaje.isEmpty())
         return Status::failure(
@@ -786,6 +811,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     RawPrinter::shared().configure(
         { { QStringLiteral("Tickets"), QStringLiteral("spool:") + spool.path() } });
     std::vector<double> tiempos, chequeos, pares, paresSuelo;
+    qint64 viajes = 0, viajesPar = 0; // the database's round trips of the timed work and its pair
     tiemposChequeo = &chequeos;
     int m = 0;
     for (auto _ : state) {
@@ -810,12 +836,18 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             auto abierto = abreCobro(db, DOneTouchPar, codigo);
             QElapsedTimer par;
             par.start();
+            const qint64 viajesAntes = db.roundTrips();
             auto r = abierto.ok() ? acepta(db, *abierto)
                                   : Result<data::ResultadoCierre>::failureOf(abierto);
             cierresPar.push_back(par.nsecsElapsed() * 1e-9);
+            viajesPar += db.roundTrips() - viajesAntes;
             // And its paid ticket, as ClosePrinted spools it.
             Status impreso = r.ok() ? imprime(db, DOneTouchPar, r->estado.nTiquetActual, *abierto)
                                     : Status::failureOf(r);
+            // And the staged copy emptied after the print, as the charging window does: the
+            // one-touch charge after it does not find the pair's rows there to delete.
+            if (impreso.ok())
+                impreso = data::vaciaStaging(db);
             impresosPar.push_back(par.nsecsElapsed() * 1e-9);
             if (!impreso.ok()) {
                 state.SkipWithError(qPrintable(impreso.error()));
@@ -849,6 +881,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         }
         QElapsedTimer reloj;
         reloj.start();
+        const qint64 viajesAntes = db.roundTrips();
         Status st;
         switch (tipo) {
         case Tipo::Floor:
@@ -892,6 +925,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         }
         state.SetIterationTime(s);
         tiempos.push_back(s);
+        viajes += db.roundTrips() - viajesAntes;
     }
     tiemposChequeo = nullptr;
     tiemposPreparacion = nullptr;
@@ -913,8 +947,12 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         const double par = test::mediana(cierresPar);
         state.counters["paired_close_median_ms"] = par * 1e3;
         state.counters["plus_paired_close_ms"] = (test::mediana(tiempos) - par) * 1e3;
-        if (unToqueRun)
+        if (unToqueRun) {
             state.counters["x_paired_close"] = test::mediana(tiempos) / par;
+            state.counters["round_trips"] = double(viajes) / double(tiempos.size());
+            state.counters["paired_close_round_trips"]
+                = double(viajesPar) / double(cierresPar.size());
+        }
     }
     if (!impresosPar.empty() && impresosPar.size() == tiempos.size()) {
         const double par = test::mediana(impresosPar);

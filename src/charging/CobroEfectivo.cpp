@@ -21,6 +21,8 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QScopeGuard>
+
 #include <optional>
 
 namespace kuz::charging {
@@ -267,6 +269,33 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
         const Status st = desgloseEfectivo(c, factorIva, forma, importes);
         return st.ok() ? data::RespuestaGancho::sigue() : data::falloGancho(st.error(), st.code());
     };
+    // The print's first reads of the document go with the commit, once the close has its number.
+    ContextoImpresion pi;
+    pi.nDpto = dpto;
+    pi.mesa = ctx.mesa;
+    pi.camarero = ctx.camarero;
+    pi.dptoVentas = p.dptoVentas != 0 ? p.dptoVentas : dpto;
+    pi.sinImpresion = p.sinImpresion;
+    pi.segundaImpresoraVentas = p.segundaImpresoraVentas;
+    pi.comensales = QString::number(ctx.comensales);
+    const auto lecturasDocumento = !g.imprime ? std::function(&LecturasImpresion) : g.lecturas;
+    // What the print did not read is not kept past the charge.
+    const auto suelta = qScopeGuard([&db] { db.dropReadsAfterCommit(); });
+    if (lecturasDocumento)
+        e.ganchos.detalleFiscal = [previo = e.ganchos.detalleFiscal, lecturasDocumento, &db, &pi](
+                                      data::CierreEnCurso &c) {
+            if (previo) {
+                const data::RespuestaGancho r = previo(c);
+                if (r.tipo != data::RespuestaGancho::Sigue)
+                    return r;
+            }
+            ContextoImpresion numerado = pi;
+            numerado.numTicket = c.estado.nTiquetActual;
+            numerado.numAlbaran = c.estado.nAlbaranActual;
+            for (const auto &[sql, valores] : lecturasDocumento(numerado))
+                db.readAfterCommit(sql, valores);
+            return data::RespuestaGancho::sigue();
+        };
     if (const auto fabrica = g.cajon ? g.cajon : cajonTerminal()) {
         // Money the machine took in a charge that then rolled back is logged by the close itself.
         const data::Gancho maquina = GanchoCajon(
@@ -291,14 +320,6 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
               };
     }
 
-    ContextoImpresion pi;
-    pi.nDpto = dpto;
-    pi.mesa = ctx.mesa;
-    pi.camarero = ctx.camarero;
-    pi.dptoVentas = p.dptoVentas != 0 ? p.dptoVentas : dpto;
-    pi.sinImpresion = p.sinImpresion;
-    pi.segundaImpresoraVentas = p.segundaImpresoraVentas;
-    pi.comensales = QString::number(ctx.comensales);
     // A print that reads the document from Tira leaves the staged copy to go with the commit,
     // not in a statement of its own after the print. Where the print asks which printer, the
     // copy stays until the print is over.

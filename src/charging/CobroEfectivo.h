@@ -56,6 +56,10 @@ struct GanchosEfectivo
     // With `imprime`: whether it prints from the close's staged copy of the table, as
     // ImpresionLeeCopia tells of ImprimeTicket; none (or empty) when not known before the print.
     std::function<std::optional<bool>(const ContextoImpresion &)> leeCopia;
+    // With `imprime`: the reads of the closed document (its number in the context) it makes
+    // first, as LecturasImpresion tells of ImprimeTicket; none when empty.
+    std::function<std::vector<std::pair<QString, QVariantList>>(const ContextoImpresion &)>
+        lecturas;
 };
 
 struct ResultadoEfectivo

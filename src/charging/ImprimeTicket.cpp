@@ -171,6 +171,15 @@ std::optional<LlamadaMaqueta> EligeMaqueta(const Interruptores &s)
 
 namespace {
 
+// The closed document's fields of a ticket layout's call.
+void documentoTicket(const ContextoImpresion &c, printing::ticket::LlamadaTicketFinal &t)
+{
+    t.nDpto = c.nDpto;
+    t.numDocumento = c.numTicket != 0 ? c.numTicket : c.numAlbaran;
+    t.numTicket = c.numTicket;
+    t.numAlbaran = c.numAlbaran;
+}
+
 std::map<Maqueta, FuncionMaqueta> &maquetas()
 {
     static std::map<Maqueta, FuncionMaqueta> m;
@@ -282,10 +291,7 @@ Status imprimeTicketTexto(const LlamadaMaqueta &l, LayoutTicket layout)
 {
     const ContextoImpresion &c = *l.ctx;
     printing::ticket::LlamadaTicketFinal t;
-    t.nDpto = c.nDpto;
-    t.numDocumento = c.numTicket != 0 ? c.numTicket : c.numAlbaran;
-    t.numTicket = c.numTicket;
-    t.numAlbaran = c.numAlbaran;
+    documentoTicket(c, t);
     t.cModo = l.cModo;
     t.numOriginal = l.numOriginal;
     if (l.conCobro) {
@@ -580,7 +586,12 @@ Interruptores interruptores(const ContextoImpresion &c, const QString &lLaser, b
 
 } // namespace
 
-std::optional<bool> ImpresionLeeCopia(const ContextoImpresion &c)
+namespace {
+
+// The layout ImprimeTicket(c) will choose (none: no print), read as it will read it but asking,
+// loading and telling nothing; unknown where the print asks or sets up its printer, the spa
+// tickets, or a reading failed.
+std::optional<std::optional<LlamadaMaqueta>> maquetaPrevista(const ContextoImpresion &c)
 {
     // The spa tickets print from the table as well.
     if (terminal::Param.lActivaGestionSpa != 0)
@@ -608,9 +619,41 @@ std::optional<bool> ImpresionLeeCopia(const ContextoImpresion &c)
     }
     const auto perfil = printing::LeePerfilImpresora(dptoPerfil(c), impresora);
     const bool cargado = perfil.ok() && perfil->has_value();
-    const auto eleccion = EligeMaqueta(interruptores(c, *laser, comprimido.ok() && *comprimido,
-        desglosado.ok() && *desglosado, cargado, cargado ? (*perfil)->nImpLineas : 0));
-    return eleccion && eleccion->deMesa;
+    return std::optional<std::optional<LlamadaMaqueta>>(std::in_place,
+        EligeMaqueta(interruptores(c, *laser, comprimido.ok() && *comprimido,
+            desglosado.ok() && *desglosado, cargado, cargado ? (*perfil)->nImpLineas : 0)));
+}
+
+} // namespace
+
+std::optional<bool> ImpresionLeeCopia(const ContextoImpresion &c)
+{
+    const auto eleccion = maquetaPrevista(c);
+    if (!eleccion)
+        return std::nullopt;
+    return *eleccion && (*eleccion)->deMesa;
+}
+
+std::vector<std::pair<QString, QVariantList>> LecturasImpresion(const ContextoImpresion &c)
+{
+    std::vector<std::pair<QString, QVariantList>> out;
+    if (c.numTicket == 0 && c.numAlbaran == 0)
+        return out;
+    const auto eleccion = maquetaPrevista(c);
+    if (!eleccion || !*eleccion)
+        return out;
+    // ImprimeTicket's own read of the document's products, then the layout's.
+    out.push_back(data::lectura::LecturasRepetidas::lecturaProductosDocumento(
+        c.nDpto, c.numTicket, c.numAlbaran));
+    if ((*eleccion)->maqueta == Maqueta::TicketFinal
+        && maquetas().find(Maqueta::TicketFinal) == maquetas().end()) {
+        printing::ticket::LlamadaTicketFinal t;
+        documentoTicket(c, t);
+        for (auto &l :
+            printing::ticket::LecturasDocumentoCerrado(printing::ticket::ConsultaTicketFinal(t)))
+            out.emplace_back(std::move(l.sql), std::move(l.valores));
+    }
+    return out;
 }
 
 QStringList ImprimeTicket(const ContextoImpresion &c)

@@ -7,10 +7,13 @@
 #include "terminal/Reinicios.h"
 
 #include <QString>
+#include <QVariantList>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The print of a charged document: printer, profile, the layout the terminal's switches choose,
 // the spa tickets and the screen's refresh. It runs without the charging window, on a print
@@ -153,6 +156,10 @@ QStringList ImprimeTicket(const ContextoImpresion &ctx);
 // department's two printers ask which, the remote desktop's printer is set up there, the spa
 // tickets), or a reading failed. No print at all is false.
 std::optional<bool> ImpresionLeeCopia(const ContextoImpresion &ctx);
+// The reads of the closed document (its number in `ctx`) that ImprimeTicket(ctx) makes first,
+// as the layout it will choose makes them, known without asking or loading anything: a close
+// sends them with its commit. None where the layout is known only at the print.
+std::vector<std::pair<QString, QVariantList>> LecturasImpresion(const ContextoImpresion &ctx);
 // The charge's own values in the print's context: the discount's shares, the total, the
 // donation and the first payment row's room and guest (the all-inclusive offer looks the room
 // up).

@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 
 #include <mutex>
+#include <optional>
 
 namespace kuz::printing {
 
@@ -149,6 +150,24 @@ UltimaCarga &ultima()
 // is this thread's own, as its prints left it.
 thread_local quint64 t_vez = 0;
 
+// The load a load on this thread starts from when another thread has loaded since this one's
+// last: that load's profile, its printer string and its count. None while the thread's profile
+// is its own.
+struct CargaAjena
+{
+    PerfilImpresora perfil;
+    QString impresora;
+    quint64 vez = 0;
+};
+std::optional<CargaAjena> cargaAjena()
+{
+    UltimaCarga &u = ultima();
+    const std::lock_guard l(u.m);
+    if (t_vez == u.vez)
+        return std::nullopt;
+    return CargaAjena { u.perfil, u.impresora, u.vez };
+}
+
 // The profile's row of `impresora` in department `idCodigoImpresora`, or the default-printer
 // row (`predeterminada` 900 or 901) with lImpresoraPred "1".
 Result<std::optional<QSqlRecord>> filaPerfil(
@@ -173,15 +192,12 @@ Result<std::optional<QSqlRecord>> filaPerfil(
 
 Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora)
 {
-    UltimaCarga &u = ultima();
-    {
-        const std::lock_guard l(u.m);
-        if (t_vez != u.vez) {
-            Perfil = u.perfil;
-            cImpresoraCargada = u.impresora;
-            t_vez = u.vez;
-        }
+    if (auto ajena = cargaAjena()) {
+        Perfil = std::move(ajena->perfil);
+        cImpresoraCargada = std::move(ajena->impresora);
+        t_vez = ajena->vez;
     }
+    UltimaCarga &u = ultima();
     // What the load leaves, loaded in whole or in part, is what the next one starts from.
     const auto deja = qScopeGuard([&] {
         const std::lock_guard l(u.m);
@@ -214,14 +230,9 @@ Result<std::optional<PerfilImpresora>> LeePerfilImpresora(
         return R::failureOf(fila);
     if (!fila->has_value())
         return std::optional<PerfilImpresora>();
-    // From what a load here would start from: the last load's, whichever thread made it.
-    PerfilImpresora p = Perfil;
-    {
-        UltimaCarga &u = ultima();
-        const std::lock_guard l(u.m);
-        if (t_vez != u.vez)
-            p = u.perfil;
-    }
+    // From what a load here would start from.
+    auto ajena = cargaAjena();
+    PerfilImpresora p = ajena ? std::move(ajena->perfil) : Perfil;
     const auto aplicado = aplica(**fila, predeterminada, idCodigoImpresora, p);
     if (!aplicado.ok())
         return R::failureOf(aplicado);

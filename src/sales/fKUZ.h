@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kuz::charging {
 class CajonCobro;
@@ -570,6 +571,18 @@ public:
     // it; anything else (a first line, another terminal's renumbering, a changed hold) reloads it
     // all.
     void muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia, bool soloLaLinea);
+    // The read of the table's lines past the last one the grid shows; none when it shows none.
+    std::optional<std::pair<QString, QVariantList>> lecturaLineasNuevas(
+        int dpto, const QString &mesa) const;
+    // For each of the table's columns (Data3), its place in the view's rows (Data1): the two
+    // are fixed statements, so the map is made again only when a column count changes.
+    struct ColumnasTira
+    {
+        int tabla = -1;
+        int vista = -1;
+        std::vector<int> desde;
+    };
+    ColumnasTira m_columnasTira;
 
     // Escape does nothing here: it would hide the only window shown while selling, and so end
     // the terminal with the table still held.

@@ -39,6 +39,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -508,6 +509,12 @@ void fKUZ::bBoton_Click(int indice)
     linea.persona = nPosPlato->caption().trimmed().toInt();
     linea.idOrigenVenta = cOrigen->caption().trimmed().toInt();
     linea.idSegmentoVenta = cSegmento->caption().trimmed().toInt();
+    // The grid's new lines come back in the booking's own commit, where the server can send
+    // them there; what is not read by the end of the press goes.
+    platform::Db &db = terminal::ConexionBD();
+    if (const auto lectura = lecturaLineasNuevas(linea.departamento, linea.mesa))
+        db.readAfterCommit(lectura->first, lectura->second);
+    const auto suelta = qScopeGuard([&db] { db.dropReadsAfterCommit(); });
     // The booking holds the table as well, when tables are held at all.
     auto nueva = reservaLinea(linea, secuencia, data::ListaReserva::Boton);
     if (falla(nueva) || !nueva->has_value())
@@ -532,6 +539,21 @@ void fKUZ::bBoton_Click(int indice)
     muestraReserva(linea, (*nueva)->id, (*nueva)->secuencia, soloLaLinea);
 }
 
+std::optional<std::pair<QString, QVariantList>> fKUZ::lecturaLineasNuevas(
+    int dpto, const QString &mesa) const
+{
+    const int filas = Data1->rowCount();
+    if (filas == 0)
+        return std::nullopt;
+    // The lines past the last one shown: a press's own, and any another terminal added. The
+    // number goes through a subquery: PostgreSQL plans the view afresh for every number it can
+    // see (the planning costs ten times the read), and one it cannot see keeps one plan.
+    return std::pair(QStringLiteral("SELECT * FROM cTiraAbierta WHERE Departamento = ? AND "
+                                    "Mesa = ? AND Secuencia > (SELECT CAST(? AS INTEGER)) ORDER "
+                                    "BY Secuencia"),
+        QVariantList { dpto, mesa, Data1->value(filas - 1, QStringLiteral("Secuencia")) });
+}
+
 void fKUZ::muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia, bool soloLaLinea)
 {
     const int filas = Data1->rowCount();
@@ -544,13 +566,10 @@ void fKUZ::muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia
         LeeMesas();
         return;
     }
-    // The lines past the last one shown: the press's own, and any another terminal added. The
-    // number goes through a subquery: PostgreSQL plans the view afresh for every number it can
-    // see (the planning costs ten times the read), and one it cannot see keeps one plan.
-    auto nuevas = terminal::ConexionBD().query(
-        QStringLiteral("SELECT * FROM cTiraAbierta WHERE Departamento = ? AND Mesa = ? AND "
-                       "Secuencia > (SELECT CAST(? AS INTEGER)) ORDER BY Secuencia"),
-        { linea.departamento, linea.mesa, Data1->value(filas - 1, kSecuencia) });
+    const auto lectura = lecturaLineasNuevas(linea.departamento, linea.mesa);
+    // The new rows have the shown rows' columns: the same view read whole.
+    auto nuevas
+        = terminal::ConexionBD().queryAs(Data1->record(filas - 1), lectura->first, lectura->second);
     if (!nuevas.ok() || nuevas->isEmpty()) {
         LeeMesas();
         return;
@@ -583,19 +602,26 @@ void fKUZ::muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia
         return;
     }
     // Data3 holds the same lines with the table's own columns, which the view's rows carry.
-    std::vector<QSqlRecord> lineas;
     std::vector<QSqlRecord> tira;
     const QSqlRecord forma = Data3->record(0);
+    // The view's columns start with the table's, in its order: by name only where not.
+    ColumnasTira &mapa = m_columnasTira;
+    if (const QSqlRecord &vista = nuevas->at(0);
+        mapa.tabla != forma.count() || mapa.vista != vista.count()) {
+        mapa = { forma.count(), vista.count(), std::vector<int>(size_t(forma.count())) };
+        for (int i = 0; i < forma.count(); ++i) {
+            const QString nombre = forma.fieldName(i);
+            mapa.desde[size_t(i)]
+                = i < vista.count() && vista.fieldName(i) == nombre ? i : vista.indexOf(nombre);
+        }
+    }
     for (const QSqlRecord &r : *nuevas) {
         QSqlRecord t = forma;
-        // The view's columns start with the table's, in its order: by name only where not.
-        for (int i = 0; i < t.count(); ++i) {
-            const QString nombre = t.fieldName(i);
-            t.setValue(i, i < r.count() && r.fieldName(i) == nombre ? r.value(i) : r.value(nombre));
-        }
+        for (int i = 0; i < t.count(); ++i)
+            t.setValue(i, r.value(mapa.desde[size_t(i)]));
         tira.push_back(std::move(t));
-        lineas.push_back(r);
     }
+    std::vector<QSqlRecord> lineas = nuevas.value().take();
     const QSqlRecord ultima = lineas.back();
     Data1->appendRows(std::move(lineas));
     Data3->appendRows(std::move(tira));

@@ -752,6 +752,42 @@ TEST_P(CobroEfectivoTest, TheStagedCopyGoesWithTheCommitUnlessThePrintReadsIt)
     }
 }
 
+// The paid ticket's first reads of the document (its products, its rows and its grouped lines)
+// go with the close's commit on PostgreSQL: its print asks the server nothing of them, and
+// prints byte for byte what a print of the same ticket that reads them itself prints.
+TEST_P(CobroEfectivoTest, TheTicketsFirstReadsComeWithTheCommitAndPrintTheSame)
+{
+    const QString cola = QDir(carpeta.path()).filePath(QStringLiteral("Impresora Barra"));
+    for (const char *mesa : { "7", "8" }) {
+        linea(2, mesa, 1, "0,10");
+        linea(2, mesa, 3, "0,20", 2);
+    }
+    // A ticket printed before: the connection knows those reads.
+    ASSERT_EQ(cobra(2, "8").tipo, ResultadoEfectivo::Cobrado);
+    std::vector<qint64> viajes;
+    GanchosEfectivo g;
+    g.leeCopia = &ImpresionLeeCopia;
+    g.lecturas = &LecturasImpresion;
+    g.imprime = [&](const ContextoImpresion &pi) {
+        QStringList fallos;
+        for (int vez = 0; vez < 2; ++vez) {
+            const qint64 antes = db().roundTrips();
+            fallos << ImprimeTicket(pi);
+            viajes.push_back(db().roundTrips() - antes);
+        }
+        return fallos;
+    };
+    const ResultadoEfectivo r = cobra(2, "7", g);
+    ASSERT_EQ(r.tipo, ResultadoEfectivo::Cobrado) << r.aviso.mensaje.toStdString();
+    ASSERT_EQ(viajes.size(), 2u);
+    EXPECT_EQ(viajes[0], viajes[1] - (isPostgres() ? 3 : 0));
+    const QList<QByteArray> trabajos = test::trabajosEnCola(cola);
+    ASSERT_GE(trabajos.size(), 3) << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(trabajos.last().contains("641")) << trabajos.last().toStdString();
+    EXPECT_EQ(trabajos.at(trabajos.size() - 2), trabajos.last());
+    EXPECT_TRUE(errores().isEmpty()) << errores().join(u'\n').toStdString();
+}
+
 KUZ_INSTANTIATE_DB_TEST(CobroEfectivoTest);
 
 // Two terminals: the other a thread of its own connection that books, or another process that

@@ -310,6 +310,69 @@ TEST_P(DbLayer, ATypedReadOfARowGivesWhatItsValuesGive)
     }
 }
 
+// A read into the shape of an earlier row gives each row's values with the types a fresh read
+// gives them (Nulls, whole numbers, big keys, reals, texts, amounts 0.10 + 0.20, dates and
+// times), column by column; a shape of another column count reads as a fresh read does.
+TEST_P(DbLayer, AReadIntoAShapeGivesWhatAFreshReadGives)
+{
+    sql(QStringLiteral("CREATE TABLE Formas (ID IDENTITY, Entero INTEGER, Grande BIGINT, Real "
+                       "DOUBLE PRECISION, Texto VARCHAR(20), Importe NUMERIC(19,4), Fecha DATE, "
+                       "Hora TIME, Momento TIMESTAMP);"));
+    const QVariantList filas[] = {
+        { 7, Q_INT64_C(9000000000), 1.0 / 3, QStringLiteral("Mañana"),
+            (Importe::fromText(QStringLiteral("0.10")).value()
+                + Importe::fromText(QStringLiteral("0.20")).value())
+                .toVariant(),
+            QDate(2024, 2, 29), QTime(0, 0), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)) },
+        { QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+            QVariant() },
+        { -12, -1, 0.1, QString(), Importe::fromUnits(-1).toVariant(), QDate(2025, 1, 31),
+            QTime(23, 59, 59), QDateTime(QDate(2025, 3, 1), QTime(0, 0)) },
+    };
+    for (const QVariantList &f : filas)
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Formas (Entero, Grande, Real, Texto, "
+                                             "Importe, Fecha, Hora, Momento) VALUES (?, ?, ?, ?, "
+                                             "?, ?, ?, ?)"),
+                            f)
+                        .ok());
+    const QString todas = QStringLiteral("SELECT * FROM Formas ORDER BY ID");
+    const QString desde = QStringLiteral("SELECT * FROM Formas WHERE ID >= ? ORDER BY ID");
+    auto antes = db().query(todas);
+    ASSERT_TRUE(antes.ok() && antes->size() == 3) << antes.error().toStdString();
+    // The shape of the last row read, as a grid keeps it; the read into it runs twice.
+    const QSqlRecord forma = antes->at(2);
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        auto fresca = db().query(desde, { 1 });
+        auto leida = db().queryAs(forma, desde, { 1 });
+        ASSERT_TRUE(fresca.ok() && leida.ok()) << leida.error().toStdString();
+        ASSERT_EQ(leida->size(), 3);
+        for (int f = 0; f < 3; ++f) {
+            const QSqlRecord &a = fresca->at(f);
+            const QSqlRecord &b = leida->at(f);
+            ASSERT_EQ(a.count(), b.count());
+            for (int i = 0; i < a.count(); ++i) {
+                SCOPED_TRACE(a.fieldName(i).toStdString());
+                EXPECT_EQ(b.fieldName(i), a.fieldName(i));
+                EXPECT_EQ(b.value(i).metaType(), a.value(i).metaType());
+                EXPECT_EQ(b.value(i).isNull(), a.value(i).isNull());
+                EXPECT_EQ(b.value(i), a.value(i));
+            }
+        }
+    }
+    // Another shape's columns: the rows are the read's own.
+    QSqlRecord corta;
+    corta.append(QSqlField(QStringLiteral("ID")));
+    auto otra = db().queryAs(corta, desde, { 2 });
+    ASSERT_TRUE(otra.ok()) << otra.error().toStdString();
+    ASSERT_EQ(otra->size(), 2);
+    EXPECT_EQ(otra->at(0).count(), forma.count());
+    EXPECT_TRUE(otra->at(0).value(QStringLiteral("Entero")).isNull());
+    EXPECT_EQ(otra->at(1).value(QStringLiteral("Texto")).toString(), QString());
+    // A failed read fails as query() fails.
+    EXPECT_FALSE(db().queryAs(forma, QStringLiteral("SELECT NoHay FROM Formas")).ok());
+}
+
 // An amount kept whole (SQLite keeps 12.0 of a NUMERIC column as 12) reads as its value does,
 // up to the largest whole amount; one beyond fails as its value fails.
 TEST_P(DbLayer, AWholeAmountReadInPlaceIsWhatItsValueGives)
@@ -1184,6 +1247,192 @@ TEST_P(DbDeferredWrites, AWriteBeforeASavepointFailsTheTransaction)
 }
 
 KUZ_INSTANTIATE_DB_TEST(DbDeferredWrites);
+
+// A read wanted right after a commit goes in the commit's round trip on PostgreSQL; what it
+// gives is what the same read run afterwards gives, and nothing it kept outlives a change.
+class DbReadsAfterCommit : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sql(QStringLiteral("CREATE TABLE Valores (A INTEGER NOT NULL, Texto VARCHAR(60), Fecha "
+                           "DATE, Hora TIME, Importe NUMERIC(19,4), Grande BIGINT, Flag SMALLINT, "
+                           "Real DOUBLE PRECISION, PRIMARY KEY (A));"));
+    }
+    static QString lectura()
+    {
+        return QStringLiteral("SELECT * FROM Valores WHERE A >= ? ORDER BY A");
+    }
+    // The read's answer through the driver, on a connection that kept nothing.
+    Rows comoElDriver(int desde)
+    {
+        auto otra = secondConnection();
+        auto filas = otra->query(lectura(), { desde });
+        EXPECT_TRUE(filas.ok());
+        return filas.ok() ? *filas : Rows();
+    }
+    void iguales(const Rows &a, const Rows &b)
+    {
+        ASSERT_EQ(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a[i].count(), b[i].count());
+            for (int c = 0; c < a[i].count(); ++c) {
+                EXPECT_EQ(a[i].fieldName(c), b[i].fieldName(c));
+                EXPECT_EQ(a[i].value(c).typeId(), b[i].value(c).typeId()) << i << ":" << c;
+                EXPECT_EQ(a[i].value(c).isNull(), b[i].value(c).isNull()) << i << ":" << c;
+                EXPECT_EQ(a[i].value(c), b[i].value(c)) << i << ":" << c;
+            }
+        }
+    }
+};
+
+TEST_P(DbReadsAfterCommit, GiveWhatTheReadRunAfterwardsGivesInTheCommitsRoundTrip)
+{
+    const bool pg = GetParam() == Engine::PostgreSQL;
+    const QString inserta = QStringLiteral("INSERT INTO Valores (A, Texto, Fecha, Hora, Importe, "
+                                           "Grande, Flag, Real) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    const QVariantList casos[] = {
+        { QStringLiteral("ñandú € 'x'"), QDate(2024, 2, 29), QTime(23, 59, 59, 999),
+            (Importe::fromUnits(1000) + Importe::fromUnits(2000)).toVariant(),
+            qlonglong(9007199254740993LL), 1, 1.0 / 3 },
+        { QString(), QDate(2026, 12, 31), QTime(0, 0), Importe::fromUnits(-12345678901).toVariant(),
+            -1, 0, -0.1 },
+        { QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant() },
+    };
+    // The connection has run the read once: its columns are known.
+    ASSERT_TRUE(db().query(lectura(), { 0 }).ok());
+    ASSERT_TRUE(db().query(QStringLiteral("SELECT A, Texto, Importe, Grande, Real FROM Valores "
+                                          "WHERE A >= ? ORDER BY A"),
+                        { 0 })
+                    .ok());
+    {
+        Transaction t(db());
+        int a = 0;
+        for (const QVariantList &caso : casos)
+            ASSERT_TRUE(db().deferExec(inserta, QVariantList { ++a } + caso).ok());
+        db().readAfterCommit(lectura(), { 1 });
+        db().readAfterCommit(QStringLiteral("SELECT A, Texto, Importe, Grande, Real FROM Valores "
+                                            "WHERE A >= ? ORDER BY A"),
+            { 2 });
+        const qint64 antes = db().roundTrips();
+        ASSERT_TRUE(t.commit().ok()) << db().lastError().describe().toStdString();
+        EXPECT_EQ(db().roundTrips() - antes, 1) << "the writes, the commit and the reads";
+    }
+    // A vacuum in between changes no row.
+    if (pg) {
+        ASSERT_TRUE(db().exec(QStringLiteral("VACUUM Valores")).ok());
+    }
+    const qint64 antes = db().roundTrips();
+    // In either order, and a read by position as well.
+    std::vector<QVariantList> porPosicion;
+    ASSERT_TRUE(db().visit(QStringLiteral("SELECT A, Texto, Importe, Grande, Real FROM Valores "
+                                          "WHERE A >= ? ORDER BY A"),
+                        { 2 },
+                        [&](const RowView &r) {
+                            porPosicion.push_back({ r.value(0), r.value(1), r.value(2), r.value(3),
+                                r.value(4), r.toDouble(4), r.toString(1) });
+                            return true;
+                        })
+                    .ok());
+    auto leidas = db().query(lectura(), { 1 });
+    ASSERT_TRUE(leidas.ok());
+    EXPECT_EQ(db().roundTrips() - antes, pg ? 0 : 2);
+    iguales(*leidas, comoElDriver(1));
+    const Rows driver = comoElDriver(2);
+    ASSERT_EQ(porPosicion.size(), size_t(driver.size()));
+    for (int i = 0; i < driver.size(); ++i) {
+        for (int c : { 0, 1, 2, 3, 4 }) {
+            const QVariant esperado
+                = driver[i].value(QStringList { "A", "Texto", "Importe", "Grande", "Real" }[c]);
+            EXPECT_EQ(porPosicion[size_t(i)][c].typeId(), esperado.typeId()) << i << ":" << c;
+            EXPECT_EQ(porPosicion[size_t(i)][c], esperado) << i << ":" << c;
+        }
+        EXPECT_EQ(porPosicion[size_t(i)][5].toDouble(),
+            driver[i].value(QStringLiteral("Real")).toDouble());
+        EXPECT_EQ(porPosicion[size_t(i)][6].toString(),
+            driver[i].value(QStringLiteral("Texto")).toString());
+    }
+    // Each was answered once: asked again, it goes to the server.
+    ASSERT_TRUE(db().query(lectura(), { 1 }).ok());
+    EXPECT_EQ(db().roundTrips() - antes, pg ? 1 : 3);
+}
+
+TEST_P(DbReadsAfterCommit, NothingKeptOutlivesAWriteARollBackOrANewTransaction)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Valores (A, Texto) VALUES (1, 'uno')")).ok());
+    ASSERT_TRUE(db().query(lectura(), { 1 }).ok());
+    const auto texto = [&] {
+        auto r = db().query(lectura(), { 1 });
+        EXPECT_TRUE(r.ok());
+        return r.ok() && !r->isEmpty() ? r->at(0).value(QStringLiteral("Texto")).toString()
+                                       : QString();
+    };
+    const auto guarda = [&] {
+        Transaction t(db());
+        ASSERT_TRUE(db().deferExec(QStringLiteral("UPDATE Valores SET Flag = 1")).ok());
+        db().readAfterCommit(lectura(), { 1 });
+        ASSERT_TRUE(t.commit().ok());
+    };
+    struct Caso
+    {
+        const char *que;
+        std::function<void()> entre;
+    };
+    const Caso casos[] = {
+        { "a write",
+            [&] {
+                ASSERT_TRUE(
+                    db().exec(QStringLiteral("UPDATE Valores SET Texto = 'dos' WHERE A = 1")).ok());
+            } },
+        { "a write another read of the table does not hide",
+            [&] {
+                ASSERT_TRUE(db().query(QStringLiteral("SELECT COUNT(*) FROM Valores")).ok());
+                ASSERT_TRUE(
+                    db().exec(QStringLiteral("UPDATE Valores SET Texto = 'tres' WHERE A = 1"))
+                        .ok());
+            } },
+        { "a transaction that writes",
+            [&] {
+                Transaction t(db());
+                ASSERT_TRUE(
+                    db().exec(QStringLiteral("UPDATE Valores SET Texto = 'cuatro' WHERE A = 1"))
+                        .ok());
+                EXPECT_EQ(texto(), QStringLiteral("cuatro"));
+                ASSERT_TRUE(t.commit().ok());
+            } },
+        { "another connection's write, read inside a transaction",
+            [&] {
+                auto otra = secondConnection();
+                ASSERT_TRUE(
+                    otra->exec(QStringLiteral("UPDATE Valores SET Texto = 'cinco' WHERE A = 1"))
+                        .ok());
+                Transaction t(db());
+                EXPECT_EQ(texto(), QStringLiteral("cinco"));
+            } },
+    };
+    const char *finales[] = { "dos", "tres", "cuatro", "cinco" };
+    int i = 0;
+    for (const Caso &c : casos) {
+        guarda();
+        c.entre();
+        EXPECT_EQ(texto(), QString::fromLatin1(finales[i++])) << c.que;
+    }
+    // A read asked for in a transaction rolled back is not sent with the next commit.
+    {
+        Transaction t(db());
+        db().readAfterCommit(lectura(), { 1 });
+    }
+    {
+        Transaction t(db());
+        ASSERT_TRUE(t.commit().ok());
+    }
+    const qint64 antes = db().roundTrips();
+    EXPECT_EQ(texto(), QStringLiteral("cinco"));
+    EXPECT_EQ(db().roundTrips() - antes, 1);
+}
+
+KUZ_INSTANTIATE_DB_TEST(DbReadsAfterCommit);
 
 class DbLockWaits : public test::DbTest
 {

@@ -175,15 +175,22 @@ void LecturasRepetidas::precargaProductosHistorico(const QDate &desde, const QDa
 
 void LecturasRepetidas::precargaProductosDocumento(int idDepartamento, int nTiquet, int nAlbaran)
 {
+    const auto [sql, valores] = lecturaProductosDocumento(idDepartamento, nTiquet, nAlbaran);
+    guardaProductos(sql, valores);
+}
+
+std::pair<QString, QVariantList> LecturasRepetidas::lecturaProductosDocumento(
+    int idDepartamento, int nTiquet, int nAlbaran)
+{
     const bool albaran = nAlbaran != 0;
-    guardaProductos(albaran
+    return { albaran
             ? QStringLiteral("SELECT p.* FROM (SELECT DISTINCT Categoria, Codigo FROM Tira "
                              "WHERE Departamento = ? AND Albaran = ?) t JOIN Productos p "
                              "ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo")
             : QStringLiteral("SELECT p.* FROM (SELECT DISTINCT Categoria, Codigo FROM Tira "
                              "WHERE Departamento = ? AND N_Tiquet = ?) t JOIN Productos p "
                              "ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo"),
-        { idDepartamento, albaran ? nAlbaran : nTiquet });
+        { idDepartamento, albaran ? nAlbaran : nTiquet } };
 }
 
 void LecturasRepetidas::guardaProductos(const QString &sql, const QVariantList &valores)

@@ -60,6 +60,9 @@ public:
     // The same for the products of one closed document of the department: the ticket
     // `nTiquet`, or the delivery note `nAlbaran` when that is not 0 (a print of it).
     void precargaProductosDocumento(int idDepartamento, int nTiquet, int nAlbaran);
+    // The read that makes (a print right after a close sends it with the commit).
+    static std::pair<QString, QVariantList> lecturaProductosDocumento(
+        int idDepartamento, int nTiquet, int nAlbaran);
     // Keeps a product's row read whole elsewhere (it names IdCategoria and IdProducto), and the
     // answer of a one-row query of one of the scope's tables, read together with it: the
     // readers of either are answered from them. Both go to the outermost scope.

@@ -793,6 +793,8 @@ void Db::close()
 {
     m_reopenable = false;
     m_deferred.clear();
+    m_readsAfterCommit.clear();
+    m_readsBack.clear();
     m_pipelineStatements.clear();
     qDeleteAll(m_statements);
     m_statements.clear();
@@ -989,8 +991,177 @@ bool Db::run(QSqlQuery *q, const QString &sql, const QVariantList &params)
     return true;
 }
 
+namespace {
+
+// Whether a statement only reads: anything else makes an answer kept from before stale.
+bool onlyReads(const QString &sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+// A vacuum or an analysis changes no row.
+bool changesNoRow(const QString &sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(VACUUM|ANALYZE)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+// The kinds of column a kept answer is read in, from the server's text as the driver reads
+// them; a visit reads only the first four itself.
+bool keptKind(int kind, bool visit)
+{
+    switch (kind) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+        return true;
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return !visit;
+    default:
+        return false;
+    }
+}
+
+// A column of the server's text as the PostgreSQL driver gives it.
+QVariant driverValue(const PGresult *r, int row, int i, int kind)
+{
+    if (PQgetisnull(r, row, i))
+        return QVariant(QMetaType(kind));
+    const char *t = PQgetvalue(r, row, i);
+    const QByteArray text = QByteArray::fromRawData(t, PQgetlength(r, row, i));
+    switch (kind) {
+    case QMetaType::Int:
+        return std::atoi(t);
+    case QMetaType::LongLong:
+        // Unsigned unless negative.
+        if (t[0] == '-')
+            return text.toLongLong();
+        return text.toULongLong();
+    case QMetaType::Double: {
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        if (ok)
+            return d;
+        if (qstricmp(t, "NaN") == 0)
+            return qQNaN();
+        if (qstricmp(t, "Infinity") == 0)
+            return qInf();
+        if (qstricmp(t, "-Infinity") == 0)
+            return -qInf();
+        return QVariant();
+    }
+    case QMetaType::QDate:
+        return QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
+    case QMetaType::QTime:
+        return QTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+    default:
+        return QString::fromUtf8(text);
+    }
+}
+
+} // namespace
+
+void Db::readAfterCommit(const QString &sql, const QVariantList &params)
+{
+    if (m_settings.engine != Engine::PostgreSQL
+        || std::any_of(m_failedLevels.begin(), m_failedLevels.end(),
+            [](const auto &f) { return f.has_value(); }))
+        return;
+    const RowShape *shape = keptShapeOf(sql);
+    if (!shape || !std::all_of(shape->kinds.begin(), shape->kinds.end(), [](int k) {
+            return keptKind(k, false);
+        }))
+        return;
+    auto wire = toWire(params);
+    if (!wire)
+        return;
+    m_readsAfterCommit.push_back({ sql, params, std::move(*wire), {} });
+}
+
+void Db::dropReadsAfterCommit()
+{
+    m_readsAfterCommit.clear();
+    m_readsBack.clear();
+}
+
+const Db::RowShape *Db::keptShapeOf(const QString &sql) const
+{
+    const QSqlQuery *q = m_statements.value(sql);
+    if (!q)
+        return nullptr;
+    const auto it = m_shapes.constFind(q);
+    return it == m_shapes.constEnd() ? nullptr : &*it;
+}
+
+std::optional<Db::ReadAfterCommit> Db::takeReadBack(const QString &sql, const QVariantList &params)
+{
+    if (m_readsBack.empty() || m_streaming)
+        return std::nullopt;
+    // A transaction reads what it locks.
+    if (inTransaction()) {
+        m_readsBack.clear();
+        return std::nullopt;
+    }
+    for (auto it = m_readsBack.begin(); it != m_readsBack.end(); ++it)
+        if (it->sql == sql && it->params == params) {
+            ReadAfterCommit r = std::move(*it);
+            m_readsBack.erase(it);
+            return r;
+        }
+    if (!onlyReads(sql))
+        m_readsBack.clear();
+    return std::nullopt;
+}
+
+Result<Rows> Db::queryAs(const QSqlRecord &shape, const QString &sql, const QVariantList &params)
+{
+    if (m_settings.engine != Engine::SQLite || shape.isEmpty())
+        return query(sql, params);
+    Rows rows;
+    bool fits = true;
+    const Status st = visit(sql, params, [&](const RowView &v) {
+        const int columns = v.m_statement
+            ? sqlite3_data_count(static_cast<sqlite3_stmt *>(v.m_statement))
+            : v.m_query.record().count();
+        if (columns != shape.count()) {
+            fits = false;
+            return false;
+        }
+        QSqlRecord r = shape;
+        for (int i = 0; i < r.count(); ++i)
+            r.setValue(i, v.value(i));
+        rows.append(std::move(r));
+        return true;
+    });
+    if (!st.ok())
+        return Result<Rows>::failureOf(st);
+    if (!fits)
+        return query(sql, params);
+    return rows;
+}
+
 Result<Rows> Db::query(const QString &sql, const QVariantList &params)
 {
+    if (auto back = takeReadBack(sql, params)) {
+        const RowShape *shape = keptShapeOf(sql);
+        const auto *r = static_cast<const PGresult *>(back->result.get());
+        if (shape && PQnfields(r) == shape->record.count()) {
+            Rows rows;
+            for (int row = 0; row < PQntuples(r); ++row) {
+                QSqlRecord record = shape->record;
+                for (int i = 0; i < record.count(); ++i)
+                    record.setValue(i, driverValue(r, row, i, shape->kinds[size_t(i)]));
+                rows.append(std::move(record));
+            }
+            m_lastError = {};
+            return rows;
+        }
+    }
     if (!usable(sql))
         return Result<Rows>::failure(failureText(), m_lastError.code);
     QSqlQuery *q = prepared(sql);
@@ -1304,6 +1475,22 @@ Status Db::visitSqlite(QSqlQuery &q, void *statement, int bound, const QString &
 Status Db::visit(const QString &sql, const QVariantList &params,
     const std::function<bool(const RowView &)> &row, Fetch fetch)
 {
+    if (auto back = takeReadBack(sql, params)) {
+        const RowShape *shape = keptShapeOf(sql);
+        const auto *r = static_cast<const PGresult *>(back->result.get());
+        if (shape && PQnfields(r) == int(shape->kinds.size())
+            && std::all_of(shape->kinds.begin(), shape->kinds.end(),
+                [](int k) { return keptKind(k, true); })) {
+            const QSqlQuery &q = *m_statements.value(sql);
+            m_lastError = {};
+            m_streaming = true;
+            for (int i = 0; i < PQntuples(r); ++i)
+                if (!row(RowView(q, shape->dateTimes, &shape->kinds, r, i)))
+                    break;
+            m_streaming = false;
+            return {};
+        }
+    }
     if (!usable(sql))
         return Status::failure(failureText(), m_lastError.code);
     QSqlQuery *q = prepared(sql);
@@ -1426,6 +1613,8 @@ Result<QVariant> Db::scalar(const QString &sql, const QVariantList &params)
 
 Result<int> Db::exec(const QString &sql, const QVariantList &params)
 {
+    if (!changesNoRow(sql))
+        m_readsBack.clear();
     if (!usable(sql))
         return Result<int>::failure(failureText(), m_lastError.code);
     if (params.isEmpty() && isUtility(sql)) {
@@ -1571,6 +1760,7 @@ bool Db::canDefer() const
 
 Status Db::deferExec(const QString &sql, const QVariantList &params)
 {
+    m_readsBack.clear();
     std::optional<WireValues> wire;
     if (canDefer() && !isUtility(sql))
         wire = toWire(params);
@@ -1618,6 +1808,7 @@ void cierraCadena(PGconn *conn, bool sending)
 
 Result<std::vector<int>> Db::execEach(const QString &sql, const std::vector<QVariantList> &sets)
 {
+    m_readsBack.clear();
     using Filas = Result<std::vector<int>>;
     std::vector<int> affected;
     affected.reserve(sets.size());
@@ -1752,9 +1943,15 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
     m_deferred.clear();
     struct Sent
     {
-        int write; // -1: the tail (COMMIT or RELEASE)
+        int write; // -1: the tail (COMMIT or RELEASE), or a read after it
         QByteArray prepared; // a statement made here, recorded once the server made it
+        int read = -1; // a read after the COMMIT (m_readsAfterCommit)
     };
+    std::vector<ReadAfterCommit> reads;
+    if (tail == QLatin1String("COMMIT")) {
+        reads = std::move(m_readsAfterCommit);
+        m_readsAfterCommit.clear();
+    }
     std::vector<Sent> sent;
     QHash<QString, QByteArray> madeHere;
     bool sending = PQenterPipelineMode(conn) == 1;
@@ -1799,6 +1996,32 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
             == 1;
         sent.push_back({ -1, {} });
     }
+    // The reads wanted after the COMMIT, in its round trip.
+    for (size_t i = 0; sending && !tail.isEmpty() && i < reads.size(); ++i) {
+        const ReadAfterCommit &rd = reads[i];
+        QByteArray name = m_pipelineStatements.value(rd.sql, madeHere.value(rd.sql));
+        if (name.isEmpty()) {
+            name = "kuz_w" + QByteArray::number(++m_pipelineNames);
+            sending = PQsendPrepare(conn, name.constData(),
+                          numberedPlaceholders(rd.sql).constData(), 0, nullptr)
+                == 1;
+            sent.push_back({ -1, name, int(i) });
+            madeHere.insert(rd.sql, name);
+        }
+        const size_t n = rd.wire.data.size();
+        std::vector<const char *> values(n, nullptr);
+        std::vector<int> lengths(n, 0);
+        for (size_t k = 0; k < n; ++k)
+            if (!rd.wire.nulls[k]) {
+                values[k] = rd.wire.data[k].constData();
+                lengths[k] = int(rd.wire.data[k].size());
+            }
+        sending = sending
+            && PQsendQueryPrepared(conn, name.constData(), int(n), values.data(), lengths.data(),
+                   rd.wire.formats.data(), 0)
+                == 1;
+        sent.push_back({ -1, {}, int(i) });
+    }
     sending = sending && PQpipelineSync(conn) == 1;
 
     std::optional<DbError> failure;
@@ -1810,7 +2033,16 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
         for (const Sent &s : sent) {
             while (PGresult *r = PQgetResult(conn)) {
                 const ExecStatusType st = PQresultStatus(r);
-                if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+                if (s.read >= 0) {
+                    // After the COMMIT: a read that fails fails nothing, it is only not kept.
+                    if (st == PGRES_COMMAND_OK && !s.prepared.isEmpty())
+                        m_pipelineStatements.insert(reads[size_t(s.read)].sql, s.prepared);
+                    else if (st == PGRES_TUPLES_OK && tailRan && s.prepared.isEmpty()) {
+                        reads[size_t(s.read)].result = std::shared_ptr<void>(
+                            r, [](void *p) { PQclear(static_cast<PGresult *>(p)); });
+                        r = nullptr;
+                    }
+                } else if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
                     if (!s.prepared.isEmpty())
                         m_pipelineStatements.insert(writes[size_t(s.write)].sql, s.prepared);
                     else if (s.write < 0)
@@ -1821,7 +2053,8 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
                     if (s.write >= 0)
                         failedLevel = writes[size_t(s.write)].level;
                 }
-                PQclear(r);
+                if (r)
+                    PQclear(r);
                 if (PQstatus(conn) == CONNECTION_BAD)
                     break;
             }
@@ -1844,6 +2077,9 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
     m_lastError = {};
     if (tailDone)
         *tailDone = tailRan;
+    for (ReadAfterCommit &rd : reads)
+        if (rd.result)
+            m_readsBack.push_back(std::move(rd));
     return true;
 }
 
@@ -1873,6 +2109,7 @@ QString Db::mapDdl(const QString &ddl, Engine engine)
 
 Status Db::runScript(const QString &script)
 {
+    m_readsBack.clear();
     if (!usable(QStringLiteral("(script)")))
         return Status::failure(failureText(), m_lastError.code);
     for (const QString &statement : splitSqlScript(script)) {
@@ -2099,6 +2336,8 @@ ConnectionSettings Db::parseTestSettings(const QString &keyValues)
 
 Result<int> Db::control(const QString &sql)
 {
+    if (!changesNoRow(sql))
+        m_readsBack.clear();
     if (!m_streaming && !reopenIfLost(sql))
         return Result<int>::failure(failureText(), m_lastError.code);
     if (m_streaming || !isOpen()) {
@@ -2175,10 +2414,12 @@ Status Transaction::commit()
     // The writes still waiting go with the COMMIT, in its round trip.
     bool committed = false;
     bool commitSent = false;
-    if (!m_db.m_deferred.empty() && !m_db.transactionFailed()) {
+    if ((!m_db.m_deferred.empty() || !m_db.m_readsAfterCommit.empty())
+        && !m_db.transactionFailed()) {
         m_db.sendDeferred(QStringLiteral("COMMIT"), &committed);
         commitSent = !m_db.transactionFailed();
     }
+    m_db.m_readsAfterCommit.clear();
     if (m_db.transactionFailed()) {
         const DbError failure = *m_db.m_failedLevels.front();
         const bool conexion = failure.kind == DbErrorKind::ConnectionLost
@@ -2213,6 +2454,8 @@ void Transaction::rollback()
         return;
     m_active = false;
     m_db.m_deferred.clear();
+    m_db.m_readsAfterCommit.clear();
+    m_db.m_readsBack.clear();
     const DbError keep = m_db.m_lastError;
     if (m_db.isOpen())
         m_db.control(QStringLiteral("ROLLBACK"));

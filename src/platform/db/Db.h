@@ -133,6 +133,8 @@ public:
     std::vector<QSqlRecord>::const_iterator begin() const { return m_rows.begin(); }
     std::vector<QSqlRecord>::const_iterator end() const { return m_rows.end(); }
     void append(QSqlRecord r) { m_rows.push_back(std::move(r)); }
+    // The rows themselves, handed over: this set is left empty.
+    std::vector<QSqlRecord> take() { return std::move(m_rows); }
 
 private:
     std::vector<QSqlRecord> m_rows;
@@ -170,6 +172,12 @@ public:
     QSqlDatabase handle() const;
 
     Result<Rows> query(const QString &sql, const QVariantList &params = {});
+    // As query(), each row a copy of `shape` (a row of the same columns in the same order, read
+    // before) holding this read's values: on SQLite the rows are stepped straight from the
+    // statement, without the driver describing every column again on each run. Rows of another
+    // column count, an empty shape or another engine read as query() reads them.
+    Result<Rows> queryAs(
+        const QSqlRecord &shape, const QString &sql, const QVariantList &params = {});
     // The first row, or nullopt when there is none.
     Result<std::optional<QSqlRecord>> first(const QString &sql, const QVariantList &params = {});
     // The first column of the first row; an invalid QVariant when there is no row.
@@ -191,6 +199,16 @@ public:
     // roll-back drops the writes still waiting (of the savepoint rolled back to). Anywhere else,
     // and with a value the connection cannot send that way, it runs at once.
     Status deferExec(const QString &sql, const QVariantList &params = {});
+    // A read wanted right after the open transaction commits (or, asked outside one, the next
+    // transaction), asked then with the same text and values: on PostgreSQL it goes to the
+    // server in the COMMIT's own round trip, after it, and that asking (query() or visit(), outside
+    // a transaction) is answered from what came back. A roll-back or a commit that fails drops it;
+    // a write or a BEGIN on this connection drops what came back and was not asked for, and
+    // dropReadsAfterCommit() both. On SQLite nothing: the read runs when it is asked. Only a read
+    // this connection has run before (its columns are known) whose columns are numbers, texts,
+    // dates or times is sent.
+    void readAfterCommit(const QString &sql, const QVariantList &params = {});
+    void dropReadsAfterCommit();
     // One write run once for each set of values, in order, giving the rows each affected: on
     // PostgreSQL, inside a transaction, all of them go to the server in one round trip (each is
     // still its own statement, with its own row count). The first failure fails the call as
@@ -307,6 +325,19 @@ private:
     // A deferred statement failed: the level it ran at fails.
     void failLevel(size_t level, const DbError &error);
     std::vector<DeferredWrite> m_deferred;
+    // Reads to go after the COMMIT (readAfterCommit), and what came back for them.
+    struct ReadAfterCommit
+    {
+        QString sql;
+        QVariantList params;
+        WireValues wire;
+        std::shared_ptr<void> result; // the client library's result, once it came back
+    };
+    std::vector<ReadAfterCommit> m_readsAfterCommit;
+    std::vector<ReadAfterCommit> m_readsBack;
+    // The answer kept for `sql` with `params`, taken out of the kept ones; none when there is
+    // none (what a write would make stale goes first).
+    std::optional<ReadAfterCommit> takeReadBack(const QString &sql, const QVariantList &params);
     // The server's names of the statements sent by deferExec, per SQL text (this session's).
     QHash<QString, QByteArray> m_pipelineStatements;
     int m_pipelineNames = 0;
@@ -328,6 +359,8 @@ private:
     friend class RowReader;
     QHash<const QSqlQuery *, RowShape> m_shapes;
     const RowShape *keptShape(const QSqlQuery *q);
+    // The columns a kept answer of `sql` is read with: its prepared statement's, if known.
+    const RowShape *keptShapeOf(const QString &sql) const;
     DbError m_lastError;
     // Opened by open(), and not closed by the caller since: a lost connection is opened again.
     bool m_reopenable = false;

@@ -47,23 +47,28 @@ bool igual(const QSqlRecord &a, const QSqlRecord &b, int i)
 
 } // namespace
 
-Result<DocumentoCerrado> LeeDocumentoCerrado(Db &db, const ConsultaDocumento &c)
+namespace {
+
+// The column that picks the document.
+QString columnaSeleccion(const SeleccionDocumento &seleccion)
 {
-    DocumentoCerrado d;
-    const SeleccionDocumento &seleccion = c.seleccion;
-    const Agrupacion &agrupacion = c.agrupacion;
-    if (seleccion.clave == SeleccionDocumento::Ninguna)
-        return d;
-    const bool historia = c.tabla == TablaDocumento::TiraZ;
-    // Table and column are literals, never data.
-    const QString tabla = historia ? QStringLiteral("TiraZ") : QStringLiteral("Tira");
-    const QString columna = seleccion.clave == SeleccionDocumento::Tiquet
-        ? QStringLiteral("N_Tiquet")
+    return seleccion.clave == SeleccionDocumento::Tiquet ? QStringLiteral("N_Tiquet")
         : seleccion.clave == SeleccionDocumento::Albaran ? QStringLiteral("Albaran")
                                                          : QStringLiteral("TicketInvitacion");
+}
 
-    QString donde = QStringLiteral("t.%1 = ?").arg(columna);
-    QVariantList valores { seleccion.numero };
+QString tablaDe(const ConsultaDocumento &c)
+{
+    // Table and column are literals, never data.
+    return c.tabla == TablaDocumento::TiraZ ? QStringLiteral("TiraZ") : QStringLiteral("Tira");
+}
+
+// The read of the rows the rule matches: the first document's come first, in the layout's order.
+LecturaDocumento lecturaFilas(const ConsultaDocumento &c)
+{
+    const bool historia = c.tabla == TablaDocumento::TiraZ;
+    QString donde = QStringLiteral("t.%1 = ?").arg(columnaSeleccion(c.seleccion));
+    QVariantList valores { c.seleccion.numero };
     if (c.departamento) {
         donde += QStringLiteral(" AND t.Departamento = ?");
         valores << *c.departamento;
@@ -76,42 +81,26 @@ Result<DocumentoCerrado> LeeDocumentoCerrado(Db &db, const ConsultaDocumento &c)
             valores << c.fechas.hasta;
         }
     }
-    // The first document the rule matches comes first; its rows in the layout's order.
     const QString documento = historia ? QStringLiteral("t.FechaHotel, t.Departamento")
                                        : QStringLiteral("t.Departamento");
-    const QString ordenFilas = agrupacion.orden == Agrupacion::PorCurso
+    const QString ordenFilas = c.agrupacion.orden == Agrupacion::PorCurso
         ? QStringLiteral("t.Orden, t.Secuencia")
         : QStringLiteral("t.Secuencia");
-    auto filas = db.query(QStringLiteral("SELECT t.* FROM %1 t WHERE %2 ORDER BY %3, %4")
-                              .arg(tabla, donde, documento, ordenFilas),
-        valores);
-    if (!filas.ok())
-        return Result<DocumentoCerrado>::failureOf(filas);
-    if (filas->isEmpty())
-        return d;
-    // The first row's document: its department, and its date in the history. The rows of one
-    // reading share their columns, found once by name.
-    const QSqlRecord &primera = filas->at(0);
-    const int dpto = primera.indexOf(QStringLiteral("Departamento"));
-    const int fecha = historia ? primera.indexOf(QStringLiteral("FechaHotel")) : -1;
-    for (const QSqlRecord &r : *filas) {
-        if (!igual(primera, r, dpto) || (historia && !igual(primera, r, fecha)))
-            break;
-        d.filas.append(r);
-    }
-    for (const QSqlRecord &r : d.filas)
-        if (const platform::Status st = data::SumaParteGuardada(d.parte,
-                r.value(QStringLiteral("BaseParte")), r.value(QStringLiteral("ComidaParte")),
-                r.value(QStringLiteral("BebidaParte")), r.value(QStringLiteral("OtrosParte")));
-            !st.ok())
-            return Result<DocumentoCerrado>::failureOf(st);
+    return { QStringLiteral("SELECT t.* FROM %1 t WHERE %2 ORDER BY %3, %4")
+                 .arg(tablaDe(c), donde, documento, ordenFilas),
+        valores };
+}
 
-    // The lines are those of exactly these rows.
-    const QSqlRecord &r = d.filas.at(0);
-    QString lineasDonde = QStringLiteral("t.%1 = ? AND t.Departamento = ?").arg(columna);
-    QVariantList lineasValores { seleccion.numero, r.value(QStringLiteral("Departamento")) };
-    if (historia) {
-        const QVariant fecha = r.value(QStringLiteral("FechaHotel"));
+// The read of the grouped lines of the document of department `departamento` (and, in the
+// history, hotel date `fecha`, Null for none).
+LecturaDocumento lecturaLineas(
+    const ConsultaDocumento &c, const QVariant &departamento, const QVariant &fecha)
+{
+    const Agrupacion &agrupacion = c.agrupacion;
+    QString lineasDonde
+        = QStringLiteral("t.%1 = ? AND t.Departamento = ?").arg(columnaSeleccion(c.seleccion));
+    QVariantList lineasValores { c.seleccion.numero, departamento };
+    if (c.tabla == TablaDocumento::TiraZ) {
         if (fecha.isNull())
             lineasDonde += QStringLiteral(" AND t.FechaHotel IS NULL");
         else {
@@ -141,29 +130,74 @@ Result<DocumentoCerrado> LeeDocumentoCerrado(Db &db, const ConsultaDocumento &c)
         orden = QStringLiteral("MIN(COALESCE(c.Orden, 0)), MIN(t.Secuencia)");
     else
         orden = QStringLiteral("MIN(t.Secuencia)");
-    auto lineas = db.query(
-        QStringLiteral(
-            "SELECT t.Departamento, %1, t.Mesa, t.\"Desc\", t.Categoria, t.Codigo, "
-            "SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo%2%3, "
-            "SUM(CASE WHEN COALESCE(t.DtoLineaCobrado, 0) <> 0 THEN t.DtoLinea END) "
-            "AS DtoLineaCobrada, MAX(COALESCE(t.DtoLineaCobrado, 0)) AS DtoLineaCobrado "
-            "FROM %4 t%5 WHERE %6 "
-            "GROUP BY t.Departamento, t.Mesa, t.\"Desc\", t.Categoria, t.Codigo, t.Importe, "
-            "t.N_Tiquet, t.Albaran, t.TicketInvitacion, t.Atributo%2%3%7 "
-            "ORDER BY %8")
-            .arg(primero, descuento, familia, tabla,
-                QString(agrupacion.conFamilia
-                        ? QStringLiteral(" LEFT JOIN Categorias c ON c.IdCategoria = t.Categoria")
-                        : QString())
-                    + (agrupacion.porTipo
-                            ? QStringLiteral(" JOIN Productos p ON p.IdProducto = "
-                                             "t.Codigo AND p.IdCategoria = t.Categoria")
-                            : QString()),
-                lineasDonde,
-                agrupacion.porPromocion ? QStringLiteral(", t.ImporteAbononadoPromocion")
-                                        : QString(),
-                orden),
-        lineasValores);
+    return { QStringLiteral(
+                 "SELECT t.Departamento, %1, t.Mesa, t.\"Desc\", t.Categoria, t.Codigo, "
+                 "SUM(t.Unidades) AS SumaDeUnidades, t.Importe, t.Atributo%2%3, "
+                 "SUM(CASE WHEN COALESCE(t.DtoLineaCobrado, 0) <> 0 THEN t.DtoLinea END) "
+                 "AS DtoLineaCobrada, MAX(COALESCE(t.DtoLineaCobrado, 0)) AS DtoLineaCobrado "
+                 "FROM %4 t%5 WHERE %6 "
+                 "GROUP BY t.Departamento, t.Mesa, t.\"Desc\", t.Categoria, t.Codigo, t.Importe, "
+                 "t.N_Tiquet, t.Albaran, t.TicketInvitacion, t.Atributo%2%3%7 "
+                 "ORDER BY %8")
+                 .arg(primero, descuento, familia, tablaDe(c),
+                     QString(agrupacion.conFamilia ? QStringLiteral(
+                                 " LEFT JOIN Categorias c ON c.IdCategoria = t.Categoria")
+                                                   : QString())
+                         + (agrupacion.porTipo
+                                 ? QStringLiteral(" JOIN Productos p ON p.IdProducto = "
+                                                  "t.Codigo AND p.IdCategoria = t.Categoria")
+                                 : QString()),
+                     lineasDonde,
+                     agrupacion.porPromocion ? QStringLiteral(", t.ImporteAbononadoPromocion")
+                                             : QString(),
+                     orden),
+        lineasValores };
+}
+
+} // namespace
+
+std::vector<LecturaDocumento> LecturasDocumentoCerrado(const ConsultaDocumento &c)
+{
+    if (c.seleccion.clave == SeleccionDocumento::Ninguna || c.tabla != TablaDocumento::Tira
+        || !c.departamento)
+        return {};
+    return { lecturaFilas(c), lecturaLineas(c, *c.departamento, QVariant()) };
+}
+
+Result<DocumentoCerrado> LeeDocumentoCerrado(Db &db, const ConsultaDocumento &c)
+{
+    DocumentoCerrado d;
+    if (c.seleccion.clave == SeleccionDocumento::Ninguna)
+        return d;
+    const bool historia = c.tabla == TablaDocumento::TiraZ;
+    const LecturaDocumento deFilas = lecturaFilas(c);
+    auto filas = db.query(deFilas.sql, deFilas.valores);
+    if (!filas.ok())
+        return Result<DocumentoCerrado>::failureOf(filas);
+    if (filas->isEmpty())
+        return d;
+    // The first row's document: its department, and its date in the history. The rows of one
+    // reading share their columns, found once by name.
+    const QSqlRecord &primera = filas->at(0);
+    const int dpto = primera.indexOf(QStringLiteral("Departamento"));
+    const int fecha = historia ? primera.indexOf(QStringLiteral("FechaHotel")) : -1;
+    for (const QSqlRecord &r : *filas) {
+        if (!igual(primera, r, dpto) || (historia && !igual(primera, r, fecha)))
+            break;
+        d.filas.append(r);
+    }
+    for (const QSqlRecord &r : d.filas)
+        if (const platform::Status st = data::SumaParteGuardada(d.parte,
+                r.value(QStringLiteral("BaseParte")), r.value(QStringLiteral("ComidaParte")),
+                r.value(QStringLiteral("BebidaParte")), r.value(QStringLiteral("OtrosParte")));
+            !st.ok())
+            return Result<DocumentoCerrado>::failureOf(st);
+
+    // The lines are those of exactly these rows.
+    const QSqlRecord &r = d.filas.at(0);
+    const LecturaDocumento deLineas = lecturaLineas(c, r.value(QStringLiteral("Departamento")),
+        historia ? r.value(QStringLiteral("FechaHotel")) : QVariant());
+    auto lineas = db.query(deLineas.sql, deLineas.valores);
     if (!lineas.ok())
         return Result<DocumentoCerrado>::failureOf(lineas);
     d.lineas = std::move(*lineas);

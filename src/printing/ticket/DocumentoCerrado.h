@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 #include <vector>
@@ -151,6 +152,17 @@ platform::Result<std::optional<platform::Importe>> CobradoLineaDocumento(const Q
 // otherwise: the lines print at their price, the discounts below them.
 platform::Result<std::optional<std::vector<platform::Importe>>> CobradosDocumento(
     const platform::Rows &lineas, double dto, platform::Importe club);
+
+// One read the reading of a document makes.
+struct LecturaDocumento
+{
+    QString sql;
+    QVariantList valores;
+};
+// The reads LeeDocumentoCerrado makes of a document of Tira in one department, in its order,
+// known before the document is written (a print right after a close sends them with the
+// commit); none for another query.
+std::vector<LecturaDocumento> LecturasDocumentoCerrado(const ConsultaDocumento &consulta);
 
 // A percentage discount over a document's rows (or grouped lines) as the charge worked it out:
 // each row's amount (its price times its `unidades` column, to cents) after its share of the

@@ -14,12 +14,7 @@ namespace {
 
 Status imprime(LlamadaTicketFinal &l)
 {
-    SeleccionDocumento seleccion = seleccionDocumento(l.numDocumento, l.numTicket, l.numAlbaran, 0);
-    // A ticket asked for by number 0 would be every delivery note of the department.
-    if (seleccion.numero == 0)
-        seleccion = {};
-    auto documento = LeeDocumentoCerrado(
-        terminal::ConexionBD(), l.nDpto, seleccion, Agrupacion { .porPromocion = true });
+    auto documento = LeeDocumentoCerrado(terminal::ConexionBD(), ConsultaTicketFinal(l));
     if (!documento.ok())
         return Status::failureOf(documento);
     if (documento->vacio())
@@ -69,6 +64,18 @@ Status imprime(LlamadaTicketFinal &l)
 }
 
 } // namespace
+
+ConsultaDocumento ConsultaTicketFinal(const LlamadaTicketFinal &l)
+{
+    ConsultaDocumento c;
+    c.departamento = l.nDpto;
+    c.seleccion = seleccionDocumento(l.numDocumento, l.numTicket, l.numAlbaran, 0);
+    // A ticket asked for by number 0 would be every delivery note of the department.
+    if (c.seleccion.numero == 0)
+        c.seleccion = {};
+    c.agrupacion = Agrupacion { .porPromocion = true };
+    return c;
+}
 
 Status ImprimeTicketFinal(LlamadaTicketFinal &llamada)
 {

@@ -3,6 +3,7 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "printing/ticket/DatosCobro.h"
+#include "printing/ticket/DocumentoCerrado.h"
 
 #include <QString>
 
@@ -41,5 +42,7 @@ struct LlamadaTicketFinal
 // these is a failure. Any failure of a lookup, the profile or the print file ends the print with
 // nothing sent and comes back naming the document, for the caller to log and tell.
 platform::Status ImprimeTicketFinal(LlamadaTicketFinal &llamada);
+// The document the print of `llamada` reads.
+ConsultaDocumento ConsultaTicketFinal(const LlamadaTicketFinal &llamada);
 
 } // namespace kuz::printing::ticket
