@@ -13,6 +13,7 @@
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/SubtotalesComidaBebida.h"
 #include "printing/bill/CamposCuenta.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
@@ -48,10 +49,13 @@ namespace {
 using M = MonedaComprimido;
 
 // The rule, the food subtotal for a food group while the food share is above 0 (the drink
-// subtotal otherwise), and an empty line.
-void subtotal(TrabajoTexto &j, int tipo, Importe comida, Importe bebida)
+// subtotal otherwise), and an empty line; each once.
+void subtotal(
+    TrabajoTexto &j, SubtotalesComidaBebida &subtotales, int tipo, Importe comida, Importe bebida)
 {
     const bool esComida = comida > Importe() && tipo == 0;
+    if (subtotales.cierra(esComida) == SubtotalesComidaBebida::Subtotal::Ninguno)
+        return;
     j.linea(raya());
     j.linea(blancos(8) + traducido(esComida ? "SubTotal Comida:" : "SubTotal Bebida:")
         + TrabajoTexto::fit(TrabajoTexto::textoCargado(F(esComida ? comida : bebida, "0.00")),
@@ -93,6 +97,7 @@ Status EscribeLineasComidaBebida(PreticketSoloPago &p)
     if (grupos.empty())
         return {};
     int tipoActual = grupos.front().tipo;
+    SubtotalesComidaBebida subtotales;
 
     const bool sinIva = terminal::activo(terminal::Param.lInvitacionSinIva);
     const bool h5000 = terminal::activo(terminal::Param.lImpH5000);
@@ -112,7 +117,7 @@ Status EscribeLineasComidaBebida(PreticketSoloPago &p)
             const LineaAgrupada &l = *c.agrupada;
             const QString &desc = c.descripcion;
             if (l.tipo != tipoActual)
-                subtotal(j, tipoActual, comida, bebida);
+                subtotal(j, subtotales, tipoActual, comida, bebida);
             tipoActual = l.tipo;
             if (l.sinPrecio && !tIncluido)
                 return {};
@@ -181,7 +186,7 @@ Status EscribeLineasComidaBebida(PreticketSoloPago &p)
         });
     if (!recorridas.ok())
         AnotaPasoComidaBebida(p, QStringLiteral("Líneas"), recorridas.error());
-    subtotal(j, tipoActual, comida, bebida);
+    subtotal(j, subtotales, tipoActual, comida, bebida);
     return {};
 }
 

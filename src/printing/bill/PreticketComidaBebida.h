@@ -6,10 +6,10 @@
 #include <QString>
 
 // The food and drink bill of an open table on 53 columns: the order lines grouped by product
-// type, each group closed by the table's food or drink share, with its own header, totals,
-// payment and closing forms over the payment-only ticket's running values. Once the printer is
-// chosen, a step that fails leaves its values as they were and one error row, and the bill goes
-// on; only the numbering and the pending slot stop it.
+// type, a group closed by the table's food or drink share the first time it is due, with its
+// own header, totals, payment and closing forms over the payment-only ticket's running values.
+// Once the printer is chosen, a step that fails leaves its values as they were and one error
+// row, and the bill goes on; only the numbering and the pending slot stop it.
 namespace kuz::printing::bill {
 
 // Prints the food and drink bill of the table in `p`, numbered and marked pending once before
@@ -22,7 +22,8 @@ platform::Status ImprimePreticketComidaBebida(PreticketSoloPago &p);
 // The document, table and room lines, the rule, the heading in euros and the rule.
 platform::Status EscribeCabeceraComidaBebida(PreticketSoloPago &p);
 // The split table's rows, then the grouped lines by type, each group followed by its rule, the
-// food or drink subtotal and an empty line; builds nBaseLineas and nTotalLineas.
+// food or drink subtotal and an empty line, each subtotal once (a group that would repeat one
+// prints none); builds nBaseLineas and nTotalLineas.
 platform::Status EscribeLineasComidaBebida(PreticketSoloPago &p);
 // The rule, then the discounts, subtotal, tax and total by the VAT mode and the currency, with
 // the charge's food and drink percentages; leaves nTotalLineas discounted.

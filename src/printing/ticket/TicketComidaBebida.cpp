@@ -15,6 +15,7 @@
 #include "platform/core/Clock.h"
 #include "printing/FicheroPie.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/SubtotalesComidaBebida.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/PiezasPie.h"
 #include "printing/bill/SeccionLineas.h"
@@ -112,7 +113,7 @@ private:
     Importe totalTiquet; // the grouped lines, to the cent after each; the totals take discounts
     Importe totalLineas; // the same as the lines leave it: the document's own total
     Importe baseTiquet; // the grouped lines without VAT, or at cost for invitations at cost
-    bool comidaEscrita = false, bebidaEscrita = false; // the subtotal lines already printed
+    SubtotalesComidaBebida subtotales;
     int tipoPago = 0;
 
     int formaPago = 0;
@@ -323,27 +324,20 @@ private:
         return t;
     }
 
-    // Each subtotal is the whole ticket's share of its kind: it prints once, after the first
-    // group that ends with it due (a mixed group after the drinks owes no second drink line).
+    // A group of food closes with the food share when there is one, any other with the drink
+    // share when there is one; each prints once.
     void subtotal(int tipoActual, Importe comida, Importe bebida)
     {
-        const char *texto = nullptr;
-        Importe valor;
-        if (!comida.isZero() && tipoActual == Comida) {
-            if (comidaEscrita)
-                return;
-            comidaEscrita = true;
-            texto = "SubTotal Comida:";
-            valor = comida;
-        } else if (!bebida.isZero() && !bebidaEscrita) {
-            bebidaEscrita = true;
-            texto = "SubTotal Bebida:";
-            valor = bebida;
-        } else {
+        const bool esComida = !comida.isZero() && tipoActual == Comida;
+        if (!esComida && bebida.isZero())
             return;
-        }
+        using S = SubtotalesComidaBebida::Subtotal;
+        const S cual = subtotales.cierra(esComida);
+        if (cual == S::Ninguno)
+            return;
         j.linea(raya(kAncho));
-        j.linea(blancos(8) + T(texto) + R(Fmt(valor), 29));
+        j.linea(blancos(8) + T(cual == S::Comida ? "SubTotal Comida:" : "SubTotal Bebida:")
+            + R(Fmt(cual == S::Comida ? comida : bebida), 29));
         j.linea();
     }
 

@@ -1,6 +1,6 @@
-// The food and drink bill on the demo site: the lines grouped by product type, each group
-// closed by the table's food or drink share, numbered once before it is written, and what a
-// failing numbering, the copies and a failing lookup leave.
+// The food and drink bill on the demo site: the lines grouped by product type, a group closed
+// by the table's food or drink share the first time it is due, numbered once before it is
+// written, and what a failing numbering, the copies and a failing lookup leave.
 #include "printing/bill/PreticketComidaBebida.h"
 
 #include "data/tira/LineaTira.h"
@@ -45,7 +45,7 @@ protected:
         lEsAlbaran = false;
         // Prices net of VAT at 10 %. The water is booked first; the food group prints first.
         // The set menu (type 2, 70 % food and 30 % drink) counts in both shares and forms a
-        // group of its own, closed by the drink subtotal.
+        // group of its own, after the drinks: the drink subtotal is already printed.
         sql(QStringLiteral(
             "UPDATE Departamentos SET IdCodIVA = 2, IVA = 10, ImprimeTicketDesglosado = 1 "
             "WHERE IdDepartamento = 1;"
@@ -107,8 +107,9 @@ QByteArray sub(const char *etiqueta, const char *importe)
 
 // Food lines first, each type closed by a 53-column rule, its subtotal and an empty line: the
 // food share (9,35 + 17,38 + the menu's 7,70, with VAT line by line: 34,43) after the food,
-// the drink share (2,20 + the menu's 3,00: 5,72) after the drink and after the menu. One
-// number for both prints; every line pending with it.
+// the drink share (2,20 + the menu's 3,00: 5,72) after the drink, and none again after the
+// menu, where the totals follow: a reader adds each share once. One number for both prints;
+// every line pending with it.
 TEST_P(PreticketComidaBebidaTest, LinesGroupByTypeEachClosedByItsShare)
 {
     const int n = contador();
@@ -139,8 +140,7 @@ TEST_P(PreticketComidaBebidaTest, LinesGroupByTypeEachClosedByItsShare)
         "",
         linea("1", "Menu", "10,00", "10,00"),
         regla,
-        sub("SubTotal Bebida:", "5,72"),
-        "",
+        QByteArray(20, ' ') + "Subtotal  :" + QByteArray("36,50").rightJustified(21, ' '),
     };
     EXPECT_EQ(ls.mid(i, esperado.size()), esperado) << t[0].toStdString();
 
@@ -152,8 +152,8 @@ TEST_P(PreticketComidaBebidaTest, LinesGroupByTypeEachClosedByItsShare)
     ASSERT_EQ(trabajos().size(), 2);
 }
 
-// A zero food share closes the food group with the drink subtotal; a line whose product is not
-// in the catalogue is left out of the groups.
+// A zero food share closes the food group with the drink subtotal, and the drinks after it then
+// print none; a line whose product is not in the catalogue is left out of the groups.
 TEST_P(PreticketComidaBebidaTest, AZeroFoodShareClosesTheFoodGroupWithTheDrinkSubtotal)
 {
     sql(QStringLiteral("UPDATE TiraAbierta SET Importe = 0 WHERE Secuencia IN (2, 3, 4);"
@@ -163,7 +163,10 @@ TEST_P(PreticketComidaBebidaTest, AZeroFoodShareClosesTheFoodGroupWithTheDrinkSu
     const auto t = trabajos();
     ASSERT_EQ(t.size(), 1);
     const QList<QByteArray> ls = lineasDe(t[0]);
-    EXPECT_EQ(ls.count(sub("SubTotal Bebida:", "2,42")), 2) << t[0].toStdString();
+    EXPECT_EQ(ls.count(sub("SubTotal Bebida:", "2,42")), 1) << t[0].toStdString();
+    EXPECT_LT(
+        ls.indexOf(sub("SubTotal Bebida:", "2,42")), ls.indexOf(linea("1", "Agua", "2,20", "2,20")))
+        << t[0].toStdString();
     EXPECT_FALSE(t[0].contains("SubTotal Comida:"));
     EXPECT_FALSE(t[0].contains("Menu"));
 }
