@@ -6,6 +6,7 @@
 #include "fiscal/verifactu/CierreVerifactu.h"
 #include "fiscal/verifactu/TurnoVerifactu.h"
 #include "platform/core/Importe.h"
+#include "support/CarreraHilos.h"
 #include "support/DbFixture.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/MiddlewareVerifactuFalso.h"
@@ -397,29 +398,13 @@ TEST_P(CarreraVerifactu, VerifactuRaceTwoThreadsOnTheirOwnConnections)
         ResultadoCierre r;
     };
     Hilo hilos[2] = { { QStringLiteral("A"), {} }, { QStringLiteral("B"), {} } };
-    std::atomic<int> listos { 0 };
-    std::vector<std::unique_ptr<QThread>> trabajos;
-    for (Hilo &h : hilos)
-        trabajos.emplace_back(QThread::create([&h, &listos, this] {
-            Db propia;
-            const Status abierta = database().open(propia);
-            ++listos;
-            if (!abierta.ok()) {
-                ADD_FAILURE() << abierta.error().toStdString();
-                return;
-            }
-            while (listos < 2)
-                std::this_thread::yield();
-            const ConexionDelHilo delHilo(propia);
-            DatosEnvioVerifactu envio;
-            h.r = cierra(propia, h.mesa, envio);
-            if (h.r.tipo == ResultadoCierre::Cerrado)
-                EnviaCierreVerifactu(propia, envio);
-        }));
-    for (const auto &t : trabajos)
-        t->start();
-    for (const auto &t : trabajos)
-        t->wait();
+    test::aLaVez(database(), 2, [&](int i, Db &propia) {
+        Hilo &h = hilos[i];
+        DatosEnvioVerifactu envio;
+        h.r = cierra(propia, h.mesa, envio);
+        if (h.r.tipo == ResultadoCierre::Cerrado)
+            EnviaCierreVerifactu(propia, envio);
+    });
 
     std::vector<int> numeros;
     for (const Hilo &h : hilos) {
@@ -467,33 +452,17 @@ TEST_P(CarreraVerifactu, TwoTerminalsSendTheirChainInOrder)
             { QStringLiteral("Y%1").arg(r), QStringLiteral("K2"), {} } };
         for (const Hilo &h : hilos)
             mesa(h.mesa);
-        std::atomic<int> listos { 0 };
-        std::vector<std::unique_ptr<QThread>> trabajos;
-        for (Hilo &h : hilos)
-            trabajos.emplace_back(QThread::create([&h, &listos, this] {
-                Db propia;
-                const Status abierta = database().open(propia);
-                ++listos;
-                if (!abierta.ok()) {
-                    ADD_FAILURE() << abierta.error().toStdString();
-                    return;
-                }
-                while (listos < 2)
-                    std::this_thread::yield();
-                const ConexionDelHilo delHilo(propia);
-                DatosEnvioVerifactu envio;
-                h.r = cierra(propia, h.mesa, envio, h.idKuz);
-                if (h.r.tipo != ResultadoCierre::Cerrado)
-                    return;
-                if (h.r.estado.nTiquetActual % 2 == 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-                EnviaCierreVerifactu(propia, envio);
-                EXPECT_FALSE(envio.csv.isEmpty()) << h.r.estado.nTiquetActual;
-            }));
-        for (const auto &t : trabajos)
-            t->start();
-        for (const auto &t : trabajos)
-            t->wait();
+        test::aLaVez(database(), 2, [&](int i, Db &propia) {
+            Hilo &h = hilos[i];
+            DatosEnvioVerifactu envio;
+            h.r = cierra(propia, h.mesa, envio, h.idKuz);
+            if (h.r.tipo != ResultadoCierre::Cerrado)
+                return;
+            if (h.r.estado.nTiquetActual % 2 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(80));
+            EnviaCierreVerifactu(propia, envio);
+            EXPECT_FALSE(envio.csv.isEmpty()) << h.r.estado.nTiquetActual;
+        });
         for (const Hilo &h : hilos)
             ASSERT_EQ(h.r.tipo, ResultadoCierre::Cerrado) << h.r.error.toStdString();
     }
