@@ -635,6 +635,19 @@ enum class Cuentas { Rollo, Pagina, Texto };
 // Set by a case whose run had errors: the program then ends in failure, whatever the median.
 std::atomic<bool> g_conErrores { false };
 
+// Starts `server` for handhelds on loopback; false, the run marked skipped, when it does not
+// listen.
+bool escuchaLocal(handheld::PdaServer &server, benchmark::State &state)
+{
+    handheld::AjustesPDA a;
+    a.permitidos = handheld::LeePermitidos(QStringLiteral("127.0.0.0/8"));
+    if (server.inicia(a))
+        return true;
+    g_conErrores = true;
+    state.SkipWithError("the server does not listen");
+    return false;
+}
+
 void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas = Cuentas::Rollo,
     bool conZ = false)
 {
@@ -665,13 +678,8 @@ void carga(benchmark::State &state, Engine engine, bool cerrado, Cuentas cuentas
     }
     Servicio tiempos;
     handheld::PdaServer server(comandos(tiempos));
-    handheld::AjustesPDA a;
-    a.permitidos = handheld::LeePermitidos(QStringLiteral("127.0.0.0/8"));
-    if (!server.inicia(a)) {
-        g_conErrores = true;
-        state.SkipWithError("the server does not listen");
+    if (!escuchaLocal(server, state))
         return;
-    }
     std::vector<double> latencias;
     std::vector<double> zetas; // each reset and Z, ms
     int errores = 0;
@@ -774,13 +782,8 @@ void cobroMano(benchmark::State &state, Engine engine)
         return;
     Servicio tiempos;
     handheld::PdaServer server(comandos(tiempos));
-    handheld::AjustesPDA a;
-    a.permitidos = handheld::LeePermitidos(QStringLiteral("127.0.0.0/8"));
-    if (!server.inicia(a)) {
-        g_conErrores = true;
-        state.SkipWithError("the server does not listen");
+    if (!escuchaLocal(server, state))
         return;
-    }
     test::ClientePDA h;
     if (!h.conecta(server.puerto())) {
         g_conErrores = true;

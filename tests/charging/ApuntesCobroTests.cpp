@@ -6,6 +6,7 @@
 #include "charging/MesaDemo31.h"
 #include "closing/CierreXZ.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
+#include "support/PeticionZ.h"
 
 #include <set>
 
@@ -41,13 +42,7 @@ protected:
     // postings, before it moves the lines.
     void cierraZ(bool corte = false)
     {
-        closing::PeticionCierre p;
-        p.z = true;
-        p.departamento = 1;
-        p.dptoCierre = 1;
-        p.camarero = 1;
-        p.idKuz = QStringLiteral("1");
-        p.destino = QStringLiteral("Impresora Tickets");
+        const closing::PeticionCierre p = test::peticionZ(QStringLiteral("Impresora Tickets"));
         closing::EntornoCierre entorno;
         entorno.avisos.aviso = [](const QString &, const QString &) {};
         entorno.avisos.pregunta = [](const QString &, const QString &) { return true; };

@@ -9,6 +9,7 @@
 #include "printing/bill/SeccionLineas.h"
 #include "support/FirmanteTBAIFalso.h"
 #include "support/MiddlewareVerifactuFalso.h"
+#include "support/PeticionZ.h"
 
 #include <QXmlStreamReader>
 
@@ -88,13 +89,7 @@ protected:
     // The Z of the restaurant, every question answered yes.
     void cierraZ()
     {
-        closing::PeticionCierre p;
-        p.z = true;
-        p.departamento = 1;
-        p.dptoCierre = 1;
-        p.camarero = 1;
-        p.idKuz = QStringLiteral("1");
-        p.destino = QStringLiteral("Impresora Tickets");
+        const closing::PeticionCierre p = test::peticionZ(QStringLiteral("Impresora Tickets"));
         closing::EntornoCierre entorno;
         entorno.avisos.aviso = [](const QString &, const QString &) {};
         entorno.avisos.pregunta = [](const QString &, const QString &) { return true; };

@@ -138,6 +138,17 @@ protected:
         return r;
     }
 
+    // Each record sent, in turn: its kind and its invoice ("invoice-entry FS58,...").
+    std::string enviadas() const
+    {
+        QStringList r;
+        for (const S::Request &q : mw->peticiones())
+            if (q.target.startsWith("/invoices/invoice-"))
+                r << QString::fromLatin1(q.target.mid(10)) + u' '
+                        + QJsonDocument::fromJson(q.body).object()["InvoiceId"].toString();
+        return r.join(u',').toStdString();
+    }
+
     TerminalParams m_param;
     std::unique_ptr<M> mw;
     std::shared_ptr<test::EnlaceHotelFalso> enlace;
@@ -245,12 +256,7 @@ TEST_P(ModificacionVerifactuTest, ALaterTicketWaitsBehindARefusedCancellation)
     mw = std::make_unique<M>();
     Param.lURL_Verifactu = mw->url();
     EXPECT_FALSE(envia(60).csv.isEmpty());
-    QStringList enviadas;
-    for (const S::Request &q : mw->peticiones())
-        if (q.target.startsWith("/invoices/invoice-"))
-            enviadas << QString::fromLatin1(q.target.mid(10)) + u' '
-                    + QJsonDocument::fromJson(q.body).object()["InvoiceId"].toString();
-    EXPECT_EQ(enviadas.join(u',').toStdString(),
+    EXPECT_EQ(enviadas(),
         "invoice-cancellation FS40,invoice-entry FS58,invoice-entry FS59,invoice-entry FS60");
     for (const char *f : { "FR-57", "FS58", "FS59", "FS60" })
         EXPECT_EQ(estado(QLatin1String(f)), u"Correcto") << f;
@@ -273,13 +279,7 @@ TEST_P(ModificacionVerifactuTest, ALaterTicketGoesBehindACancellationTheAgencyRe
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     EXPECT_TRUE(*r);
     EXPECT_TRUE(d->avisos.empty()) << d->avisos.front().mensaje.toStdString();
-    QStringList enviadas;
-    for (const S::Request &q : mw->peticiones())
-        if (q.target.startsWith("/invoices/invoice-"))
-            enviadas << QString::fromLatin1(q.target.mid(10)) + u' '
-                    + QJsonDocument::fromJson(q.body).object()["InvoiceId"].toString();
-    EXPECT_EQ(enviadas.join(u',').toStdString(),
-        "invoice-cancellation FS40,invoice-entry FS58,invoice-entry FS59");
+    EXPECT_EQ(enviadas(), "invoice-cancellation FS40,invoice-entry FS58,invoice-entry FS59");
     EXPECT_EQ(estado(QStringLiteral("FR-57")), u"Incorrecto");
     for (const char *f : { "FS58", "FS59" })
         EXPECT_EQ(estado(QLatin1String(f)), u"Correcto") << f;

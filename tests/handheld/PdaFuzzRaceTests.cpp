@@ -15,6 +15,7 @@
 #include "support/ClientePDA.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/MiddlewareVerifactuFalso.h"
+#include "support/PeticionZ.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -787,15 +788,29 @@ TEST_P(PdaCobroRace, OneTableChargedFromTheHandheldAndTheScreenClosesOnce)
                                      "= ?"),
             { mesa });
     };
+    // What a charge of `mesa` moves, read before it; `unaVez` then finds it closed once.
+    struct Antes
+    {
+        QString mesa;
+        int lineas, tiquet, avance, enviados;
+        qsizetype impresos;
+    };
+    const auto antesDe = [&](const QString &mesa) {
+        return Antes { mesa, abiertas(mesa), tiquet(), avanceDe(mesa), registros(),
+            trabajos(QStringLiteral("Impresora Tickets")).size() };
+    };
+    const auto unaVez = [&](const Antes &a) {
+        EXPECT_EQ(tiquet(), a.tiquet + a.avance);
+        EXPECT_EQ(lineasDe(a.mesa), a.lineas);
+        EXPECT_EQ(tiquetsDe(a.mesa).size(), 1);
+        EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), a.impresos + 1);
+        EXPECT_EQ(registros(), a.enviados + 1);
+    };
 
     {
         SCOPED_TRACE("the handheld's frame during the screen's close");
         const QString mesa = QStringLiteral("7");
-        const int lineas = abiertas(mesa);
-        const int antes = tiquet();
-        const int avance = avanceDe(mesa);
-        const int enviados = registros();
-        const qsizetype impresos = trabajos(QStringLiteral("Impresora Tickets")).size();
+        const Antes antes = antesDe(mesa);
         ClientePDA h;
         ASSERT_TRUE(h.conecta(puerto()));
         const QByteArray trama = tramaPDA(cobro(mesa));
@@ -810,21 +825,13 @@ TEST_P(PdaCobroRace, OneTableChargedFromTheHandheldAndTheScreenClosesOnce)
         EXPECT_TRUE(QTest::qWaitFor([&] { return resultado.load() != 0; }, 15000));
         EXPECT_EQ(resultado.load(), -1);
         EXPECT_EQ(h.recibe(300, 2), QByteArray());
-        EXPECT_EQ(tiquet(), antes + avance);
-        EXPECT_EQ(lineasDe(mesa), lineas);
-        EXPECT_EQ(tiquetsDe(mesa).size(), 1);
-        EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), impresos + 1);
-        EXPECT_EQ(registros(), enviados + 1);
+        unaVez(antes);
     }
     for (const char *m : { "12", "15" }) {
         SCOPED_TRACE(m);
         const QString mesa = QString::fromLatin1(m);
         resultado = 0;
-        const int lineas = abiertas(mesa);
-        const int antes = tiquet();
-        const int avance = avanceDe(mesa);
-        const int enviados = registros();
-        const qsizetype impresos = trabajos(QStringLiteral("Impresora Tickets")).size();
+        const Antes antes = antesDe(mesa);
         ClientePDA h;
         ASSERT_TRUE(h.conecta(puerto()));
         h.envia(tramaPDA(cobro(mesa)));
@@ -833,12 +840,8 @@ TEST_P(PdaCobroRace, OneTableChargedFromTheHandheldAndTheScreenClosesOnce)
         EXPECT_NE(pantalla, resultado.load() == 1) << registro().join(u'\n').toStdString();
         EXPECT_EQ(h.recibe(resultado.load() == 1 ? 8000 : 300, 2),
             resultado.load() == 1 ? QByteArray("OK") : QByteArray());
-        EXPECT_EQ(tiquet(), antes + avance);
         EXPECT_EQ(abiertas(mesa), 0);
-        EXPECT_EQ(lineasDe(mesa), lineas);
-        EXPECT_EQ(tiquetsDe(mesa).size(), 1);
-        EXPECT_EQ(trabajos(QStringLiteral("Impresora Tickets")).size(), impresos + 1);
-        EXPECT_EQ(registros(), enviados + 1);
+        unaVez(antes);
     }
 }
 
@@ -866,13 +869,7 @@ TEST_P(PdaCobroRace, AHandheldsChargeWhileTheTerminalRunsAZ)
     QList<QByteArray> respuestas;
     auto h = HandheldAparte::envia(puerto(), { cobro(mesa) }, respuestas);
     h->start();
-    closing::PeticionCierre p;
-    p.z = true;
-    p.departamento = 1;
-    p.dptoCierre = 1;
-    p.camarero = 1;
-    p.idKuz = QStringLiteral("1");
-    p.destino = QStringLiteral("Tickets");
+    const closing::PeticionCierre p = test::peticionZ(QStringLiteral("Tickets"));
     closing::EntornoCierre e;
     e.avisos.aviso = [this](const QString &m, const QString &) { avisos << m; };
     e.avisos.pregunta = [](const QString &, const QString &) { return false; };

@@ -35,6 +35,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -191,6 +192,25 @@ protected:
     int m_comensales = 0;
     Importe m_total;
     QTemporaryDir m_carpeta;
+
+    // Runs `paso` on a thread of its own, on a connection of its own installed as the thread's;
+    // a connection that does not open goes to `fallos`.
+    void enOtroHilo(QStringList &fallos, const std::function<void()> &paso)
+    {
+        std::thread obrero([&] {
+            platform::Db suya;
+            if (const platform::Status st = database().open(suya); !st.ok()) {
+                fallos << st.error();
+                return;
+            }
+            {
+                const ConexionDelHilo propia(suya);
+                paso();
+            }
+            suya.close();
+        });
+        obrero.join();
+    }
 
 private:
     TerminalParams m_param;
@@ -563,32 +583,22 @@ TEST_P(HandheldClose, AChargeOnAnotherThreadLeavesTheScreensDocumentAsItWas)
     cSerieTicket = QStringLiteral("P");
 
     QStringList fallos;
-    std::thread obrero([&] {
-        platform::Db suya;
-        if (const platform::Status st = database().open(suya); !st.ok()) {
-            fallos << st.error();
-            return;
-        }
-        {
-            const ConexionDelHilo propia(suya);
-            int comensales = 2;
-            Importe total = eur("12"), dto;
-            // A room charge in the first slot: a delivery note, then a plain ticket.
-            if (!CierraMesaCobro(1, 7, QStringLiteral("W1"), comensales, total, dto,
-                    pagos({ { "4", "12", "101", "Ana (3)" } })))
-                fallos << QStringLiteral("W1");
-            if (lEsAlbaran != true || nAlbaranActual != albaran)
-                fallos << QStringLiteral("W1: el documento del hilo no es el albarán");
-            total = eur("12");
-            if (!CierraMesaCobro(1, 7, QStringLiteral("W2"), comensales, total, dto,
-                    pagos({ { "1", "12", "0", "0" } })))
-                fallos << QStringLiteral("W2");
-            if (lEsAlbaran != false || nTiquetActual != tiquet || lCuentaDividida)
-                fallos << QStringLiteral("W2: el documento del hilo no es el tique");
-        }
-        suya.close();
+    enOtroHilo(fallos, [&] {
+        int comensales = 2;
+        Importe total = eur("12"), dto;
+        // A room charge in the first slot: a delivery note, then a plain ticket.
+        if (!CierraMesaCobro(1, 7, QStringLiteral("W1"), comensales, total, dto,
+                pagos({ { "4", "12", "101", "Ana (3)" } })))
+            fallos << QStringLiteral("W1");
+        if (lEsAlbaran != true || nAlbaranActual != albaran)
+            fallos << QStringLiteral("W1: el documento del hilo no es el albarán");
+        total = eur("12");
+        if (!CierraMesaCobro(1, 7, QStringLiteral("W2"), comensales, total, dto,
+                pagos({ { "1", "12", "0", "0" } })))
+            fallos << QStringLiteral("W2");
+        if (lEsAlbaran != false || nTiquetActual != tiquet || lCuentaDividida)
+            fallos << QStringLiteral("W2: el documento del hilo no es el tique");
     });
-    obrero.join();
     EXPECT_TRUE(fallos.isEmpty()) << t(fallos.join(u'|'));
     EXPECT_EQ(t(impresos.join(u'|')),
         t(QStringLiteral("0/%1/albarán|%2/0/tique").arg(albaran).arg(tiquet)));
@@ -611,26 +621,16 @@ TEST_P(HandheldClose, AChargeOnAnotherThreadPrintsWithItsOwnConnectionAndSwitch)
     const QString laser = Param.lLaser;
     Param.lLaser = QStringLiteral("1");
     QStringList fallos;
-    std::thread obrero([&] {
-        platform::Db suya;
-        if (const platform::Status st = database().open(suya); !st.ok()) {
-            fallos << st.error();
-            return;
-        }
-        {
-            const ConexionDelHilo propia(suya);
-            const LaserDelHilo suyo;
-            int comensales = 2;
-            Importe total = eur("12"), dto;
-            if (!CierraMesaCobro(1, 7, QStringLiteral("W3"), comensales, total, dto,
-                    pagos({ { "1", "12", "0", "0" } })))
-                fallos << QStringLiteral("W3");
-            if (lLaserActual() != QLatin1String("0"))
-                fallos << QStringLiteral("el interruptor del hilo es ") + lLaserActual();
-        }
-        suya.close();
+    enOtroHilo(fallos, [&] {
+        const LaserDelHilo suyo;
+        int comensales = 2;
+        Importe total = eur("12"), dto;
+        if (!CierraMesaCobro(1, 7, QStringLiteral("W3"), comensales, total, dto,
+                pagos({ { "1", "12", "0", "0" } })))
+            fallos << QStringLiteral("W3");
+        if (lLaserActual() != QLatin1String("0"))
+            fallos << QStringLiteral("el interruptor del hilo es ") + lLaserActual();
     });
-    obrero.join();
     EXPECT_TRUE(fallos.isEmpty()) << t(fallos.join(u'|'));
     EXPECT_EQ(t(Param.lLaser), t(QStringLiteral("1")));
     Param.lLaser = laser;

@@ -161,6 +161,16 @@ protected:
         e.ganchos.valoresTiquet = ValoresTiquet;
         return e;
     }
+    // Closes `e`, keeping in `visto` the close as the ticket's values left it.
+    ResultadoCierre cierraViendo(EntradaCierre &e, std::optional<CierreEnCurso> &visto)
+    {
+        e.ganchos.valoresTiquet = [&visto](CierreEnCurso &cc) {
+            const RespuestaGancho r = ValoresTiquet(cc);
+            visto.emplace(cc);
+            return r;
+        };
+        return CierraMesa(db(), e);
+    }
 
     int entero(const QString &q, const QVariantList &v = {})
     {
@@ -313,12 +323,7 @@ TEST_P(ValoresTiquetTest, TheClosedLinesHoldWhatTheFiscalStepsDeclaredAndThePost
             return RespuestaGancho::sigue();
         };
         std::optional<CierreEnCurso> visto;
-        e.ganchos.valoresTiquet = [&](CierreEnCurso &cc) {
-            const RespuestaGancho r = ValoresTiquet(cc);
-            visto.emplace(cc);
-            return r;
-        };
-        const ResultadoCierre r = CierraMesa(db(), e);
+        const ResultadoCierre r = cierraViendo(e, visto);
         ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
         ASSERT_TRUE(visto);
         auto filas = db().query(QStringLiteral("SELECT DtoLinea, DtoLineaCobrado FROM Tira WHERE "
@@ -369,12 +374,7 @@ TEST_P(ValoresTiquetTest, TicketValuesComeFromTheFirstStagedLineAndTheOfferWaits
     e.ctx.comensales = 4;
     e.ctx.camarero = 9;
     std::optional<CierreEnCurso> visto;
-    e.ganchos.valoresTiquet = [&](CierreEnCurso &c) {
-        const RespuestaGancho r = ValoresTiquet(c);
-        visto.emplace(c);
-        return r;
-    };
-    const ResultadoCierre r = CierraMesa(db(), e);
+    const ResultadoCierre r = cierraViendo(e, visto);
     ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
     ASSERT_TRUE(visto);
     EXPECT_EQ(visto->comensalesCargo, 4);
@@ -440,12 +440,7 @@ TEST_P(ValoresTiquetTest, AmountsLeftForTheFrontOfficeAndTheInvitationAtCost)
             },
             c.metodo);
         std::optional<CierreEnCurso> visto;
-        e.ganchos.valoresTiquet = [&](CierreEnCurso &cc) {
-            const RespuestaGancho r = ValoresTiquet(cc);
-            visto.emplace(cc);
-            return r;
-        };
-        const ResultadoCierre r = CierraMesa(db(), e);
+        const ResultadoCierre r = cierraViendo(e, visto);
         ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
         ASSERT_TRUE(visto);
         EXPECT_EQ(visto->enviaFrontIvaInc, c.ivaIncluido);

@@ -8,6 +8,7 @@
 #include "charging/cierre/CierreMesaCobro.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/forms/Modal.h"
+#include "support/CarreraHilos.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/ProcesoHijo.h"
 
@@ -516,36 +517,20 @@ TEST_P(TicketBaiRaceTest, TicketBaiRaceTwoThreadsSignOnTheirOwnConnectionsInChai
     Hilo hilos[2];
     hilos[0].mesa = QStringLiteral("A");
     hilos[1].mesa = QStringLiteral("B");
-    std::atomic<int> listos { 0 };
     // Threads of Qt's own, as the workers' pool runs them.
-    std::vector<std::unique_ptr<QThread>> trabajos;
-    for (Hilo &h : hilos)
-        trabajos.emplace_back(QThread::create([&, this] {
-            platform::Db propia;
-            const platform::Status abierta = database().open(propia);
-            ++listos;
-            if (!abierta.ok()) {
-                ADD_FAILURE() << abierta.error().toStdString();
-                return;
-            }
-            while (listos < 2)
-                std::this_thread::yield();
-            const terminal::ConexionDelHilo delHilo(propia);
-            data::EntradaCierre e = test::entradaCobro(propia, h.mesa);
-            PasoTicketBAI paso;
-            paso.servicio = &servicioTerminal();
-            h.servicio = paso.servicio;
-            paso.servicio->alEsperar
-                = [&h] { h.frenaVentanas = h.frenaVentanas || ServicioTicketBAI::algunoEnCurso(); };
-            ConectaTicketBAI(e.ganchos, paso);
-            h.r = CierraMesa(propia, e);
-            if (h.r.tipo == ResultadoCierre::Cerrado)
-                EnviaTrasCierre(propia, paso);
-        }));
-    for (const auto &t : trabajos)
-        t->start();
-    for (const auto &t : trabajos)
-        t->wait();
+    test::aLaVez(database(), 2, [&](int i, platform::Db &propia) {
+        Hilo &h = hilos[i];
+        data::EntradaCierre e = test::entradaCobro(propia, h.mesa);
+        PasoTicketBAI paso;
+        paso.servicio = &servicioTerminal();
+        h.servicio = paso.servicio;
+        paso.servicio->alEsperar
+            = [&h] { h.frenaVentanas = h.frenaVentanas || ServicioTicketBAI::algunoEnCurso(); };
+        ConectaTicketBAI(e.ganchos, paso);
+        h.r = CierraMesa(propia, e);
+        if (h.r.tipo == ResultadoCierre::Cerrado)
+            EnviaTrasCierre(propia, paso);
+    });
 
     for (const Hilo &h : hilos) {
         SCOPED_TRACE(h.mesa.toStdString());

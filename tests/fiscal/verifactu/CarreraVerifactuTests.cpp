@@ -6,6 +6,7 @@
 #include "fiscal/verifactu/CierreVerifactu.h"
 #include "fiscal/verifactu/TurnoVerifactu.h"
 #include "platform/core/Importe.h"
+#include "support/CarreraHilos.h"
 #include "support/DbFixture.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/MiddlewareVerifactuFalso.h"
@@ -84,6 +85,15 @@ ResultadoCierre cierra(Db &db, const QString &mesa, DatosEnvioVerifactu &envio,
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return r;
+}
+
+// A close that must close, then its record's send on the same connection.
+void cierraYEnvia(Db &db, const QString &mesa, DatosEnvioVerifactu &envio,
+    const QString &idKuz = QStringLiteral("K"))
+{
+    const ResultadoCierre r = cierra(db, mesa, envio, idKuz);
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EnviaCierreVerifactu(db, envio);
 }
 
 // The children: close a table; "muerte" stops between the commit and the send, "cierre" sends,
@@ -189,6 +199,15 @@ protected:
         for (const auto &p : mw->peticiones("/invoices/invoice-entry"))
             l << factura.match(QString::fromUtf8(p.body)).captured(1);
         return l.join(u' ').toStdString();
+    }
+    // Table C closes and its record goes at once, with no notice, behind FS100 and FS101.
+    void cSeEnviaEnSuCierre()
+    {
+        DatosEnvioVerifactu envio;
+        ASSERT_NO_FATAL_FAILURE(cierraYEnvia(db(), QStringLiteral("C"), envio));
+        EXPECT_FALSE(envio.csv.isEmpty());
+        EXPECT_TRUE(envio.avisos.empty()) << envio.avisos.front().mensaje.toStdString();
+        EXPECT_EQ(llegadas(), "FS100 FS101 FS102");
     }
     static std::string serieDe(int desde, int hasta)
     {
@@ -358,9 +377,7 @@ TEST_P(CarreraVerifactu, AKillAfterTheChainsStartLeavesOneChain)
 
     for (const char *mesa : { "A", "B" }) {
         DatosEnvioVerifactu envio;
-        const ResultadoCierre r = cierra(db(), QString::fromLatin1(mesa), envio);
-        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
-        EnviaCierreVerifactu(db(), envio);
+        ASSERT_NO_FATAL_FAILURE(cierraYEnvia(db(), QString::fromLatin1(mesa), envio));
     }
     // The killed close's number is the next one's: the start-up asked again is the same request.
     const auto arranques = mw->peticiones("/invoices/init-invoice-block-chain");
@@ -397,29 +414,13 @@ TEST_P(CarreraVerifactu, VerifactuRaceTwoThreadsOnTheirOwnConnections)
         ResultadoCierre r;
     };
     Hilo hilos[2] = { { QStringLiteral("A"), {} }, { QStringLiteral("B"), {} } };
-    std::atomic<int> listos { 0 };
-    std::vector<std::unique_ptr<QThread>> trabajos;
-    for (Hilo &h : hilos)
-        trabajos.emplace_back(QThread::create([&h, &listos, this] {
-            Db propia;
-            const Status abierta = database().open(propia);
-            ++listos;
-            if (!abierta.ok()) {
-                ADD_FAILURE() << abierta.error().toStdString();
-                return;
-            }
-            while (listos < 2)
-                std::this_thread::yield();
-            const ConexionDelHilo delHilo(propia);
-            DatosEnvioVerifactu envio;
-            h.r = cierra(propia, h.mesa, envio);
-            if (h.r.tipo == ResultadoCierre::Cerrado)
-                EnviaCierreVerifactu(propia, envio);
-        }));
-    for (const auto &t : trabajos)
-        t->start();
-    for (const auto &t : trabajos)
-        t->wait();
+    test::aLaVez(database(), 2, [&](int i, Db &propia) {
+        Hilo &h = hilos[i];
+        DatosEnvioVerifactu envio;
+        h.r = cierra(propia, h.mesa, envio);
+        if (h.r.tipo == ResultadoCierre::Cerrado)
+            EnviaCierreVerifactu(propia, envio);
+    });
 
     std::vector<int> numeros;
     for (const Hilo &h : hilos) {
@@ -467,33 +468,17 @@ TEST_P(CarreraVerifactu, TwoTerminalsSendTheirChainInOrder)
             { QStringLiteral("Y%1").arg(r), QStringLiteral("K2"), {} } };
         for (const Hilo &h : hilos)
             mesa(h.mesa);
-        std::atomic<int> listos { 0 };
-        std::vector<std::unique_ptr<QThread>> trabajos;
-        for (Hilo &h : hilos)
-            trabajos.emplace_back(QThread::create([&h, &listos, this] {
-                Db propia;
-                const Status abierta = database().open(propia);
-                ++listos;
-                if (!abierta.ok()) {
-                    ADD_FAILURE() << abierta.error().toStdString();
-                    return;
-                }
-                while (listos < 2)
-                    std::this_thread::yield();
-                const ConexionDelHilo delHilo(propia);
-                DatosEnvioVerifactu envio;
-                h.r = cierra(propia, h.mesa, envio, h.idKuz);
-                if (h.r.tipo != ResultadoCierre::Cerrado)
-                    return;
-                if (h.r.estado.nTiquetActual % 2 == 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-                EnviaCierreVerifactu(propia, envio);
-                EXPECT_FALSE(envio.csv.isEmpty()) << h.r.estado.nTiquetActual;
-            }));
-        for (const auto &t : trabajos)
-            t->start();
-        for (const auto &t : trabajos)
-            t->wait();
+        test::aLaVez(database(), 2, [&](int i, Db &propia) {
+            Hilo &h = hilos[i];
+            DatosEnvioVerifactu envio;
+            h.r = cierra(propia, h.mesa, envio, h.idKuz);
+            if (h.r.tipo != ResultadoCierre::Cerrado)
+                return;
+            if (h.r.estado.nTiquetActual % 2 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(80));
+            EnviaCierreVerifactu(propia, envio);
+            EXPECT_FALSE(envio.csv.isEmpty()) << h.r.estado.nTiquetActual;
+        });
         for (const Hilo &h : hilos)
             ASSERT_EQ(h.r.tipo, ResultadoCierre::Cerrado) << h.r.error.toStdString();
     }
@@ -552,9 +537,7 @@ TEST_P(CarreraVerifactu, AFailedSendHoldsTheChainBehindIt)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.mesa);
         DatosEnvioVerifactu envio;
-        const ResultadoCierre r = cierra(db(), QString::fromLatin1(c.mesa), envio);
-        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
-        EnviaCierreVerifactu(db(), envio);
+        ASSERT_NO_FATAL_FAILURE(cierraYEnvia(db(), QString::fromLatin1(c.mesa), envio));
         EXPECT_TRUE(envio.csv.isEmpty());
         ASSERT_FALSE(envio.avisos.empty());
         EXPECT_EQ(envio.avisos.back().mensaje.toStdString(), c.aviso);
@@ -570,9 +553,7 @@ TEST_P(CarreraVerifactu, AFailedSendHoldsTheChainBehindIt)
     mw = std::make_unique<M>();
     Param.lURL_Verifactu = mw->url();
     DatosEnvioVerifactu envio;
-    const ResultadoCierre r = cierra(db(), QStringLiteral("C"), envio);
-    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
-    EnviaCierreVerifactu(db(), envio);
+    ASSERT_NO_FATAL_FAILURE(cierraYEnvia(db(), QStringLiteral("C"), envio));
     EXPECT_FALSE(envio.csv.isEmpty());
     EXPECT_EQ(llegadas(), "FS100 FS101 FS102");
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS WHERE EstadoEnvio = "
@@ -594,9 +575,7 @@ TEST_P(CarreraVerifactu, ARefusedRecordHoldsNothingBehindIt)
         "SELECT COUNT(*) FROM VeriFactu_LogErrores WHERE MensajeError LIKE '%Incorrecto%'");
     {
         DatosEnvioVerifactu envio;
-        const ResultadoCierre a = cierra(db(), QStringLiteral("A"), envio);
-        ASSERT_EQ(a.tipo, ResultadoCierre::Cerrado) << a.error.toStdString();
-        EnviaCierreVerifactu(db(), envio);
+        ASSERT_NO_FATAL_FAILURE(cierraYEnvia(db(), QStringLiteral("A"), envio));
         EXPECT_TRUE(envio.csv.isEmpty());
         ASSERT_FALSE(envio.avisos.empty());
         EXPECT_EQ(envio.avisos.back().mensaje.toStdString(),
@@ -610,13 +589,7 @@ TEST_P(CarreraVerifactu, ARefusedRecordHoldsNothingBehindIt)
         EXPECT_EQ(b->espera(), 0);
     }
     EXPECT_EQ(llegadas(), "FS100 FS101");
-    DatosEnvioVerifactu envio;
-    const ResultadoCierre c = cierra(db(), QStringLiteral("C"), envio);
-    ASSERT_EQ(c.tipo, ResultadoCierre::Cerrado) << c.error.toStdString();
-    EnviaCierreVerifactu(db(), envio);
-    EXPECT_FALSE(envio.csv.isEmpty());
-    EXPECT_TRUE(envio.avisos.empty()) << envio.avisos.front().mensaje.toStdString();
-    EXPECT_EQ(llegadas(), "FS100 FS101 FS102");
+    ASSERT_NO_FATAL_FAILURE(cSeEnviaEnSuCierre());
     EXPECT_EQ(entero(refusals), 1) << "told once, at its own close";
 
     std::vector<AvisoVerifactu> avisos;
@@ -644,9 +617,7 @@ TEST_P(CarreraVerifactu, TheQueueGoesOnBehindARefusedRecord)
     mw->responde("/invoices/invoice-entry", S::answer(500));
     for (const char *m : { "A", "B" }) {
         DatosEnvioVerifactu envio;
-        const ResultadoCierre r = cierra(db(), QString::fromLatin1(m), envio);
-        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
-        EnviaCierreVerifactu(db(), envio);
+        ASSERT_NO_FATAL_FAILURE(cierraYEnvia(db(), QString::fromLatin1(m), envio));
         EXPECT_TRUE(envio.csv.isEmpty());
     }
     EXPECT_EQ(llegadas(), "FS100 FS100");
@@ -657,13 +628,7 @@ TEST_P(CarreraVerifactu, TheQueueGoesOnBehindARefusedRecord)
     std::vector<AvisoVerifactu> avisos;
     EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 1);
     EXPECT_EQ(llegadas(), "FS100 FS101");
-    DatosEnvioVerifactu envio;
-    const ResultadoCierre c = cierra(db(), QStringLiteral("C"), envio);
-    ASSERT_EQ(c.tipo, ResultadoCierre::Cerrado) << c.error.toStdString();
-    EnviaCierreVerifactu(db(), envio);
-    EXPECT_FALSE(envio.csv.isEmpty());
-    EXPECT_TRUE(envio.avisos.empty()) << envio.avisos.front().mensaje.toStdString();
-    EXPECT_EQ(llegadas(), "FS100 FS101 FS102");
+    ASSERT_NO_FATAL_FAILURE(cSeEnviaEnSuCierre());
     const auto cola = ColaVerifactu(db());
     ASSERT_EQ(cola->size(), 1u);
     EXPECT_EQ(cola->front().factura, QStringLiteral("FS100"));

@@ -13,7 +13,7 @@
 #include "printing/page/RegistroPagina.h"
 #include "support/Impresion.h"
 #include "support/JuegosFuentes.h"
-#include "support/SitioDemoImpresion.h"
+#include "support/SitioDemoCuenta.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -47,18 +47,14 @@ struct Linea
     const char *importe = "10.00";
 };
 
-class DivisionLaser : public test::SitioDemoImpresion
+class DivisionLaser : public test::SitioDemoCuenta
 {
 protected:
     void SetUp() override
     {
-        SitioDemoImpresion::SetUp();
+        SitioDemoCuenta::SetUp();
         if (IsSkipped())
             return;
-        guardados = Param;
-        perfil = Perfil;
-        Clock::set(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
-        cMonedaDpto = QStringLiteral("EUR");
         for (QString *p : { &Param.PreFactura, &Param.lImpH5000, &Param.lRestPelmok,
                  &Param.lAmpliaMesa, &Param.lRutaImagenPieTicket, &Param.lImprimeEMF,
                  &Param.lInviCoste, &Param.lTIncluido, &Param.lTavon, &Param.lWostrin,
@@ -71,21 +67,7 @@ protected:
         Param.nCabecera = 0;
         Param.nMargenIzq = 0;
         Param.lTamañoLineaLaser = 5;
-        lLeeDeTemporal = false;
-        lEsAlbaran = false;
-        nAlbaran = 0;
-        nTiquetActual = 0;
         cHabitacionAllInc.clear();
-    }
-    void TearDown() override
-    {
-        ObjImpresion.reset();
-        lLeeDeTemporal = false;
-        lEsAlbaran = false;
-        Clock::reset();
-        Param = guardados;
-        Perfil = perfil;
-        SitioDemoImpresion::TearDown();
     }
 
     // The split window's call for one part of `parte` of `mesa`, on a recording sheet.
@@ -164,8 +146,6 @@ protected:
             .entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
     }
 
-    TerminalParams guardados;
-    PerfilImpresora perfil;
     QStringList fines;
     QString textoFallo;
 };

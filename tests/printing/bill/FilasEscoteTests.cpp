@@ -15,7 +15,7 @@
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/Impresion.h"
-#include "support/SitioDemoImpresion.h"
+#include "support/SitioDemoCuenta.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -53,18 +53,14 @@ std::optional<Importe> cifra(const QString &linea)
     return m.captured(1).isEmpty() && m.captured(3).isEmpty() ? *i : -*i;
 }
 
-class FilasEscoteTest : public test::SitioDemoImpresion
+class FilasEscoteTest : public test::SitioDemoCuenta
 {
 protected:
     void SetUp() override
     {
-        SitioDemoImpresion::SetUp();
+        SitioDemoCuenta::SetUp();
         if (IsSkipped())
             return;
-        guardados = Param;
-        perfil = Perfil;
-        moneda = cMonedaDpto;
-        Clock::set(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
         for (QString *p :
             { &Param.PreFactura, &Param.lImpH5000, &Param.lRestPelmok, &Param.lAmpliaMesa,
                 &Param.lRutaImagenPieTicket, &Param.lImprimeEMF, &Param.lInviCoste,
@@ -77,22 +73,6 @@ protected:
         Param.nMargenIzq = 0;
         Param.lTamañoLineaLaser = 5;
         Param.lPonOrdenPlatosxArticulo = 0;
-        lLeeDeTemporal = false;
-        lEsAlbaran = false;
-        nAlbaran = 0;
-        nTiquetActual = 0;
-    }
-    void TearDown() override
-    {
-        ObjImpresion.reset();
-        lLeeDeTemporal = false;
-        lEsAlbaran = false;
-        nTiquetActual = 0;
-        Clock::reset();
-        Param = guardados;
-        Perfil = perfil;
-        cMonedaDpto = moneda;
-        SitioDemoImpresion::TearDown();
     }
 
     // A recording sheet for a page layout.
@@ -138,29 +118,24 @@ protected:
             out << QString::fromLatin1(QByteArray(l).replace('\0', QByteArray()).replace('\r', ""));
         return out;
     }
-    template <typename P> static void venta(P &p, const QString &mesa)
+    // What a layout printed once it returned `st`: the last sheet's rows, or the receipt job.
+    static QStringList hojaTras(const Status &st)
     {
-        p.nDpto = 1;
-        p.cCodMesa = mesa;
-        p.nCodCamarero = 4;
-        p.venta.codDpto = 1;
-        p.llamador = Llamador::Ventas;
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        return renglones();
     }
-    LlamadaPreticketLaser laser(const QString &mesa)
+    QStringList trabajoTras(const Status &st)
     {
-        LlamadaPreticketLaser ll;
-        ll.IdDepartamento = 1;
-        ll.Mesa = mesa;
-        ll.Camarero = 4;
-        ll.lNif = true;
-        ll.origen = Llamador::Ventas;
-        ll.venta.codDpto = 1;
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        return trabajo();
+    }
+    // A page bill's call for `mesa`, drawn on a recording sheet.
+    template <typename L> L pagina(const QString &mesa)
+    {
+        L ll = test::llamadaDeVenta<L>(mesa);
         ll.abrePagina = hoja();
         return ll;
     }
-    TerminalParams guardados;
-    PerfilImpresora perfil;
-    QString moneda;
     QStringList fines;
 };
 
@@ -201,70 +176,51 @@ TEST_P(FilasEscoteTest, EveryLayoutPrintsThePartsStoredShares)
         { "default bill",
             [&](const QString &mesa, Importe) {
                 Preticket p;
-                venta(p, mesa);
-                const Status st = ImprimePreticketEstandar(p);
-                EXPECT_TRUE(st.ok()) << st.error().toStdString();
-                return trabajo();
+                test::cuentaDeVenta(p, mesa);
+                return trabajoTras(ImprimePreticketEstandar(p));
             },
             true },
         { "compressed bill",
             [&](const QString &mesa, Importe) {
                 PreticketComprimido p;
-                venta(p, mesa);
-                const Status st = ImprimePreTicket(p);
-                EXPECT_TRUE(st.ok()) << st.error().toStdString();
-                return trabajo();
+                test::cuentaDeVenta(p, mesa);
+                return trabajoTras(ImprimePreTicket(p));
             },
             true },
         { "split page bill",
             [&](const QString &mesa, Importe parte) {
                 Param.lLaser = QStringLiteral("1");
                 ReciboLaser p;
-                venta(p, mesa);
+                test::cuentaDeVenta(p, mesa);
                 p.llamador = Llamador::Otro;
                 p.lImprimeNif = true;
                 p.abrePagina = hoja();
-                const Status st = ImprimeDivisionLaser(p, parte);
-                EXPECT_TRUE(st.ok()) << st.error().toStdString();
-                return renglones();
+                return hojaTras(ImprimeDivisionLaser(p, parte));
             },
             false },
         { "page bill",
             [&](const QString &mesa, Importe) {
-                auto ll = laser(mesa);
-                const Status st = ImprimePreticketLaser(ll);
-                EXPECT_TRUE(st.ok()) << st.error().toStdString();
-                return renglones();
+                auto ll = pagina<LlamadaPreticketLaser>(mesa);
+                return hojaTras(ImprimePreticketLaser(ll));
             },
             false },
         { "page pre-invoice",
             [&](const QString &mesa, Importe) {
-                auto ll = laser(mesa);
-                const Status st = ImprimePrefacturaLaser(ll);
-                EXPECT_TRUE(st.ok()) << st.error().toStdString();
-                return renglones();
+                auto ll = pagina<LlamadaPreticketLaser>(mesa);
+                return hojaTras(ImprimePrefacturaLaser(ll));
             },
             false },
         { "columned page bill",
             [&](const QString &mesa, Importe) {
                 Param.lImpresionCundro = QStringLiteral("2");
                 Param.lLaser = QStringLiteral("1");
-                auto ll = laser(mesa);
-                const Status st = ImprimePreticketLaserCundro(ll);
-                EXPECT_TRUE(st.ok()) << st.error().toStdString();
-                return renglones();
+                auto ll = pagina<LlamadaPreticketLaser>(mesa);
+                return hojaTras(ImprimePreticketLaserCundro(ll));
             },
             false, "EUR" },
         { "new page bill",
             [&](const QString &mesa, Importe) {
-                LlamadaPreticketNuevo ll;
-                ll.IdDepartamento = 1;
-                ll.Mesa = mesa;
-                ll.Camarero = 4;
-                ll.lNif = true;
-                ll.origen = Llamador::Ventas;
-                ll.venta.codDpto = 1;
-                ll.abrePagina = hoja();
+                auto ll = pagina<LlamadaPreticketNuevo>(mesa);
                 // This bill names its printer as "device;port".
                 const char *impresora = "UPDATE Departamentos SET Impresora1 = '%1' WHERE "
                                         "IdDepartamento = 1; UPDATE Impresoras SET Impresora = "
@@ -272,10 +228,9 @@ TEST_P(FilasEscoteTest, EveryLayoutPrintsThePartsStoredShares)
                 sql(QString::fromLatin1(impresora).arg(
                     QLatin1String("Impresora Tickets;LPT1"), QLatin1String("Impresora Tickets")));
                 const Status st = ImprimePreTicketNuevo(ll);
-                EXPECT_TRUE(st.ok()) << st.error().toStdString();
                 sql(QString::fromLatin1(impresora).arg(
                     QLatin1String("Impresora Tickets"), QLatin1String("Impresora Tickets;LPT1")));
-                return renglones();
+                return hojaTras(st);
             },
             true, "PTA" },
     };

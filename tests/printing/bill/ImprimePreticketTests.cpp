@@ -12,7 +12,7 @@
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
-#include "support/SitioDemoImpresion.h"
+#include "support/SitioDemoCuenta.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -51,15 +51,6 @@ protected:
         p.nCodCamarero = 4;
         p.venta.codDpto = contadorDpto;
         return p;
-    }
-    // Any roll bill of table `mesa` of department 1, printed from the sales screen by waiter 4.
-    template <typename P> static void venta(P &p, const QString &mesa)
-    {
-        p.nDpto = 1;
-        p.cCodMesa = mesa;
-        p.nCodCamarero = 4;
-        p.venta.codDpto = 1;
-        p.llamador = Llamador::Ventas;
     }
     int contador() { return test::contadorDpto(db(), 1); }
     // "N_Tiquet/Edo/Camarero" of each line of a table of department 1.
@@ -138,31 +129,31 @@ TEST_P(ImprimePreticketTest, ALineBookedAfterTheNumberingStaysOpen)
         { "the standard bill", "71",
             [&](const QString &mesa) {
                 Preticket p;
-                venta(p, mesa);
+                test::cuentaDeVenta(p, mesa);
                 return ImprimePreticketEstandar(p);
             } },
         { "the compressed bill", "72",
             [&](const QString &mesa) {
                 PreticketComprimido p;
-                venta(p, mesa);
+                test::cuentaDeVenta(p, mesa);
                 return ImprimePreTicket(p);
             } },
         { "the older bill", "73",
             [&](const QString &mesa) {
                 PreticketAntiguo p;
-                venta(p, mesa);
+                test::cuentaDeVenta(p, mesa);
                 return ImprimePreticketAntiguo(p);
             } },
         { "a part of the split bill", "74",
             [&](const QString &mesa) {
                 ReciboTexto p;
-                venta(p, mesa);
+                test::cuentaDeVenta(p, mesa);
                 return ImprimeDivision(p, Importe::fromUnits(164000));
             } },
         { "the narrow payment-only ticket", "75",
             [&](const QString &mesa) {
                 ReciboTexto p;
-                venta(p, mesa);
+                test::cuentaDeVenta(p, mesa);
                 return ImprimeTicketSoloPagoMicros(p);
             } },
     };
@@ -271,12 +262,12 @@ TEST_P(ImprimePreticketTest, SplitPartsShowTheirShareOfTheDiscount)
     const std::function<Status(const QString &)> maquetas[] = {
         [&](const QString &mesa) {
             Preticket p;
-            venta(p, mesa);
+            test::cuentaDeVenta(p, mesa);
             return ImprimePreticketEstandar(p);
         },
         [&](const QString &mesa) {
             PreticketComprimido p;
-            venta(p, mesa);
+            test::cuentaDeVenta(p, mesa);
             return ImprimePreTicket(p);
         },
     };

@@ -12,7 +12,7 @@
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/EnlaceHotelFalso.h"
-#include "support/SitioDemoImpresion.h"
+#include "support/SitioDemoCuenta.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -33,18 +33,14 @@ using namespace kuz::printing::bill;
 namespace prefactura_laser {
 namespace {
 
-class PrefacturaLaser : public test::SitioDemoImpresion
+class PrefacturaLaser : public test::SitioDemoCuenta
 {
 protected:
     void SetUp() override
     {
-        SitioDemoImpresion::SetUp();
+        SitioDemoCuenta::SetUp();
         if (IsSkipped())
             return;
-        guardados = Param;
-        perfil = Perfil;
-        Clock::set(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
-        cMonedaDpto = QStringLiteral("EUR");
         Param.PreFactura = QStringLiteral("1");
         Param.cImpuesto = QStringLiteral("IVA ");
         Param.lTamañoLetraLaser = QStringLiteral("9");
@@ -58,10 +54,6 @@ protected:
         Param.lTiquetLaserEstrecho = 0;
         Param.nCabecera = 0;
         Param.nMargenIzq = 0;
-        lLeeDeTemporal = false;
-        lEsAlbaran = false;
-        nAlbaran = 0;
-        nTiquetActual = 0;
         sql(QStringLiteral(
             "UPDATE Formas_Pago SET ImprimePieTicket = 0;"
             "UPDATE Departamentos SET IdCodIVA = 1, IVA = 10 WHERE IdDepartamento = 1;"
@@ -71,14 +63,8 @@ protected:
     }
     void TearDown() override
     {
-        ObjImpresion.reset();
         hotel::ReiniciaEnlaceHotel();
-        lLeeDeTemporal = false;
-        lEsAlbaran = false;
-        Clock::reset();
-        Param = guardados;
-        Perfil = perfil;
-        SitioDemoImpresion::TearDown();
+        SitioDemoCuenta::TearDown();
     }
 
     LlamadaPrefacturaLaser prefactura(const QString &mesa)
@@ -184,8 +170,6 @@ protected:
     }
     int contador(const char *columna = "Tiquet") { return test::contadorDpto(db(), 1, columna); }
 
-    TerminalParams guardados;
-    PerfilImpresora perfil;
     QStringList fines;
     std::map<QString, int> m_secuencias; // booking order per table across calls
 };

@@ -15,7 +15,7 @@
 #include "support/Dialogos.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/JuegosFuentes.h"
-#include "support/SitioDemoImpresion.h"
+#include "support/SitioDemoCuenta.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -59,19 +59,15 @@ struct Slot
     const char *nom = "";
 };
 
-class PreticketLaserCundro : public test::SitioDemoImpresion
+class PreticketLaserCundro : public test::SitioDemoCuenta
 {
 protected:
     void SetUp() override
     {
-        SitioDemoImpresion::SetUp();
+        SitioDemoCuenta::SetUp();
         if (IsSkipped())
             return;
-        guardados = Param;
-        perfil = Perfil;
-        globales = { cMonedaDpto, cNIF, cDireccion, nCambioEuro };
-        Clock::set(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
-        cMonedaDpto = QStringLiteral("EUR");
+        globales = { cNIF, cDireccion, nCambioEuro };
         cNIF = QStringLiteral("B12345678");
         nCambioEuro = 166.386;
         for (QString *p : { &Param.PreFactura, &Param.lImprimeEMF, &Param.lRutaImagenPieTicket,
@@ -86,26 +82,15 @@ protected:
         Param.cImpuesto = QStringLiteral("I.V.A.");
         Param.nCabecera = 0;
         Param.nMargenIzq = 0;
-        lLeeDeTemporal = false;
-        lEsAlbaran = false;
-        nAlbaran = 0;
-        nTiquetActual = 0;
         iva(1.10);
     }
     void TearDown() override
     {
-        ObjImpresion.reset();
-        lLeeDeTemporal = false;
-        lEsAlbaran = false;
         cHabitacionAllInc.clear();
-        Clock::reset();
-        Param = guardados;
-        Perfil = perfil;
-        cMonedaDpto = globales.moneda;
         cNIF = globales.nif;
         cDireccion = globales.direccion;
         nCambioEuro = globales.cambio;
-        SitioDemoImpresion::TearDown();
+        SitioDemoCuenta::TearDown();
     }
 
     // The department's VAT figure: above 1 prices include it, below 1 it is added.
@@ -246,11 +231,9 @@ protected:
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores"))->toInt();
     }
 
-    TerminalParams guardados;
-    PerfilImpresora perfil;
     struct
     {
-        QString moneda, nif, direccion;
+        QString nif, direccion;
         double cambio = 0;
     } globales;
     QStringList fines;

@@ -14,7 +14,7 @@
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/JuegosFuentes.h"
-#include "support/SitioDemoImpresion.h"
+#include "support/SitioDemoCuenta.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -59,18 +59,14 @@ void preparaHoja(RegistroPagina &hoja)
     hoja.setAltoLinea(0.1);
 }
 
-class PreticketLaser : public test::SitioDemoImpresion
+class PreticketLaser : public test::SitioDemoCuenta
 {
 protected:
     void SetUp() override
     {
-        SitioDemoImpresion::SetUp();
+        SitioDemoCuenta::SetUp();
         if (IsSkipped())
             return;
-        guardados = Param;
-        perfil = Perfil;
-        Clock::set(QDateTime(QDate(2026, 12, 31), QTime(23, 59)));
-        cMonedaDpto = QStringLiteral("EUR");
         Param.PreFactura = QStringLiteral("0");
         Param.lImprimeNomCamareroTicket = QStringLiteral("0");
         Param.lRutaImagenPieTicket = QStringLiteral("0");
@@ -78,20 +74,6 @@ protected:
         Param.lTiquetLaserEstrecho = 0;
         Param.nCabecera = 0;
         Param.nMargenIzq = 0;
-        lLeeDeTemporal = false;
-        lEsAlbaran = false;
-        nAlbaran = 0;
-        nTiquetActual = 0;
-    }
-    void TearDown() override
-    {
-        ObjImpresion.reset();
-        lLeeDeTemporal = false;
-        lEsAlbaran = false;
-        Clock::reset();
-        Param = guardados;
-        Perfil = perfil;
-        SitioDemoImpresion::TearDown();
     }
 
     LlamadaPreticketLaser cuenta(const QString &mesa = QStringLiteral("3"))
@@ -208,8 +190,6 @@ protected:
                     .ok());
     }
 
-    TerminalParams guardados;
-    PerfilImpresora perfil;
     QStringList fines;
     QString textoFallo;
 };

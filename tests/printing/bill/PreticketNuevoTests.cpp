@@ -14,7 +14,7 @@
 #include "support/EnlaceHotelFalso.h"
 #include "support/Impresion.h"
 #include "support/JuegosFuentes.h"
-#include "support/SitioDemoImpresion.h"
+#include "support/SitioDemoCuenta.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -87,13 +87,7 @@ protected:
     // `fallos` sheets stop drawing at the first text holding `textoFallo`.
     LlamadaPreticketNuevo cuenta(const QString &mesa = QStringLiteral("3"))
     {
-        LlamadaPreticketNuevo ll;
-        ll.IdDepartamento = 1;
-        ll.Mesa = mesa;
-        ll.Camarero = 4;
-        ll.lNif = true;
-        ll.origen = Llamador::Ventas;
-        ll.venta.codDpto = 1;
+        auto ll = test::llamadaDeVenta<LlamadaPreticketNuevo>(mesa);
         ll.venta.total = Importe::fromUnits(100000);
         ll.abrePagina = [this](const QString &impresora) {
             impresoras << impresora;
