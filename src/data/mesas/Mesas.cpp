@@ -26,8 +26,10 @@ struct LineasLeidas
     int filas = 0;
     int menor = 0;
 };
+// With `claveLinea`, the test also takes on PostgreSQL, in the same statement, the department's
+// key lock a new line's insert takes (insertOpenLine), so the press that books one waits once.
 Result<TenenciaMesa> tenenciaMesa(Db &db, int departamento, const QString &mesa,
-    const QString &idKuz, LineasLeidas *leidas = nullptr);
+    const QString &idKuz, LineasLeidas *leidas = nullptr, bool claveLinea = false);
 
 enum class Paso { Libre, SinLineas, Retenida };
 
@@ -66,25 +68,40 @@ bool rehusa(const Db &db, const QString &mesa, const QString &motivo)
 // keeps. On PostgreSQL the table's lines stay locked against the other terminals'
 // test-and-hold until the step ends; SQLite needs no row lock, the step's transaction holds the
 // database's write lock.
-Result<TenenciaMesa> tenenciaMesa(
-    Db &db, int departamento, const QString &mesa, const QString &idKuz, LineasLeidas *leidas)
+Result<TenenciaMesa> tenenciaMesa(Db &db, int departamento, const QString &mesa,
+    const QString &idKuz, LineasLeidas *leidas, bool claveLinea)
 {
     static const QString base = QStringLiteral("SELECT Bloqueada, BloqueadaPor, Secuencia FROM "
                                                "TiraAbierta WHERE Departamento = ? AND Mesa = ?");
     static const QString bloqueando = base + QStringLiteral(" FOR UPDATE");
-    auto lineas
-        = db.query(db.engine() == Engine::PostgreSQL ? bloqueando : base, { departamento, mesa });
+    // The department's row is key-locked first (the count depends on it, and the lateral read
+    // on the count), then the lateral read locks the table's lines as the plain test does. There
+    // is always one row: all nulls, no Linea, for an empty table.
+    static const QString conClave = QStringLiteral(
+        "WITH clave AS MATERIALIZED (SELECT IdDepartamento FROM Departamentos WHERE "
+        "IdDepartamento = ? FOR KEY SHARE) SELECT l.Bloqueada, l.BloqueadaPor, l.Secuencia, "
+        "l.Linea FROM (SELECT COUNT(*) AS n FROM clave) k LEFT JOIN LATERAL (SELECT Bloqueada, "
+        "BloqueadaPor, Secuencia, 1 AS Linea FROM TiraAbierta WHERE Departamento = ? AND Mesa = ? "
+        "AND k.n >= 0 FOR UPDATE) l ON TRUE");
+    const bool postgres = db.engine() == Engine::PostgreSQL;
+    auto lineas = postgres && claveLinea
+        ? db.query(conClave, { departamento, departamento, mesa })
+        : db.query(postgres ? bloqueando : base, { departamento, mesa });
     if (!lineas.ok())
         return Result<TenenciaMesa>::failure(lineas.error(), lineas.code());
+    const Rows ninguna;
+    const Rows *filas = &*lineas;
+    if (postgres && claveLinea && filas->size() == 1 && filas->at(0).value(3).isNull())
+        filas = &ninguna;
     if (leidas) {
-        *leidas = { lineas->size(), INT_MAX };
-        for (const QSqlRecord &l : *lineas)
+        *leidas = { filas->size(), INT_MAX };
+        for (const QSqlRecord &l : *filas)
             leidas->menor = std::min(leidas->menor, l.value(2).toInt());
     }
-    if (lineas->isEmpty())
+    if (filas->isEmpty())
         return TenenciaMesa::Vacia;
     QStringList otros;
-    for (const QSqlRecord &l : *lineas) {
+    for (const QSqlRecord &l : *filas) {
         if (l.value(0).isNull() || l.value(0).toInt() == 0)
             continue;
         const QString por = l.value(1).toString().trimmed();
@@ -116,13 +133,14 @@ Status cierraMesa(Db &db, int departamento, const QString &mesa)
 // another terminal holds the table (before the writes, or by a first line it committed while
 // these waited); otherwise the writes and every line of the table held by `idKuz`.
 // With `retiene` false (the terminal holds no table) the writes go in the same step against
-// another terminal's hold, and nothing is marked.
+// another terminal's hold, and nothing is marked. With `claveLinea` the first test takes the
+// department's key lock for the writes, which book their lines without it.
 Result<bool> escribeRetenida(Db &db, int departamento, const QString &mesa, const QString &idKuz,
     RetencionMesa modo, const std::function<Status(TenenciaMesa, const LineasLeidas &)> &escribe,
-    bool retiene = true)
+    bool retiene = true, bool claveLinea = false)
 {
     LineasLeidas leidas;
-    auto antes = tenenciaMesa(db, departamento, mesa, idKuz, &leidas);
+    auto antes = tenenciaMesa(db, departamento, mesa, idKuz, &leidas, claveLinea);
     if (!antes.ok())
         return Result<bool>::failureOf(antes);
     if (*antes == TenenciaMesa::DeOtro)
@@ -163,12 +181,12 @@ Result<bool> escribeRetenida(Db &db, int departamento, const QString &mesa, cons
 // failure leaves nothing of the writes behind.
 Result<bool> pasoRetenido(Db &db, int departamento, const QString &mesa, const QString &idKuz,
     RetencionMesa modo, const std::function<Status(TenenciaMesa, const LineasLeidas &)> &escribe,
-    bool retiene = true)
+    bool retiene = true, bool claveLinea = false)
 {
     platform::JoinedTransaction paso(db, QStringLiteral("escribe_retenida"));
     if (!paso.active())
         return Result<bool>::failure(paso.error(), db.lastError().code);
-    auto r = escribeRetenida(db, departamento, mesa, idKuz, modo, escribe, retiene);
+    auto r = escribeRetenida(db, departamento, mesa, idKuz, modo, escribe, retiene, claveLinea);
     if (!r.ok() || !*r)
         return r; // rolled back as the step ends
     if (auto st = paso.commit(); !st.ok())
@@ -291,7 +309,8 @@ namespace {
 
 // `idKuz` is copied: the writers may change the terminal's identifier as they go.
 Result<bool> mesaRetenida(Db &db, int departamento, const QString &mesa, const QString idKuz,
-    RetencionMesa modo, const std::function<Status(TenenciaMesa, const LineasLeidas &)> &escribe)
+    RetencionMesa modo, const std::function<Status(TenenciaMesa, const LineasLeidas &)> &escribe,
+    bool claveLinea = false)
 {
     aseguraSesion(idKuz);
     if (terminal::Param.lBloqueoMesasAbiertas != 1)
@@ -302,8 +321,8 @@ Result<bool> mesaRetenida(Db &db, int departamento, const QString &mesa, const Q
             [&](TenenciaMesa, const LineasLeidas &leidas) {
                 return escribe(TenenciaMesa::Propia, leidas);
             },
-            false);
-    return pasoRetenido(db, departamento, mesa, idKuz, modo, escribe);
+            false, claveLinea);
+    return pasoRetenido(db, departamento, mesa, idKuz, modo, escribe, true, claveLinea);
 }
 
 } // namespace
@@ -319,12 +338,13 @@ Result<std::optional<LineaInsertada>> ReservaLineaRetenida(
             const int numero = antes == TenenciaMesa::Vacia ? 1
                 : secuencia == kSecuenciaDeLaMesa ? secuenciaReserva(leidas.filas, leidas.menor)
                                                   : secuencia;
-            auto n = insertOpenLine(db, linea, numero, lista);
+            auto n = insertOpenLine(db, linea, numero, lista, ClaveDepartamento::Tenida);
             if (!n.ok())
                 return Status::failureOf(n);
             nueva = *n;
             return Status();
-        });
+        },
+        true);
     if (!r.ok())
         return R::failureOf(r);
     return *r ? nueva : std::optional<LineaInsertada>();

@@ -576,13 +576,13 @@ Result<LineaInsertada> insertaLinea(
 } // namespace
 
 Result<LineaInsertada> insertOpenLine(
-    Db &db, const LineaTira &linea, int secuencia, ListaReserva lista)
+    Db &db, const LineaTira &linea, int secuencia, ListaReserva lista, ClaveDepartamento clave)
 {
     // A department's delete counts its open lines under a lock of its row. The line holds that
     // row's key until it is committed, so a delete begun meanwhile waits for it and then counts
     // it; the key lock, as a foreign key's, lets the counters on that row move meanwhile (a close
     // on another terminal). SQLite's writers queue on the whole database: the same order.
-    if (db.engine() != Engine::PostgreSQL)
+    if (db.engine() != Engine::PostgreSQL || clave == ClaveDepartamento::Tenida)
         return insertaLinea(db, linea, secuencia, lista);
     std::optional<platform::Transaction> propia;
     if (!db.inTransaction()) {

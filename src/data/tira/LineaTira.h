@@ -127,8 +127,12 @@ struct LineaInsertada
 // number is free; otherwise as the next free number above it (never 99, the service-charge
 // line's). The number and the insert are one step: two terminals booking on one table at once
 // never share a number and neither sees an error. Gives the new row's ID and its number.
+// The department's key lock the insert takes on PostgreSQL is taken here unless the caller's
+// transaction took it already (Tenida).
+enum class ClaveDepartamento { Toma, Tenida };
 platform::Result<LineaInsertada> insertOpenLine(platform::Db &db, const LineaTira &linea,
-    int secuencia, ListaReserva lista = ListaReserva::Base);
+    int secuencia, ListaReserva lista = ListaReserva::Base,
+    ClaveDepartamento clave = ClaveDepartamento::Toma);
 
 // The next line number of a table by its rows in the database: the largest plus one, 1 for a
 // table with no lines.

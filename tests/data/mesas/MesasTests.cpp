@@ -653,6 +653,40 @@ TEST_P(MesasTest, AHeldStepAsksWhoHoldsATableWithLinesOnce)
     }
 }
 
+// A press's held step sends its insert past what a held step with no writes sends, nothing
+// more: on PostgreSQL the department's lock the insert needs goes with the hold's test.
+TEST_P(MesasTest, APressAddsOnlyItsInsertToTheHeldStep)
+{
+    for (const int bloqueo : { 0, 1 }) {
+        SCOPED_TRACE(bloqueo);
+        Param.lBloqueoMesasAbiertas = bloqueo;
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        linea(1, QStringLiteral("40"), 1);
+        const auto vacio = [&] {
+            const qint64 antes = db().roundTrips();
+            auto r = EscribeMesaRetenida(
+                db(), 1, QStringLiteral("40"), QStringLiteral("1"), [] { return platform::Status(); });
+            EXPECT_TRUE(r.ok() && *r) << r.error().toStdString();
+            return db().roundTrips() - antes;
+        };
+        const auto pulsa = [&] {
+            const qint64 antes = db().roundTrips();
+            auto r = ReservaLineaRetenida(db(), lineaReserva(QStringLiteral("40"), 14),
+                kSecuenciaDeLaMesa, ListaReserva::Base, QStringLiteral("1"));
+            EXPECT_TRUE(r.ok() && r->has_value()) << r.error().toStdString();
+            return db().roundTrips() - antes;
+        };
+        // The first steps of the session also make sure of its lock and prepare their reads.
+        vacio();
+        pulsa();
+        const qint64 sinEscritura = vacio();
+        EXPECT_EQ(pulsa() - sinEscritura, 1);
+        const auto lineas = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta"));
+        ASSERT_TRUE(lineas.ok());
+        EXPECT_EQ(lineas->toInt(), 3);
+    }
+}
+
 // Two terminals open one new table at once with first lines that never meet on a number: terminal 1
 // writes the covers' service line (number 99) through the held step while terminal 2 books its dish
 // (number 1). Still one of them gets the table, every line of it held by that terminal, and the

@@ -2,6 +2,7 @@
 // code already taken, the counters other terminals advance meanwhile, and the delete refused
 // while open tables hold lines of the department.
 #include "data/departamentos/FichaDepartamento.h"
+#include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
 #include "support/DbFixture.h"
 
@@ -219,33 +220,69 @@ TEST_P(Departamentos, ADepartmentWithOpenTablesStaysAndOneWithoutGoesAlone)
 
 // A table being opened on one terminal while another deletes its department: the opening's
 // line is not committed yet when the delete starts, and the delete waits for it and refuses.
+// The opening is a line's bare insert, or a press's held step, which takes the department's
+// lock with its test of the table's hold.
 TEST_P(Departamentos, ADeleteWhileATableOfTheDepartmentIsBeingOpenedWaitsAndRefuses)
 {
-    ASSERT_TRUE(GuardaDepartamento(db(), ficha(3, 0), ModoFicha::Alta, {}).ok());
-    std::optional<kuz::platform::Transaction> apertura(std::in_place, db());
-    ASSERT_TRUE(apertura->active());
-    kuz::data::LineaTira linea;
-    linea.departamento = 3;
-    linea.mesa = QStringLiteral("7");
-    linea.categoria = 1;
-    linea.codigo = 1;
-    linea.unidades = 1;
-    linea.idKuz = QStringLiteral("A");
-    const auto puesta = kuz::data::insertOpenLine(db(), linea, 1);
-    ASSERT_TRUE(puesta.ok()) << puesta.error().toStdString();
+    struct Caso
+    {
+        const char *nombre;
+        int departamento;
+        const char *mesa; // "8" has a line already
+        bool pulsacion;
+    };
+    const Caso casos[] = {
+        { "a line's insert", 3, "7", false },
+        { "a press on a new table", 4, "7", true },
+        { "a press on a table with lines", 5, "8", true },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(GuardaDepartamento(db(), ficha(c.departamento, 0), ModoFicha::Alta, {}).ok());
+        kuz::data::LineaTira linea;
+        linea.departamento = c.departamento;
+        linea.mesa = QString::fromLatin1(c.mesa);
+        linea.categoria = 1;
+        linea.codigo = 1;
+        linea.unidades = 1;
+        linea.idKuz = QStringLiteral("A");
+        const bool conLineas = linea.mesa == u"8";
+        if (conLineas) {
+            ASSERT_TRUE(kuz::data::insertOpenLine(db(), linea, 1).ok());
+        }
+        std::optional<kuz::platform::Transaction> apertura(std::in_place, db());
+        ASSERT_TRUE(apertura->active());
+        if (c.pulsacion) {
+            const auto puesta = kuz::data::ReservaLineaRetenida(db(), linea,
+                kuz::data::kSecuenciaDeLaMesa, kuz::data::ListaReserva::Base,
+                QStringLiteral("A"));
+            ASSERT_TRUE(puesta.ok()) << puesta.error().toStdString();
+            ASSERT_TRUE(puesta->has_value());
+        } else {
+            const auto puesta = kuz::data::insertOpenLine(db(), linea, 1);
+            ASSERT_TRUE(puesta.ok()) << puesta.error().toStdString();
+        }
 
-    kuz::platform::Status borrado;
-    std::thread otro = otroTerminal([&](Db &otra) { borrado = EliminaDepartamento(otra, 3); });
-    const kuz::platform::Status abierta = apertura->commit();
-    otro.join();
-    apertura.reset();
-    ASSERT_TRUE(abierta.ok()) << abierta.error().toStdString();
-    EXPECT_FALSE(borrado.ok());
-    EXPECT_EQ(borrado.error(),
-        QStringLiteral("No puede eliminar este departamento, por que en este momento posee mesas "
-                       "abiertas..."));
-    EXPECT_FALSE(fila(3).isEmpty());
-    EXPECT_EQ(filas({ "SELECT Departamento, Mesa FROM TiraAbierta" }), QStringList { "3|7" });
+        kuz::platform::Status borrado;
+        const int departamento = c.departamento;
+        std::thread otro = otroTerminal(
+            [&](Db &otra) { borrado = EliminaDepartamento(otra, departamento); });
+        const kuz::platform::Status abierta = apertura->commit();
+        otro.join();
+        apertura.reset();
+        ASSERT_TRUE(abierta.ok()) << abierta.error().toStdString();
+        EXPECT_FALSE(borrado.ok());
+        EXPECT_EQ(borrado.error(),
+            QStringLiteral("No puede eliminar este departamento, por que en este momento posee "
+                           "mesas abiertas..."));
+        EXPECT_FALSE(fila(c.departamento).isEmpty());
+        const auto lineas = db().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ?"),
+            { c.departamento });
+        ASSERT_TRUE(lineas.ok());
+        EXPECT_EQ(lineas->toInt(), conLineas ? 2 : 1);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(Departamentos);
