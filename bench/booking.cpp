@@ -88,6 +88,18 @@
 // over the floor is CPU: perf puts the grid's cursor move after the append at 7 % of the press,
 // the product's read and its records at 9 %, the shown lines' hold marks compared and the
 // totals at 6 %, and the terminal identifier's look-up of a settings file this site lacks at 5 %.
+// Since then, on PostgreSQL, the press's test of the table's hold takes the department's key
+// lock its line's insert needs in the same statement: 5 round trips against the floor's 4.
+// Three runs of 3 repetitions, 2 Jan 2027 02:58-03:02 UTC at load 1.6 to 0.9 (PostgreSQL local
+// on a disk, fsync on): Reserva x_paired_floor 2.22, 2.39, 2.36; 2.53, 2.46, 2.53; 2.40, 2.39,
+// 2.39 on PostgreSQL (the press 1.04-1.57 ms over 0.44-0.62 ms; CPU 0.43-0.67 ms) and 1.95,
+// 2.00, 2.24; 2.17, 2.28, 2.40; 2.08, 2.15, 2.23 on SQLite, which the change leaves as it was.
+// Beside the library before it, alternated three times 03:02-03:05 UTC at load 1.1 to 0.9:
+// 2.18, 2.26, 2.22; 2.34, 2.10, 2.12; 2.25, 2.21, 2.19 against before 2.33, 2.19, 2.16; 2.22,
+// 2.18, 2.22; 2.08, 2.16, 2.16. A local socket's round trip (some 30 us of a 0.9-1.1 ms press)
+// is below this run's spread: the gain shows only where the server is across a network. The 2 x
+// is still missed on PostgreSQL: left are the product's read (before dialogs, outside the
+// transaction), BEGIN, and the press's CPU (0.43-0.50 ms against the floor's).
 // Earlier, against ReservaFloorReload:
 // The press reads the department and the product whole once (their lookups answered from
 // them), adds to the grid the table's rows past the last one it shows and reads the open-tables
