@@ -126,15 +126,7 @@ protected:
         Param.lActivadoConexionTicketBAI = 1;
         Param.lTimeOutTBAI = 2000;
         Param.lTimeOutRespuestaTBAI = 1500;
-        sql(QStringLiteral(
-            "DELETE FROM TicketBai; INSERT INTO TicketBai (SERVIDOR, PUERTO, RAZON, NIF, "
-            "NOMBRE_SOFTWARE, VERSION_SOFTWARE, LICENCIA_TBAI, NUMERO_SERIE, GRABA_XML, "
-            "NIF_SOFTWARE, INDEX_CERTIFICADO, MODO_TEST, ENVIA_SERIE_FACTURA, ACTIVADO, "
-            "ENVIA_HACIENDA, URL_QR, URL_QR_TEST) VALUES ('127.0.0.1', '%1', 'Restaurante "
-            "Demo S.L.', 'B00000000', 'KUZ TPV', '3.0', 'TBAIGI0000000000', 'KUZ0001', 0, "
-            "'B11111111', '1', 0, 1, 1, 1, 'https://tbai.egoitza.gipuzkoa.eus/qr/', "
-            "'https://tbai.prep.gipuzkoa.eus/qr/')")
-                .arg(firmante->puerto()));
+        sql(test::SqlTicketBaiDemo(firmante->puerto()));
     }
 
     // The bases of the documents signed for the tax office from the `desde`-th request on.

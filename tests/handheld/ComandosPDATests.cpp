@@ -72,6 +72,18 @@ protected:
         h.envia(tramaPDA("C|5|1|3|4|"));
         EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
     }
+    // Department 1 bills on the tickets printer, paged or in text, and tables 7 and 12 open
+    // again for another bill.
+    void cuentasEnImpresoraTickets(bool pagina)
+    {
+        sql(QStringLiteral(
+            "UPDATE Departamentos SET TieneImpLaser = %1, Impresora1 = 'Impresora Tickets;LPT1' "
+            "WHERE IdDepartamento = 1; UPDATE Impresoras SET Lineas = 40, Impresora = "
+            "'Impresora Tickets;LPT1' WHERE IdCodigoImpresora = 1 AND Impresora LIKE "
+            "'Impresora Tickets%'; UPDATE TiraAbierta SET Edo = 'Abierta', N_Tiquet = 0 WHERE "
+            "Mesa IN ('7', '12');")
+                .arg(pagina ? 1 : 0));
+    }
     // The jobs of `impresora`, one after the other.
     QByteArray juntos(const char *impresora)
     {
@@ -812,13 +824,7 @@ TEST_P(ComandosPDATest, AHandheldsBillThatFailsGetsNoAnswer)
         SCOPED_TRACE(c.nombre);
         dejaDeRehusar();
         test::cuentasEnCarpeta(carpeta.path());
-        sql(QStringLiteral(
-            "UPDATE Departamentos SET TieneImpLaser = %1, Impresora1 = 'Impresora Tickets;LPT1' "
-            "WHERE IdDepartamento = 1; UPDATE Impresoras SET Lineas = 40, Impresora = "
-            "'Impresora Tickets;LPT1' WHERE IdCodigoImpresora = 1 AND Impresora LIKE "
-            "'Impresora Tickets%'; UPDATE TiraAbierta SET Edo = 'Abierta', N_Tiquet = 0 WHERE "
-            "Mesa IN ('7', '12');")
-                .arg(c.pagina ? 1 : 0));
+        cuentasEnImpresoraTickets(c.pagina);
         ClientePDA h;
         ASSERT_TRUE(h.conecta(puerto()));
         // A first bill loads the paged profile.
@@ -878,13 +884,7 @@ TEST_P(ComandosPDATest, APrinterRemovedBetweenTwoHandheldBillsIsMetAsOnTheScreen
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         test::cuentasEnCarpeta(carpeta.path());
-        sql(QStringLiteral(
-            "UPDATE Departamentos SET TieneImpLaser = %1, Impresora1 = 'Impresora Tickets;LPT1' "
-            "WHERE IdDepartamento = 1; UPDATE Impresoras SET Lineas = 40, Impresora = "
-            "'Impresora Tickets;LPT1' WHERE IdCodigoImpresora = 1 AND Impresora LIKE "
-            "'Impresora Tickets%'; UPDATE TiraAbierta SET Edo = 'Abierta', N_Tiquet = 0 WHERE "
-            "Mesa IN ('7', '12');")
-                .arg(c.pagina ? 1 : 0));
+        cuentasEnImpresoraTickets(c.pagina);
         printing::ReiniciaPerfilImpresora();
         avisos.clear();
         ASSERT_TRUE(arranca());

@@ -103,6 +103,9 @@ QString idDeUrlQrTBAI(const QString &url);
 
 namespace kuz::test {
 
+// The demo restaurant's TicketBAI row, signing with the fake signer listening on `puerto`.
+QString SqlTicketBaiDemo(quint16 puerto);
+
 // The fake signer on a thread of its own, for closes of other processes while this one is
 // blocked on a database lock. `con` runs a function on the signer's thread and waits for it.
 class FirmanteEnHilo
