@@ -1,15 +1,11 @@
 #include "printing/bill/DatosPreticket.h"
 
 #include "data/cierre/CierreMesa.h"
-#include "data/cobro/DescuentoTicket.h"
-#include "data/cobro/RepartoImporte.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
 #include "platform/db/RelaxedTransaction.h"
-#include "printing/bill/CalculosPreticket.h"
 
-#include <numeric>
 #include <optional>
 
 namespace kuz::printing::bill {

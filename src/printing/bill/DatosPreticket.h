@@ -163,8 +163,7 @@ platform::Result<std::vector<platform::Importe>> LineasDescontadas(
 // what the charge takes for them. The percentage `pct` is shared as LineasDescontadas shares it;
 // the club amount `club` (net of VAT) comes off after it through the one reckoning (the VAT put
 // on once where `factor` above 1 says prices hold it), and what it takes off the lines is shared
-// over the lines that take discounts as the charge stores it (data::PartesDeClub, then
-// data::LineasConClub): the club's food part by their food and its drink part by their drink,
+// over the lines that take discounts as the charge stores it (data::PartesClubLineas): the club's food part by their food and its drink part by their drink,
 // the food part being the member's food percentage `pctComida` of their food when `pctBebida`
 // is set too. The charge's own reckoning (data::CuentaConDescuentos).
 using data::CuentaDescontada;

@@ -5,7 +5,6 @@
 #include "data/tira/Operaciones.h"
 #include "data/tira/TarifaMesa.h"
 #include "hotel/EnlaceHotel.h"
-#include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
@@ -25,7 +24,6 @@
 
 namespace kuz::printing::bill {
 
-using platform::Modal;
 
 Status OfertaTodoIncluido(Preticket &p)
 {

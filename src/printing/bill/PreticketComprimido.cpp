@@ -232,15 +232,15 @@ Status lineasEscote(PreticketComprimido &p)
         return Status::failureOf(filas);
     // The part's share of the table's discount: the rows already carry it, so it reads as
     // included and unsigned, not as one more reduction.
-    const Importe *dto = &filas->descuento;
-    if (!dto->isZero()) {
+    const Importe &dto = filas->descuento;
+    if (!dto.isZero()) {
         const QString texto = QStringLiteral("Descuento incluido");
         if (p.moneda == MonedaComprimido::Pesetas)
             j.linea(j.oem(blancos(4) + texto.leftJustified(32, u' ') + QStringLiteral("  ")
-                + blancos(7) + r(mascara(*dto, "#,##0"), 7)));
+                + blancos(7) + r(mascara(dto, "#,##0"), 7)));
         else if (p.moneda == MonedaComprimido::Euros)
             j.linea(j.oem(blancos(4) + texto.leftJustified(21, u' ') + QStringLiteral("  ")
-                + r(mascara(*dto, "0.00"), 7)));
+                + r(mascara(dto, "0.00"), 7)));
     }
     j.linea(blancos(10) + raya(20));
     return {};

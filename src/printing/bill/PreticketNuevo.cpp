@@ -6,12 +6,10 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
 #include "data/lookups/Personal.h"
-#include "data/lookups/Productos.h"
 #include "data/tira/Operaciones.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
-#include "platform/forms/Modal.h"
 #include "printing/CabeceraTicket.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/PerfilImpresora.h"
@@ -35,7 +33,6 @@
 namespace kuz::printing::bill {
 
 using platform::Importe;
-using platform::Modal;
 using platform::Result;
 using platform::Status;
 

@@ -359,11 +359,6 @@ Status EscribeLineasFiscalesPreticket(Preticket &p)
     return escribeItems(p, forma);
 }
 
-Result<platform::Rows> LeeEscote(const Preticket &p)
-{
-    return LeeEscote(p.venta.codDpto, p.mesaEscote);
-}
-
 Result<platform::Rows> LeeEscote(int dpto, int mesaEscote)
 {
     return terminal::ConexionBD().query(
@@ -373,6 +368,14 @@ Result<platform::Rows> LeeEscote(int dpto, int mesaEscote)
         { dpto, QString::number(mesaEscote) });
 }
 
+namespace {
+
+// What each of the split's rows prints on a part's bill whose lines are `parte`, given each
+// row's units times its price (`brutos`): the part's stored amount (its food, drink and other as
+// the split kept them on its lines) shared over the rows by those amounts, to the cent, in whole
+// units when `enteros` or when the part was split in pesetas, so that the rows add up to what the
+// part is charged (10,00 in 3: 3,34, 3,33, 3,33). A part whose lines kept nothing prints each
+// row's units times its price.
 Result<std::vector<Importe>> ImportesEscote(
     std::vector<Importe> brutos, const std::vector<QSqlRecord> &parte, bool enteros)
 {
@@ -397,6 +400,8 @@ Result<std::vector<Importe>> ImportesEscote(
     return r;
 }
 
+} // namespace
+
 Result<EscoteParte> LeeEscoteParte(
     int dpto, int mesaEscote, const LineasPreticket &parte, bool enteros)
 {
@@ -408,14 +413,11 @@ Result<EscoteParte> LeeEscoteParte(
     std::vector<Importe> brutos;
     for (const QSqlRecord &f : *filas) {
         FilaEscote fila;
-        if (!f.value(0).isNull())
-            fila.texto = f.value(0).toString();
-        else if (auto producto = data::DescripcionProducto(f.value(1).toInt(), f.value(2).toInt());
-                 producto.ok())
-            fila.texto = *producto;
-        else
-            return R::failureOf(producto);
-        fila.descripcion = fila.texto.left(kDescripcion).leftJustified(kDescripcion, u' ');
+        auto texto = descripcion(f.value(0), f.value(1).toInt(), f.value(2).toInt(), true);
+        if (!texto.ok())
+            return R::failureOf(texto);
+        fila.texto = *texto;
+        fila.descripcion = fila.texto.leftJustified(kDescripcion, u' ', true);
         fila.unidades = f.value(3).toDouble();
         auto precio = Importe::fromVariant(f.value(4), Importe());
         if (!precio.ok())

@@ -43,10 +43,8 @@ struct LecturaLineasCuenta
 platform::Status RecorreLineasCuenta(const Preticket &p, const LecturaLineasCuenta &lectura,
     int &tipoPago, const std::function<platform::Status(const LineaCuenta &)> &forma);
 
-// The split bill's own lines (the `Escote` rows of the table it was split from), in booking
-// order.
-platform::Result<platform::Rows> LeeEscote(const Preticket &p);
-// The same for split table `mesaEscote` of the sales screen's department `dpto`.
+// The split bill's own lines (the `Escote` rows of split table `mesaEscote` of the sales
+// screen's department `dpto`), in booking order.
 platform::Result<platform::Rows> LeeEscote(int dpto, int mesaEscote);
 
 // One row of the split (LeeEscote's) as a part's bill lists it.
@@ -67,14 +65,6 @@ struct EscoteParte
     std::vector<FilaEscote> filas;
     platform::Importe descuento;
 };
-// What each of the split's rows prints on a part's bill whose lines are `parte`, given each
-// row's units times its price (`brutos`): the part's stored amount (its food, drink and other as
-// the split kept them on its lines) shared over the rows by those amounts, to the cent, in whole
-// units when `enteros` or when the part was split in pesetas, so that the rows add up to what the
-// part is charged (10,00 in 3: 3,34, 3,33, 3,33). A part whose lines kept nothing prints each
-// row's units times its price.
-platform::Result<std::vector<platform::Importe>> ImportesEscote(
-    std::vector<platform::Importe> brutos, const std::vector<QSqlRecord> &parte, bool enteros);
 // The rows of split table `mesaEscote` of the sales screen's department `dpto`, each read once,
 // on the bill of the part whose lines are `parte`: every layout lists a part's split rows
 // through here, so that they add up to the part's stored amount whatever the form.
