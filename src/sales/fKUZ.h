@@ -571,18 +571,6 @@ public:
     // it; anything else (a first line, another terminal's renumbering, a changed hold) reloads it
     // all.
     void muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia, bool soloLaLinea);
-    // The read of the table's lines past the last one the grid shows; none when it shows none.
-    std::optional<std::pair<QString, QVariantList>> lecturaLineasNuevas(
-        int dpto, const QString &mesa) const;
-    // For each of the table's columns (Data3), its place in the view's rows (Data1): the two
-    // are fixed statements, so the map is made again only when a column count changes.
-    struct ColumnasTira
-    {
-        int tabla = -1;
-        int vista = -1;
-        std::vector<int> desde;
-    };
-    ColumnasTira m_columnasTira;
 
     // Escape does nothing here: it would hide the only window shown while selling, and so end
     // the terminal with the table still held.
@@ -599,6 +587,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The read of the table's lines past the last one the grid shows; none when it shows none.
+    std::optional<std::pair<QString, QVariantList>> lecturaLineasNuevas(
+        int dpto, const QString &mesa) const;
+    // For each of the table's columns (Data3), its place in the view's rows (Data1): the two
+    // are fixed statements, so the map is made again only when a column count changes.
+    struct ColumnasTira
+    {
+        int tabla = -1;
+        int vista = -1;
+        std::vector<int> desde;
+    };
+    ColumnasTira m_columnasTira;
+
     // The cash machine a one-touch charge waits for; its sale is what the cancel key ends.
     QPointer<charging::CajonCobro> m_cobroEfectivoCajon;
     // What the dialogs below the screen read of it and hand back to it.

@@ -4,6 +4,7 @@
 #include "platform/db/SqlScript.h"
 #include "platform/db/WalCheckpoints.h"
 
+#include <QScopeGuard>
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
@@ -1066,11 +1067,16 @@ QVariant driverValue(const PGresult *r, int row, int i, int kind)
 
 } // namespace
 
+bool Db::anyLevelFailed() const
+{
+    return std::any_of(m_failedLevels.begin(), m_failedLevels.end(),
+        [](const auto &f) { return f.has_value(); });
+}
+
 void Db::readAfterCommit(const QString &sql, const QVariantList &params)
 {
     if (m_settings.engine != Engine::PostgreSQL
-        || std::any_of(m_failedLevels.begin(), m_failedLevels.end(),
-            [](const auto &f) { return f.has_value(); }))
+        || anyLevelFailed())
         return;
     const RowShape *shape = keptShapeOf(sql);
     if (!shape || !std::all_of(shape->kinds.begin(), shape->kinds.end(), [](int k) {
@@ -1125,12 +1131,15 @@ Result<Rows> Db::queryAs(const QSqlRecord &shape, const QString &sql, const QVar
     Rows rows;
     bool fits = true;
     const Status st = visit(sql, params, [&](const RowView &v) {
-        const int columns = v.m_statement
-            ? sqlite3_data_count(static_cast<sqlite3_stmt *>(v.m_statement))
-            : v.m_query.record().count();
-        if (columns != shape.count()) {
-            fits = false;
-            return false;
+        // A statement's columns are the same on every row: counted on the first.
+        if (rows.isEmpty()) {
+            const int columns = v.m_statement
+                ? sqlite3_data_count(static_cast<sqlite3_stmt *>(v.m_statement))
+                : v.m_query.record().count();
+            if (columns != shape.count()) {
+                fits = false;
+                return false;
+            }
         }
         QSqlRecord r = shape;
         for (int i = 0; i < r.count(); ++i)
@@ -1503,18 +1512,13 @@ Status Db::visit(const QString &sql, const QVariantList &params,
             return visitSqlite(*q, st, rc, sql, row);
     }
     // The statement is kept for every later read of it, which streams unless told otherwise.
-    struct Whole
-    {
-        QSqlQuery *q;
-        bool on;
-        ~Whole()
-        {
-            if (on)
-                q->setForwardOnly(true);
-        }
-    } whole { q, fetch == Fetch::Whole && m_settings.engine == Engine::PostgreSQL };
-    if (whole.on)
+    const bool whole = fetch == Fetch::Whole && m_settings.engine == Engine::PostgreSQL;
+    if (whole)
         q->setForwardOnly(false);
+    const auto streamAgain = qScopeGuard([&] {
+        if (whole)
+            q->setForwardOnly(true);
+    });
     if (!run(q, sql, params))
         return Status::failure(failureText(), m_lastError.code);
     // Only PostgreSQL's date-times need the description.
@@ -1613,7 +1617,7 @@ Result<QVariant> Db::scalar(const QString &sql, const QVariantList &params)
 
 Result<int> Db::exec(const QString &sql, const QVariantList &params)
 {
-    if (!changesNoRow(sql))
+    if (!m_readsBack.empty() && !changesNoRow(sql))
         m_readsBack.clear();
     if (!usable(sql))
         return Result<int>::failure(failureText(), m_lastError.code);
@@ -1754,8 +1758,7 @@ QVariant Db::keysValue(const std::vector<qint64> &keys) const
 bool Db::canDefer() const
 {
     return m_settings.engine == Engine::PostgreSQL && inTransaction()
-        && std::none_of(m_failedLevels.begin(), m_failedLevels.end(),
-            [](const auto &f) { return f.has_value(); });
+        && !anyLevelFailed();
 }
 
 Status Db::deferExec(const QString &sql, const QVariantList &params)
@@ -2336,7 +2339,7 @@ ConnectionSettings Db::parseTestSettings(const QString &keyValues)
 
 Result<int> Db::control(const QString &sql)
 {
-    if (!changesNoRow(sql))
+    if (!m_readsBack.empty() && !changesNoRow(sql))
         m_readsBack.clear();
     if (!m_streaming && !reopenIfLost(sql))
         return Result<int>::failure(failureText(), m_lastError.code);

@@ -322,6 +322,8 @@ private:
     };
     // Writes (and savepoints) can wait now instead of running at once.
     bool canDefer() const;
+    // Some open level of the transaction has failed.
+    bool anyLevelFailed() const;
     // A deferred statement failed: the level it ran at fails.
     void failLevel(size_t level, const DbError &error);
     std::vector<DeferredWrite> m_deferred;
