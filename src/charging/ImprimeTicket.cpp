@@ -699,7 +699,7 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
     if (origen == OrigenImpresora::Pregunta) {
         // Asked at the windows, the print waiting; unasked, nothing is printed. The page-printer
         // choice the question makes is this print's, not the screen's when asked for a worker.
-        const bool deVentanas = QThread::currentThread() == qApp->thread();
+        const bool deVentanas = terminal::hiloDeVentanas();
         QString laserElegido = terminal::lLaserActual();
         terminal::enVentanas([&] {
             const QString propio = terminal::Param.lLaser;

@@ -25,14 +25,13 @@ EnlacesTerminal &enlacesTerminal()
     return enlaces;
 }
 
-namespace {
-
-// A box belongs to the window thread; a worker's notice (a handheld's command) is logged.
 bool hiloDeVentanas()
 {
     const QCoreApplication *app = QCoreApplication::instance();
     return !app || QThread::currentThread() == app->thread();
 }
+
+namespace {
 
 thread_local VentanasDelHilo *t_ventanas = nullptr;
 

@@ -76,6 +76,10 @@ private:
     friend bool enVentanas(const std::function<void()> &f);
 };
 
+// This is the windows' thread (or there is no application): a box belongs to it, and a worker's
+// notice (a handheld's command) is logged instead.
+bool hiloDeVentanas();
+
 // Runs `f` on the windows' thread and waits for it: there and then on that thread, through the
 // VentanasDelHilo of a worker. False, with `f` not run or its end not awaited, from a thread
 // without one or once it is stopped.

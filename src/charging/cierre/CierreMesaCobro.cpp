@@ -808,12 +808,12 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
         // The status bar is the screen's: a charge on a worker tells it and goes on.
         const auto muestra = terminal::enlacesTerminal().ultimoCobro;
         const QString texto = TextoUltimoCobro(terminal::nTiquetActual, totalRecibido);
-        QCoreApplication *app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() == app->thread())
+        if (terminal::hiloDeVentanas())
             muestra(texto);
         else
             QMetaObject::invokeMethod(
-                app, [muestra, texto] { muestra(texto); }, Qt::QueuedConnection);
+                QCoreApplication::instance(), [muestra, texto] { muestra(texto); },
+                Qt::QueuedConnection);
     }
     terminal::lCuentaDividida = false;
     return true;

@@ -1,8 +1,8 @@
 #include "charging/cierre/TurnoCierre.h"
 
+#include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QThread>
@@ -13,14 +13,6 @@
 namespace kuz::charging {
 
 namespace {
-
-// The windows' thread never waits on the windows' connection: its own transaction is the one it
-// is running.
-bool deVentanas()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
-}
 
 struct Turno
 {
@@ -53,7 +45,9 @@ constexpr int kMiradaMs = 10;
 TurnoCierre::TurnoCierre(const platform::Db &db)
 {
     Turno &t = turno();
-    const bool ventanas = deVentanas();
+    // The windows' thread never waits on the windows' connection: its own transaction is the
+    // one it is running.
+    const bool ventanas = terminal::hiloDeVentanas();
     QDeadlineTimer plazo(std::max(db.settings().lockTimeoutMs, 0));
     QMutexLocker l(&t.m);
     while (!t.tomable(ventanas)) {
@@ -82,7 +76,7 @@ bool TurnoCierre::libre()
 {
     Turno &t = turno();
     QMutexLocker l(&t.m);
-    return t.tomable(deVentanas());
+    return t.tomable(terminal::hiloDeVentanas());
 }
 
 } // namespace kuz::charging
