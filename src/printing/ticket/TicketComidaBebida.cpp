@@ -393,8 +393,6 @@ private:
             const int categoria = r.value(QStringLiteral("Categoria")).toInt();
             const int codigo = r.value(QStringLiteral("Codigo")).toInt();
             const int tipo = r.value(QStringLiteral("Tipo")).toInt();
-            if (terminal::activo(terminal::Param.lInviCoste))
-                tipoPago = tipoFormaPago(f.value(QStringLiteral("Fp0")).toInt());
             if (tipo != tipoActual)
                 subtotal(tipoActual, comida, bebida);
             tipoActual = tipo;
