@@ -11,6 +11,7 @@
 #include "terminal/Globals.h"
 
 #include <QScopeGuard>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <optional>
 #include <set>
@@ -273,6 +274,64 @@ TEST_P(CargosCierreTest, TheClaimOfADaysTicketsMarksTheirLinesOnTheirPages)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1 AND "
                                     "N_Tiquet % 3 <> 0")),
         0);
+}
+
+// A series or a mark left Null reads as none: ticket 40's lines without a series (Null or
+// empty) are one document beside its credit note of series R, and a Null mark is unposted.
+TEST_P(CargosCierreTest, AClaimAndAGiveBackReadANullSeriesOrMarkAsNone)
+{
+    const data::ClaveDocumento sinSerie { 1, QString(), 40, 0 },
+        abono { 1, QStringLiteral("R"), 40, 0 };
+    const struct
+    {
+        const char *nombre;
+        std::vector<data::ClaveDocumento> pedidos;
+        data::MarcaCargo marca;
+        QString marcas; // the mark before, of the lines Null, '', 'R', 'R' in series
+        std::vector<data::ClaveDocumento> marcados;
+        QString despues; // the marks after, in the same order
+    } casos[] = {
+        { "the ticket claimed, its marks Null and 0", { sinSerie }, data::MarcaCargo::Pon,
+            QStringLiteral("NULL, 0, 0, NULL"), { sinSerie }, QStringLiteral("1,1,0,-") },
+        { "both claimed", { abono, sinSerie }, data::MarcaCargo::Pon,
+            QStringLiteral("0, NULL, NULL, 0"), { sinSerie, abono }, QStringLiteral("1,1,1,1") },
+        { "the ticket posted whole", { sinSerie }, data::MarcaCargo::Pon,
+            QStringLiteral("1, 1, NULL, 0"), {}, QStringLiteral("1,1,-,0") },
+        { "the credit note claimed", { abono }, data::MarcaCargo::Pon,
+            QStringLiteral("0, NULL, 0, NULL"), { abono }, QStringLiteral("0,-,1,1") },
+        { "the ticket given back", { sinSerie }, data::MarcaCargo::Quita,
+            QStringLiteral("1, 1, 1, 1"), {}, QStringLiteral("0,0,1,1") },
+        { "the credit note given back", { abono }, data::MarcaCargo::Quita,
+            QStringLiteral("1, 1, 1, 1"), {}, QStringLiteral("1,1,0,0") },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QStringList marcas = c.marcas.split(QStringLiteral(", "));
+        sql(QStringLiteral("DELETE FROM Tira"));
+        const char *const series[] = { "NULL", "''", "'R'", "'R'" };
+        for (int s = 0; s < 4; ++s)
+            sql(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, SerieTicket, Secuencia, "
+                               "Categoria, Codigo, Unidades, Importe, FormadePago, Turno, Fecha, "
+                               "Comensales, IDKUZ, Camarero, Fp0, Imp0, CargoAFront, "
+                               "TieneSociedad) VALUES (1, 40, %1, %2, 1, 1, 1, 5, 1, 'Tarde', "
+                               "'2026-12-18', 1, '1', 1, 1, 5, %3, 0)")
+                    .arg(QLatin1String(series[s]))
+                    .arg(s + 1)
+                    .arg(marcas[s]));
+        platform::Transaction tx(db());
+        ASSERT_TRUE(tx.active()) << tx.error().toStdString();
+        auto r = data::MarcaCargoAFront(db(), c.pedidos, c.marca);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        ASSERT_TRUE(tx.commit().ok());
+        EXPECT_EQ(*r, c.marcados);
+        auto despues = db().query(
+            QStringLiteral("SELECT CargoAFront FROM Tira WHERE N_Tiquet = 40 ORDER BY Secuencia"));
+        ASSERT_TRUE(despues.ok()) << despues.error().toStdString();
+        QStringList leidas;
+        for (const QSqlRecord &f : *despues)
+            leidas << (f.value(0).isNull() ? QStringLiteral("-") : f.value(0).toString());
+        EXPECT_EQ(leidas.join(u',').toStdString(), c.despues.toStdString());
+    }
 }
 
 // A cash form without a front-office account: not posted, the ticket unmarked and named in

@@ -25,12 +25,20 @@ Result<std::vector<ClaveDocumento>> MarcaCargoAFront(
         const auto &[departamento, serie, albaran] = grupo;
         std::sort(numeros.begin(), numeros.end());
         numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
-        // The series as ClaveDocumento compares it: a Null column is none.
-        const QString donde = QStringLiteral("Departamento = ? AND COALESCE(SerieTicket, '') = ? "
-                                             "AND ")
-            + (albaran ? QStringLiteral("N_Tiquet = 0 AND Albaran") : QStringLiteral("N_Tiquet"))
+        // The series as ClaveDocumento compares it: a Null column is none. Each test is one the
+        // planner can count from the column's statistics: a COALESCE it counts as a few lines,
+        // and PostgreSQL then looked up each line's number among all the numbers given.
+        QVariantList valores { departamento };
+        QString donde = QStringLiteral("Departamento = ? AND ");
+        if (serie.isEmpty()) {
+            donde += QStringLiteral("(SerieTicket IS NULL OR SerieTicket = '') AND ");
+        } else {
+            donde += QStringLiteral("SerieTicket = ? AND ");
+            valores << serie;
+        }
+        donde += (albaran ? QStringLiteral("N_Tiquet = 0 AND Albaran") : QStringLiteral("N_Tiquet"))
             + QStringLiteral(" IN (") + db.keysSelect() + u')';
-        const QVariantList valores { departamento, serie, db.keysValue(numeros) };
+        valores << db.keysValue(numeros);
         if (marca == MarcaCargo::Quita) {
             if (const platform::Status st = db.deferExec(
                     QStringLiteral("UPDATE Tira SET CargoAFront = 0 WHERE ") + donde, valores);
@@ -39,7 +47,7 @@ Result<std::vector<ClaveDocumento>> MarcaCargoAFront(
             continue;
         }
         auto r = db.query(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE "
-                                         "COALESCE(CargoAFront, 0) = 0 AND ")
+                                         "(CargoAFront IS NULL OR CargoAFront = 0) AND ")
                 + donde
                 + (albaran ? QStringLiteral(" RETURNING Albaran")
                            : QStringLiteral(" RETURNING N_Tiquet")),
