@@ -274,6 +274,44 @@
 // before BEGIN IMMEDIATE would leave at least the move's 150-170 ms in one hold, so a wait under
 // 100 ms takes a move in pieces of a few thousand lines, each its own transaction, resumable
 // after a kill; not built.
+//
+// The claim of the tickets paid in slots (their posted mark, by department, series and number)
+// had come to test the series and the mark through COALESCE, which PostgreSQL's planner counts
+// as a line or two of Tira: it then took each of the day's 20,000 lines against every claimed
+// number in turn (11 million comparisons, 850-910 ms a Z in the statement log). Written as tests
+// the planner counts from the columns' statistics, the claim hashes the numbers once: 13-25 ms.
+// Before, at load 11 -> 8 on PostgreSQL: ZFloor 155 ms, Z 1,249 ms (8.1 x), ZSwitched 1,462 ms
+// (9.4 x), ZFloorHistory 189 ms, ZHistory 1,314 ms (7.0 x). After, three runs of 3 interleaved
+// repetitions (PostgreSQL local on a disk, fsync on), each ratio to its floor of the run:
+//                load        ZFloor  Z                ZSwitched        ZFloorHistory  ZHistory
+//   PostgreSQL   8.1 -> 11   166 ms  489 ms (2.95 x)  538 ms (3.24 x)  194 ms  438 ms (2.26 x)
+//                17 -> 4.2   147 ms  398 ms (2.71 x)  572 ms (3.89 x)  157 ms  415 ms (2.64 x)
+//                4.2 -> 7.8  163 ms  424 ms (2.60 x)  603 ms (3.70 x)  168 ms  440 ms (2.62 x)
+//   SQLite       8.1 -> 11   158 ms  330 ms (2.09 x)  449 ms (2.84 x)  319 ms  501 ms (1.57 x)
+//                17 -> 4.2   142 ms  327 ms (2.30 x)  460 ms (3.24 x)  271 ms  445 ms (1.64 x)
+//                4.2 -> 7.8  156 ms  356 ms (2.28 x)  421 ms (2.70 x)  286 ms  460 ms (1.61 x)
+//                ZTodosFloor  ZTodos           ZCamareros
+//   PostgreSQL   239 ms       509 ms (2.13 x)  545 ms (1.11 x Z)
+//                226 ms       451 ms (2.00 x)  494 ms (1.24 x Z)
+//                236 ms       499 ms (2.11 x)  561 ms (1.32 x Z)
+//   SQLite       233 ms       390 ms (1.67 x)  472 ms (1.43 x Z)
+//                236 ms       371 ms (1.57 x)  479 ms (1.46 x Z)
+//                239 ms       391 ms (1.64 x)  460 ms (1.29 x Z)
+// (SQLite plans the claim the same either way, by the ticket index: its spread is the
+// machine's.) The Z on PostgreSQL is back to 2.60-2.95 x (2.37-2.66 x in the rounds above; 2.5 x
+// missed), ZHistory meets 2.5 x once in three, ZSwitched misses 3 x on PostgreSQL (3.24-3.89 x)
+// and once in three on SQLite; the Z on SQLite and ZTodos on both meet theirs.
+// One PostgreSQL Z's statements after (statement log, load 8): the move 209-228 ms, the
+// selection 63-67 ms, the claim 25-30 ms, the counts per form 15-17 ms, the production row's
+// read 9-12 ms, the lines left 7.6 ms (20,000 dead lines visited), the stock rows 6-8 ms;
+// ZSwitched adds the summary records' read 29 ms, the exports' grouped read 19 ms and about 25 ms
+// of the postings' queue rows and slot records. On a copy of the day in psql (four runs each at
+// load 8 to 25): the selection's executor 23 ms, 43-45 ms with its rows sent, 50-60 ms by a
+// sequential scan and a full sort; the move 191-225 ms as it is, 204-233 ms with its keys as
+// "= ANY" rather than joined, 206-262 ms without its stock copy, 182-215 ms with no key test at
+// all, against 150-185 ms for the floor's copy and delete: what the move spends over the floor is
+// its deleted lines handed on in one statement to the history (so that no other connection
+// changes them in between), not its keys or its stock copy.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
