@@ -706,6 +706,66 @@ TEST_P(DbLayer, ASessionTableEmptiedAgainAndAgainKeepsItsSize)
     EXPECT_LT(paginas->toInt(), 100);
 }
 
+// A session table each use empties whole and fills again with about as many rows: asked to keep
+// its pages, its vacuum leaves the file to the next rows, which take the old pages rather than
+// new ones; else the file is cut to nothing and grows again at the next fill.
+TEST_P(DbLayer, AnEmptiedSessionTableKeepsItsPagesThroughItsVacuumWhenAsked)
+{
+    struct Caso
+    {
+        const char *nombre;
+        Db::SessionPages paginas;
+    };
+    const Caso casos[] = { { "las conserva", Db::SessionPages::Keep },
+        { "las devuelve", Db::SessionPages::GiveBack } };
+    const QString relleno(1000, u'x');
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString tabla = c.paginas == Db::SessionPages::Keep ? QStringLiteral("Conserva")
+                                                                  : QStringLiteral("Devuelve");
+        ASSERT_TRUE(db().sessionTable(tabla,
+                            QStringLiteral("CREATE TEMP TABLE %1 (A INTEGER, B TEXT)").arg(tabla))
+                        .ok());
+        const auto paginas = [&] {
+            if (!isPostgres())
+                return 0;
+            const auto n = db().scalar(
+                QStringLiteral("SELECT pg_relation_size('%1') / 8192").arg(tabla.toLower()));
+            return n.ok() ? n->toInt() : -1;
+        };
+        // Filled and emptied in each round's transaction, as a close stages and empties its copy;
+        // the vacuum runs after the last round's commit.
+        const auto ronda = [&] {
+            Transaction t(db());
+            for (int i = 0; i < 20; ++i)
+                if (!db().exec(QStringLiteral("INSERT INTO %1 (A, B) VALUES (?, ?)").arg(tabla),
+                             { i, relleno })
+                         .ok())
+                    return false;
+            if (!db().exec(QStringLiteral("DELETE FROM %1").arg(tabla)).ok())
+                return false;
+            db().sessionTableEmptied(tabla, c.paginas);
+            return t.commit().ok();
+        };
+        for (int r = 1; r < Db::kEmptiedBeforeVacuum; ++r)
+            ASSERT_TRUE(ronda());
+        const int antes = paginas();
+        ASSERT_TRUE(ronda());
+        const int vacuumed = paginas();
+        ASSERT_TRUE(ronda());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla))->toInt(), 0);
+        if (!isPostgres())
+            continue;
+        ASSERT_GT(antes, 10) << "the dead rows take pages";
+        if (c.paginas == Db::SessionPages::Keep) {
+            EXPECT_GE(vacuumed, antes);
+            EXPECT_EQ(paginas(), vacuumed) << "the next rows took the pages kept";
+        } else {
+            EXPECT_EQ(vacuumed, 0);
+        }
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(DbLayer);
 
 // Transactions report what happened: a statement refused inside one dooms its commit on both

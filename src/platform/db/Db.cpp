@@ -2212,7 +2212,7 @@ Status Db::sessionTable(const QString &name, const QString &create)
     return {};
 }
 
-void Db::sessionTableEmptied(const QString &name)
+void Db::sessionTableEmptied(const QString &name, SessionPages pages)
 {
     if (m_settings.engine != Engine::PostgreSQL)
         return;
@@ -2224,12 +2224,14 @@ void Db::sessionTableEmptied(const QString &name)
     if (++emptied < kEmptiedBeforeVacuum)
         return;
     emptied = 0;
-    whenIdle([this, key] {
+    whenIdle([this, key, pages] {
         if (!m_sessionTables.contains(key))
             return; // a reconnect since: a new, empty table
         // Housekeeping: a failure leaves the table as it was, and the next round tries again.
         const DbError keep = m_lastError;
-        (void)exec(QStringLiteral("VACUUM ") + key);
+        (void)exec((pages == SessionPages::Keep ? QStringLiteral("VACUUM (TRUNCATE false) ")
+                                                : QStringLiteral("VACUUM "))
+            + key);
         m_lastError = keep;
     });
 }
