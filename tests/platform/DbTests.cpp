@@ -1492,6 +1492,74 @@ TEST_P(DbReadsAfterCommit, NothingKeptOutlivesAWriteARollBackOrANewTransaction)
     EXPECT_EQ(db().roundTrips() - antes, 1);
 }
 
+// Each commit writes a document under a number the planner's statistics have never seen and
+// reads it back after the COMMIT: on PostgreSQL those reads take the plan the server keeps for
+// them from the first, none planned afresh at a commit, and the session's plan mode is as it was
+// afterwards, also when a read fails after a commit that succeeded.
+TEST_P(DbReadsAfterCommit, AreNotPlannedAgainAtEachCommitAndLeaveThePlanModeAsItWas)
+{
+    const bool pg = GetParam() == Engine::PostgreSQL;
+    sql(QStringLiteral("CREATE TABLE Docs (Dpto INTEGER NOT NULL, Numero INTEGER NOT NULL, Linea "
+                       "INTEGER NOT NULL, Importe NUMERIC(19,4), PRIMARY KEY (Dpto, Numero, "
+                       "Linea));"));
+    const QString inserta = QStringLiteral("INSERT INTO Docs VALUES (1, ?, ?, ?)");
+    {
+        Transaction t(db());
+        for (int n = 1000; n < 1100; ++n) {
+            for (int l = 1; l <= 20; ++l) {
+                ASSERT_TRUE(
+                    db().exec(inserta, { n, l, Importe::fromUnits(1000).toVariant() }).ok());
+            }
+        }
+        ASSERT_TRUE(t.commit().ok());
+    }
+    ASSERT_TRUE(db().exec(QStringLiteral("ANALYZE Docs")).ok());
+    const QString lee = QStringLiteral(
+        "SELECT Linea, Importe FROM Docs WHERE Dpto = ? AND Numero = ? ORDER BY Linea");
+    // A division by zero on PostgreSQL for the number given; SQLite makes it a Null.
+    const QString falla = QStringLiteral("SELECT 1 / (Numero - ?) FROM Docs WHERE Dpto = 1");
+    ASSERT_TRUE(db().query(lee, { 1, 1000 }).ok());
+    ASSERT_TRUE(db().query(falla, { 0 }).ok());
+    const auto modo = [&] {
+        auto r = db().scalar(QStringLiteral("SHOW plan_cache_mode"));
+        return r.ok() ? r->toString() : QString();
+    };
+    const QString modoAntes = pg ? modo() : QString();
+    constexpr int kRondas = 8;
+    for (int n = 1; n <= kRondas; ++n) {
+        SCOPED_TRACE(n);
+        Transaction t(db());
+        for (int l = 1; l <= 3; ++l) {
+            const Importe importe = Importe::fromUnits(1000) + Importe::fromUnits(2000) * l;
+            ASSERT_TRUE(db().deferExec(inserta, { n, l, importe.toVariant() }).ok());
+        }
+        db().readAfterCommit(lee, { 1, n });
+        // The last commit's read of its own number fails after it.
+        if (pg && n == kRondas)
+            db().readAfterCommit(falla, { n });
+        ASSERT_TRUE(t.commit().ok()) << db().lastError().describe().toStdString();
+        const qint64 antes = db().roundTrips();
+        auto filas = db().query(lee, { 1, n });
+        ASSERT_TRUE(filas.ok());
+        EXPECT_EQ(db().roundTrips() - antes, pg ? 0 : 1);
+        ASSERT_EQ(filas->size(), 3);
+        EXPECT_EQ(Importe::fromVariant(filas->at(2).value(1)).value(), Importe::fromUnits(7000));
+        if (pg) {
+            EXPECT_EQ(modo(), modoAntes);
+        }
+    }
+    if (!pg)
+        return;
+    EXPECT_FALSE(db().query(falla, { kRondas }).ok()) << "its failure was not kept";
+    auto planes = db().first(QStringLiteral("SELECT generic_plans, custom_plans FROM "
+                                            "pg_prepared_statements WHERE NOT from_sql AND "
+                                            "statement LIKE '%FROM Docs WHERE Dpto = $1%'"));
+    ASSERT_TRUE(planes.ok());
+    ASSERT_TRUE(planes->has_value()) << "the read was made a statement of the connection";
+    EXPECT_EQ((*planes)->value(1).toInt(), 0) << "planned afresh at a commit";
+    EXPECT_EQ((*planes)->value(0).toInt(), kRondas);
+}
+
 KUZ_INSTANTIATE_DB_TEST(DbReadsAfterCommit);
 
 class DbLockWaits : public test::DbTest
