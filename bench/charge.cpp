@@ -145,27 +145,28 @@
 // layout and the spool, 0.2 ms of CPU on SQLite) and the VACUUM one charge in four.
 // Profiled since (perf on the client, the server's statement log): a one-touch charge spends
 // 0.17 ms of client CPU more than its paired close (the receipt, 0.2 ms, against the close's
-// checks), and on the server the receipt's read in the COMMIT's round trip (0.04 ms, plus its
-// planning, below) and, every fourth charge here (the pair's emptyings count too), the staged
-// copy's VACUUM, after which the next statements that read the copy are planned again (the
-// copy into Tira 0.46 ms, the staging 0.7 ms; the pair's close pays the staging's). That VACUUM
-// gave the copy's pages back to the file system and the next closes took them again; it now
-// keeps them (VACUUM (TRUNCATE false)): 0.37 ms against 0.52 (medians). Run alternately with
-// the build before, three repetitions each, 2 Jan 2027 at load 8.4 to 7.4: OneTouch/PostgreSQL
-// x_paired_close 1.31, 1.25, 1.25 and 1.32, 1.23, 1.27 before; 1.27, 1.19, 1.19 and 1.23, 1.19,
-// 1.20 after. Three runs of 3 repetitions, 2 Jan 2027 03:58-04:02 UTC, PostgreSQL local
-// on a disk, fsync on, at load 12.0 to 10.8, 10.8 to 9.3 and 9.3 to 8.6: OneTouch x_paired_close
-// 1.31, 1.22, 1.22; 1.34, 1.23, 1.26; 1.34, 1.29, 1.17 on PostgreSQL (1.9-2.2 ms, the close
-// 1.6-1.9 ms) and 1.11, 1.13, 1.17; 1.12, 1.13, 1.12; 1.11, 1.15, 1.11 on SQLite;
-// x_paired_close_printed 0.90-1.01 on PostgreSQL and 0.99-1.03 on SQLite. The 1.3 x is missed
-// in the first repetition of each run: there the planner's statistics are the site's as filled
-// (a lunch closed, no ticket of the evening's numbers), so the receipt's read of a ticket just
-// numbered estimates fewer rows with its number than without, and PostgreSQL plans it afresh at
-// every print (its bind 0.14-0.24 ms); after the next repetition's restock and ANALYZE the
-// cached plan serves it (0.02 ms). Close/PostgreSQL x_paired_floor 2.52, 2.55, 2.44 at load 6.1
-// to 5.6 (floor 0.63-0.69 ms); alternately with the build before, at load 4.6 to 4.2, 2.51,
-// 2.70, 2.45 before and 2.46, 2.66, 2.58 after: the 2.5 x was not held before either on this
-// cluster. Close/SQLite 1.58, 1.51, 1.44.
+// checks); on the server, the receipt's read in the COMMIT's round trip and, every fourth
+// charge here (the pair's emptyings count too), the staged copy's VACUUM, after which the next
+// statements that read the copy are planned again (the copy into Tira 0.46 ms, the staging
+// 0.7 ms; the pair's close pays the staging's). That VACUUM gave the copy's pages back to the
+// file system and the next closes took them again; it now keeps them (VACUUM (TRUNCATE false)):
+// 0.37 ms against 0.52 (medians). The read after the COMMIT, of a ticket just numbered, which
+// the statistics as the site was filled (a lunch closed) have not seen, was planned afresh at
+// every print (its bind 0.14-0.24 ms; the estimate with the number is below the one without,
+// so PostgreSQL never took the plan it keeps): the reads after a COMMIT now take the kept plan
+// (0.02 ms). Before that, the first repetition of each run missed the 1.3 x (1.31, 1.34, 1.34),
+// its later ones, after the restock's ANALYZE had seen the numbers, did not. Run alternately
+// with main's build, three repetitions each, 2 Jan 2027 at load 7.2 to 5.1: OneTouch/PostgreSQL
+// x_paired_close 1.45, 1.33, 1.35 and 1.41, 1.35, 1.27 before; 1.22, 1.19, 1.23 and 1.29, 1.19,
+// 1.28 after. Three runs of 3 repetitions, 2 Jan 2027 04:15-04:17 UTC, PostgreSQL local on a
+// disk, fsync on, at load 6.2 to 5.7, 5.7 to 5.5 and 5.5 to 5.3: OneTouch x_paired_close 1.16,
+// 1.21, 1.24; 1.21, 1.22, 1.23; 1.20, 1.20, 1.16 on PostgreSQL (2.3-2.6 ms, the close 1.8-2.1 ms)
+// and 1.10, 1.11, 1.13; 1.12, 1.13, 1.14; 1.13, 1.11, 1.09 on SQLite; x_paired_close_printed
+// 0.84-0.96 on PostgreSQL and 0.98-1.02 on SQLite; a fourth at load 21.6 to 19.2: 1.21, 1.17,
+// 1.21 and 1.12, 1.12, 1.13. Close/PostgreSQL x_paired_floor 2.51, 2.50, 2.73 at load 5.3 to 5.1
+// (floor 0.71-0.78 ms); with main's build, alternately with this one's before the read's change,
+// at load 4.6 to 4.2, 2.51, 2.70, 2.45 against 2.46, 2.66, 2.58: the 2.5 x is not held on this
+// cluster, nor was it before. Close/SQLite 1.53, 1.59, 1.54.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
