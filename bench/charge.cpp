@@ -143,6 +143,30 @@
 // Before the pair emptied its copy, at load 49 to 25: 1.12-1.44 on PostgreSQL with
 // x_paired_close_printed 0.92-1.19. What is left over the close is the print's own work (the
 // layout and the spool, 0.2 ms of CPU on SQLite) and the VACUUM one charge in four.
+// Profiled since (perf on the client, the server's statement log): a one-touch charge spends
+// 0.17 ms of client CPU more than its paired close (the receipt, 0.2 ms, against the close's
+// checks); on the server, the receipt's read in the COMMIT's round trip and, every fourth
+// charge here (the pair's emptyings count too), the staged copy's VACUUM, after which the next
+// statements that read the copy are planned again (the copy into Tira 0.46 ms, the staging
+// 0.7 ms; the pair's close pays the staging's). That VACUUM gave the copy's pages back to the
+// file system and the next closes took them again; it now keeps them (VACUUM (TRUNCATE false)):
+// 0.37 ms against 0.52 (medians). The read after the COMMIT, of a ticket just numbered, which
+// the statistics as the site was filled (a lunch closed) have not seen, was planned afresh at
+// every print (its bind 0.14-0.24 ms; the estimate with the number is below the one without,
+// so PostgreSQL never took the plan it keeps): the reads after a COMMIT now take the kept plan
+// (0.02 ms). Before that, the first repetition of each run missed the 1.3 x (1.31, 1.34, 1.34),
+// its later ones, after the restock's ANALYZE had seen the numbers, did not. Run alternately
+// with main's build, three repetitions each, 2 Jan 2027 at load 7.2 to 5.1: OneTouch/PostgreSQL
+// x_paired_close 1.45, 1.33, 1.35 and 1.41, 1.35, 1.27 before; 1.22, 1.19, 1.23 and 1.29, 1.19,
+// 1.28 after. Three runs of 3 repetitions, 2 Jan 2027 04:15-04:17 UTC, PostgreSQL local on a
+// disk, fsync on, at load 6.2 to 5.7, 5.7 to 5.5 and 5.5 to 5.3: OneTouch x_paired_close 1.16,
+// 1.21, 1.24; 1.21, 1.22, 1.23; 1.20, 1.20, 1.16 on PostgreSQL (2.3-2.6 ms, the close 1.8-2.1 ms)
+// and 1.10, 1.11, 1.13; 1.12, 1.13, 1.14; 1.13, 1.11, 1.09 on SQLite; x_paired_close_printed
+// 0.84-0.96 on PostgreSQL and 0.98-1.02 on SQLite; a fourth at load 21.6 to 19.2: 1.21, 1.17,
+// 1.21 and 1.12, 1.12, 1.13. Close/PostgreSQL x_paired_floor 2.51, 2.50, 2.73 at load 5.3 to 5.1
+// (floor 0.71-0.78 ms); with main's build, alternately with this one's before the read's change,
+// at load 4.6 to 4.2, 2.51, 2.70, 2.45 against 2.46, 2.66, 2.58: the 2.5 x is not held on this
+// cluster, nor was it before. Close/SQLite 1.53, 1.59, 1.54.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"

@@ -706,6 +706,66 @@ TEST_P(DbLayer, ASessionTableEmptiedAgainAndAgainKeepsItsSize)
     EXPECT_LT(paginas->toInt(), 100);
 }
 
+// A session table each use empties whole and fills again with about as many rows: asked to keep
+// its pages, its vacuum leaves the file to the next rows, which take the old pages rather than
+// new ones; else the file is cut to nothing and grows again at the next fill.
+TEST_P(DbLayer, AnEmptiedSessionTableKeepsItsPagesThroughItsVacuumWhenAsked)
+{
+    struct Caso
+    {
+        const char *nombre;
+        Db::SessionPages paginas;
+    };
+    const Caso casos[] = { { "las conserva", Db::SessionPages::Keep },
+        { "las devuelve", Db::SessionPages::GiveBack } };
+    const QString relleno(1000, u'x');
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString tabla = c.paginas == Db::SessionPages::Keep ? QStringLiteral("Conserva")
+                                                                  : QStringLiteral("Devuelve");
+        ASSERT_TRUE(db().sessionTable(tabla,
+                            QStringLiteral("CREATE TEMP TABLE %1 (A INTEGER, B TEXT)").arg(tabla))
+                        .ok());
+        const auto paginas = [&] {
+            if (!isPostgres())
+                return 0;
+            const auto n = db().scalar(
+                QStringLiteral("SELECT pg_relation_size('%1') / 8192").arg(tabla.toLower()));
+            return n.ok() ? n->toInt() : -1;
+        };
+        // Filled and emptied in each round's transaction, as a close stages and empties its copy;
+        // the vacuum runs after the last round's commit.
+        const auto ronda = [&] {
+            Transaction t(db());
+            for (int i = 0; i < 20; ++i)
+                if (!db().exec(QStringLiteral("INSERT INTO %1 (A, B) VALUES (?, ?)").arg(tabla),
+                             { i, relleno })
+                         .ok())
+                    return false;
+            if (!db().exec(QStringLiteral("DELETE FROM %1").arg(tabla)).ok())
+                return false;
+            db().sessionTableEmptied(tabla, c.paginas);
+            return t.commit().ok();
+        };
+        for (int r = 1; r < Db::kEmptiedBeforeVacuum; ++r)
+            ASSERT_TRUE(ronda());
+        const int antes = paginas();
+        ASSERT_TRUE(ronda());
+        const int vacuumed = paginas();
+        ASSERT_TRUE(ronda());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla))->toInt(), 0);
+        if (!isPostgres())
+            continue;
+        ASSERT_GT(antes, 10) << "the dead rows take pages";
+        if (c.paginas == Db::SessionPages::Keep) {
+            EXPECT_GE(vacuumed, antes);
+            EXPECT_EQ(paginas(), vacuumed) << "the next rows took the pages kept";
+        } else {
+            EXPECT_EQ(vacuumed, 0);
+        }
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(DbLayer);
 
 // Transactions report what happened: a statement refused inside one dooms its commit on both
@@ -1430,6 +1490,74 @@ TEST_P(DbReadsAfterCommit, NothingKeptOutlivesAWriteARollBackOrANewTransaction)
     const qint64 antes = db().roundTrips();
     EXPECT_EQ(texto(), QStringLiteral("cinco"));
     EXPECT_EQ(db().roundTrips() - antes, 1);
+}
+
+// Each commit writes a document under a number the planner's statistics have never seen and
+// reads it back after the COMMIT: on PostgreSQL those reads take the plan the server keeps for
+// them from the first, none planned afresh at a commit, and the session's plan mode is as it was
+// afterwards, also when a read fails after a commit that succeeded.
+TEST_P(DbReadsAfterCommit, AreNotPlannedAgainAtEachCommitAndLeaveThePlanModeAsItWas)
+{
+    const bool pg = GetParam() == Engine::PostgreSQL;
+    sql(QStringLiteral("CREATE TABLE Docs (Dpto INTEGER NOT NULL, Numero INTEGER NOT NULL, Linea "
+                       "INTEGER NOT NULL, Importe NUMERIC(19,4), PRIMARY KEY (Dpto, Numero, "
+                       "Linea));"));
+    const QString inserta = QStringLiteral("INSERT INTO Docs VALUES (1, ?, ?, ?)");
+    {
+        Transaction t(db());
+        for (int n = 1000; n < 1100; ++n) {
+            for (int l = 1; l <= 20; ++l) {
+                ASSERT_TRUE(
+                    db().exec(inserta, { n, l, Importe::fromUnits(1000).toVariant() }).ok());
+            }
+        }
+        ASSERT_TRUE(t.commit().ok());
+    }
+    ASSERT_TRUE(db().exec(QStringLiteral("ANALYZE Docs")).ok());
+    const QString lee = QStringLiteral(
+        "SELECT Linea, Importe FROM Docs WHERE Dpto = ? AND Numero = ? ORDER BY Linea");
+    // A division by zero on PostgreSQL for the number given; SQLite makes it a Null.
+    const QString falla = QStringLiteral("SELECT 1 / (Numero - ?) FROM Docs WHERE Dpto = 1");
+    ASSERT_TRUE(db().query(lee, { 1, 1000 }).ok());
+    ASSERT_TRUE(db().query(falla, { 0 }).ok());
+    const auto modo = [&] {
+        auto r = db().scalar(QStringLiteral("SHOW plan_cache_mode"));
+        return r.ok() ? r->toString() : QString();
+    };
+    const QString modoAntes = pg ? modo() : QString();
+    constexpr int kRondas = 8;
+    for (int n = 1; n <= kRondas; ++n) {
+        SCOPED_TRACE(n);
+        Transaction t(db());
+        for (int l = 1; l <= 3; ++l) {
+            const Importe importe = Importe::fromUnits(1000) + Importe::fromUnits(2000) * l;
+            ASSERT_TRUE(db().deferExec(inserta, { n, l, importe.toVariant() }).ok());
+        }
+        db().readAfterCommit(lee, { 1, n });
+        // The last commit's read of its own number fails after it.
+        if (pg && n == kRondas)
+            db().readAfterCommit(falla, { n });
+        ASSERT_TRUE(t.commit().ok()) << db().lastError().describe().toStdString();
+        const qint64 antes = db().roundTrips();
+        auto filas = db().query(lee, { 1, n });
+        ASSERT_TRUE(filas.ok());
+        EXPECT_EQ(db().roundTrips() - antes, pg ? 0 : 1);
+        ASSERT_EQ(filas->size(), 3);
+        EXPECT_EQ(Importe::fromVariant(filas->at(2).value(1)).value(), Importe::fromUnits(7000));
+        if (pg) {
+            EXPECT_EQ(modo(), modoAntes);
+        }
+    }
+    if (!pg)
+        return;
+    EXPECT_FALSE(db().query(falla, { kRondas }).ok()) << "its failure was not kept";
+    auto planes = db().first(QStringLiteral("SELECT generic_plans, custom_plans FROM "
+                                            "pg_prepared_statements WHERE NOT from_sql AND "
+                                            "statement LIKE '%FROM Docs WHERE Dpto = $1%'"));
+    ASSERT_TRUE(planes.ok());
+    ASSERT_TRUE(planes->has_value()) << "the read was made a statement of the connection";
+    EXPECT_EQ((*planes)->value(1).toInt(), 0) << "planned afresh at a commit";
+    EXPECT_EQ((*planes)->value(0).toInt(), kRondas);
 }
 
 KUZ_INSTANTIATE_DB_TEST(DbReadsAfterCommit);

@@ -50,14 +50,16 @@ inline platform::Status cargaSueloPreparada(platform::Db &db, int dpto, const QS
     auto n = db.scalar(QStringLiteral("UPDATE Departamentos SET Tiquet = Tiquet + 1 WHERE "
                                       "IdDepartamento = ? RETURNING Tiquet - 1"),
         { dpto });
-    // The staging table made once per session and kept small as the close's is.
+    // The staging table made once per session and kept small as the close's is, its pages kept
+    // through its vacuum as the close's are.
     const bool ok = n.ok()
         && db.sessionTable(QStringLiteral("TiraSuelo"),
                  QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraSuelo AS SELECT * FROM "
                                 "TiraAbierta WHERE 1 = 0"))
                .ok()
         && db.exec(QStringLiteral("DELETE FROM TiraSuelo")).ok()
-        && (db.sessionTableEmptied(QStringLiteral("TiraSuelo")), true)
+        && (db.sessionTableEmptied(QStringLiteral("TiraSuelo"), platform::Db::SessionPages::Keep),
+            true)
         && db.exec(QStringLiteral("INSERT INTO TiraSuelo SELECT * FROM TiraAbierta WHERE "
                                   "Departamento = ? AND Mesa = ?"),
                  { dpto, m })

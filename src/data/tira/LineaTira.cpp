@@ -36,6 +36,13 @@ Status creaStaging(Db &db)
             "CREATE TEMP TABLE IF NOT EXISTS TiraTemp AS SELECT * FROM TiraAbierta WHERE 1 = 0"));
 }
 
+// A delete left the copy's rows dead. The next close fills it again with about as many, so its
+// vacuum keeps the pages for them.
+void copiaVaciada(Db &db)
+{
+    db.sessionTableEmptied(QStringLiteral("TiraTemp"), Db::SessionPages::Keep);
+}
+
 // The stamps a close left for its staged rows, by connection: written when the staged rows are
 // next read, so that a close whose print does not read them never waits for them.
 struct SelloPendiente
@@ -154,7 +161,7 @@ Status stage(Db &db, int departamento, const QString &mesa, const QList<qint64> 
                                      : lectura.arg(QStringLiteral("s"))),
             clave + valores, fila);
         if (st.ok() && !vacia)
-            db.sessionTableEmptied(QStringLiteral("TiraTemp"));
+            copiaVaciada(db);
         return st;
     }
     if (!vacia)
@@ -213,7 +220,7 @@ Status vaciaStaging(Db &db)
     marcaVacia(db, !db.inTransaction());
     // Only a delete that left dead rows counts towards the vacuum.
     if (*vacia > 0)
-        db.sessionTableEmptied(QStringLiteral("TiraTemp"));
+        copiaVaciada(db);
     return {};
 }
 
@@ -226,7 +233,7 @@ Status vaciaStagingAlConfirmar(Db &db)
     if (const Status st = db.deferExec(QStringLiteral("DELETE FROM TiraTemp")); !st.ok())
         return st;
     // The close staged rows there: the delete leaves them dead.
-    db.sessionTableEmptied(QStringLiteral("TiraTemp"));
+    copiaVaciada(db);
     return {};
 }
 

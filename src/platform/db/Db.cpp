@@ -1949,6 +1949,7 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
         int write; // -1: the tail (COMMIT or RELEASE), or a read after it
         QByteArray prepared; // a statement made here, recorded once the server made it
         int read = -1; // a read after the COMMIT (m_readsAfterCommit)
+        bool setting = false; // the plan mode set around those reads, whose answer says nothing
     };
     std::vector<ReadAfterCommit> reads;
     if (tail == QLatin1String("COMMIT")) {
@@ -1999,7 +2000,19 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
             == 1;
         sent.push_back({ -1, {} });
     }
-    // The reads wanted after the COMMIT, in its round trip.
+    // The reads wanted after the COMMIT, in its round trip. They read a document just written
+    // by its keys, which the planner's statistics have not seen yet: the estimate for them is
+    // then below the one without them, and PostgreSQL would plan each afresh (0.15 ms a read)
+    // rather than take the plan it keeps. Set for these reads only: the SET, the reads and the
+    // RESET are one implicit transaction, which undoes the SET if any of them fails.
+    const auto ajusta = [&](const char *sql) {
+        sending = sending
+            && PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        sent.push_back({ -1, {}, -1, true });
+    };
+    const bool leeTrasCommit = !tail.isEmpty() && !reads.empty();
+    if (leeTrasCommit)
+        ajusta("SET plan_cache_mode = force_generic_plan");
     for (size_t i = 0; sending && !tail.isEmpty() && i < reads.size(); ++i) {
         const ReadAfterCommit &rd = reads[i];
         QByteArray name = m_pipelineStatements.value(rd.sql, madeHere.value(rd.sql));
@@ -2025,6 +2038,8 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
                 == 1;
         sent.push_back({ -1, {}, int(i) });
     }
+    if (leeTrasCommit)
+        ajusta("RESET plan_cache_mode");
     sending = sending && PQpipelineSync(conn) == 1;
 
     std::optional<DbError> failure;
@@ -2036,7 +2051,9 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
         for (const Sent &s : sent) {
             while (PGresult *r = PQgetResult(conn)) {
                 const ExecStatusType st = PQresultStatus(r);
-                if (s.read >= 0) {
+                if (s.setting) {
+                    // Nothing to keep: a failure there only leaves the reads unkept.
+                } else if (s.read >= 0) {
                     // After the COMMIT: a read that fails fails nothing, it is only not kept.
                     if (st == PGRES_COMMAND_OK && !s.prepared.isEmpty())
                         m_pipelineStatements.insert(reads[size_t(s.read)].sql, s.prepared);
@@ -2212,7 +2229,7 @@ Status Db::sessionTable(const QString &name, const QString &create)
     return {};
 }
 
-void Db::sessionTableEmptied(const QString &name)
+void Db::sessionTableEmptied(const QString &name, SessionPages pages)
 {
     if (m_settings.engine != Engine::PostgreSQL)
         return;
@@ -2224,12 +2241,14 @@ void Db::sessionTableEmptied(const QString &name)
     if (++emptied < kEmptiedBeforeVacuum)
         return;
     emptied = 0;
-    whenIdle([this, key] {
+    whenIdle([this, key, pages] {
         if (!m_sessionTables.contains(key))
             return; // a reconnect since: a new, empty table
         // Housekeeping: a failure leaves the table as it was, and the next round tries again.
         const DbError keep = m_lastError;
-        (void)exec(QStringLiteral("VACUUM ") + key);
+        (void)exec((pages == SessionPages::Keep ? QStringLiteral("VACUUM (TRUNCATE false) ")
+                                                : QStringLiteral("VACUUM "))
+            + key);
         m_lastError = keep;
     });
 }

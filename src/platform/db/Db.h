@@ -268,8 +268,12 @@ public:
     // temporary table by itself, so its dead rows would pile up for as long as the terminal
     // stays connected and every scan of it would grow slower: every kEmptiedBeforeVacuum
     // emptyings the table is vacuumed, once no transaction is open. Nothing on SQLite, whose
-    // DELETE of a whole table frees its pages.
-    void sessionTableEmptied(const QString &name);
+    // DELETE of a whole table frees its pages. With Keep the vacuum leaves the table's pages to
+    // its next rows instead of giving them back to the file system: for a table each use fills to
+    // about the same size (the close's staged copy), where cutting the file and growing it again
+    // at the next fill was most of the vacuum's time.
+    enum class SessionPages { GiveBack, Keep };
+    void sessionTableEmptied(const QString &name, SessionPages pages = SessionPages::GiveBack);
     static constexpr int kEmptiedBeforeVacuum = 8;
 
     // Values read back as dates and times on both engines.
