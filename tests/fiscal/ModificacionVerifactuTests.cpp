@@ -264,6 +264,26 @@ TEST_P(ModificacionVerifactuTest, ALaterTicketWaitsBehindARefusedCancellation)
         << mw->fallosValidacion().join(u'\n').toStdString();
 }
 
+// The cancellation holds its own series only: a ticket of a series whose name starts that one's
+// ("F" beside "FS") goes at once, without the cancellation tried again.
+TEST_P(ModificacionVerifactuTest, ASeriesThatStartsAnothersNameIsNotHeldByItsCancellation)
+{
+    mw->responde("/invoices/invoice-cancellation", S::answer(200, R"({"success":false})"));
+    FiscalModificacion fiscal;
+    ASSERT_TRUE(modifica(fiscal).hecha());
+    auto d = fiscal::verifactu::PreparaEnvioVerifactu(
+        db(), 1, QStringLiteral("F"), 7, eur("11,00"), {}, 1.10, false, false);
+    ASSERT_TRUE(d.ok()) << d.error().toStdString();
+    auto r = fiscal::verifactu::EnviaTrasCierre(db(), d.value());
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_TRUE(*r);
+    EXPECT_TRUE(d->avisos.empty()) << d->avisos.front().mensaje.toStdString();
+    EXPECT_EQ(enviadas(), "invoice-cancellation FS40,invoice-entry F7");
+    EXPECT_EQ(estado(QStringLiteral("F7")), u"Correcto");
+    for (const char *f : { "FR-57", "FS58" })
+        EXPECT_EQ(estado(QLatin1String(f)), u"Pending") << f;
+}
+
 // The agency answers the modification's cancellation and refuses it, a verdict it keeps: the new
 // ticket goes as after any answered cancellation, and a later ticket of the series goes at once,
 // without the cancellation again, which stays in the queue.

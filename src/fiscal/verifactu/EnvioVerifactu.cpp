@@ -338,14 +338,18 @@ Result<Veredicto> reenvia(Db &db, const RegistroEnvio &reg, std::vector<AvisoVer
 Result<std::vector<RegistroEnvio>> pendientesAnteriores(
     Db &db, int departamento, const QString &serie, int numero)
 {
+    // A cancelled invoice of the series is its series followed by its number, nothing else: that
+    // of a longer series that starts with this one holds only its own.
+    const int largo = int(serie.size());
     return LeeRegistrosEnvio(db,
         QStringLiteral(
             "SELECT departamento, Factura FROM VERIFACTU_ENVIOS WHERE departamento = ? AND "
             "COALESCE(EstadoEnvio, '') <> 'Correcto' AND Rechazado = 0 AND ((SerieTicket = ? AND "
-            "N_Tiquet < ?) OR (Factura LIKE '%-%' AND ? <> '' AND SUBSTR(FacturaAnulada, 1, "
-            "?) = ?)) ORDER BY CASE WHEN COALESCE(FacturaAnulada, '') = '' THEN 1 ELSE 0 "
-            "END, N_Tiquet, Factura"),
-        { departamento, serie, numero, serie, int(serie.size()), serie });
+            "N_Tiquet < ?) OR (Factura LIKE '%-%' AND ? <> '' AND SUBSTR(FacturaAnulada, 1, ?) = ? "
+            "AND LENGTH(FacturaAnulada) > ? AND TRIM(SUBSTR(FacturaAnulada, ?), '0123456789') = "
+            "'')) ORDER BY CASE WHEN COALESCE(FacturaAnulada, '') = '' THEN 1 ELSE 0 END, "
+            "N_Tiquet, Factura"),
+        { departamento, serie, numero, serie, largo, serie, largo, largo + 1 });
 }
 
 // The record `factura` (number `numero` of the chain of departamento and serie) sent in the send
