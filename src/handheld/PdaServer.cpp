@@ -35,8 +35,6 @@ namespace {
 
 const QString kSeccion = QStringLiteral("PDA");
 constexpr int kObreros = 4;
-// How often a charge waiting for its turn among the terminal's closes looks again.
-constexpr int kEsperaTurnoMs = 10;
 
 // A value past `maximo` is bounded to it, with a warning: the server multiplies these (a wait in
 // milliseconds, a read buffer of frames), and a product past an int's range would turn a half
@@ -623,7 +621,7 @@ void PdaServer::ejecutaAparte(const std::shared_ptr<Trabajo> &t)
         QMetaObject::invokeMethod(
             m_servidor,
             [this, t] {
-                QTimer::singleShot(kEsperaTurnoMs, m_servidor, [this, t] {
+                QTimer::singleShot(charging::TurnoCierre::kMiradaMs, m_servidor, [this, t] {
                     if (!m_parando.load())
                         m_obreros->start([this, t] { ejecutaAparte(t); });
                 });

@@ -173,14 +173,16 @@ void publicaVentana()
     ventanaPublicada().nombre = nombre;
 }
 
-// Every activation reaches the application's filters, after the window in front changed.
+// Every activation reaches the application's filters, after the window in front changed: the
+// window's own event, then one for each widget in it, which change nothing more.
 class FiltroActivacion : public QObject
 {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
+        if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
+            && o->isWidgetType() && static_cast<const QWidget *>(o)->isWindow())
             publicaVentana();
         return QObject::eventFilter(o, e);
     }

@@ -1,7 +1,8 @@
 #include "terminal/SesionTerminal.h"
 
+#include "platform/files/BloqueoProceso.h"
+
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QThread>
 
 #include <cerrno>
@@ -25,12 +26,7 @@ constexpr qint32 kClaveKuz = 0x4B555A01;
 
 qint32 claveTerminal(const QString &idKuz)
 {
-    quint32 h = 2166136261u;
-    for (const char c : idKuz.toUtf8()) {
-        h ^= quint8(c);
-        h *= 16777619u;
-    }
-    return qint32(h);
+    return platform::claveBloqueo(idKuz);
 }
 
 // pg_locks shows the two keys as oids, the bits of the int4 read unsigned.
@@ -43,13 +39,6 @@ QString ficheroSesion(const ConnectionSettings &ajustes, const QString &idKuz)
 {
     return ajustes.dataSource + QStringLiteral(".terminal-")
         + QString::fromLatin1(idKuz.toUtf8().toPercentEncoding()) + QStringLiteral(".lock");
-}
-
-// flock, not a record lock: every open of the file is a lock of its own, so that a probe in the
-// same process (another terminal's connection in a test) meets the holder as another would.
-int abreFichero(const QString &ruta, int modo)
-{
-    return ::open(QFile::encodeName(ruta).constData(), modo | O_CLOEXEC, 0644);
 }
 
 constexpr int kEsperaMs = 3000;
@@ -101,22 +90,15 @@ Status SesionTerminal::toma(const ConnectionSettings &ajustes, const QString &id
         m_ajustes = ajustes;
         return {};
     }
-    const QString ruta = ficheroSesion(ajustes, idKuz);
-    const int fd = abreFichero(ruta, O_RDWR | O_CREAT);
-    if (fd < 0)
-        return Status::failure(QStringLiteral("No se puede abrir el fichero %1: %2")
-                                   .arg(ruta, QString::fromLocal8Bit(std::strerror(errno))));
     // Another terminal's probe holds it for an instant; another process with this IDKuz, for
     // good.
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || plazo.hasExpired()) {
-            ::close(fd);
-            return Status::failure(
-                QStringLiteral("Otro proceso está en marcha como terminal %1").arg(idKuz));
-        }
-        QThread::msleep(20);
-    }
-    m_fichero = fd;
+    auto fd = platform::tomaBloqueoFichero(ficheroSesion(ajustes, idKuz), plazo, 20);
+    if (!fd.ok() && fd.code() == platform::kBloqueoOcupado)
+        return Status::failure(
+            QStringLiteral("Otro proceso está en marcha como terminal %1").arg(idKuz));
+    if (!fd.ok())
+        return Status::failureOf(fd);
+    m_fichero = *fd;
     m_idKuz = idKuz;
     return {};
 }
@@ -182,7 +164,9 @@ bool TerminalEnMarcha(Db &db, const QString &idKuz)
         return n->toLongLong() > 0;
     }
     const QString ruta = ficheroSesion(db.settings(), idKuz);
-    const int fd = abreFichero(ruta, O_RDONLY);
+    // A probe in the same process (another terminal's connection in a test) meets the holder as
+    // another process would.
+    const int fd = platform::abreFicheroBloqueo(ruta, O_RDONLY);
     if (fd < 0) {
         if (errno == ENOENT)
             return false; // it never ran with a lock of its own

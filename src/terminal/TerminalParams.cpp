@@ -23,14 +23,12 @@ void fijaLaser(const QString &valor)
 }
 
 LaserDelHilo::LaserDelHilo()
-{
-    // Empty until the bill sets it from its department: the screen's value is not read here.
-    t_laser = new QString;
-}
+    : m_anterior(std::exchange(t_laser, &m_valor))
+{ }
 
 LaserDelHilo::~LaserDelHilo()
 {
-    delete std::exchange(t_laser, nullptr);
+    t_laser = m_anterior;
 }
 
 const std::vector<ParamDef> &terminalParamCatalogue()

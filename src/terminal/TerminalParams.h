@@ -76,6 +76,11 @@ public:
     ~LaserDelHilo();
     LaserDelHilo(const LaserDelHilo &) = delete;
     LaserDelHilo &operator=(const LaserDelHilo &) = delete;
+
+private:
+    // Empty until the bill sets it from its department: the screen's value is not read here.
+    QString m_valor;
+    QString *m_anterior;
 };
 
 } // namespace kuz::terminal

@@ -149,6 +149,28 @@ protected:
         return r.join(u',').toStdString();
     }
 
+    // Ticket `numero` of `serie` (11,00 of food) prepared and sent after its close: what the send
+    // left, and whether the agency took it.
+    struct Enviado
+    {
+        fiscal::verifactu::DatosEnvioVerifactu datos;
+        bool aceptado = false;
+    };
+    Enviado enviaTrasCierre(const char *serie, int numero)
+    {
+        Enviado e;
+        auto d = fiscal::verifactu::PreparaEnvioVerifactu(
+            db(), 1, QLatin1String(serie), numero, eur("11,00"), {}, 1.10, false, false);
+        EXPECT_TRUE(d.ok()) << d.error().toStdString();
+        if (!d.ok())
+            return e;
+        e.datos = d.value();
+        auto r = fiscal::verifactu::EnviaTrasCierre(db(), e.datos);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        e.aceptado = r.ok() && *r;
+        return e;
+    }
+
     TerminalParams m_param;
     std::unique_ptr<M> mw;
     std::shared_ptr<test::EnlaceHotelFalso> enlace;
@@ -233,16 +255,7 @@ TEST_P(ModificacionVerifactuTest, ALaterTicketWaitsBehindARefusedCancellation)
     mw->responde("/invoices/invoice-cancellation", S::answer(200, R"({"success":false})"));
     FiscalModificacion fiscal;
     ASSERT_TRUE(modifica(fiscal).hecha());
-    const auto envia = [&](int numero) {
-        auto d = fiscal::verifactu::PreparaEnvioVerifactu(
-            db(), 1, QStringLiteral("FS"), numero, eur("11,00"), {}, 1.10, false, false);
-        EXPECT_TRUE(d.ok()) << d.error().toStdString();
-        if (!d.ok())
-            return fiscal::verifactu::DatosEnvioVerifactu();
-        auto r = fiscal::verifactu::EnviaTrasCierre(db(), d.value());
-        EXPECT_TRUE(r.ok()) << r.error().toStdString();
-        return d.value();
-    };
+    const auto envia = [&](int numero) { return enviaTrasCierre("FS", numero).datos; };
     const auto d59 = envia(59);
     EXPECT_TRUE(d59.csv.isEmpty());
     ASSERT_FALSE(d59.avisos.empty());
@@ -264,6 +277,22 @@ TEST_P(ModificacionVerifactuTest, ALaterTicketWaitsBehindARefusedCancellation)
         << mw->fallosValidacion().join(u'\n').toStdString();
 }
 
+// The cancellation holds its own series only: a ticket of a series whose name starts that one's
+// ("F" beside "FS") goes at once, without the cancellation tried again.
+TEST_P(ModificacionVerifactuTest, ASeriesThatStartsAnothersNameIsNotHeldByItsCancellation)
+{
+    mw->responde("/invoices/invoice-cancellation", S::answer(200, R"({"success":false})"));
+    FiscalModificacion fiscal;
+    ASSERT_TRUE(modifica(fiscal).hecha());
+    const Enviado f7 = enviaTrasCierre("F", 7);
+    EXPECT_TRUE(f7.aceptado);
+    EXPECT_TRUE(f7.datos.avisos.empty()) << f7.datos.avisos.front().mensaje.toStdString();
+    EXPECT_EQ(enviadas(), "invoice-cancellation FS40,invoice-entry F7");
+    EXPECT_EQ(estado(QStringLiteral("F7")), u"Correcto");
+    for (const char *f : { "FR-57", "FS58" })
+        EXPECT_EQ(estado(QLatin1String(f)), u"Pending") << f;
+}
+
 // The agency answers the modification's cancellation and refuses it, a verdict it keeps: the new
 // ticket goes as after any answered cancellation, and a later ticket of the series goes at once,
 // without the cancellation again, which stays in the queue.
@@ -272,13 +301,9 @@ TEST_P(ModificacionVerifactuTest, ALaterTicketGoesBehindACancellationTheAgencyRe
     mw->estadoEnvio(QStringLiteral("Incorrecto"), QStringLiteral("FS40"));
     FiscalModificacion fiscal;
     ASSERT_TRUE(modifica(fiscal).hecha());
-    auto d = fiscal::verifactu::PreparaEnvioVerifactu(
-        db(), 1, QStringLiteral("FS"), 59, eur("11,00"), {}, 1.10, false, false);
-    ASSERT_TRUE(d.ok()) << d.error().toStdString();
-    auto r = fiscal::verifactu::EnviaTrasCierre(db(), d.value());
-    ASSERT_TRUE(r.ok()) << r.error().toStdString();
-    EXPECT_TRUE(*r);
-    EXPECT_TRUE(d->avisos.empty()) << d->avisos.front().mensaje.toStdString();
+    const Enviado fs59 = enviaTrasCierre("FS", 59);
+    EXPECT_TRUE(fs59.aceptado);
+    EXPECT_TRUE(fs59.datos.avisos.empty()) << fs59.datos.avisos.front().mensaje.toStdString();
     EXPECT_EQ(enviadas(), "invoice-cancellation FS40,invoice-entry FS58,invoice-entry FS59");
     EXPECT_EQ(estado(QStringLiteral("FR-57")), u"Incorrecto");
     for (const char *f : { "FS58", "FS59" })

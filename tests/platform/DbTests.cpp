@@ -1560,6 +1560,53 @@ TEST_P(DbReadsAfterCommit, AreNotPlannedAgainAtEachCommitAndLeaveThePlanModeAsIt
     EXPECT_EQ((*planes)->value(0).toInt(), kRondas);
 }
 
+// Dates and times read by position, from the server or from the answer kept after a commit, are
+// what the driver's read gives: a leap day, a year's last day, the last millisecond, midnight,
+// Null.
+TEST_P(DbReadsAfterCommit, DatesAndTimesReadByPositionAreTheDriversEvenFromAKeptAnswer)
+{
+    const bool pg = GetParam() == Engine::PostgreSQL;
+    ASSERT_TRUE(
+        db().exec(QStringLiteral("INSERT INTO Valores (A, Fecha, Hora) VALUES (1, ?, ?), "
+                                 "(2, ?, ?), (3, NULL, NULL)"),
+                { QDate(2024, 2, 29), QTime(23, 59, 59, 999), QDate(2026, 12, 31), QTime(0, 0) })
+            .ok());
+    const QString lee
+        = QStringLiteral("SELECT A, Fecha, Hora FROM Valores WHERE A >= ? ORDER BY A");
+    const Rows driver = comoElDriver(1);
+    ASSERT_EQ(driver.size(), 3);
+    const auto comoElDriverPorPosicion = [&](const char *como) {
+        std::vector<QVariantList> filas;
+        ASSERT_TRUE(db().visit(lee, { 1 },
+                            [&](const RowView &r) {
+                                filas.push_back({ r.value(1), r.value(2) });
+                                return true;
+                            })
+                        .ok());
+        ASSERT_EQ(filas.size(), 3u) << como;
+        for (int i = 0; i < 3; ++i) {
+            int c = 0;
+            for (const char *columna : { "Fecha", "Hora" }) {
+                const QVariant esperado = driver[i].value(QString::fromLatin1(columna));
+                const QVariant &leido = filas[size_t(i)][c++];
+                EXPECT_EQ(leido.typeId(), esperado.typeId()) << como << " " << i << columna;
+                EXPECT_EQ(leido.isNull(), esperado.isNull()) << como << " " << i << columna;
+                EXPECT_EQ(leido, esperado) << como << " " << i << columna;
+            }
+        }
+    };
+    comoElDriverPorPosicion("from the server");
+    {
+        Transaction t(db());
+        ASSERT_TRUE(db().deferExec(QStringLiteral("UPDATE Valores SET Flag = 1")).ok());
+        db().readAfterCommit(lee, { 1 });
+        ASSERT_TRUE(t.commit().ok());
+    }
+    const qint64 antes = db().roundTrips();
+    comoElDriverPorPosicion("kept after the commit");
+    EXPECT_EQ(db().roundTrips() - antes, pg ? 0 : 1);
+}
+
 KUZ_INSTANTIATE_DB_TEST(DbReadsAfterCommit);
 
 class DbLockWaits : public test::DbTest

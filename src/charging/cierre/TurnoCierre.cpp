@@ -36,10 +36,6 @@ Turno &turno()
     return t;
 }
 
-// A transaction on the windows' connection tells no one as it ends: a waiting close looks again
-// this often.
-constexpr int kMiradaMs = 10;
-
 } // namespace
 
 TurnoCierre::TurnoCierre(const platform::Db &db)
@@ -53,7 +49,8 @@ TurnoCierre::TurnoCierre(const platform::Db &db)
     while (!t.tomable(ventanas)) {
         if (plazo.hasExpired())
             return;
-        t.libre.wait(&t.m, QDeadlineTimer(std::min<qint64>(kMiradaMs, plazo.remainingTime())));
+        t.libre.wait(
+            &t.m, QDeadlineTimer(std::min<qint64>(TurnoCierre::kMiradaMs, plazo.remainingTime())));
     }
     t.dueno = QThread::currentThread();
     ++t.nivel;

@@ -24,6 +24,9 @@ public:
     // Whether a close of this thread would find the turn free now: the handheld server runs a
     // charge once it is, and keeps its worker for other handhelds meanwhile.
     static bool libre();
+    // How often a close waiting for the turn looks again: a transaction on the windows'
+    // connection tells no one as it ends.
+    static constexpr int kMiradaMs = 10;
 
 private:
     bool m_activo = false;

@@ -338,26 +338,18 @@ Result<Veredicto> reenvia(Db &db, const RegistroEnvio &reg, std::vector<AvisoVer
 Result<std::vector<RegistroEnvio>> pendientesAnteriores(
     Db &db, int departamento, const QString &serie, int numero)
 {
-    using R = Result<std::vector<RegistroEnvio>>;
-    std::vector<RegistroEnvio> antes;
-    auto filas = db.query(
+    // A cancelled invoice of the series is its series followed by its number, nothing else: that
+    // of a longer series that starts with this one holds only its own.
+    const int largo = int(serie.size());
+    return LeeRegistrosEnvio(db,
         QStringLiteral(
-            "SELECT Factura FROM VERIFACTU_ENVIOS WHERE departamento = ? AND "
+            "SELECT departamento, Factura FROM VERIFACTU_ENVIOS WHERE departamento = ? AND "
             "COALESCE(EstadoEnvio, '') <> 'Correcto' AND Rechazado = 0 AND ((SerieTicket = ? AND "
-            "N_Tiquet < ?) OR (Factura LIKE '%-%' AND ? <> '' AND SUBSTR(FacturaAnulada, 1, "
-            "?) = ?)) ORDER BY CASE WHEN COALESCE(FacturaAnulada, '') = '' THEN 1 ELSE 0 "
-            "END, N_Tiquet, Factura"),
-        { departamento, serie, numero, serie, int(serie.size()), serie });
-    if (!filas.ok())
-        return R::failureOf(filas);
-    for (const QSqlRecord &f : *filas) {
-        auto r = LeeRegistroEnvio(db, departamento, f.value(0).toString());
-        if (!r.ok())
-            return R::failureOf(r);
-        if (*r)
-            antes.push_back(**r);
-    }
-    return antes;
+            "N_Tiquet < ?) OR (Factura LIKE '%-%' AND ? <> '' AND SUBSTR(FacturaAnulada, 1, ?) = ? "
+            "AND LENGTH(FacturaAnulada) > ? AND TRIM(SUBSTR(FacturaAnulada, ?), '0123456789') = "
+            "'')) ORDER BY CASE WHEN COALESCE(FacturaAnulada, '') = '' THEN 1 ELSE 0 END, "
+            "N_Tiquet, Factura"),
+        { departamento, serie, numero, serie, largo, serie, largo, largo + 1 });
 }
 
 // The record `factura` (number `numero` of the chain of departamento and serie) sent in the send
@@ -397,17 +389,18 @@ Result<Veredicto> enTurno(Db &db, int departamento, const QString &serie, int nu
     return propio();
 }
 
-// The record of `d` sent by `envia`, unless it was accepted already: sent by another's turn, as
-// a record ahead of its own.
-Result<Veredicto> salvoAceptado(
-    Db &db, DatosEnvioVerifactu &d, const std::function<Result<Veredicto>()> &envia)
+// The record `factura` of `departamento` sent by `envia`, unless it was accepted already: sent by
+// another's turn, as a record ahead of its own. Its agency's code then goes to `csv`, if given.
+Result<Veredicto> salvoAceptado(Db &db, int departamento, const QString &factura,
+    const std::function<Result<Veredicto>()> &envia, QString *csv = nullptr)
 {
-    auto r = LeeRegistroEnvio(db, d.departamento, d.invoiceId);
+    auto r = LeeRegistroEnvio(db, departamento, factura);
     if (!r.ok())
         return Result<Veredicto>::failureOf(r);
     if (!*r || (*r)->estadoEnvio != QLatin1String(kCorrecto))
         return envia();
-    d.csv = (*r)->csv;
+    if (csv)
+        *csv = (*r)->csv;
     return Veredicto::Aceptado;
 }
 
@@ -454,27 +447,37 @@ Result<Veredicto> enviaFactura(Db &db, DatosEnvioVerifactu &d, const MarcaLineas
 
 } // namespace
 
-Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLineas &marca)
+namespace {
+
+// The invoice of `d` sent by `envia` in the send turn, behind the records ahead of it, unless it
+// was accepted already: whether the agency holds it.
+Result<bool> enviaEnTurno(
+    Db &db, DatosEnvioVerifactu &d, const std::function<Result<Veredicto>()> &envia)
 {
     return aceptado(enTurno(db, d.departamento, d.serie, d.numero, d.invoiceId, d.avisos,
-        [&] { return salvoAceptado(db, d, [&] { return enviaFactura(db, d, marca); }); }));
+        [&] { return salvoAceptado(db, d.departamento, d.invoiceId, envia, &d.csv); }));
+}
+
+} // namespace
+
+Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLineas &marca)
+{
+    return enviaEnTurno(db, d, [&] { return enviaFactura(db, d, marca); });
 }
 
 Result<bool> EnviaTrasCierre(Db &db, DatosEnvioVerifactu &d)
 {
     if (!d.preparado || terminal::Param.lActivadoConexionVeriFactu != 1)
         return false;
-    return aceptado(enTurno(db, d.departamento, d.serie, d.numero, d.invoiceId, d.avisos, [&] {
-        return salvoAceptado(db, d, [&]() -> Result<Veredicto> {
-            if (d.tokenOk && d.qrOk && d.urlOk)
-                return enviaFactura(db, d, {});
-            aviso(d.avisos, "LA FACTURA NO SE HA PODIDO ENVIAR A LA AEAT.", "ERROR COMUNICACIÓN");
-            auto r = aLaCola(db, d);
-            if (!r.ok())
-                return Result<Veredicto>::failureOf(r);
-            return Veredicto::SinRespuesta;
-        });
-    }));
+    return enviaEnTurno(db, d, [&]() -> Result<Veredicto> {
+        if (d.tokenOk && d.qrOk && d.urlOk)
+            return enviaFactura(db, d, {});
+        aviso(d.avisos, "LA FACTURA NO SE HA PODIDO ENVIAR A LA AEAT.", "ERROR COMUNICACIÓN");
+        auto r = aLaCola(db, d);
+        if (!r.ok())
+            return Result<Veredicto>::failureOf(r);
+        return Veredicto::SinRespuesta;
+    });
 }
 
 Result<std::optional<data::ParteCobro>> ParteDelTicket(
@@ -611,17 +614,13 @@ Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invo
 Result<bool> ReenviaFacturaVerifactu(
     Db &db, const RegistroEnvio &reg, std::vector<AvisoVerifactu> &avisos)
 {
-    return aceptado(enTurno(db, reg.departamento, reg.documento.serie, reg.documento.numero,
-        reg.factura, avisos, [&]() -> Result<Veredicto> {
+    return aceptado(enTurno(
+        db, reg.departamento, reg.documento.serie, reg.documento.numero, reg.factura, avisos, [&] {
+            const auto envia = [&] { return reenvia(db, reg, avisos); };
             // Another terminal's turn may have sent it since it was read.
-            if (!reg.sinRegistro && reg.documento.facturaAnulada.isEmpty()) {
-                auto ahora = LeeRegistroEnvio(db, reg.departamento, reg.factura);
-                if (!ahora.ok())
-                    return Result<Veredicto>::failureOf(ahora);
-                if (*ahora && (*ahora)->estadoEnvio == QLatin1String(kCorrecto))
-                    return Veredicto::Aceptado;
-            }
-            return reenvia(db, reg, avisos);
+            if (!reg.sinRegistro && reg.documento.facturaAnulada.isEmpty())
+                return salvoAceptado(db, reg.departamento, reg.factura, envia);
+            return envia();
         }));
 }
 
@@ -723,19 +722,13 @@ Result<Veredicto> reenvia(Db &db, const RegistroEnvio &reg, std::vector<AvisoVer
 Result<std::vector<RegistroEnvio>> ColaVerifactu(Db &db)
 {
     using R = Result<std::vector<RegistroEnvio>>;
-    std::vector<RegistroEnvio> cola;
-    auto filas = db.query(QStringLiteral("SELECT departamento, Factura FROM VERIFACTU_ENVIOS WHERE "
-                                         "COALESCE(EstadoEnvio, '') <> 'Correcto' ORDER BY "
-                                         "departamento, SerieTicket, N_Tiquet, Factura"));
-    if (!filas.ok())
-        return R::failureOf(filas);
-    for (const QSqlRecord &f : *filas) {
-        auto r = LeeRegistroEnvio(db, f.value(0).toInt(), f.value(1).toString());
-        if (!r.ok())
-            return R::failureOf(r);
-        if (*r)
-            cola.push_back(**r);
-    }
+    auto leidos = LeeRegistrosEnvio(db,
+        QStringLiteral("SELECT departamento, Factura FROM VERIFACTU_ENVIOS WHERE "
+                       "COALESCE(EstadoEnvio, '') <> 'Correcto' ORDER BY departamento, "
+                       "SerieTicket, N_Tiquet, Factura"));
+    if (!leidos.ok())
+        return leidos;
+    std::vector<RegistroEnvio> cola = std::move(leidos.value());
     // Charged tickets that no close registered (a handheld's close of an earlier version ran no
     // fiscal step): those of the department's ticket series, which a close with Verifactu on
     // gives; credit notes and tickets from before Verifactu are not among them.

@@ -271,4 +271,22 @@ Result<std::optional<RegistroEnvio>> LeeRegistroEnvio(
     return std::optional(r);
 }
 
+Result<std::vector<RegistroEnvio>> LeeRegistrosEnvio(
+    Db &db, const QString &sql, const QVariantList &params)
+{
+    using R = Result<std::vector<RegistroEnvio>>;
+    auto filas = db.query(sql, params);
+    if (!filas.ok())
+        return R::failureOf(filas);
+    std::vector<RegistroEnvio> registros;
+    for (const QSqlRecord &f : *filas) {
+        auto r = LeeRegistroEnvio(db, f.value(0).toInt(), f.value(1).toString());
+        if (!r.ok())
+            return R::failureOf(r);
+        if (*r)
+            registros.push_back(**r);
+    }
+    return registros;
+}
+
 } // namespace kuz::fiscal::verifactu

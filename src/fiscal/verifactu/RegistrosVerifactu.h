@@ -7,6 +7,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
+
+#include <optional>
+#include <vector>
 
 // The submission records (VERIFACTU_ENVIOS: one row per department and Factura, the resend
 // queue) and the installation's chain mark and certificate expiry (VerifactuInit, first row).
@@ -88,5 +92,9 @@ struct RegistroEnvio
 };
 platform::Result<std::optional<RegistroEnvio>> LeeRegistroEnvio(
     platform::Db &db, int departamento, const QString &factura);
+// The records a read lists by department and invoice (its first two columns), in its order, each
+// read as LeeRegistroEnvio reads it.
+platform::Result<std::vector<RegistroEnvio>> LeeRegistrosEnvio(
+    platform::Db &db, const QString &sql, const QVariantList &params = {});
 
 } // namespace kuz::fiscal::verifactu

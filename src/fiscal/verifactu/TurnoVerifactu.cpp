@@ -1,13 +1,9 @@
 #include "fiscal/verifactu/TurnoVerifactu.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QThread>
+#include "platform/files/BloqueoProceso.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
+#include <QDeadlineTimer>
+
 #include <unistd.h>
 
 namespace kuz::fiscal::verifactu {
@@ -24,12 +20,7 @@ constexpr qint32 kClaveTurno = 0x4B555A02;
 
 qint32 claveSitio(const platform::ConnectionSettings &s)
 {
-    quint32 h = 2166136261u;
-    for (const char c : (s.database + u'/' + s.schema).toUtf8()) {
-        h ^= quint8(c);
-        h *= 16777619u;
-    }
-    return qint32(h);
+    return platform::claveBloqueo(s.database + u'/' + s.schema);
 }
 
 thread_local int t_tomados = 0;
@@ -54,24 +45,15 @@ Result<std::unique_ptr<TurnoVerifactu>> TurnoVerifactu::toma(Db &db)
         t->m_db = &db;
         t->m_clave = clave;
     } else {
-        const QString ruta = s.dataSource + QStringLiteral(".verifactu.lock");
-        // flock, not a record lock: each open is a lock of its own, so threads wait on each
-        // other as terminals do.
-        const int fd
-            = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return R::failure(QStringLiteral("No se puede abrir el fichero %1: %2")
-                                  .arg(ruta, QString::fromLocal8Bit(std::strerror(errno))));
-        QDeadlineTimer plazo(qMax(0, s.lockTimeoutMs));
-        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || plazo.hasExpired()) {
-                ::close(fd);
-                return R::failure(QStringLiteral("Otro terminal está enviando a VERI*FACTU"),
-                    QStringLiteral("busy"));
-            }
-            QThread::msleep(5);
-        }
-        t->m_fichero = fd;
+        // Each open is a lock of its own: threads wait on each other as terminals do.
+        auto fd = platform::tomaBloqueoFichero(s.dataSource + QStringLiteral(".verifactu.lock"),
+            QDeadlineTimer(qMax(0, s.lockTimeoutMs)), 5);
+        if (!fd.ok() && fd.code() == platform::kBloqueoOcupado)
+            return R::failure(
+                QStringLiteral("Otro terminal está enviando a VERI*FACTU"), fd.code());
+        if (!fd.ok())
+            return R::failureOf(fd);
+        t->m_fichero = *fd;
     }
     t->m_propio = true;
     ++t_tomados;

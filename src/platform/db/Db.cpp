@@ -1011,57 +1011,19 @@ bool changesNoRow(const QString &sql)
 }
 
 // The kinds of column a kept answer is read in, from the server's text as the driver reads
-// them; a visit reads only the first four itself.
-bool keptKind(int kind, bool visit)
+// them (RowView::value).
+bool keptKind(int kind)
 {
     switch (kind) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Double:
     case QMetaType::QString:
-        return true;
     case QMetaType::QDate:
     case QMetaType::QTime:
-        return !visit;
+        return true;
     default:
         return false;
-    }
-}
-
-// A column of the server's text as the PostgreSQL driver gives it.
-QVariant driverValue(const PGresult *r, int row, int i, int kind)
-{
-    if (PQgetisnull(r, row, i))
-        return QVariant(QMetaType(kind));
-    const char *t = PQgetvalue(r, row, i);
-    const QByteArray text = QByteArray::fromRawData(t, PQgetlength(r, row, i));
-    switch (kind) {
-    case QMetaType::Int:
-        return std::atoi(t);
-    case QMetaType::LongLong:
-        // Unsigned unless negative.
-        if (t[0] == '-')
-            return text.toLongLong();
-        return text.toULongLong();
-    case QMetaType::Double: {
-        bool ok = false;
-        const double d = text.toDouble(&ok);
-        if (ok)
-            return d;
-        if (qstricmp(t, "NaN") == 0)
-            return qQNaN();
-        if (qstricmp(t, "Infinity") == 0)
-            return qInf();
-        if (qstricmp(t, "-Infinity") == 0)
-            return -qInf();
-        return QVariant();
-    }
-    case QMetaType::QDate:
-        return QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
-    case QMetaType::QTime:
-        return QTime::fromString(QString::fromLatin1(text), Qt::ISODate);
-    default:
-        return QString::fromUtf8(text);
     }
 }
 
@@ -1080,7 +1042,7 @@ void Db::readAfterCommit(const QString &sql, const QVariantList &params)
         return;
     const RowShape *shape = keptShapeOf(sql);
     if (!shape || !std::all_of(shape->kinds.begin(), shape->kinds.end(), [](int k) {
-            return keptKind(k, false);
+            return keptKind(k);
         }))
         return;
     auto wire = toWire(params);
@@ -1104,7 +1066,7 @@ const Db::RowShape *Db::keptShapeOf(const QString &sql) const
     return it == m_shapes.constEnd() ? nullptr : &*it;
 }
 
-std::optional<Db::ReadAfterCommit> Db::takeReadBack(const QString &sql, const QVariantList &params)
+std::optional<Db::ReadBack> Db::takeReadBack(const QString &sql, const QVariantList &params)
 {
     if (m_readsBack.empty() || m_streaming)
         return std::nullopt;
@@ -1115,9 +1077,15 @@ std::optional<Db::ReadAfterCommit> Db::takeReadBack(const QString &sql, const QV
     }
     for (auto it = m_readsBack.begin(); it != m_readsBack.end(); ++it)
         if (it->sql == sql && it->params == params) {
-            ReadAfterCommit r = std::move(*it);
+            const std::shared_ptr<void> result = std::move(it->result);
             m_readsBack.erase(it);
-            return r;
+            // Read with its statement's columns, while this connection keeps them.
+            const RowShape *shape = keptShapeOf(sql);
+            if (!shape
+                || PQnfields(static_cast<const PGresult *>(result.get()))
+                    != int(shape->kinds.size()))
+                return std::nullopt;
+            return ReadBack { result, shape, m_statements.value(sql) };
         }
     if (!onlyReads(sql))
         m_readsBack.clear();
@@ -1156,20 +1124,18 @@ Result<Rows> Db::queryAs(const QSqlRecord &shape, const QString &sql, const QVar
 
 Result<Rows> Db::query(const QString &sql, const QVariantList &params)
 {
-    if (auto back = takeReadBack(sql, params)) {
-        const RowShape *shape = keptShapeOf(sql);
+    if (const auto back = takeReadBack(sql, params)) {
         const auto *r = static_cast<const PGresult *>(back->result.get());
-        if (shape && PQnfields(r) == shape->record.count()) {
-            Rows rows;
-            for (int row = 0; row < PQntuples(r); ++row) {
-                QSqlRecord record = shape->record;
-                for (int i = 0; i < record.count(); ++i)
-                    record.setValue(i, driverValue(r, row, i, shape->kinds[size_t(i)]));
-                rows.append(std::move(record));
-            }
-            m_lastError = {};
-            return rows;
+        Rows rows;
+        for (int row = 0; row < PQntuples(r); ++row) {
+            const RowView v(*back->query, back->shape->dateTimes, &back->shape->kinds, r, row);
+            QSqlRecord record = back->shape->record;
+            for (int i = 0; i < record.count(); ++i)
+                record.setValue(i, v.value(i));
+            rows.append(std::move(record));
         }
+        m_lastError = {};
+        return rows;
     }
     if (!usable(sql))
         return Result<Rows>::failure(failureText(), m_lastError.code);
@@ -1268,19 +1234,23 @@ QVariant RowView::value(int i) const
             return QVariant(); // no such column
         }
     }
-    // PostgreSQL: whole numbers, reals and texts straight from the server's text, as the
-    // driver converts them; anything else (date-times, flags) through the driver.
+    // PostgreSQL: whole numbers, reals, texts, dates and times straight from the server's text,
+    // as the driver converts them; anything else (date-times, flags) through the driver.
     const char *t = nullptr;
     int length = 0;
     const int kind = m_kinds && i >= 0 && size_t(i) < m_kinds->size() ? (*m_kinds)[size_t(i)] : 0;
     if (kind == QMetaType::Int || kind == QMetaType::LongLong || kind == QMetaType::Double
-        || kind == QMetaType::QString) {
+        || kind == QMetaType::QString || kind == QMetaType::QDate || kind == QMetaType::QTime) {
         switch (raw(i, kind, &t, &length)) {
         case Raw::Null:
             return QVariant(QMetaType(kind));
         case Raw::Text:
             if (kind == QMetaType::QString)
                 return QString::fromUtf8(t, length);
+            if (kind == QMetaType::QDate)
+                return QDate::fromString(QString::fromLatin1(t, length), Qt::ISODate);
+            if (kind == QMetaType::QTime)
+                return QTime::fromString(QString::fromLatin1(t, length), Qt::ISODate);
             if (kind == QMetaType::Int) {
                 if (const auto n = number<int>(t))
                     return *n;
@@ -1484,21 +1454,15 @@ Status Db::visitSqlite(QSqlQuery &q, void *statement, int bound, const QString &
 Status Db::visit(const QString &sql, const QVariantList &params,
     const std::function<bool(const RowView &)> &row, Fetch fetch)
 {
-    if (auto back = takeReadBack(sql, params)) {
-        const RowShape *shape = keptShapeOf(sql);
+    if (const auto back = takeReadBack(sql, params)) {
         const auto *r = static_cast<const PGresult *>(back->result.get());
-        if (shape && PQnfields(r) == int(shape->kinds.size())
-            && std::all_of(shape->kinds.begin(), shape->kinds.end(),
-                [](int k) { return keptKind(k, true); })) {
-            const QSqlQuery &q = *m_statements.value(sql);
-            m_lastError = {};
-            m_streaming = true;
-            for (int i = 0; i < PQntuples(r); ++i)
-                if (!row(RowView(q, shape->dateTimes, &shape->kinds, r, i)))
-                    break;
-            m_streaming = false;
-            return {};
-        }
+        m_lastError = {};
+        m_streaming = true;
+        for (int i = 0; i < PQntuples(r); ++i)
+            if (!row(RowView(*back->query, back->shape->dateTimes, &back->shape->kinds, r, i)))
+                break;
+        m_streaming = false;
+        return {};
     }
     if (!usable(sql))
         return Status::failure(failureText(), m_lastError.code);
@@ -1840,39 +1804,24 @@ Result<std::vector<int>> Db::execEach(const QString &sql, const std::vector<QVar
 
     bool sending = PQenterPipelineMode(conn) == 1;
     ++m_roundTrips;
-    QByteArray name = m_pipelineStatements.value(sql);
-    const bool made = name.isEmpty();
-    if (made) {
-        name = "kuz_w" + QByteArray::number(++m_pipelineNames);
-        sending = sending
-            && PQsendPrepare(
-                   conn, name.constData(), numberedPlaceholders(sql).constData(), 0, nullptr)
-                == 1;
-    }
+    QHash<QString, QByteArray> madeHere;
+    QByteArray made;
     for (const WireValues &w : wires) {
-        const size_t n = w.data.size();
-        std::vector<const char *> values(n, nullptr);
-        std::vector<int> lengths(n, 0);
-        for (size_t k = 0; k < n; ++k)
-            if (!w.nulls[k]) {
-                values[k] = w.data[k].constData();
-                lengths[k] = int(w.data[k].size());
-            }
-        sending = sending
-            && PQsendQueryPrepared(conn, name.constData(), int(n), values.data(), lengths.data(),
-                   w.formats.data(), 0)
-                == 1;
+        QByteArray name;
+        sending = sending && sendPrepared(conn, sql, w, madeHere, name);
+        if (!name.isEmpty())
+            made = name;
     }
     sending = sending && PQpipelineSync(conn) == 1;
 
     std::optional<DbError> failure;
-    const size_t answers = wires.size() + (made ? 1 : 0);
+    const size_t answers = wires.size() + (made.isEmpty() ? 0 : 1);
     for (size_t a = 0; sending && a < answers; ++a) {
         while (PGresult *r = PQgetResult(conn)) {
             const ExecStatusType st = PQresultStatus(r);
             if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
-                if (made && a == 0)
-                    m_pipelineStatements.insert(sql, name);
+                if (!made.isEmpty() && a == 0)
+                    m_pipelineStatements.insert(sql, made);
                 else
                     affected.push_back(QByteArray(PQcmdTuples(r)).toInt());
             } else if (st == PGRES_FATAL_ERROR && !failure) {
@@ -1895,6 +1844,31 @@ Result<std::vector<int>> Db::execEach(const QString &sql, const std::vector<QVar
     }
     m_lastError = {};
     return affected;
+}
+
+bool Db::sendPrepared(PGconn *conn, const QString &sql, const WireValues &wire,
+    QHash<QString, QByteArray> &madeHere, QByteArray &made)
+{
+    QByteArray name = m_pipelineStatements.value(sql, madeHere.value(sql));
+    if (name.isEmpty()) {
+        name = "kuz_w" + QByteArray::number(++m_pipelineNames);
+        made = name;
+        madeHere.insert(sql, name);
+        if (PQsendPrepare(conn, name.constData(), numberedPlaceholders(sql).constData(), 0, nullptr)
+            != 1)
+            return false;
+    }
+    const size_t n = wire.data.size();
+    std::vector<const char *> values(n, nullptr);
+    std::vector<int> lengths(n, 0);
+    for (size_t k = 0; k < n; ++k)
+        if (!wire.nulls[k]) {
+            values[k] = wire.data[k].constData();
+            lengths[k] = int(wire.data[k].size());
+        }
+    return PQsendQueryPrepared(conn, name.constData(), int(n), values.data(), lengths.data(),
+               wire.formats.data(), 0)
+        == 1;
 }
 
 bool Db::sendDeferredOneByOne(const QString &tail, bool *tailDone)
@@ -1970,27 +1944,10 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
             sent.push_back({ int(i), {} });
             continue;
         }
-        QByteArray name = m_pipelineStatements.value(w.sql, madeHere.value(w.sql));
-        if (name.isEmpty()) {
-            name = "kuz_w" + QByteArray::number(++m_pipelineNames);
-            sending = PQsendPrepare(conn, name.constData(), numberedPlaceholders(w.sql).constData(),
-                          0, nullptr)
-                == 1;
-            sent.push_back({ int(i), name });
-            madeHere.insert(w.sql, name);
-        }
-        const size_t n = w.wire.data.size();
-        std::vector<const char *> values(n, nullptr);
-        std::vector<int> lengths(n, 0);
-        for (size_t k = 0; k < n; ++k)
-            if (!w.wire.nulls[k]) {
-                values[k] = w.wire.data[k].constData();
-                lengths[k] = int(w.wire.data[k].size());
-            }
-        sending = sending
-            && PQsendQueryPrepared(conn, name.constData(), int(n), values.data(), lengths.data(),
-                   w.wire.formats.data(), 0)
-                == 1;
+        QByteArray made;
+        sending = sendPrepared(conn, w.sql, w.wire, madeHere, made);
+        if (!made.isEmpty())
+            sent.push_back({ int(i), made });
         sent.push_back({ int(i), {} });
     }
     const QByteArray tailText = tail.toUtf8();
@@ -2014,28 +1971,10 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
     if (leeTrasCommit)
         ajusta("SET plan_cache_mode = force_generic_plan");
     for (size_t i = 0; sending && !tail.isEmpty() && i < reads.size(); ++i) {
-        const ReadAfterCommit &rd = reads[i];
-        QByteArray name = m_pipelineStatements.value(rd.sql, madeHere.value(rd.sql));
-        if (name.isEmpty()) {
-            name = "kuz_w" + QByteArray::number(++m_pipelineNames);
-            sending = PQsendPrepare(conn, name.constData(),
-                          numberedPlaceholders(rd.sql).constData(), 0, nullptr)
-                == 1;
-            sent.push_back({ -1, name, int(i) });
-            madeHere.insert(rd.sql, name);
-        }
-        const size_t n = rd.wire.data.size();
-        std::vector<const char *> values(n, nullptr);
-        std::vector<int> lengths(n, 0);
-        for (size_t k = 0; k < n; ++k)
-            if (!rd.wire.nulls[k]) {
-                values[k] = rd.wire.data[k].constData();
-                lengths[k] = int(rd.wire.data[k].size());
-            }
-        sending = sending
-            && PQsendQueryPrepared(conn, name.constData(), int(n), values.data(), lengths.data(),
-                   rd.wire.formats.data(), 0)
-                == 1;
+        QByteArray made;
+        sending = sendPrepared(conn, reads[i].sql, reads[i].wire, madeHere, made);
+        if (!made.isEmpty())
+            sent.push_back({ -1, made, int(i) });
         sent.push_back({ -1, {}, int(i) });
     }
     if (leeTrasCommit)

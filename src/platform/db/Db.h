@@ -21,6 +21,7 @@
 #include <vector>
 
 class QSqlQuery;
+struct pg_conn;
 
 namespace kuz::platform {
 
@@ -315,6 +316,12 @@ private:
         std::vector<int> formats;
     };
     static std::optional<WireValues> toWire(const QVariantList &params);
+    // Puts `sql` with `wire` on the pipeline of `conn`, after a PREPARE of it when neither this
+    // session nor `madeHere` (the statements prepared earlier in the same pipeline) has it: false
+    // when the client library could not send. `made` is then the name prepared, recorded by the
+    // caller once the server answered for it.
+    bool sendPrepared(::pg_conn *conn, const QString &sql, const WireValues &wire,
+        QHash<QString, QByteArray> &madeHere, QByteArray &made);
     struct DeferredWrite
     {
         QString sql;
@@ -341,9 +348,6 @@ private:
     };
     std::vector<ReadAfterCommit> m_readsAfterCommit;
     std::vector<ReadAfterCommit> m_readsBack;
-    // The answer kept for `sql` with `params`, taken out of the kept ones; none when there is
-    // none (what a write would make stale goes first).
-    std::optional<ReadAfterCommit> takeReadBack(const QString &sql, const QVariantList &params);
     // The server's names of the statements sent by deferExec, per SQL text (this session's).
     QHash<QString, QByteArray> m_pipelineStatements;
     int m_pipelineNames = 0;
@@ -367,6 +371,18 @@ private:
     const RowShape *keptShape(const QSqlQuery *q);
     // The columns a kept answer of `sql` is read with: its prepared statement's, if known.
     const RowShape *keptShapeOf(const QString &sql) const;
+    // A kept answer (the client library's result) with the statement and the columns its rows
+    // are read with.
+    struct ReadBack
+    {
+        std::shared_ptr<void> result;
+        const RowShape *shape;
+        const QSqlQuery *query;
+    };
+    // The answer kept for `sql` with `params`, taken out of the kept ones; none when there is
+    // none, or when its columns are not the statement's (what a write would make stale goes
+    // first).
+    std::optional<ReadBack> takeReadBack(const QString &sql, const QVariantList &params);
     DbError m_lastError;
     // Opened by open(), and not closed by the caller since: a lost connection is opened again.
     bool m_reopenable = false;
