@@ -210,11 +210,67 @@ void RecordSetModel::columnChanged(int column)
 // ---------------------------------------------------------------------------------------------
 // BoundGrid
 
+namespace {
+
+// The grid lays itself out again at every row added or cursor moved, and each layout asks the
+// header for its size, which measures every heading's text: the size is kept until a heading,
+// the columns shown, the font or the style change. The model's headings are its columns', which
+// a reload of its rows leaves as they are.
+class CabeceraGrid final : public QHeaderView
+{
+public:
+    explicit CabeceraGrid(QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+        // As the table's own header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+        connect(this, &QHeaderView::sectionCountChanged, this, [this] { olvida(); });
+        connect(this, &QHeaderView::sortIndicatorChanged, this, [this] { olvida(); });
+    }
+
+    void olvida() { m_medida.reset(); }
+
+    QSize sizeHint() const override
+    {
+        // Only the sections shown are measured; they can be hidden or shown without a signal.
+        std::vector<bool> ocultas(static_cast<size_t>(count()));
+        for (int i = 0; i < count(); ++i)
+            ocultas[size_t(i)] = isSectionHidden(i);
+        if (!m_medida || ocultas != m_ocultas) {
+            m_medida = QHeaderView::sizeHint();
+            m_ocultas = std::move(ocultas);
+        }
+        return *m_medida;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        // A font, a style or anything else the headings are drawn with.
+        olvida();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable std::optional<QSize> m_medida;
+    mutable std::vector<bool> m_ocultas;
+};
+
+} // namespace
+
 BoundGrid::BoundGrid(const QString &name, RecordSet &recordSet, QWidget *parent)
     : QTableView(parent)
     , m_model(new RecordSetModel(recordSet, this))
 {
     setObjectName(name);
+    auto *cabecera = new CabeceraGrid(this);
+    setHorizontalHeader(cabecera);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, cabecera,
+        [cabecera](Qt::Orientation o) {
+            if (o == Qt::Horizontal)
+                cabecera->olvida();
+        });
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
