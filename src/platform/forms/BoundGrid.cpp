@@ -213,9 +213,9 @@ void RecordSetModel::columnChanged(int column)
 namespace {
 
 // The grid lays itself out again at every row added or cursor moved, and each layout asks the
-// header for its size, which measures every heading's text: the size is kept until a heading,
-// the columns shown, the font or the style change. The model's headings are its columns', which
-// a reload of its rows leaves as they are.
+// header for its size, which measures every heading's text: the size is kept while the headings
+// (their captions and fonts), the columns shown, the font and the style stay as they were
+// measured. A fit tries heading fonts and puts the one it keeps back: no new measure for that.
 class CabeceraGrid final : public QHeaderView
 {
 public:
@@ -225,7 +225,6 @@ public:
         // As the table's own header.
         setSectionsClickable(true);
         setHighlightSections(true);
-        connect(this, &QHeaderView::sectionCountChanged, this, [this] { olvida(); });
         connect(this, &QHeaderView::sortIndicatorChanged, this, [this] { olvida(); });
     }
 
@@ -233,13 +232,20 @@ public:
 
     QSize sizeHint() const override
     {
-        // Only the sections shown are measured; they can be hidden or shown without a signal.
-        std::vector<bool> ocultas(static_cast<size_t>(count()));
-        for (int i = 0; i < count(); ++i)
-            ocultas[size_t(i)] = isSectionHidden(i);
-        if (!m_medida || ocultas != m_ocultas) {
+        // Sections are hidden or shown and headings changed without a signal the header gets
+        // first: what they are is compared with what was measured.
+        std::vector<Rotulo> rotulos;
+        rotulos.reserve(size_t(std::max(count(), 0)));
+        for (int i = 0; i < count(); ++i) {
+            const bool oculta = isSectionHidden(i);
+            rotulos.push_back({ oculta,
+                oculta || !model() ? QVariant() : model()->headerData(i, orientation()),
+                oculta || !model() ? QVariant()
+                                   : model()->headerData(i, orientation(), Qt::FontRole) });
+        }
+        if (!m_medida || rotulos != m_rotulos) {
             m_medida = QHeaderView::sizeHint();
-            m_ocultas = std::move(ocultas);
+            m_rotulos = std::move(rotulos);
         }
         return *m_medida;
     }
@@ -247,14 +253,24 @@ public:
 protected:
     void changeEvent(QEvent *event) override
     {
-        // A font, a style or anything else the headings are drawn with.
-        olvida();
+        // A font, a style or a language the headings are drawn in; not being enabled or
+        // coloured.
+        if (event->type() != QEvent::EnabledChange && event->type() != QEvent::PaletteChange
+            && event->type() != QEvent::ActivationChange)
+            olvida();
         QHeaderView::changeEvent(event);
     }
 
 private:
+    struct Rotulo
+    {
+        bool oculta;
+        QVariant texto;
+        QVariant fuente;
+        bool operator==(const Rotulo &) const = default;
+    };
     mutable std::optional<QSize> m_medida;
-    mutable std::vector<bool> m_ocultas;
+    mutable std::vector<Rotulo> m_rotulos;
 };
 
 } // namespace
@@ -264,13 +280,7 @@ BoundGrid::BoundGrid(const QString &name, RecordSet &recordSet, QWidget *parent)
     , m_model(new RecordSetModel(recordSet, this))
 {
     setObjectName(name);
-    auto *cabecera = new CabeceraGrid(this);
-    setHorizontalHeader(cabecera);
-    connect(m_model, &QAbstractItemModel::headerDataChanged, cabecera,
-        [cabecera](Qt::Orientation o) {
-            if (o == Qt::Horizontal)
-                cabecera->olvida();
-        });
+    setHorizontalHeader(new CabeceraGrid(this));
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
