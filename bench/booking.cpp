@@ -107,7 +107,7 @@
 // the settings file's case-blind look-up finds the name in a map of the folder's listing (this
 // site has none beside the program, and the program's folder holds hundreds of files). Three
 // runs of 3 repetitions, 2 Jan 2027 04:14-04:20 UTC, each beside the library before the change
-// in the same minutes, at load 10 to 26 (the machine shared with four test runs; PostgreSQL
+// in the same minutes, at load 10 to 26 (the machine shared with other builds; PostgreSQL
 // local on a disk, fsync on): Reserva x_paired_floor 1.96, 1.88, 1.86; 1.99, 2.05, 1.88; 2.01,
 // 2.01, 1.84 on SQLite (before 2.31, 2.37, 2.34; 1.94, 2.07, 2.02; 2.04, 2.40, 2.39) and 2.16,
 // 2.11, 2.18; 2.19, 2.18, 2.31; 2.23, 2.29, 2.22 on PostgreSQL (before 2.93, 2.72, 2.38; 2.24,
