@@ -232,8 +232,8 @@ public:
 
     QSize sizeHint() const override
     {
-        // Sections are hidden or shown and headings changed without a signal the header gets
-        // first: what they are is compared with what was measured.
+        // A section hidden or shown tells nothing, and a heading changed tells Qt's own cache
+        // only: the headings as they are now are compared with the ones measured.
         std::vector<Rotulo> rotulos;
         rotulos.reserve(size_t(std::max(count(), 0)));
         for (int i = 0; i < count(); ++i) {
