@@ -100,6 +100,23 @@
 // is below this run's spread: the gain shows only where the server is across a network. The 2 x
 // is still missed on PostgreSQL: left are the product's read (before dialogs, outside the
 // transaction), BEGIN, and the press's CPU (0.43-0.50 ms against the floor's).
+// Since then the grid's header keeps its size while its headings, the columns shown, the font
+// and the style are the ones it measured (each row appended or reload laid the grid out again
+// and measured every heading's text: a twentieth of the press), a press checks the open-tables
+// list's current row before the others (it went through the 200 tables' rows one by one), and
+// the settings file's case-blind look-up finds the name in a map of the folder's listing (this
+// site has none beside the program, and the program's folder holds hundreds of files). Three
+// runs of 3 repetitions, 2 Jan 2027 04:14-04:20 UTC, each beside the library before the change
+// in the same minutes, at load 10 to 26 (the machine shared with other builds; PostgreSQL
+// local on a disk, fsync on): Reserva x_paired_floor 1.96, 1.88, 1.86; 1.99, 2.05, 1.88; 2.01,
+// 2.01, 1.84 on SQLite (before 2.31, 2.37, 2.34; 1.94, 2.07, 2.02; 2.04, 2.40, 2.39) and 2.16,
+// 2.11, 2.18; 2.19, 2.18, 2.31; 2.23, 2.29, 2.22 on PostgreSQL (before 2.93, 2.72, 2.38; 2.24,
+// 2.27, 2.23; 2.78, 2.70, 2.72). SQLite is at 2 x (three of nine repetitions at 2.01-2.05);
+// PostgreSQL still misses it: the press makes 5 round trips to the floor's 4 (the department's
+// and product's read, before steps that may open a dialog, is its own, with some 0.07 ms of the
+// server's and a sixth of the press's CPU), and a round trip costs the client some 35 us of CPU
+// on this machine. Sending BEGIN with the transaction's first statement would take a round trip
+// off the floor as well as off the press, and so raise the ratio.
 // Earlier, against ReservaFloorReload:
 // The press reads the department and the product whole once (their lookups answered from
 // them), adds to the grid the table's rows past the last one it shows and reads the open-tables

@@ -639,11 +639,16 @@ void fKUZ::muestraReserva(const data::LineaTira &linea, qint64 id, int secuencia
             { Data2->fieldIndex(QLatin1String(c)), ultima.value(QLatin1String(c)).toString() });
     const int iComensales = Data2->fieldIndex(QStringLiteral("Comensales"));
     const int comensales = ultima.value(QStringLiteral("Comensales")).toInt();
-    bool listada = false;
-    for (int f = 0; f < Data2->rowCount() && !listada; ++f)
-        listada = std::all_of(campos.cbegin(), campos.cend(), [&](const Campo &c) {
+    const auto lista = [&](int f) {
+        return std::all_of(campos.cbegin(), campos.cend(), [&](const Campo &c) {
             return Data2->valueAt(f, c.lista).toString() == c.valor;
         }) && Data2->valueAt(f, iComensales).toInt() >= comensales;
+    };
+    // The list stands on the table in use, mostly: that row first, the others only without it.
+    const int actual = Data2->currentRow();
+    bool listada = actual >= 0 && lista(actual);
+    for (int f = 0; f < Data2->rowCount() && !listada; ++f)
+        listada = f != actual && lista(f);
     if (!listada && leeListaMesas()) {
         const QScopedValueRollback<bool> leidas(m_lineasLeidas, true);
         Data2->moveFirst();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -298,6 +299,53 @@ TEST_F(BoundGrids, BesideAScrollBarEachColumnGivesOnlyTheRoomItsTextsLeave)
     QCoreApplication::processEvents();
     enteras("reloaded at a larger font");
     EXPECT_LT(grid->columnWidth(1), 90);
+}
+
+// The header's height is what its headings need after each change that can alter it, and a
+// reload of the rows, which leaves the headings as they are, keeps it.
+TEST_F(BoundGrids, TheHeaderIsAsTallAsItsHeadingsNeedAfterEachChange)
+{
+    grid->show();
+    QHeaderView *cabecera = grid->horizontalHeader();
+    QFont grande = cabecera->font();
+    grande.setPointSize(24);
+    struct Caso
+    {
+        const char *cambio;
+        std::function<void()> hace;
+        int sentido; // the height grows (1), shrinks (-1) or stays (0)
+    };
+    const std::vector<Caso> casos = {
+        { "a caption on two lines",
+            [&] { grid->setColumnCaption(0, QStringLiteral("Artículo\nvendido")); }, 1 },
+        { "the rows reloaded", [&] { lines.setRows(fields, { { 4, QStringLiteral("Flan"), 0.2,
+                                                                  QStringLiteral("Servido") } }); },
+            0 },
+        { "a row added", [&] { lines.appendRows({ lines.record(0) }); }, 0 },
+        { "that column hidden", [&] { grid->setColumnVisible(0, false); }, -1 },
+        { "shown again", [&] { grid->setColumnVisible(0, true); }, 1 },
+        { "a heading in a larger font", [&] {
+             grid->gridModel()->setColumnHeadingFont(1, grande);
+         },
+            1 },
+        { "back to the header's font",
+            [&] { grid->gridModel()->setColumnHeadingFont(1, std::nullopt); }, -1 },
+        { "the header's font larger", [&] { cabecera->setFont(grande); }, 1 },
+        { "a column added",
+            [&] { grid->addColumn(QStringLiteral("Uno\ndos\ntres"), QStringLiteral("Estado"), 60); },
+            1 },
+    };
+    int antes = cabecera->sizeHint().height();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.cambio);
+        c.hace();
+        QCoreApplication::processEvents();
+        const int ahora = cabecera->sizeHint().height();
+        // What the header works out afresh for itself.
+        EXPECT_EQ(ahora, cabecera->QHeaderView::sizeHint().height());
+        EXPECT_EQ(ahora > antes ? 1 : ahora < antes ? -1 : 0, c.sentido);
+        antes = ahora;
+    }
 }
 
 } // namespace

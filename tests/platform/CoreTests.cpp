@@ -3,6 +3,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "support/TestEnvironment.h"
@@ -131,6 +133,26 @@ TEST(WindowsPaths, FileNamesFoundWithoutRegardToCase)
     f.close();
     EXPECT_EQ(Paths::findCaseInsensitive(folder, QStringLiteral("orbanza.ini")),
               folder + QStringLiteral("Orbanza.INI"));
+}
+
+// Two spellings of the name and not the one asked for: the first the folder lists, on every
+// look-up.
+TEST(WindowsPaths, OfTwoSpellingsTheFirstListedIsFound)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + u'/';
+    for (const char *nombre : { "orbanza.ini", "ORBANZA.INI", "Otro.ini" }) {
+        QFile f(folder + QLatin1String(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList listados = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(listados.size(), 3);
+    const QString primero = *std::find_if(listados.cbegin(), listados.cend(),
+        [](const QString &n) { return n.compare(u"Orbanza.INI", Qt::CaseInsensitive) == 0; });
+    for (int vez = 0; vez < 2; ++vez)
+        EXPECT_EQ(Paths::findCaseInsensitive(folder, QStringLiteral("Orbanza.INI")),
+            folder + primero);
 }
 
 TEST(WindowsPaths, AFolderListedOnceIsListedAgainWhenItChanges)

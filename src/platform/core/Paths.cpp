@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <utility>
+
 namespace kuz::platform {
 
 namespace {
@@ -26,7 +28,9 @@ QString withSlash(QString f)
 struct Listado
 {
     qint64 modificado = 0;
-    QStringList ficheros;
+    // Each name as the case-blind comparison sees it, to the first entry listed under it: the
+    // program's folder holds hundreds of files, looked through before each booking.
+    QHash<QString, QString> porNombre;
 };
 QMutex g_listadosMutex;
 QHash<QString, Listado> g_listados;
@@ -34,7 +38,7 @@ QHash<QString, Listado> g_listados;
 // same tick of a coarse clock (network shares, FAT) would leave the time as it was.
 constexpr qint64 kMargenListadoMs = 3000;
 
-QStringList ficherosDe(const QString &folder)
+Listado listadoDe(const QString &folder)
 {
     const QFileInfo info(folder);
     if (!info.isDir())
@@ -45,16 +49,21 @@ QStringList ficherosDe(const QString &folder)
         QMutexLocker lock(&g_listadosMutex);
         const auto it = g_listados.constFind(clave);
         if (it != g_listados.cend() && it->modificado == modificado)
-            return it->ficheros;
+            return *it;
     }
     const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
-    const QStringList ficheros = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    Listado listado { modificado, {} };
+    for (const QString &entry :
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (QString plegado = entry.toCaseFolded(); !listado.porNombre.contains(plegado))
+            listado.porNombre.insert(std::move(plegado), entry);
+    }
     QMutexLocker lock(&g_listadosMutex);
     if (ahora - modificado > kMargenListadoMs)
-        g_listados.insert(clave, Listado { modificado, ficheros });
+        g_listados.insert(clave, listado);
     else
         g_listados.remove(clave);
-    return ficheros;
+    return listado;
 }
 } // namespace
 
@@ -109,11 +118,9 @@ QString Paths::findCaseInsensitive(const QString &folder, const QString &name)
         return exact;
     // Looked up before each booking (the terminal's settings file): the folder is listed
     // again only once it has changed.
-    for (const QString &entry : ficherosDe(folder)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return withSlash(folder) + entry;
-    }
-    return exact;
+    const Listado listado = listadoDe(folder);
+    const auto it = listado.porNombre.constFind(name.toCaseFolded());
+    return it == listado.porNombre.cend() ? exact : withSlash(folder) + *it;
 }
 
 } // namespace kuz::platform

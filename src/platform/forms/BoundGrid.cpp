@@ -210,11 +210,77 @@ void RecordSetModel::columnChanged(int column)
 // ---------------------------------------------------------------------------------------------
 // BoundGrid
 
+namespace {
+
+// The grid lays itself out again at every row added or cursor moved, and each layout asks the
+// header for its size, which measures every heading's text: the size is kept while the headings
+// (their captions and fonts), the columns shown, the font and the style stay as they were
+// measured. A fit tries heading fonts and puts the one it keeps back: no new measure for that.
+class CabeceraGrid final : public QHeaderView
+{
+public:
+    explicit CabeceraGrid(QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+        // As the table's own header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+        connect(this, &QHeaderView::sortIndicatorChanged, this, [this] { olvida(); });
+    }
+
+    void olvida() { m_medida.reset(); }
+
+    QSize sizeHint() const override
+    {
+        // A section hidden or shown tells nothing, and a heading changed tells Qt's own cache
+        // only: the headings as they are now are compared with the ones measured.
+        std::vector<Rotulo> rotulos;
+        rotulos.reserve(size_t(std::max(count(), 0)));
+        for (int i = 0; i < count(); ++i) {
+            const bool oculta = isSectionHidden(i);
+            rotulos.push_back({ oculta,
+                oculta || !model() ? QVariant() : model()->headerData(i, orientation()),
+                oculta || !model() ? QVariant()
+                                   : model()->headerData(i, orientation(), Qt::FontRole) });
+        }
+        if (!m_medida || rotulos != m_rotulos) {
+            m_medida = QHeaderView::sizeHint();
+            m_rotulos = std::move(rotulos);
+        }
+        return *m_medida;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        // A font, a style or a language the headings are drawn in; not being enabled or
+        // coloured.
+        if (event->type() != QEvent::EnabledChange && event->type() != QEvent::PaletteChange
+            && event->type() != QEvent::ActivationChange)
+            olvida();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    struct Rotulo
+    {
+        bool oculta;
+        QVariant texto;
+        QVariant fuente;
+        bool operator==(const Rotulo &) const = default;
+    };
+    mutable std::optional<QSize> m_medida;
+    mutable std::vector<Rotulo> m_rotulos;
+};
+
+} // namespace
+
 BoundGrid::BoundGrid(const QString &name, RecordSet &recordSet, QWidget *parent)
     : QTableView(parent)
     , m_model(new RecordSetModel(recordSet, this))
 {
     setObjectName(name);
+    setHorizontalHeader(new CabeceraGrid(this));
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
