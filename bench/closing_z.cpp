@@ -296,7 +296,9 @@
 //   PostgreSQL   152    1266 (8.33) 1443 (9.49) 170  1244 (7.32) 248  521 (2.10)
 // The PostgreSQL Z, ZSwitched and ZHistory there spent about 1.1 s a run outside the client (its
 // CPU 76-157 ms); the same without the cache (whose setting is SQLite's alone): Z/PostgreSQL
-// 1,138 ms beside ZFloor 150 ms at load 18 -> 12, so it is not this change; not looked into here.
+// 1,138 ms beside ZFloor 150 ms at load 18 -> 12, so it is not this change. The statement log
+// gives the posting marks' claim (UPDATE Tira SET CargoAFront = 1 .. N_Tiquet IN (SELECT
+// unnest(..))) 800-910 ms a Z, where an earlier round found 64-82 ms.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
