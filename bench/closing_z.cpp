@@ -299,6 +299,10 @@
 // 1,138 ms beside ZFloor 150 ms at load 18 -> 12, so it is not this change. The statement log
 // gives the posting marks' claim (UPDATE Tira SET CargoAFront = 1 .. N_Tiquet IN (SELECT
 // unnest(..))) 800-910 ms a Z, where an earlier round found 64-82 ms.
+// What the cache costs: the process running ZFloorHistory and ZHistory peaks at 153 MB against
+// 94 MB with SQLite's default (ZHistory 391 ms against 484, ZFloorHistory 224 against 307, at a
+// load of 22 -> 12 and 11 -> 6); Load50Z's, the terminal and its four workers, at 112 MB
+// against 105 MB. Each connection takes pages only as it reads them, up to 64 MB.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
