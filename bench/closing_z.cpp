@@ -312,6 +312,37 @@
 // all, against 150-185 ms for the floor's copy and delete: what the move spends over the floor is
 // its deleted lines handed on in one statement to the history (so that no other connection
 // changes them in between), not its keys or its stock copy.
+//
+// Each SQLite connection's page cache is now 64 MB (SQLite's own default 2 MB): the day's lines
+// that the selection, the counts and the move read, and the history's pages the move writes, stay
+// in it. SQLite only, one run after the other, 3 repetitions each, medians, ratios to the floor:
+// (ms; ZFlH = ZFloorHistory, ZH = ZHistory, ZTF = ZTodosFloor, ZT = ZTodos)
+//   cache        load        ZFloor Z          ZSwitched  ZFlH ZH         ZTF  ZT
+//   2 MB         7.6 -> 5.6  140    353 (2.52) 447 (3.19) 272  487 (1.79) 220  393 (1.79)
+//   64 MB        5.6 -> 5.1  134    293 (2.19) 400 (2.99) 223  391 (1.75) 202  331 (1.64)
+//   mmap 256 MB  3.6 -> 6.6  155    354 (2.28) 505 (3.26) 294  511 (1.74) 257  436 (1.70)
+//   16 MB        6.6 -> 10.1 146    346 (2.37) 454 (3.11) 264  433 (1.64) 227  371 (1.63)
+//   32 MB        10.1 -> 6.4 145    337 (2.32) 416 (2.87) 224  411 (1.83) 220  378 (1.72)
+//   2 MB         6.4 -> 6.9  143    327 (2.29) 456 (3.19) 275  478 (1.74) 218  361 (1.66)
+//   64 MB        6.9 -> 10.2 141    324 (2.30) 415 (2.94) 236  452 (1.92) 215  348 (1.62)
+// The Z, ZSwitched, ZHistory and ZTodos take 3-20 % less with 64 MB; their ratios move within the
+// spread, their floors reading and writing the same pages through the same cache (ZFloorHistory
+// 15 % less). The hold of SQLite's write lock does not shrink: the commit writes the pages a small
+// cache spills into the log during the move (bench_handheld_server). This code, both engines, at a
+// load of 6.6 -> 17.0 (PostgreSQL on its own cluster on a disk, fsync on):
+//                ZFloor Z           ZSwitched   ZFlH ZH          ZTF  ZT
+//   SQLite       149    316 (2.12)  419 (2.81)  225  460 (2.04)  224  382 (1.71)
+//   PostgreSQL   152    1266 (8.33) 1443 (9.49) 170  1244 (7.32) 248  521 (2.10)
+// The PostgreSQL Z, ZSwitched and ZHistory there spent about 1.1 s a run outside the client (its
+// CPU 76-157 ms); the same without the cache (whose setting is SQLite's alone): Z/PostgreSQL
+// 1,138 ms beside ZFloor 150 ms at load 18 -> 12, so it is not this change. The statement log
+// gives the posting marks' claim (UPDATE Tira SET CargoAFront = 1 .. N_Tiquet IN (SELECT
+// unnest(..))) 800-910 ms a Z, where an earlier round found 64-82 ms: the claim's plan mended
+// above (these PostgreSQL figures were taken before it).
+// What the cache costs: the process running ZFloorHistory and ZHistory peaks at 153 MB against
+// 94 MB with SQLite's default (ZHistory 391 ms against 484, ZFloorHistory 224 against 307, at a
+// load of 22 -> 12 and 11 -> 6); Load50Z's, the terminal and its four workers, at 112 MB
+// against 105 MB. Each connection takes pages only as it reads them, up to 64 MB.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

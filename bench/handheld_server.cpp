@@ -116,6 +116,23 @@
 // here and 300 ms at a load of 45, and under 100 ms takes a Z whose every write transaction is
 // shorter than that (its copy and delete in pieces, each resumable after a kill, and the X and
 // the listings kept from a half-moved day): not built.
+// The Z's hold measured again, each statement of the terminal's connection timed by SQLite's own
+// trace (six runs at a load of 5 to 11): from BEGIN IMMEDIATE to the end of the COMMIT 150-196 ms,
+// of which the copy into TiraZ 70-92 ms, the delete from Tira 57-68 ms, the production row's read
+// of the moved lines 12-15 ms and the commit 14-19 ms; the counter, the day's sales, the day
+// payments and the production row's write under 1 ms each, nothing else in between. The same
+// move by hand on a copy of the site (20,000 lines): TiraZ's seven indexes take 30 ms of the
+// copy's 75 (the rest is making 20,000 rows of a hundred columns), Tira's indexes 43 ms of the
+// delete's 55 (IX_Tira_Documento, of 42 columns, 20 ms alone). A page cache of 64 MB instead of
+// SQLite's 2 MB saves the copy and the delete 5-10 ms, which the commit then spends writing to the
+// log the pages the small cache had spilled there on the way (25 -> 35 ms): 160-180 ms either way.
+// mmap_size (256 MB) and temp_store in memory moved nothing. The cache is now 64 MB on every
+// connection, for the Z's and the listings' reads (bench_closing_z); Load50Z on this code, three
+// interleaved repetitions at a load of 25.5 -> 7.2, PostgreSQL on its own cluster with fsync on:
+// errors 0 in every repetition; p99 195, 184 and 205 ms on SQLite (run_p99 177-199 ms, each
+// reset and Z at most 520-550 ms) and 9.0, 10.1 and 12.4 ms on PostgreSQL (run_p99 8-10 ms); main
+// before it, at 2.0 -> 4.6, 264, 198 and 218 ms on SQLite. No
+// setting nor any read that may leave the lock takes the hold under the move's 130-140 ms.
 
 #include "closing/CierreXZ.h"
 #include "closing/PeticionCierre.h"

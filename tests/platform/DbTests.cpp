@@ -11,8 +11,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <limits>
@@ -1756,6 +1759,56 @@ TEST(SqliteOpening, MissingFileOrNotADatabaseIsUnreachableAndCreatesNothing)
     s.dataSource = garbage;
     EXPECT_FALSE(db.open(s).ok());
     EXPECT_EQ(db.lastError().kind, DbErrorKind::Unreachable);
+}
+
+// A day's lines read a second time on the same connection come from its page cache, not the
+// file again: SQLite's default cache (2 MB) would read the 8 MB table below anew each time. The
+// same after the connection is opened again.
+TEST(SqliteOpening, ADayReadTwiceIsReadFromTheFileOnce)
+{
+    const QString file = test::programFolder() + QStringLiteral("cache.db");
+    QFile::remove(file);
+    ConnectionSettings s;
+    s.dataSource = file;
+    s.createIfMissing = true;
+    {
+        Db db;
+        ASSERT_TRUE(db.open(s).ok());
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE Dia (ID INTEGER PRIMARY KEY, Texto TEXT)"))
+                        .ok());
+        ASSERT_TRUE(db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i "
+                                           "+ 1 FROM n WHERE i < 20000) INSERT INTO Dia (ID, "
+                                           "Texto) SELECT i, printf('%400d', i) FROM n"))
+                        .ok());
+    }
+    s.createIfMissing = false;
+    Db db;
+    ASSERT_TRUE(db.open(s).ok());
+    const auto lecturasDelFichero = [&] {
+        const QVariant h = db.handle().driver()->handle();
+        EXPECT_EQ(qstrcmp(h.typeName(), "sqlite3*"), 0);
+        int ahora = 0, pico = 0;
+        EXPECT_EQ(sqlite3_db_status(*static_cast<sqlite3 *const *>(h.constData()),
+                      SQLITE_DBSTATUS_CACHE_MISS, &ahora, &pico, 0),
+            SQLITE_OK);
+        return ahora;
+    };
+    const auto leeElDia = [&] {
+        auto total = db.scalar(QStringLiteral("SELECT SUM(LENGTH(Texto)) FROM Dia"));
+        ASSERT_TRUE(total.ok()) << total.error().toStdString();
+        EXPECT_EQ(total->toLongLong(), 20000LL * 400);
+    };
+    for (const bool reabierta : { false, true }) {
+        SCOPED_TRACE(reabierta ? "abierta de nuevo" : "abierta");
+        if (reabierta) {
+            ASSERT_TRUE(db.reconnect().ok());
+        }
+        leeElDia();
+        const int primera = lecturasDelFichero();
+        EXPECT_GT(primera, 1000);
+        leeElDia();
+        EXPECT_EQ(lecturasDelFichero(), primera);
+    }
 }
 
 // Opening a file writes nothing to it (it may be another program's): only a database made by

@@ -777,6 +777,10 @@ Status Db::openConnection()
         if (m_settings.createIfMissing)
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // SQLite's default cache of 2 MB holds little of a day's lines and of the history's
+        // indexes, so that a Z or a listing reads its pages again from the file. The cache
+        // grows only as pages are read, up to this bound.
+        exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kSqliteCacheKiB));
         if (!m_lockWait)
             m_lockWait = std::make_shared<SqliteLockWait>();
         m_lockWait->timeoutMs = qMax(0, m_settings.lockTimeoutMs);

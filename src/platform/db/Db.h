@@ -389,6 +389,9 @@ private:
     std::function<void(Db &)> m_onReopen;
     qint64 m_lastReopenMs = -1; // when a reopening last failed (QDateTime msecs), or -1
     static constexpr qint64 kReopenPauseMs = 3000;
+    // SQLite: the bound of each connection's page cache (64 MiB, a day's lines and the history
+    // pages a Z writes).
+    static constexpr int kSqliteCacheKiB = 64 * 1024;
     // Atomic: another thread may ask whether this connection is inside a transaction.
     std::atomic<int> m_transactionDepth { 0 };
     bool m_streaming = false;
