@@ -167,6 +167,23 @@
 // (floor 0.71-0.78 ms); with main's build, alternately with this one's before the read's change,
 // at load 4.6 to 4.2, 2.51, 2.70, 2.45 against 2.46, 2.66, 2.58: the 2.5 x is not held on this
 // cluster, nor was it before. Close/SQLite 1.53, 1.59, 1.54.
+// The close had since asked the notes' connection for the table's cash-machine notes before each
+// close (a terminal killed while charging it), one round trip more than when the 1.90-1.93 above
+// were measured (at load 51-66, where the floor's fsync is slower and the ratio lower: that
+// build, run alternately with this one on one cluster at load 3.0 to 2.6, gave 2.17-2.40, this
+// one 2.24-2.59). On PostgreSQL the staging read now counts those notes with the posting notes,
+// and a table with one, or with no line, has them settled outside the transaction and the close
+// started over. The same build with the read and without it, alternately at load 26 to 20:
+// x_paired_floor 2.58, 2.71, 2.66 and 2.58, 2.66, 2.54 with it; 2.29, 2.30, 2.44 and 2.24, 2.40,
+// 2.42 without. Three runs of 3 repetitions, 2 Jan 2027 04:42 UTC, PostgreSQL local on a disk,
+// fsync on, at load 29 to 21 (floor 0.68-0.81 ms): Close/PostgreSQL x_paired_floor 2.23, 2.34,
+// 2.43; 2.29, 2.24, 2.13; 2.18, 2.30, 2.34 (close 1.5-2.0 ms); Close/SQLite 1.66, 1.55, 1.51;
+// 1.52, 1.55, 1.53; 1.59, 1.53, 1.45. Minutes earlier, with the whole test suite beside it and
+// the floor's commit faster (0.45-0.54 ms), 2.92-3.56 on PostgreSQL: what is left over the
+// floor is its fixed part, 0.9 ms at any fsync speed (the server's log: the staging read 0.25
+// ms, the copy with the lines' delete 0.25 ms, the postings 0.06 ms, the department read and the
+// number 0.1 ms, against the floor's 0.2 ms of statements; the close's own client work), and a
+// separate BEGIN round trip in both.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"

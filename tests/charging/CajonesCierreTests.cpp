@@ -7,6 +7,7 @@
 #include "charging/ConectorCashlogy.h"
 #include "charging/GanchoCajon.h"
 #include "charging/cierre/CierreMesa.h"
+#include "hotel/ApuntesEnVuelo.h"
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/EnlaceEnFichero.h"
@@ -749,6 +750,69 @@ TEST_P(CajonCierre, AnotherTerminalsKilledChargeIsToldByTheTablesNextChargeOnce)
     EXPECT_EQ(cobrados, 1);
     EXPECT_EQ(errores(), QStringList());
     EXPECT_EQ(notasQuedan(), 1);
+}
+
+// A note of a terminal no longer running is told by the table's next charge whether the table
+// has lines or none; on PostgreSQL, where the close's own read counts the table's notes, a table
+// with none asks the notes' connection nothing.
+TEST_P(CajonCierre, TheTablesNotesAreAskedForOnlyWhereTheCloseFoundOne)
+{
+    const QString propio = cIDKuz;
+    const auto vuelve = qScopeGuard([&] { cIDKuz = propio; });
+    cIDKuz = QStringLiteral("1");
+    // Opens the notes' store with its table, as a terminal's start does.
+    auto arranque = ResuelveCobrosCajon(db());
+    ASSERT_TRUE(arranque.ok()) << arranque.error().toStdString();
+    auto notas = hotel::ConexionNotasEnVuelo(db());
+    ASSERT_TRUE(notas.ok()) << notas.error().toStdString();
+    const auto almacen = test::abreNotasEnVuelo(db(), [&] { return secondConnection(); });
+    const QString aviso = QStringLiteral(
+        "El cajón CashDro puede tener ya el efectivo de la mesa 12 (14,50 €, tique 100): el "
+        "terminal T2 se detuvo mientras lo cobraba. Queda anotado para el cuadre del cajón; "
+        "compruébelo antes de cobrar la mesa de nuevo.");
+    const struct
+    {
+        const char *caso;
+        bool lineas, nota;
+        ResultadoCierre::Tipo tipo;
+        std::string mesa;
+    } casos[] = {
+        { "no note", true, false, ResultadoCierre::Cerrado,
+            "abiertas 0, cerradas 2, contador 101" },
+        { "a note", true, true, ResultadoCierre::Rehusado, "abiertas 2, cerradas 0, contador 100" },
+        { "a note, no line", false, true, ResultadoCierre::Rehusado,
+            "abiertas 0, cerradas 0, contador 100" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "OperacionesErrores; DELETE FROM CobrosCajonCerrados; UPDATE "
+                           "Departamentos SET Tiquet = 100"));
+        if (c.lineas)
+            sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                               "Categoria, Codigo, Unidades, Importe, NoAplicaDto, Dto, DtoClub, "
+                               "N_Tiquet, Albaran, Edo) VALUES (1, '12', 1, 1, 1, 1, 10.0, 0, 0, "
+                               "0, 0, 0, 'Abierta'), (1, '12', 2, 1, 1, 1, 4.5, 0, 0, 0, 0, 0, "
+                               "'Abierta')"));
+        ASSERT_TRUE(almacen->exec(QStringLiteral("DELETE FROM CobrosCajonEnVuelo")).ok());
+        if (c.nota) {
+            ASSERT_TRUE(almacen
+                            ->exec(QStringLiteral(
+                                "INSERT INTO CobrosCajonEnVuelo (Clave, IDKuz, Dpto, Mesa, Cajon, "
+                                "Reembolso, Ticket, Anulado, Albaran, Efectivo) VALUES ('muerta', "
+                                "'T2', 1, '12', 'CashDro', 0, 100, 0, 0, 14.5)"))
+                            .ok());
+        }
+        const qint64 antes = (*notas)->roundTrips();
+        const ResultadoCierre r = CierraMesa(db(), entradaCobro(db()));
+        ASSERT_EQ(r.tipo, c.tipo) << r.error.toStdString();
+        EXPECT_EQ(r.aviso.mensaje, c.nota ? aviso : QString());
+        EXPECT_EQ(mesa(), c.mesa);
+        EXPECT_EQ(errores().size(), c.nota ? 1 : 0);
+        if (!c.nota && db().engine() == platform::Engine::PostgreSQL) {
+            EXPECT_EQ((*notas)->roundTrips(), antes);
+        }
+    }
 }
 
 // A note this terminal could not clear (its log or its clearing failed) is told by the table's

@@ -134,6 +134,8 @@ struct Fin
     data::AvisoCobro aviso;
     QString error;
     QString codigo;
+    // The staging found a cash-machine note of the table: settled before the close runs again.
+    bool notasCajon = false;
 };
 
 // A database failure: another terminal's lock past the wait is a refusal, anything else fails.
@@ -525,9 +527,8 @@ void registraFallosApunte(Db &db, const data::CierreEnCurso &c)
             db, f.codigo, f.descripcion, c.estado.nTiquetActual, c.estado.nAlbaranActual);
 }
 
-} // namespace
-
-data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
+// With `notasCajonVistas`, the table's cash-machine notes were looked for just before.
+data::ResultadoCierre cierraMesa(Db &db, const data::EntradaCierre &e, bool notasCajonVistas)
 {
     Q_ASSERT(!db.inTransaction());
     // A payment that diverts its charges changes the hotel routes of this close only.
@@ -573,12 +574,23 @@ data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
 
     // A cash-machine note this terminal left unsettled (its log or its clearing failed), or one
     // of this table that a terminal killed while charging it left: the person hears of the money
-    // the machine may hold before a machine is asked again.
-    if (auto avisos = ResuelveCobrosCajonDeMesa(db, e.ctx.departamento, e.ctx.mesa); !avisos.ok())
-        return termina(falloDb(db, avisos.error(), avisos.code()));
-    else if (!avisos->isEmpty())
-        return termina(Fin { data::ResultadoCierre::Rehusado,
-            { avisos->join(QLatin1Char('\n')), kTituloCobroCajon }, {}, {} });
+    // the machine may hold before a machine is asked again. On PostgreSQL the notes live in the
+    // same database and the staging's read counts the table's: with none of this terminal's
+    // unsettled, the close looks for them only when that count (or an empty table) says so.
+    const auto resuelveNotas = [&]() -> std::optional<Fin> {
+        auto avisos = ResuelveCobrosCajonDeMesa(db, e.ctx.departamento, e.ctx.mesa);
+        if (!avisos.ok())
+            return falloDb(db, avisos.error(), avisos.code());
+        if (!avisos->isEmpty())
+            return Fin { data::ResultadoCierre::Rehusado,
+                { avisos->join(QLatin1Char('\n')), kTituloCobroCajon }, {}, {} };
+        return std::nullopt;
+    };
+    const bool notasEnStaging = !notasCajonVistas && db.engine() == platform::Engine::PostgreSQL
+        && !HayCobrosCajonPendientes();
+    if (!notasCajonVistas && !notasEnStaging)
+        if (auto f = resuelveNotas())
+            return termina(*f);
 
     std::optional<Fin> fin;
     Sello sello;
@@ -594,6 +606,11 @@ data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
             auto staged = stage(c, e.ids);
             if (!staged.ok())
                 return falloDb(db, staged);
+            if (notasEnStaging && (c.lineas->empty() || c.lineas->front().notasCajonMesa != 0)) {
+                Fin f;
+                f.notasCajon = true;
+                return f;
+            }
             if (staged->filas == 0)
                 return Fin { data::ResultadoCierre::SinLineas, {}, {}, {} };
             if (auto f = gancho(e.ganchos.desglose, c))
@@ -647,6 +664,13 @@ data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
         }();
         // Anything but a commit leaves the transaction to roll back here, before the log row.
     }
+    if (fin && fin->notasCajon) {
+        // Nothing was written: the notes are settled outside the transaction, then the close
+        // starts over.
+        if (auto f = resuelveNotas())
+            return termina(*f);
+        return cierraMesa(db, e, true);
+    }
     if (fin)
         return termina(*fin);
     // The postings' notes are settled by the commit that wrote their keys.
@@ -668,6 +692,13 @@ data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
     out.ofertaBono = c.ofertaBono;
     out.esSociedad = c.esSociedad;
     return out;
+}
+
+} // namespace
+
+data::ResultadoCierre CierraMesa(Db &db, const data::EntradaCierre &e)
+{
+    return cierraMesa(db, e, false);
 }
 
 QString AvisoCierreFallido(const QString &mesa, const QString &error)

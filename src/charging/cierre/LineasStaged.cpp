@@ -14,10 +14,11 @@ using platform::Result;
 
 namespace {
 
-// Over the staged rows as %1, with the department and the table bound first (twice with
+// Over the staged rows as %1, with the department and the table bound first (three times with
 // `conNotas`); `filtro` between the join and the order. With `conNotas` the read also counts the
-// notes of earlier attempts at the table (hotel::ApuntesEnVuelo), which on PostgreSQL live in
-// the same database, so that a close with none asks for none on the notes' connection.
+// notes of earlier attempts at the table (hotel::ApuntesEnVuelo) and its cash machines' notes
+// (CobrosCajonEnVuelo), which on PostgreSQL live in the same database, so that a close with none
+// asks for none on the notes' connection.
 QString lecturaLineas(const QString &filtro, bool conNotas)
 {
     return QStringLiteral("SELECT t.ID, ") + charging::kColumnasLineaCobro
@@ -29,7 +30,8 @@ QString lecturaLineas(const QString &filtro, bool conNotas)
                          "p.Descripcion), t.BaseParte, t.ComidaParte, t.BebidaParte, "
                          "t.OtrosParte, t.ComidaNetoParte, t.BebidaNetoParte, t.OtrosNetoParte")
         + (conNotas ? QStringLiteral(", (SELECT COUNT(*) FROM ApuntesEnVuelo WHERE Dpto = ? AND "
-                                     "Mesa = ?)")
+                                     "Mesa = ?), (SELECT COUNT(*) FROM CobrosCajonEnVuelo WHERE "
+                                     "Dpto = ? AND Mesa = ? AND Documento IS NULL)")
                     : QString())
         + QStringLiteral(" FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
                          "AND p.IdProducto = t.Codigo ")
@@ -93,8 +95,10 @@ platform::Result<data::LineaStaged> lineaDe(
         }
         l.parte = p;
     }
-    if (conNotas)
+    if (conNotas) {
         l.notasMesa = r.value(36).toInt();
+        l.notasCajonMesa = r.value(37).toInt();
+    }
     return l;
 }
 
@@ -146,7 +150,8 @@ namespace {
 // What the staging's read binds before the staging's own values.
 QVariantList valoresLectura(const Recogida &r, int dpto, const QString &mesa)
 {
-    return r.conNotas ? QVariantList { dpto, mesa, dpto, mesa } : QVariantList { dpto, mesa };
+    return r.conNotas ? QVariantList { dpto, mesa, dpto, mesa, dpto, mesa }
+                      : QVariantList { dpto, mesa };
 }
 
 } // namespace
