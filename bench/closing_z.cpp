@@ -312,6 +312,10 @@
 // all, against 150-185 ms for the floor's copy and delete: what the move spends over the floor is
 // its deleted lines handed on in one statement to the history (so that no other connection
 // changes them in between), not its keys or its stock copy.
+// The X measured again, 2 Jan 2027, three runs of 3 interleaved repetitions at load 5.4 to 25,
+// 26 to 13 and 6.3 to 3.9 (PostgreSQL local on a disk, fsync on), medians over their floor's:
+// SQLite X 1.14, 1.28, 1.24 x, XDialog 1.26, 1.34, 1.29 x, XHistory 1.22, 1.27, 1.25 x;
+// PostgreSQL X 1.25, 1.30, 1.33 x, XDialog 1.35, 1.30, 1.35 x, XHistory 1.33, 1.25, 1.41 x.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

@@ -116,6 +116,10 @@
 // here and 300 ms at a load of 45, and under 100 ms takes a Z whose every write transaction is
 // shorter than that (its copy and delete in pieces, each resumable after a kill, and the X and
 // the listings kept from a half-moved day): not built.
+// Measured again, 2 Jan 2027 at load 6.5 to 28 (3 repetitions, PostgreSQL local on a disk,
+// fsync on), no error in any repetition: p99 Load50 8.5, 7.2, 17.3 ms, Load50Page 7.7, 8.5, 11.2
+// ms, Load50Text 6.8, 5.7, 18.9 ms on SQLite; Load50 12.2, 9.7, 9.5 ms, Load50Page 9.4, 8.7, 28.2
+// ms, Load50Text 8.7, 9.7, 20.5 ms on PostgreSQL.
 
 #include "closing/CierreXZ.h"
 #include "closing/PeticionCierre.h"
