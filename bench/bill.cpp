@@ -38,6 +38,18 @@
 // bill model's reads are as in the thermal bill.
 // The service bill of the same table (ServiceBill, its printer written "device;port") is
 // measured beside the same floor. Target: within 2 times the floor on each engine.
+// Measured again, 2 Jan 2027, two runs of 3 interleaved repetitions at load 5.7 to 5.4 and 3.2
+// to 4.2 (PostgreSQL local on a disk, fsync on; each repetition over the floor's of the same
+// rank): Bill 1.83, 2.15, 2.00 and 1.99, 1.78, 1.81 x Floor on SQLite, 2.49, 2.60, 2.90 and 3.08,
+// 3.11, 2.61 x on PostgreSQL (Floor 3.0-3.3 ms): the 2 x missed on PostgreSQL. Its statement log
+// showed every first bill numbering the table twice: the relaxed transaction read, numbered and
+// marked the lines, found a number taken, rolled it all back and did it again in a plain one.
+// The relaxed one now waits for the disk at its commit on PostgreSQL once a number is taken, and
+// on SQLite stops before writing anything. After, two runs at load 21 to 14 and 14 to 19: Bill
+// 1.72, 1.63, 1.38 and 1.50, 1.33, 1.44 x on SQLite, 2.31, 2.32, 1.95 and 1.69, 1.57, 1.68 x on
+// PostgreSQL. Still over 2 x at the lower load on PostgreSQL: what is left over the floor is the
+// lines section's three single-row product reads a group (Descripcion, NoImprimir,
+// ResaltaTicket: 36 round trips for 12 groups), which the floor's one grouped read makes once.
 
 #include "data/lookups/FormasPago.h"
 #include "data/tira/LineaTira.h"

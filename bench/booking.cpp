@@ -127,6 +127,8 @@
 // 2.10-4.98 ms against 1.24-1.48 ms (1.52, 1.85 and, in a run whose floor met a quiet disk,
 // 4.0 x); the booking's own CPU 0.9-1.3 ms against the floor's 0.55-0.9 ms. Before, 2.3-5.1 x
 // (the reload alone 5-13 ms).
+// Measured again, 2 Jan 2027 at load 5.9 to 5.7 (3 interleaved repetitions): Pagina's CPU
+// 3.34, 3.53, 3.42 ms on SQLite and 2.89, 2.93, 3.38 ms on PostgreSQL: under 5 ms.
 
 #include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"

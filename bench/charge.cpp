@@ -143,6 +143,15 @@
 // Before the pair emptied its copy, at load 49 to 25: 1.12-1.44 on PostgreSQL with
 // x_paired_close_printed 0.92-1.19. What is left over the close is the print's own work (the
 // layout and the spool, 0.2 ms of CPU on SQLite) and the VACUUM one charge in four.
+//
+// Measured again, 2 Jan 2027, two runs of 3 interleaved repetitions at load 5.4 and 4.2 to 4.6
+// (PostgreSQL local on a disk, fsync on): Close x_paired_floor 1.61, 1.50, 1.47 and 1.51, 1.50,
+// 1.48 on SQLite, 2.44, 2.63, 2.52 and 2.43, 2.63, 2.57 on PostgreSQL (paired floor 0.66-0.77 ms,
+// the close's CPU 0.77-1.19 ms against the floor's 0.09-0.17 ms): the 2.5 x missed in four
+// repetitions of six on PostgreSQL on a quiet machine, as on 1 Jan at load 9 to 31 (above);
+// x_paired_floor_staged 1.51-1.73, as before. CloseVerifactu plus_paired_close_ms +1.24, +1.11,
+// +1.23 on SQLite and +1.96, +1.97, +2.38 on PostgreSQL: within + 5 ms.
+//
 // Profiled since (perf on the client, the server's statement log): a one-touch charge spends
 // 0.17 ms of client CPU more than its paired close (the receipt, 0.2 ms, against the close's
 // checks); on the server, the receipt's read in the COMMIT's round trip and, every fourth

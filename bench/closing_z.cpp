@@ -343,6 +343,11 @@
 // 94 MB with SQLite's default (ZHistory 391 ms against 484, ZFloorHistory 224 against 307, at a
 // load of 22 -> 12 and 11 -> 6); Load50Z's, the terminal and its four workers, at 112 MB
 // against 105 MB. Each connection takes pages only as it reads them, up to 64 MB.
+//
+// The X measured again, 2 Jan 2027, three runs of 3 interleaved repetitions at load 5.4 to 25,
+// 26 to 13 and 6.3 to 3.9 (PostgreSQL local on a disk, fsync on), medians over their floor's:
+// SQLite X 1.14, 1.28, 1.24 x, XDialog 1.26, 1.34, 1.29 x, XHistory 1.22, 1.27, 1.25 x;
+// PostgreSQL X 1.25, 1.30, 1.33 x, XDialog 1.35, 1.30, 1.35 x, XHistory 1.33, 1.25, 1.41 x.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

@@ -45,6 +45,9 @@
 // Three runs of 3 interleaved repetitions, 1 Jan 2027 at load 33 rising to 90, 31 to 41 and 30
 // to 22 (PostgreSQL local on a disk, fsync on): SearchBooking x_paired_floor 1.49, 2.96, 2.26 on
 // SQLite and 3.64, 2.32, 3.74 on PostgreSQL (paired floor 0.69-1.96 ms): within 4 x in each.
+// Measured again, 2 Jan 2027 at load 42 to 6.5 (3 interleaved repetitions, PostgreSQL local on
+// a disk, fsync on): SearchBooking x_paired_floor 2.69, 2.58, 2.68 on SQLite and 3.31, 3.36,
+// 3.31 on PostgreSQL: within 4 x.
 
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"

@@ -14,6 +14,10 @@
 // runs of 3 interleaved repetitions at load 26 to 24, 14 to 11 and 10 to 9 (PostgreSQL local on
 // a disk, fsync on): plus_paired_close_ms +2.46, +2.09, +2.39 on SQLite (paired close 1.12-1.49
 // ms) and +3.11, +2.92, +2.81 on PostgreSQL (2.25-2.64 ms): within + 5 ms in each.
+// Measured again, 2 Jan 2027, three runs at load 14 to 55, 6.5 and 2.5 to 3.2 (PostgreSQL local
+// on a disk, fsync on): CloseTicketBai plus_paired_close_ms +2.95, +2.20, +2.41 on SQLite and
+// +2.64, +2.30, +2.69 on PostgreSQL: within + 5 ms.
+
 #include "charging/ComprobacionesCobro.h"
 #include "charging/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"

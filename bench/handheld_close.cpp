@@ -40,6 +40,9 @@
 // 7.2 ms); SQLite 1.43, 1.33, 1.48.
 // Three more, 1 Jan 2027 at load 9 to 8, 39 to 45 and 45 to 40: Handheld/PostgreSQL 1.78, 1.73,
 // 1.51 x (1.9, 8.0, 8.1 ms); SQLite 1.40, 1.19, 1.42: within 2 x in each.
+// Measured again, 2 Jan 2027 at load 17 to 14 (3 interleaved repetitions, PostgreSQL local on
+// a disk, fsync on): Handheld x_paired_floor_staged 1.46, 1.40, 1.35 on SQLite and 1.84, 1.83,
+// 1.86 on PostgreSQL.
 
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/CierreMesaCobro.h"

@@ -19,6 +19,8 @@
 // load 10, 25 and 35: 0.172, 0.179, 0.216 ms over 0.063, 0.065, 0.072 ms (2.7, 2.8, 3.0 x).
 // Three more, 1 Jan 2027 with the files under /var/tmp (a disk), at load 9, 7 and 30 to 27:
 // 0.168, 0.163, 0.182 ms over 0.060, 0.053, 0.061 ms (2.8, 3.1, 3.0 x): within 5 x in each.
+// Measured again, 2 Jan 2027 at load 25 to 28 (3 interleaved repetitions, the files under
+// /var/tmp, a disk): TicketFiles 2.99, 2.78, 2.84 x TicketFilesFloor.
 
 #include "hotel/CargosPendientes.h"
 #include "hotel/EnlaceHotel.h"

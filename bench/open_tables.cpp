@@ -20,6 +20,10 @@
 // leaves a column's fitted heading alone when a reload leaves its width. Three runs, random
 // interleaving, load 4.1 to 1.3 (PostgreSQL with fsync on): SQLite 1.08, 1.17 and 1.23 x (under
 // 1.1 ms), PostgreSQL 1.08, 1.23 and 0.90 x (under 1.9 ms).
+// Measured again, 2 Jan 2027 (3 interleaved repetitions, SQLite and PostgreSQL on a disk,
+// fsync on): BloqueaMesa 1.82, 1.86, 2.19 ms on SQLite and 0.61, 0.61, 0.59 ms on PostgreSQL at
+// load 55 to 42 (the SQLite commit's flush: its CPU 0.29-0.36 ms), and 0.41, 0.39, 0.40 ms and
+// 0.64, 0.66, 0.64 ms at load 6.4 to 6.3.
 
 #include "data/mesas/Mesas.h"
 #include "platform/core/Importe.h"

@@ -34,6 +34,9 @@
 // fsync on): LibroOrigenSegmento 1,520, 1,896, 1,668 ms over 871, 1,188, 984 ms on SQLite (1.75,
 // 1.60, 1.70 x) and 1,253, 1,666, 1,453 ms over 636, 855, 837 ms on PostgreSQL (1.97, 1.95,
 // 1.74 x): under 3 s in each.
+// Measured again, 2 Jan 2027, three runs at load 28 to 17, 13 to 6.5 and 3.9 to 2.5 (PostgreSQL
+// local on a disk, fsync on): LibroOrigenSegmento 1,727, 1,656, 1,605 ms on SQLite (its floor
+// 984-1,008 ms) and 1,261, 1,368, 1,419 ms on PostgreSQL (its floor 642-743 ms): under 3 s.
 
 #include "data/lookups/Catalogo.h"
 #include "platform/core/Clock.h"

@@ -59,6 +59,17 @@ void RelaxedTransaction::rollback()
     restore();
 }
 
+bool RelaxedTransaction::waitForDisk()
+{
+    if (!active())
+        return false;
+    // SQLite's connection already as relaxed as this: its commit is a plain one.
+    if (m_db.engine() == Engine::SQLite)
+        return m_previousSynchronous < 0;
+    return m_db.deferExec(QStringLiteral("SELECT set_config('synchronous_commit', 'on', true)"))
+        .ok();
+}
+
 void RelaxedTransaction::restore()
 {
     if (m_previousSynchronous < 0 || m_db.inTransaction())

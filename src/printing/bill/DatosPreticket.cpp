@@ -157,10 +157,19 @@ Result<bool> valeNada(const std::vector<QSqlRecord> &filas)
     return total.isZero();
 }
 
-// Steps of the numbering inside its transaction or savepoint.
-Result<NumeroPreticket> numera(
-    Db &db, const OrigenPreticket &o, const Numeracion &n, LineasPreticket &lineas)
+// Steps of the numbering inside its transaction or savepoint. In a relaxed one (`relajada`) a
+// number to take makes its commit wait for the disk; where it cannot, nothing is written and
+// `deNuevo` says to number again in a plain transaction.
+Result<NumeroPreticket> numera(Db &db, const OrigenPreticket &o, const Numeracion &n,
+    LineasPreticket &lineas, platform::RelaxedTransaction *relajada = nullptr,
+    bool *deNuevo = nullptr)
 {
+    const auto esperaAlDisco = [&] {
+        if (!relajada || relajada->waitForDisk())
+            return true;
+        *deNuevo = true;
+        return false;
+    };
     auto filas = leeFilas(db, o, true);
     if (!filas.ok())
         return Result<NumeroPreticket>::failureOf(filas);
@@ -183,6 +192,8 @@ Result<NumeroPreticket> numera(
     if (albaran) {
         numero.albaran = primera.value(QStringLiteral("Albaran")).toInt();
         if (numero.albaran == 0 && !n.sinAlbaran) {
+            if (!esperaAlDisco())
+                return numero;
             auto r = data::SiguienteAlbaran(db, n.contadorDpto, true);
             if (!r.ok())
                 return Result<NumeroPreticket>::failureOf(r);
@@ -200,6 +211,8 @@ Result<NumeroPreticket> numera(
         if (numero.tiquet == 0 && !n.sinTiquet) {
             // No table code: the counter's department may have a table of the same code,
             // which must not get this number. The mark below writes it on these rows only.
+            if (!esperaAlDisco())
+                return numero;
             auto r = data::SiguienteTiquet(db, n.contadorDpto, true, QString());
             if (!r.ok())
                 return Result<NumeroPreticket>::failureOf(r);
@@ -331,15 +344,17 @@ Result<NumeroPreticket> NumeraPreticket(
     }
     {
         // A table already numbered only has its lines marked again, which the next print or the
-        // close remakes: that commit need not wait for the disk. Taking a number must, so a
-        // table that needs one is numbered again in a transaction that does.
+        // close remakes: that commit need not wait for the disk. Taking a number must: the
+        // transaction then waits after all, or where it cannot the table is numbered again in
+        // one that does, before anything was written.
         platform::RelaxedTransaction rt(db);
         if (!rt.active())
             return Result<NumeroPreticket>::failure(rt.error());
-        auto r = numera(db, origen, numeracion, lineas);
+        bool deNuevo = false;
+        auto r = numera(db, origen, numeracion, lineas, &rt, &deNuevo);
         if (!r.ok())
             return r; // rolled back by the transaction's end
-        if (!r->tomado) {
+        if (!deNuevo) {
             if (const Status st = rt.commit(); !st.ok())
                 return Result<NumeroPreticket>::failureOf(st);
             if (GanchoTrasNumerar())

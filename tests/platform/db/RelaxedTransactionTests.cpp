@@ -65,6 +65,31 @@ TEST_P(RelaxedTransactionTest, CommitsWithoutWaitingAndPutsTheSettingBack)
     EXPECT_TRUE(fuera.active());
 }
 
+// A write a document depends on turning up inside: from there the commit waits for the disk,
+// on PostgreSQL in the same transaction; SQLite cannot change it inside one, and says so.
+TEST_P(RelaxedTransactionTest, WaitForDiskMakesTheCommitWaitOrSaysItCannot)
+{
+    sql(QStringLiteral("CREATE TABLE Cuenta (n INTEGER)"));
+    const QString antes = durabilidad();
+    {
+        RelaxedTransaction t(db());
+        ASSERT_TRUE(t.active()) << t.error().toStdString();
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Cuenta (n) VALUES (1)")).ok());
+        const bool espera = t.waitForDisk();
+        if (GetParam() == Engine::PostgreSQL) {
+            EXPECT_TRUE(espera);
+            EXPECT_EQ(durabilidad(), QStringLiteral("on"));
+        } else {
+            EXPECT_EQ(espera, antes.toInt() <= 1);
+            EXPECT_EQ(durabilidad(), QStringLiteral("1"));
+        }
+        EXPECT_TRUE(t.commit().ok());
+        EXPECT_FALSE(t.waitForDisk()) << "nothing open to wait for";
+    }
+    EXPECT_EQ(durabilidad(), antes);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(n) FROM Cuenta")).value().toInt(), 1);
+}
+
 // The write commits without waiting for the disk, and only it: the connection keeps the
 // durability it had for everything else, after a success as after a failure.
 TEST_P(RelaxedTransactionTest, WriteUnsyncedCommitsWithoutTheWaitAndPutsTheSettingBack)

@@ -157,6 +157,31 @@ TEST_P(DatosPreticketTest, ATablePrintedTwiceKeepsItsNumber)
     EXPECT_EQ(contador(1), 42);
 }
 
+// A fresh table's number is taken in the one numbering: the lines are read, numbered and
+// marked once, not again in a second transaction (twice a numbered table's round trips).
+TEST_P(DatosPreticketTest, AFreshTableIsNumberedInOneStep)
+{
+    for (const char *m : { "20", "21" })
+        for (int s = 1; s <= 3; ++s)
+            linea(1, QString::fromLatin1(m), s, 10 + s, "0.10");
+    LineasPreticket lineas;
+    const auto viajes = [&](const char *m) {
+        const qint64 antes = db().roundTrips();
+        auto n = NumeraPreticket(db(), mesa(1, m), numeracion(1), lineas);
+        EXPECT_TRUE(n.ok()) << n.error().toStdString();
+        return db().roundTrips() - antes;
+    };
+    (void)viajes("20"); // the statements prepared once
+    (void)viajes("20");
+    const qint64 numerada = viajes("20");
+    const qint64 nueva = viajes("21");
+    EXPECT_EQ(contador(1), 43);
+    EXPECT_EQ(estado(1, QStringLiteral("21")),
+        QStringList(3, QStringLiteral("42/0/Pendiente/8")));
+    EXPECT_LT(nueva, 2 * numerada) << numerada << " round trips for a numbered table, " << nueva
+                                   << " for a fresh one";
+}
+
 // The screen's department gives the number; only the billed department's table carries it,
 // never a table of the same code in the counters' department.
 TEST_P(DatosPreticketTest, OnlyTheBilledTableGetsTheNumber)
