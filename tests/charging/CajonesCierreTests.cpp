@@ -773,15 +773,21 @@ TEST_P(CajonCierre, TheTablesNotesAreAskedForOnlyWhereTheCloseFoundOne)
     const struct
     {
         const char *caso;
-        bool lineas, nota;
+        bool lineas;
+        // The terminal whose note the table holds, if any: another's that stopped is settled;
+        // one this terminal's earlier run left is not the close's to settle (its start does it).
+        const char *nota;
         ResultadoCierre::Tipo tipo;
         std::string mesa;
     } casos[] = {
-        { "no note", true, false, ResultadoCierre::Cerrado,
+        { "no note", true, nullptr, ResultadoCierre::Cerrado,
             "abiertas 0, cerradas 2, contador 101" },
-        { "a note", true, true, ResultadoCierre::Rehusado, "abiertas 2, cerradas 0, contador 100" },
-        { "a note, no line", false, true, ResultadoCierre::Rehusado,
+        { "a note", true, "T2", ResultadoCierre::Rehusado,
+            "abiertas 2, cerradas 0, contador 100" },
+        { "a note, no line", false, "T2", ResultadoCierre::Rehusado,
             "abiertas 0, cerradas 0, contador 100" },
+        { "this terminal's own note", true, "1", ResultadoCierre::Cerrado,
+            "abiertas 0, cerradas 2, contador 101" },
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -798,18 +804,21 @@ TEST_P(CajonCierre, TheTablesNotesAreAskedForOnlyWhereTheCloseFoundOne)
         if (c.nota) {
             ASSERT_TRUE(almacen
                             ->exec(QStringLiteral(
-                                "INSERT INTO CobrosCajonEnVuelo (Clave, IDKuz, Dpto, Mesa, Cajon, "
-                                "Reembolso, Ticket, Anulado, Albaran, Efectivo) VALUES ('muerta', "
-                                "'T2', 1, '12', 'CashDro', 0, 100, 0, 0, 14.5)"))
+                                       "INSERT INTO CobrosCajonEnVuelo (Clave, IDKuz, Dpto, Mesa, "
+                                       "Cajon, Reembolso, Ticket, Anulado, Albaran, Efectivo) "
+                                       "VALUES ('muerta', ?, 1, '12', 'CashDro', 0, 100, 0, 0, "
+                                       "14.5)"),
+                                { QString::fromLatin1(c.nota) })
                             .ok());
         }
+        const bool rehusa = c.tipo == ResultadoCierre::Rehusado;
         const qint64 antes = (*notas)->roundTrips();
         const ResultadoCierre r = CierraMesa(db(), entradaCobro(db()));
         ASSERT_EQ(r.tipo, c.tipo) << r.error.toStdString();
-        EXPECT_EQ(r.aviso.mensaje, c.nota ? aviso : QString());
+        EXPECT_EQ(r.aviso.mensaje, rehusa ? aviso : QString());
         EXPECT_EQ(mesa(), c.mesa);
-        EXPECT_EQ(errores().size(), c.nota ? 1 : 0);
-        if (!c.nota && db().engine() == platform::Engine::PostgreSQL) {
+        EXPECT_EQ(errores().size(), rehusa ? 1 : 0);
+        if (!rehusa && db().engine() == platform::Engine::PostgreSQL) {
             EXPECT_EQ((*notas)->roundTrips(), antes);
         }
     }

@@ -1,6 +1,7 @@
 #include "charging/cierre/LineasStaged.h"
 
 #include "data/tira/LineaTira.h"
+#include "terminal/Globals.h"
 
 #include <QSqlRecord>
 
@@ -15,10 +16,11 @@ using platform::Result;
 namespace {
 
 // Over the staged rows as %1, with the department and the table bound first (three times with
-// `conNotas`); `filtro` between the join and the order. With `conNotas` the read also counts the
-// notes of earlier attempts at the table (hotel::ApuntesEnVuelo) and its cash machines' notes
-// (CobrosCajonEnVuelo), which on PostgreSQL live in the same database, so that a close with none
-// asks for none on the notes' connection.
+// `conNotas`, then the terminal); `filtro` between the join and the order. With `conNotas` the
+// read also counts the notes of earlier attempts at the table (hotel::ApuntesEnVuelo) and the
+// cash machines' notes other terminals left at it (CobrosCajonEnVuelo: the only ones the close's
+// settling takes), which on PostgreSQL live in the same database, so that a close with none asks
+// for none on the notes' connection.
 QString lecturaLineas(const QString &filtro, bool conNotas)
 {
     return QStringLiteral("SELECT t.ID, ") + charging::kColumnasLineaCobro
@@ -31,7 +33,8 @@ QString lecturaLineas(const QString &filtro, bool conNotas)
                          "t.OtrosParte, t.ComidaNetoParte, t.BebidaNetoParte, t.OtrosNetoParte")
         + (conNotas ? QStringLiteral(", (SELECT COUNT(*) FROM ApuntesEnVuelo WHERE Dpto = ? AND "
                                      "Mesa = ?), (SELECT COUNT(*) FROM CobrosCajonEnVuelo WHERE "
-                                     "Dpto = ? AND Mesa = ? AND Documento IS NULL)")
+                                     "Dpto = ? AND Mesa = ? AND Documento IS NULL AND IDKuz "
+                                     "<> ?)")
                     : QString())
         + QStringLiteral(" FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
                          "AND p.IdProducto = t.Codigo ")
@@ -150,7 +153,7 @@ namespace {
 // What the staging's read binds before the staging's own values.
 QVariantList valoresLectura(const Recogida &r, int dpto, const QString &mesa)
 {
-    return r.conNotas ? QVariantList { dpto, mesa, dpto, mesa, dpto, mesa }
+    return r.conNotas ? QVariantList { dpto, mesa, dpto, mesa, dpto, mesa, terminal::cIDKuz }
                       : QVariantList { dpto, mesa };
 }
 

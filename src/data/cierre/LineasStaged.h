@@ -35,8 +35,8 @@ struct LineaStaged
     // The notes of earlier attempts at posting the table's charge (hotel::ApuntesEnVuelo), where
     // the read could count them (PostgreSQL); -1 where it could not.
     int notasMesa = -1;
-    // The table's cash-machine notes that no document owns (CobrosCajonEnVuelo), counted as
-    // notasMesa is; -1 where the read could not count them.
+    // The table's cash-machine notes that no document owns (CobrosCajonEnVuelo) left by other
+    // terminals, counted as notasMesa is; -1 where the read could not count them.
     int notasCajonMesa = -1;
     // As the sales screen's line view describes it: its own text, else the product's name.
     QString descripcion;

@@ -28,8 +28,8 @@ public:
     QString error() const;
     Status commit();
     void rollback();
-    // From here the commit waits for the disk, as a plain transaction's (a write a document
-    // depends on turned up inside): true when it will. PostgreSQL's setting goes with the next
+    // From here the commit waits for the disk (a write a document depends on turned up
+    // inside): true when it will. PostgreSQL's setting goes with the next
     // statement; SQLite's cannot change inside a transaction (false where it was relaxed: start
     // again in a plain one).
     bool waitForDisk();

@@ -164,6 +164,7 @@ Result<NumeroPreticket> numera(Db &db, const OrigenPreticket &o, const Numeracio
     LineasPreticket &lineas, platform::RelaxedTransaction *relajada = nullptr,
     bool *deNuevo = nullptr)
 {
+    Q_ASSERT(!relajada || deNuevo);
     const auto esperaAlDisco = [&] {
         if (!relajada || relajada->waitForDisk())
             return true;
