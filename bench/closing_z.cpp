@@ -312,6 +312,21 @@
 // all, against 150-185 ms for the floor's copy and delete: what the move spends over the floor is
 // its deleted lines handed on in one statement to the history (so that no other connection
 // changes them in between), not its keys or its stock copy.
+// Next round, the same code at load 12 -> 30 (another helper's benchmarks and a test run beside
+// it), four runs of 3 repetitions: ZFloor 184, 167, 157, 155 ms; Z 452, 455, 448, 471 ms (2.46,
+// 2.72, 2.85, 3.04 x). None of the statements above is one the Z can drop or answer from what it
+// read: the lines left are read again after the commit on purpose (lines another terminal closes
+// between the move and the commit are not among the move's keys, so its counts cannot tell);
+// counting the documents per form from the selection's lines would put the report's count in a
+// second routine beside the X's and the summed report's SQL; the claim marks the tickets before
+// their postings; the stock rows' cost value is reckoned by the article's cost rule in its one
+// routine, so it takes the costs' read and a write of its own (a round trip of under 1 ms each).
+// The statement log of that round's 15 Zs (load 25): the move 215 ms, the selection 65 ms, the
+// claim 25 ms, the counts per form 15 ms, the production row's read of TiraZ 11 ms, the lines
+// left 7 ms, the stock rows 6 ms. The production row reads the moved lines, not the selection's
+// (a closed ticket's payment forms may change until the move); grouping them in the move's own
+// statement instead would save that read less the grouping (not tried: a few ms at most, under
+// the runs' spread).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
