@@ -326,7 +326,11 @@
 // left 7 ms, the stock rows 6 ms. The production row reads the moved lines, not the selection's
 // (a closed ticket's payment forms may change until the move); grouping them in the move's own
 // statement instead would save that read less the grouping (not tried: a few ms at most, under
-// the runs' spread).
+// the runs' spread). Their plans (auto_explain, same load): the selection executes in 37 ms,
+// the rest of its 65 ms is its 20,000 rows sent; the lines left, an index-only scan, reads one
+// buffer for each dead line (20,050); the production row's read is planned for one line (TiraZ
+// is analyzed empty before each Z here; a site's history gives it its real count) and sorts its
+// 20,000 lines (5 ms of its 11).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
