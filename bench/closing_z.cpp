@@ -348,6 +348,25 @@
 // 26 to 13 and 6.3 to 3.9 (PostgreSQL local on a disk, fsync on), medians over their floor's:
 // SQLite X 1.14, 1.28, 1.24 x, XDialog 1.26, 1.34, 1.29 x, XHistory 1.22, 1.27, 1.25 x;
 // PostgreSQL X 1.25, 1.30, 1.33 x, XDialog 1.35, 1.30, 1.35 x, XHistory 1.33, 1.25, 1.41 x.
+// Next round, the same code at load 12 -> 30 (another helper's benchmarks and a test run beside
+// it), four runs of 3 repetitions: ZFloor 184, 167, 157, 155 ms; Z 452, 455, 448, 471 ms (2.46,
+// 2.72, 2.85, 3.04 x). None of the statements above is one the Z can drop or answer from what it
+// read: the lines left are read again after the commit on purpose (lines another terminal closes
+// between the move and the commit are not among the move's keys, so its counts cannot tell);
+// counting the documents per form from the selection's lines would put the report's count in a
+// second routine beside the X's and the summed report's SQL; the claim marks the tickets before
+// their postings; the stock rows' cost value is reckoned by the article's cost rule in its one
+// routine, so it takes the costs' read and a write of its own (a round trip of under 1 ms each).
+// The statement log of that round's 15 Zs (load 25): the move 215 ms, the selection 65 ms, the
+// claim 25 ms, the counts per form 15 ms, the production row's read of TiraZ 11 ms, the lines
+// left 7 ms, the stock rows 6 ms. The production row reads the moved lines, not the selection's
+// (a closed ticket's payment forms may change until the move); grouping them in the move's own
+// statement instead would save that read less the grouping (not tried: a few ms at most, under
+// the runs' spread). Their plans (auto_explain, same load): the selection executes in 37 ms,
+// the rest of its 65 ms is its 20,000 rows sent; the lines left, an index-only scan, reads one
+// buffer for each dead line (20,050); the production row's read is planned for one line (TiraZ
+// is analyzed empty before each Z here; a site's history gives it its real count) and sorts its
+// 20,000 lines (5 ms of its 11).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
