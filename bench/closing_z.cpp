@@ -348,7 +348,8 @@
 // 26 to 13 and 6.3 to 3.9 (PostgreSQL local on a disk, fsync on), medians over their floor's:
 // SQLite X 1.14, 1.28, 1.24 x, XDialog 1.26, 1.34, 1.29 x, XHistory 1.22, 1.27, 1.25 x;
 // PostgreSQL X 1.25, 1.30, 1.33 x, XDialog 1.35, 1.30, 1.35 x, XHistory 1.33, 1.25, 1.41 x.
-// Next round, the same code at load 12 -> 30 (another helper's benchmarks and a test run beside
+//
+// The Z on PostgreSQL once more, with the claim's plan mended, at load 12 -> 30 (another helper's benchmarks and a test run beside
 // it), four runs of 3 repetitions: ZFloor 184, 167, 157, 155 ms; Z 452, 455, 448, 471 ms (2.46,
 // 2.72, 2.85, 3.04 x). None of the statements above is one the Z can drop or answer from what it
 // read: the lines left are read again after the commit on purpose (lines another terminal closes
