@@ -50,6 +50,18 @@
 // PostgreSQL. Still over 2 x at the lower load on PostgreSQL: what is left over the floor is the
 // lines section's three single-row product reads a group (Descripcion, NoImprimir,
 // ResaltaTicket: 36 round trips for 12 groups), which the floor's one grouped read makes once.
+// The bill now reads the table's products once, by its lines' keys, and answers those lookups
+// from them. Three runs of 3 interleaved repetitions, each alternated with the build before it,
+// at load 2.3 to 1.1 (PostgreSQL local on a disk, fsync on; each repetition over the floor's of
+// the same rank): Bill 1.69, 1.70, 1.50; 1.27, 1.53, 1.57; 1.46, 1.26, 1.39 x Floor on
+// PostgreSQL (4.2-5.4 ms against 2.6-3.9 ms), where the build before made 2.22, 2.17, 2.45;
+// 2.08, 2.28, 2.84; 2.59, 2.32, 2.12 x (6.0-7.6 ms); on SQLite 1.41-1.73 x against 1.40-1.58 x
+// (Bill 3.2-3.9 ms and 3.4-4.0 ms, Floor 2.2-2.6 ms). Reading the products as each product of
+// the catalogue tested against the table had cost about 1.5 ms of CPU on SQLite. What is left
+// over the floor on PostgreSQL (its statement log: 23 statements a bill against 9) is the
+// printer and its profile, the products' read, the department's header and payment-method
+// columns read one at a time, the translations' check of Idiomas asked three times, and the
+// relaxed transactions' settings.
 
 #include "data/lookups/FormasPago.h"
 #include "data/tira/LineaTira.h"

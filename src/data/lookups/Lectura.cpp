@@ -157,9 +157,11 @@ void LecturasRepetidas::guardaDepartamento(
 void LecturasRepetidas::precargaProductosMesa(int idDepartamento, const QString &mesa)
 {
     guardaProductos(
-        QStringLiteral("SELECT p.* FROM Productos p WHERE EXISTS (SELECT 1 FROM TiraAbierta t "
-                       "WHERE t.Departamento = ? AND t.Mesa = ? AND t.Categoria = p.IdCategoria "
-                       "AND t.Codigo = p.IdProducto)"),
+        // The table's lines read once by their key, the products then by theirs: a test of each
+        // product of the catalogue against the table costs milliseconds on SQLite.
+        QStringLiteral("SELECT p.* FROM (SELECT DISTINCT Categoria, Codigo FROM TiraAbierta "
+                       "WHERE Departamento = ? AND Mesa = ?) t JOIN Productos p "
+                       "ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo"),
         { idDepartamento, mesa });
 }
 

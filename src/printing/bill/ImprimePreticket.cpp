@@ -1,6 +1,7 @@
 #include "printing/bill/ImprimePreticket.h"
 
 #include "common/Avisos.h"
+#include "data/lookups/Lectura.h"
 #include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
 #include "data/tira/TarifaMesa.h"
@@ -21,6 +22,8 @@
 #include "terminal/TerminalParams.h"
 
 #include <QMessageBox>
+
+#include <optional>
 
 namespace kuz::printing::bill {
 
@@ -91,6 +94,15 @@ Status intento(Preticket &p)
 
     if (const Status st = LeePrimeraFila(p); !st.ok())
         return st;
+
+    // The lines section asks each group's product for its description and flags: the table's
+    // products are read once, and nothing writes them under a bill. A scope already open (a
+    // close, a handheld's bill) holds the readings itself.
+    std::optional<data::lectura::LecturasRepetidas> productos;
+    if (!data::lectura::LecturasRepetidas::activa()) {
+        productos.emplace(QStringList { QStringLiteral("Productos") });
+        productos->precargaProductosMesa(p.nDpto, p.cCodMesa);
+    }
 
     // The payments section walks the slots when a payment is recorded; the lines of a table
     // without one belong to the foot, which checks for itself.

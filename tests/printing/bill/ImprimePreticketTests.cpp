@@ -238,6 +238,46 @@ TEST_P(ImprimePreticketTest, ASecondFailureEndsTheBillWithANotice)
     EXPECT_EQ(estado("71"), QStringList({ QStringLiteral("0/Abierta/1") }));
 }
 
+// A bill of several groups reads the table's products once: as many round trips as a bill of
+// one group, the hidden product left out and the highlighted one printed large as before.
+TEST_P(ImprimePreticketTest, ABillOfSeveralGroupsReadsItsProductsOnce)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Productos SET NoImprimir = 1 WHERE "
+                                         "IdCategoria = 1 AND IdProducto = 103"))
+                    .ok());
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Productos SET ResaltaTicket = 1 WHERE "
+                                         "IdCategoria = 1 AND IdProducto = 104"))
+                    .ok());
+    for (const char *mesa : { "80", "82" })
+        for (int s = 1; s <= 6; ++s)
+            linea(mesa, s, 100 + s, "1.10");
+    for (const char *mesa : { "79", "81" })
+        linea(mesa, 1, 101, "1.10");
+    const auto viajes = [&](const char *mesa) {
+        const qint64 antes = db().roundTrips();
+        Preticket p = cuenta(mesa);
+        const Status st = ImprimePreticketEstandar(p);
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        return db().roundTrips() - antes;
+    };
+    // The statements prepared once, for one line and for six.
+    (void)viajes("79");
+    (void)viajes("80");
+    const qint64 uno = viajes("81");
+    const qint64 seis = viajes("82");
+    EXPECT_EQ(seis, uno) << uno << " round trips for one group, " << seis << " for six";
+
+    ASSERT_EQ(trabajos().size(), 4);
+    const QByteArray bill = trabajos().at(3);
+    for (const char *nombre : { "Ensalada mixta", "Croquetas caseras", "Pimientos de Padr",
+             "Gazpacho andaluz", "Calamares a la romana" })
+        EXPECT_TRUE(bill.contains(nombre)) << nombre << "\n" << bill.toStdString();
+    EXPECT_FALSE(bill.contains("Jam")) << bill.toStdString();
+    const auto grande = printing::TrabajoTexto::size(33);
+    ASSERT_TRUE(grande.ok());
+    EXPECT_TRUE(bill.contains(*grande + "1 Pimientos de Padr")) << bill.toStdString();
+}
+
 // Each part of a table split into equal parts shows the share of the table's discount the split
 // kept for it in the roll bills, as included in its rows ("Descuento incluido", unsigned), so that
 // the shares printed add up to the table's discount (11,00 in three: 3,67 + 3,67 + 3,66, not 3,67
