@@ -1,8 +1,8 @@
 #include "printing/bill/ImprimePreticket.h"
 
 #include "common/Avisos.h"
-#include "data/lookups/Lectura.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
 #include "data/tira/Operaciones.h"
 #include "data/tira/TarifaMesa.h"
 #include "hotel/EnlaceHotel.h"
