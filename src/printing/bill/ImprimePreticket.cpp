@@ -2,7 +2,6 @@
 
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
-#include "data/lookups/Lectura.h"
 #include "data/tira/Operaciones.h"
 #include "data/tira/TarifaMesa.h"
 #include "hotel/EnlaceHotel.h"
@@ -22,8 +21,6 @@
 #include "terminal/TerminalParams.h"
 
 #include <QMessageBox>
-
-#include <optional>
 
 namespace kuz::printing::bill {
 
@@ -94,15 +91,6 @@ Status intento(Preticket &p)
 
     if (const Status st = LeePrimeraFila(p); !st.ok())
         return st;
-
-    // The lines section asks each group's product for its description and flags: the table's
-    // products are read once, and nothing writes them under a bill. A scope already open (a
-    // close, a handheld's bill) holds the readings itself.
-    std::optional<data::lectura::LecturasRepetidas> productos;
-    if (!data::lectura::LecturasRepetidas::activa()) {
-        productos.emplace(QStringList { QStringLiteral("Productos") });
-        productos->precargaProductosMesa(p.nDpto, p.cCodMesa);
-    }
 
     // The payments section walks the slots when a payment is recorded; the lines of a table
     // without one belong to the foot, which checks for itself.
@@ -198,7 +186,11 @@ Status ImprimeConReintento(Preticket &p,
             return Status::failureOf(cadena);
         p.cImpresoraPreticket = *cadena;
 
-        fallo = intento();
+        {
+            // The lines section asks each group's product for its description and flags.
+            ProductosCuenta productos(p.nDpto, p.cCodMesa);
+            fallo = intento();
+        }
         if (fallo.ok())
             return {};
         ++errores;
@@ -209,6 +201,13 @@ Status ImprimeConReintento(Preticket &p,
             qWarning("%s", qPrintable(log.error()));
     }
     return fallo;
+}
+
+ProductosCuenta::ProductosCuenta(int dpto, const QString &mesa, QStringList tablas)
+    : m_lecturas(std::move(tablas))
+{
+    if (data::lectura::LecturasRepetidas::activa() == &m_lecturas)
+        m_lecturas.precargaProductosMesa(dpto, mesa);
 }
 
 void AvisaCuentaNoImpresa(const Preticket &p, const Status &st)

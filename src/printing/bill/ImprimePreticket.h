@@ -1,11 +1,28 @@
 #pragma once
 
+#include "data/lookups/Lectura.h"
 #include "platform/core/Result.h"
 #include "printing/bill/Preticket.h"
 
 #include <functional>
 
 namespace kuz::printing::bill {
+
+// While it lives, a bill's lookups of its lines' products (description, "no imprimir",
+// highlight, cost) are answered from one read of the table's products: a scope of readings over
+// `tablas`, which name Productos; nothing writes them under a bill. Opened inside another scope
+// it reads nothing: the outer one (a close's, a handheld's) holds the readings. A product off the
+// table's own lines (a split table's rows, a line booked after the read) is read on its own.
+class ProductosCuenta
+{
+public:
+    ProductosCuenta(int dpto, const QString &mesa,
+        QStringList tablas = QStringList { QStringLiteral("Productos") });
+    data::lectura::LecturasRepetidas &lecturas() { return m_lecturas; }
+
+private:
+    data::lectura::LecturasRepetidas m_lecturas;
+};
 
 // Prints the standard bill of an open table: chooses its printer and profile, numbers the table
 // and marks it pending (once, whoever else bills it), writes every section and sends it. The

@@ -725,7 +725,12 @@ Status CorreCuentaLaser(LlamadaPreticketLaser &ll, int selectorSegunda,
         AvisaCuentaNoImpresa(ll.Mesa, Status::failureOf(impresora));
         return Status::failureOf(impresora);
     }
-    const Status fallo = corre(*impresora);
+    Status fallo;
+    {
+        // The lines' blocks ask each group's product for its description and flags.
+        ProductosCuenta productos(ll.IdDepartamento, ll.Mesa);
+        fallo = corre(*impresora);
+    }
     if (!fallo.ok())
         TerminaCuentaFallida(ll.Mesa, fallo);
     return fallo;

@@ -458,10 +458,11 @@ Status ImprimePreTicketNuevo(LlamadaPreticketNuevo &ll)
         EstadoPreticketNuevo e;
         Result<FinCorrida> fin = FinCorrida::Impresa;
         {
-            // The run asks the department, its payment methods, its printer and the products
-            // many times; none of them changes under a bill.
-            data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustesImpresion);
-            lecturas.precargaDepartamento(ll.venta.codDpto);
+            // The run asks the department, its payment methods, its printer and the table's
+            // products many times; none of them changes under a bill.
+            ProductosCuenta lecturas(
+                ll.IdDepartamento, ll.Mesa, data::lectura::kTablasAjustesImpresion);
+            lecturas.lecturas().precargaDepartamento(ll.venta.codDpto);
             Restos restos;
             fin = corrida(ll, *impresora, e, restos);
             ll.lineasTexto = e.texto.bytes();
