@@ -76,15 +76,7 @@ protected:
     }
 
     // A recording sheet for a page layout.
-    AbrePaginaPreticket hoja()
-    {
-        return [this](const QString &) {
-            Perfil.nImpLineas = 200;
-            auto h = std::make_unique<test::HojaRegistro>(fines);
-            h->setAltoLinea(0.1);
-            return Result<std::unique_ptr<DispositivoPagina>>(std::move(h));
-        };
-    }
+    AbrePaginaPreticket hoja() { return test::abreHojaRegistro(fines, 200); }
     // The last sheet's rows top to bottom, the texts of one row joined by blanks.
     static QStringList renglones()
     {

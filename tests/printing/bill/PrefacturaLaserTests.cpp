@@ -75,11 +75,7 @@ protected:
         ll.Camarero = 4;
         ll.origen = Llamador::Otro;
         ll.venta.codDpto = 1;
-        ll.abrePagina = [this](const QString &) {
-            auto h = std::make_unique<test::HojaRegistro>(fines);
-            h->setAltoLinea(0.1);
-            return Result<std::unique_ptr<DispositivoPagina>>(std::move(h));
-        };
+        ll.abrePagina = test::abreHojaRegistro(fines);
         return ll;
     }
     // The page of the pre-invoice of `mesa`, printed with a page length of `lineas`.

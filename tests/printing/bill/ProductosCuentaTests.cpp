@@ -57,15 +57,7 @@ protected:
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
     // A recording sheet for a page layout; what it drew, one text a line.
-    AbrePaginaPreticket hoja()
-    {
-        return [this](const QString &) {
-            Perfil.nImpLineas = 200;
-            auto h = std::make_unique<test::HojaRegistro>(fines);
-            h->setAltoLinea(0.1);
-            return Result<std::unique_ptr<DispositivoPagina>>(std::move(h));
-        };
-    }
+    AbrePaginaPreticket hoja() { return test::abreHojaRegistro(fines, 200); }
     static QString dibujado()
     {
         if (!ObjImpresion)
