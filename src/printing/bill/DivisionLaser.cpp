@@ -623,7 +623,12 @@ Status ImprimeDivisionLaser(ReciboLaser &p, Importe parte)
         return Status::failureOf(impresora);
     }
     Estado e(p);
-    const Result<Fin> fin = corrida(e, *impresora);
+    Result<Fin> fin = Fin::Impresa;
+    {
+        // The lines' block asks each group's product for its description and flags.
+        ProductosCuenta productos(p.nDpto, p.cCodMesa);
+        fin = corrida(e, *impresora);
+    }
     if (fin.ok())
         return {};
     const Status fallo = Status::failureOf(fin);

@@ -417,6 +417,8 @@ Status imprime(PreticketAntiguo &p)
         return Status::failureOf(preparada);
     if (!*preparada)
         return {};
+    // The lines section asks each group's product for its description and flags.
+    const ProductosCuenta productos(p.nDpto, p.cCodMesa);
 
     p.trabajo = TrabajoTexto(CodigoPaginaCargada());
     p.nTotalNeto = p.nTotalPreticket = p.nSumaYSigue = p.nSumaPagos = Importe();

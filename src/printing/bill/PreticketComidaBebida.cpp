@@ -338,6 +338,9 @@ Status imprime(PreticketSoloPago &p)
         return st;
     if (p.lineas.filas.empty())
         return {};
+    // The lines section asks each group's product for its description and flags; read after
+    // the number, so that a catalogue gone by then is logged line by line as before.
+    const ProductosCuenta productos(p.nDpto, p.cCodMesa);
     if (const Status st = LeePrimeraFila(p); !st.ok())
         AnotaPasoComidaBebida(p, QStringLiteral("Primera línea"), st.error());
 

@@ -930,6 +930,8 @@ Status imprime(PreticketComprimido &p)
 {
     if (const Status st = OfertaTodoIncluido(p); !st.ok())
         return st;
+    // The lines section asks each group's product for its description and flags.
+    const ProductosCuenta productos(p.nDpto, p.cCodMesa);
     p.cImpresoraPreticket.clear();
     if (!p.venta.noImpresion) {
         auto cadena = impresora(p);

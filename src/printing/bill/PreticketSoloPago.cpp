@@ -792,6 +792,8 @@ Status imprime(PreticketSoloPago &p)
 {
     if (const Status st = OfertaTodoIncluido(p); !st.ok())
         return st;
+    // The lines section asks each group's product for its description and flags.
+    const ProductosCuenta productos(p.nDpto, p.cCodMesa);
     auto cadena = ImpresoraPreticket(p.venta.codDpto, p.cobro.segundaImpresora, false);
     if (!cadena.ok())
         return Status::failureOf(cadena);

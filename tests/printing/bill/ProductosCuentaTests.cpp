@@ -2,11 +2,15 @@
 // cost no round trip of their own, however many groups the table has.
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/HojaRegistro.h"
+#include "printing/bill/DivisionLaser.h"
 #include "printing/bill/PrefacturaLaser.h"
+#include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/PreticketComidaBebida.h"
 #include "printing/bill/PreticketLaser.h"
 #include "printing/bill/PreticketLaserCundro.h"
 #include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/PreticketServicio.h"
+#include "printing/bill/PreticketSoloPago.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/Impresion.h"
@@ -150,6 +154,42 @@ TEST_P(ProductosCuentaTest, ABillOfSeveralGroupsReadsItsProductsOnce)
                 const Status st = ImprimePreticketServicio(p);
                 impresoraConPuerto(false);
                 return tras(st, trabajo());
+            } },
+        { "compressed bill",
+            [&](const QString &mesa) {
+                PreticketComprimido p;
+                test::cuentaDeVenta(p, mesa);
+                const Status st = ImprimePreTicket(p);
+                return tras(st, trabajo());
+            } },
+        { "payment-only bill",
+            [&](const QString &mesa) {
+                PreticketSoloPago p;
+                test::cuentaDeVenta(p, mesa);
+                const Status st = ImprimeTicketSoloPago(p);
+                return tras(st, trabajo());
+            } },
+        { "food-and-drink bill",
+            [&](const QString &mesa) {
+                PreticketSoloPago p;
+                test::cuentaDeVenta(p, mesa);
+                const Status st = ImprimePreticketComidaBebida(p);
+                return tras(st, trabajo());
+            } },
+        { "older bill",
+            [&](const QString &mesa) {
+                PreticketAntiguo p;
+                test::cuentaDeVenta(p, mesa);
+                const Status st = ImprimePreticketAntiguo(p);
+                return tras(st, trabajo());
+            } },
+        { "divided page bill",
+            [&](const QString &mesa) {
+                ReciboLaser p;
+                test::cuentaDeVenta(p, mesa);
+                p.abrePagina = hoja();
+                const Status st = ImprimeDivisionLaser(p, Importe::fromUnits(11000));
+                return tras(st, dibujado());
             } },
     };
     for (const Maqueta &m : maquetas) {
