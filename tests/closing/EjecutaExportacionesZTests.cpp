@@ -8,6 +8,7 @@
 #include "support/DbFixture.h"
 #include "terminal/Globals.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -397,6 +398,102 @@ TEST_P(FicherosZTest, AnUnsetFolderWritesNothingAndItsExportWaitsForTheNextClosi
         (QStringList { QStringLiteral("lFicheroTraspaso"), QStringLiteral("lGeneraTraspasoCCS"),
             QStringLiteral("lRutaTraspasoNavision"), QStringLiteral("lRutaTraspasoTSpoonLab") }));
     EXPECT_FALSE(QFileInfo::exists(programa + QStringLiteral("0")));
+}
+
+// Every file export of a Z, byte for byte: two tickets of 0,10 and 0,20 of one product and a
+// third of three at 0,33 with half a unit of another, under both forms of the Datisa file.
+TEST_P(FicherosZTest, EveryFileExportWritesItsFilesByteForByte)
+{
+    Param.lTraspasoCCS = QStringLiteral("1");
+    Param.lTraspasoDatisa = 1;
+    const QString ccs = ficheros.filePath(QStringLiteral("lGeneraTraspasoCCS")) + u'/';
+    sql(QStringLiteral("DELETE FROM Parametros_KUZ WHERE LOWER(Parametro) = "
+                       "'lgeneratraspasoccs'; INSERT INTO Parametros_KUZ (IDKuz, Parametro, "
+                       "Valor) VALUES ('1', 'lGeneraTraspasoCCS', '%1')")
+            .arg(ccs));
+    struct Caso
+    {
+        const char *detallado;
+        QStringList ficheros; // path: bytes as Latin-1, the line ends shown as "|"
+    };
+    const Caso casos[] = {
+        { "0",
+            { QStringLiteral("lFicheroTraspaso/18122026.txt: 107, ,,0,6,1.39,|601, ,,0,0.5,1.25,|"),
+                QStringLiteral("lGeneraTraspasoCCS/18122026.txt: "
+                               "18/12/2026|1|107|1|6|1,26|0||||0||0||"
+                               "18/12/2026|1|601|6|0,5|1,14|0||||0||0||"),
+                QStringLiteral("lGeneraTraspasoCCS/20261218.txt: "
+                               "18/12/2026|1|107|1|6|1,26|||||0|0||"
+                               "18/12/2026|1|601|6|0,5|1,14|||||0|0||"),
+                QStringLiteral("lGeneraTraspasoCCS/Articulos.txt: "
+                               "f84b6fd5912f01785eb3a21506411b3399c5f07dc466b7a82b1cd0513b8a7086"),
+                QStringLiteral("lRutaTraspasoNavision/18122026.txt: "
+                               "18/12/2026|1071                |1         |6         ||"
+                               "18/12/2026|6016                |1         |0         ||"),
+                QStringLiteral("lRutaTraspasoNavision/Articulos.txt: "),
+                QStringLiteral("lRutaTraspasoTSpoonLab/UL_20261218.csv: "
+                               "18/12/2026|1107                |Tabla de quesos               "
+                               "|1         |6         |1,39|4,2|||"
+                               "18/12/2026|6601                |Caña                          "
+                               "|1         |0         |1,25|0,45|||") } },
+        { "1",
+            { QStringLiteral("lFicheroTraspaso/18122026.txt: 107, ,,0,6,1.39,|601, ,,0,0.5,1.25,|"),
+                QStringLiteral("lGeneraTraspasoCCS/18122026.txt: "
+                               "18/12/2026|1|107|1|6|1,26|0||||0||0||"
+                               "18/12/2026|1|601|6|0,5|1,14|0||||0||0||"),
+                QStringLiteral("lGeneraTraspasoCCS/20261218.txt: "
+                               "18/12/2026|1|107|1|2|0,18|||||0|0|7|||"
+                               "18/12/2026|1|107|1|1|0,18|||||0|0|8|||"
+                               "18/12/2026|1|107|1|3|0,9|||||0|0|9|||"
+                               "18/12/2026|1|601|6|0,5|1,14|||||0|0|9|||"),
+                QStringLiteral("lGeneraTraspasoCCS/Articulos.txt: "
+                               "f84b6fd5912f01785eb3a21506411b3399c5f07dc466b7a82b1cd0513b8a7086"),
+                QStringLiteral("lRutaTraspasoNavision/18122026.txt: "
+                               "18/12/2026|1071                |1         |6         ||"
+                               "18/12/2026|6016                |1         |0         ||"),
+                QStringLiteral("lRutaTraspasoNavision/Articulos.txt: "),
+                QStringLiteral("lRutaTraspasoTSpoonLab/UL_20261218.csv: "
+                               "18/12/2026|1107                |Tabla de quesos               "
+                               "|1         |6         |1,39|4,2|||"
+                               "18/12/2026|6601                |Caña                          "
+                               "|1         |0         |1,25|0,45|||") } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.detallado);
+        Param.lTraspasoCCSDetallado = QString::fromLatin1(c.detallado);
+        QDir(ficheros.path()).removeRecursively();
+        sql(QStringLiteral(
+            "DELETE FROM Tira; DELETE FROM TiraZ; DELETE FROM ExportacionesZ; DELETE FROM "
+            "ExportacionesZFicheros; UPDATE Departamentos SET ContadorZ = 0; INSERT INTO Tira "
+            "(Departamento, N_Tiquet, Secuencia, Categoria, Codigo, Unidades, Importe, "
+            "FormadePago, Turno, Fecha, Hora, Comensales, IDKUZ, Camarero) VALUES "
+            "(1, 7, 1, 1, 107, 2, 0.10, 1, 'Mañana', '2026-12-18', '13:05:00', 2, '1', 1),"
+            "(1, 8, 1, 1, 107, 1, 0.20, 1, 'Tarde', '2026-12-18', '17:40:00', 1, '1', 1),"
+            "(1, 9, 1, 1, 107, 3, 0.33, 1, 'Noche', '2026-12-18', '22:10:00', 3, '1', 1),"
+            "(1, 9, 2, 6, 601, 0.5, 2.50, 1, 'Noche', '2026-12-18', '22:10:00', 3, '1', 1)"));
+        vistos.clear();
+        EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+        EXPECT_TRUE(vistos.filter(QStringLiteral("Error")).isEmpty())
+            << vistos.join(u'\n').toStdString();
+        QStringList escritos;
+        QDirIterator it(ficheros.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = f.readAll();
+            // The whole catalogue by its digest.
+            escritos << QDir(ficheros.path()).relativeFilePath(f.fileName()) + QStringLiteral(": ")
+                    + (bytes.size() > 300
+                            ? QString::fromLatin1(
+                                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)
+                                    .toHex())
+                            : QString::fromLatin1(bytes).replace(
+                                QStringLiteral("\r\n"), QStringLiteral("|")));
+        }
+        escritos.sort();
+        EXPECT_EQ(escritos.join(u'\n').toStdString(), c.ficheros.join(u'\n').toStdString());
+    }
 }
 
 // ---- The Z move itself ----
