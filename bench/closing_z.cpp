@@ -368,6 +368,48 @@
 // buffer for each dead line (20,050); the production row's read is planned for one line (TiraZ
 // is analyzed empty before each Z here; a site's history gives it its real count) and sorts its
 // 20,000 lines (5 ms of its 11).
+//
+// Where a switched Z's time goes by step, timed inside the closing (medians of 15 Zs, load 0.5
+// to 1, PostgreSQL on its own cluster on a disk with fsync on; SQLite in brackets): the selection
+// 75 ms (60), the walk 8 (7), the postings with their marks 81 (45; 43 in the plain Z, whose link
+// queues nothing), the report and the counts per form 15 (15), the move 164 (113), the day records
+// 6 (3), the summary records' read of the moved lines 36 (22: the server 24, of which its sort by
+// ID 4.5, and 11 of the client), their tickets 7.5 (7), their 1,332 rows 15 (12, of which 2.6 the
+// statement text and 2.7 its deferred send), the production row 7 on PostgreSQL (the server
+// writing those 1,332 rows, flushed by its read), the commit and the lines left 8 (23), then the
+// exports 44 (41): Datisa 22 (the grouped read, 17 on the server, and the article file), the
+// consumption 7 (the front office's 12 postings, each committed with its mark), the transfer
+// file 5, Navision 4, TSpoonLab 3, CCS 2. The two reads of the moved lines are the summary
+// records' (every line, 33 columns) and the exports' grouped one; the latter served from the
+// former would sum the units and amounts in another order than the engine does (SQLite's
+// compensated sum of reals, PostgreSQL's in the order of its sort) and order the units by the
+// client's comparison, not the database's collation: not the same bytes in every case.
+// Tried and not kept, alternated with this code: the 1,332 summary rows as multi-row INSERTs of
+// 500 rows (SQLite 75 ms for the step where it took 12, PostgreSQL 17 ms for their flush where
+// it took 7: a statement of 10,500 values costs more to prepare than its rows cost to run), and
+// on PostgreSQL as one INSERT from a JSON list (the flush still 7 ms: the server's time is the
+// rows' own, the statement's share small; the list's making added 4 ms); the summary rows'
+// statement text built once per set of columns with one clock reading a row, and the summary
+// records' read without its ORDER BY (the lines put in ID order by the client), together 2-3 ms of
+// the client: three runs each, alternated with this code (base, new, new, base, base, new):
+//                 load        ZFloor  Z                ZSwitched        ZExports
+//   PostgreSQL    3.2 -> 2.8  129 ms  345 ms (2.67 x)  501 ms (3.88 x)  89.5 ms   this code
+//                 2.8 -> 23   141 ms  379 ms (2.69 x)  580 ms (4.11 x)  96.5 ms   tried
+//                 23 -> 10    135 ms  359 ms (2.66 x)  481 ms (3.56 x)  82.8 ms   tried
+//                 10 -> 6.5   132 ms  364 ms (2.76 x)  490 ms (3.71 x)  90.1 ms   this code
+//                 6.5 -> 7.2  132 ms  366 ms (2.77 x)  505 ms (3.83 x)  93.4 ms   this code
+//                 7.2 -> 5.7  134 ms  359 ms (2.68 x)  515 ms (3.84 x)  85.7 ms   tried
+//   SQLite        3.2 -> 2.8  114 ms  265 ms (2.32 x)  350 ms (3.07 x)  65.8 ms   this code
+//                 2.8 -> 23   130 ms  268 ms (2.06 x)  459 ms (3.53 x)  130 ms    tried
+//                 23 -> 10    129 ms  294 ms (2.28 x)  380 ms (2.95 x)  72.5 ms   tried
+//                 10 -> 6.5   119 ms  270 ms (2.27 x)  358 ms (3.01 x)  67.4 ms   this code
+//                 6.5 -> 7.2  120 ms  278 ms (2.32 x)  375 ms (3.13 x)  71.1 ms   this code
+//                 7.2 -> 5.7  124 ms  277 ms (2.23 x)  370 ms (2.98 x)  75.3 ms   tried
+// No ratio moved outside the machine's spread, so none is kept. ZSwitched misses 3 x on
+// PostgreSQL (3.71-3.88 x) and sits at it on SQLite (3.01-3.13 x); the Z on PostgreSQL misses
+// 2.5 x (2.67-2.77 x). What the switches add is writes the rows need (2,339 queue rows, 2,333
+// slot records and 1,332 summary rows, each its own work on the server whatever the statement)
+// and reads of every moved line; no export reads again what another has read.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
