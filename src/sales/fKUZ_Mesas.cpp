@@ -457,10 +457,10 @@ void fKUZ::rehusaMesa()
 }
 
 Result<std::optional<data::LineaInsertada>> fKUZ::reservaLinea(
-    const data::LineaTira &linea, int secuencia, data::ListaReserva lista)
+    const data::LineaTira &linea, int secuencia, data::ListaReserva lista, data::PasoReserva *paso)
 {
     auto r = data::ReservaLineaRetenida(
-        terminal::ConexionBD(), linea, secuencia, lista, terminal::cIDKuz);
+        terminal::ConexionBD(), linea, secuencia, lista, terminal::cIDKuz, paso);
     if (r.ok() && !r->has_value() && linea.mesa == cMesa->caption()) {
         rehusaMesa();
         RefrescaLineas();
