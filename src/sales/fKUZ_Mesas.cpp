@@ -471,6 +471,9 @@ Result<std::optional<data::LineaInsertada>> fKUZ::reservaLinea(
 Result<bool> fKUZ::escribeRetenida(
     int departamento, const QString &mesa, const std::function<Status()> &escribe)
 {
+    // A step of its own: a press's step opened before it goes first.
+    if (m_pasoReserva)
+        m_pasoReserva->deshaz();
     auto r = data::EscribeMesaRetenida(
         terminal::ConexionBD(), departamento, mesa, terminal::cIDKuz, escribe);
     if (r.ok() && !*r && mesa == cMesa->caption()) {

@@ -949,9 +949,6 @@ data::CambioServicio fKUZ::anadeServicio(const Importe &total)
     p.idKuz = data::idKuzLinea();
     if (Data3->currentRow() >= 0)
         p.idLineaActual = Data3->value(QStringLiteral("ID")).toLongLong();
-    // Its own held step: a press's step opened before it goes first.
-    if (m_pasoReserva)
-        m_pasoReserva->deshaz();
     Result<data::CambioServicio> r = data::CambioServicio::Ninguno;
     auto retenida = escribeRetenida(p.departamento, p.mesa, [&] {
         r = data::AnadeLineaServicio(terminal::ConexionBD(), p);
