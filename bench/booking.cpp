@@ -128,7 +128,13 @@
 // PostgreSQL (before 2.05, 2.00, 2.08; 2.04, 2.05, 2.12; 2.14, 2.07, 2.09), the press 0.71-1.15
 // ms over 0.41-0.48 ms, its CPU 0.27-0.38 ms (before 0.30-0.34 ms); the 2.38 met the load's
 // jump to 22. SQLite, which the change leaves as it was: 1.77, 1.70, 1.87; 1.92, 1.86, 1.87;
-// 1.95, 1.83, 1.87 (before 1.74, 1.68, 1.72; 1.88, 1.94, 1.70; 1.72, 1.73, 1.75). perf on the
+// 1.95, 1.83, 1.87 (before 1.74, 1.68, 1.72; 1.88, 1.94, 1.70; 1.72, 1.73, 1.75). Three more
+// runs, 06:36-06:42 UTC at load 5.5 to 4.6, 3.8 to 6.6 and 8.4 to 20: PostgreSQL 1.85, 1.77,
+// 1.78; 1.78, 1.77, 1.86; 2.51, 2.26, 1.70 (before 2.05, 2.04, 2.12; 2.10, 2.06, 2.03; 2.52,
+// 2.09, 2.13), SQLite 1.86, 1.78, 1.79; 1.93, 1.80, 1.80; 1.82, 2.11, 2.01. The 2 x is met in
+// 14 of 18 repetitions on PostgreSQL (before in none): the four that miss met the load's jumps
+// to 20 and more, two of them with the floor's commit at 0.34 ms (0.40-0.48 ms elsewhere),
+// where the library before the change read 2.52 in the same minutes. perf on the
 // PostgreSQL press: the insert and its commit with the read back 29 %, the new line shown 25 %
 // (the grid's cursor move after the append 7 %, the totals 5 %), the first round trip 15 %, the
 // terminal identifier's look-up of a settings file this site lacks 7 % (the folder's name
