@@ -117,6 +117,28 @@
 // server's and a sixth of the press's CPU), and a round trip costs the client some 35 us of CPU
 // on this machine. Sending BEGIN with the transaction's first statement would take a round trip
 // off the floor as well as off the press, and so raise the ratio.
+// Since then, on PostgreSQL, the department's and product's read, the BEGIN of the booking's
+// held step and the hold's test go to the server in one round trip (data::PasoReserva), and
+// the line is booked in that step; a dialog or a write due before the booking undoes the step
+// first and the booking makes its own, as before. A plain press is now 3 round trips (the
+// first, the insert, the COMMIT with the new lines' read) against the floor's 4. Three runs of
+// 3 repetitions, 2 Jan 2027 06:22-06:28 UTC, each beside the library before the change in the
+// same minutes, at load 7.0 to 6.4, 6.4 to 22 and 22 to 9.3 (PostgreSQL local on a disk, fsync
+// on): Reserva x_paired_floor 1.73, 1.73, 1.77; 2.38, 1.79, 1.73; 1.81, 1.81, 1.80 on
+// PostgreSQL (before 2.05, 2.00, 2.08; 2.04, 2.05, 2.12; 2.14, 2.07, 2.09), the press 0.71-1.15
+// ms over 0.41-0.48 ms, its CPU 0.27-0.38 ms (before 0.30-0.34 ms); the 2.38 met the load's
+// jump to 22. SQLite, which the change leaves as it was: 1.77, 1.70, 1.87; 1.92, 1.86, 1.87;
+// 1.95, 1.83, 1.87 (before 1.74, 1.68, 1.72; 1.88, 1.94, 1.70; 1.72, 1.73, 1.75). Three more
+// runs, 06:36-06:42 UTC at load 5.5 to 4.6, 3.8 to 6.6 and 8.4 to 20: PostgreSQL 1.85, 1.77,
+// 1.78; 1.78, 1.77, 1.86; 2.51, 2.26, 1.70 (before 2.05, 2.04, 2.12; 2.10, 2.06, 2.03; 2.52,
+// 2.09, 2.13), SQLite 1.86, 1.78, 1.79; 1.93, 1.80, 1.80; 1.82, 2.11, 2.01. The 2 x is met in
+// 14 of 18 repetitions on PostgreSQL (before in none): the four that miss met the load's jumps
+// to 20 and more, two of them with the floor's commit at 0.34 ms (0.40-0.48 ms elsewhere),
+// where the library before the change read 2.52 in the same minutes. perf on the
+// PostgreSQL press: the insert and its commit with the read back 29 %, the new line shown 25 %
+// (the grid's cursor move after the append 7 %, the totals 5 %), the first round trip 15 %, the
+// terminal identifier's look-up of a settings file this site lacks 7 % (the folder's name
+// matched case-blind, then the missing file opened), the product's row kept for its readers 7 %.
 // Earlier, against ReservaFloorReload:
 // The press reads the department and the product whole once (their lookups answered from
 // them), adds to the grid the table's rows past the last one it shows and reads the open-tables

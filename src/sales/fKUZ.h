@@ -47,6 +47,7 @@ namespace kuz::data {
 struct GanchosCierre;
 struct LineaInsertada;
 struct LineaTira;
+class PasoReserva;
 enum class ListaReserva;
 enum class CambioServicio;
 enum class ListaComponentes;
@@ -435,9 +436,10 @@ public:
     // Books `linea` on the table in use, holding it as the hold is set
     // (data::ReservaLineaRetenida). A table another terminal took meanwhile (a new one it booked
     // first) is refused as a held table chosen from the list is: the notice once, no table in use,
-    // and an empty value (nothing booked). A failure is the caller's to tell.
-    platform::Result<std::optional<data::LineaInsertada>> reservaLinea(
-        const data::LineaTira &linea, int secuencia, data::ListaReserva lista);
+    // and an empty value (nothing booked). A failure is the caller's to tell. An open `paso` of
+    // the press is the step the line is booked in.
+    platform::Result<std::optional<data::LineaInsertada>> reservaLinea(const data::LineaTira &linea,
+        int secuencia, data::ListaReserva lista, data::PasoReserva *paso = nullptr);
     // Any other writing of lines on a table (components, choices, set-menu dishes, the service
     // line) in the same held step (data::EscribeMesaRetenida), refused as reservaLinea is: false,
     // nothing written.
@@ -599,6 +601,9 @@ private:
         std::vector<int> desde;
     };
     ColumnasTira m_columnasTira;
+    // The held step a key's press opened with its first reads, while the press runs (none
+    // elsewhere): a write before the booking undoes it first, as a dialog does.
+    data::PasoReserva *m_pasoReserva = nullptr;
 
     // The cash machine a one-touch charge waits for; its sale is what the cancel key ends.
     QPointer<charging::CajonCobro> m_cobroEfectivoCajon;

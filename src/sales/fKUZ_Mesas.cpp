@@ -457,10 +457,10 @@ void fKUZ::rehusaMesa()
 }
 
 Result<std::optional<data::LineaInsertada>> fKUZ::reservaLinea(
-    const data::LineaTira &linea, int secuencia, data::ListaReserva lista)
+    const data::LineaTira &linea, int secuencia, data::ListaReserva lista, data::PasoReserva *paso)
 {
     auto r = data::ReservaLineaRetenida(
-        terminal::ConexionBD(), linea, secuencia, lista, terminal::cIDKuz);
+        terminal::ConexionBD(), linea, secuencia, lista, terminal::cIDKuz, paso);
     if (r.ok() && !r->has_value() && linea.mesa == cMesa->caption()) {
         rehusaMesa();
         RefrescaLineas();
@@ -471,6 +471,9 @@ Result<std::optional<data::LineaInsertada>> fKUZ::reservaLinea(
 Result<bool> fKUZ::escribeRetenida(
     int departamento, const QString &mesa, const std::function<Status()> &escribe)
 {
+    // A step of its own: a press's step opened before it goes first.
+    if (m_pasoReserva)
+        m_pasoReserva->deshaz();
     auto r = data::EscribeMesaRetenida(
         terminal::ConexionBD(), departamento, mesa, terminal::cIDKuz, escribe);
     if (r.ok() && !*r && mesa == cMesa->caption()) {

@@ -440,10 +440,20 @@ void fKUZ::bBoton_Click(int indice)
     const int categoria = tecla.categoria;
     bool descLibre = tecla.descLibre;
 
-    // The press asks each fact of the department and the product once.
+    // The press asks each fact of the department and the product once. On PostgreSQL that read
+    // opens the booking's held step with the table's hold test, in one round trip; a dialog or a
+    // write due before the booking undoes the step first, and the booking then makes its own.
     const int dpto = cCodDpto->caption().trimmed().toInt();
     data::lectura::LecturasRepetidas lecturas(data::TablasReserva());
-    data::PrecargaReserva(dpto, categoria, producto);
+    platform::Db &db = terminal::ConexionBD();
+    data::PasoReserva paso(db, dpto, cMesa->caption(), terminal::cIDKuz,
+        { data::LecturaPrecargaReserva(dpto, categoria, producto) });
+    if (paso.abierto())
+        data::PrecargaReserva(dpto, categoria, producto, paso.filas(0));
+    else
+        data::PrecargaReserva(dpto, categoria, producto);
+    const QScopedValueRollback<data::PasoReserva *> pasoAbierto(m_pasoReserva, &paso);
+    const Modal::BeforeDialog antesDeDialogo([&paso] { paso.deshaz(); });
 
     if (data::ProductoDesactivado(producto, categoria).valueOr(false)) {
         Modal::msgBox(QStringLiteral("Producto Desactivado"),
@@ -511,12 +521,11 @@ void fKUZ::bBoton_Click(int indice)
     linea.idSegmentoVenta = cSegmento->caption().trimmed().toInt();
     // The grid's new lines come back in the booking's own commit, where the server can send
     // them there; what is not read by the end of the press goes.
-    platform::Db &db = terminal::ConexionBD();
     if (const auto lectura = lecturaLineasNuevas(linea.departamento, linea.mesa))
         db.readAfterCommit(lectura->first, lectura->second);
     const auto suelta = qScopeGuard([&db] { db.dropReadsAfterCommit(); });
     // The booking holds the table as well, when tables are held at all.
-    auto nueva = reservaLinea(linea, secuencia, data::ListaReserva::Boton);
+    auto nueva = reservaLinea(linea, secuencia, data::ListaReserva::Boton, &paso);
     if (falla(nueva) || !nueva->has_value())
         return;
     nID_Menu = (*nueva)->id;

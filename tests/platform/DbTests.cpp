@@ -376,6 +376,95 @@ TEST_P(DbLayer, AReadIntoAShapeGivesWhatAFreshReadGives)
     EXPECT_FALSE(db().queryAs(forma, QStringLiteral("SELECT NoHay FROM Formas")).ok());
 }
 
+// A transaction begun with its reads gives each read's rows as the read alone gives them, the
+// first time and once the connection has run them (on PostgreSQL the BEGIN and the reads then
+// go in one round trip). A read that fails there, after a good one, leaves no transaction open
+// and no rows, and the connection goes on.
+TEST_P(DbLayer, ATransactionBegunWithReadsGivesWhatTheReadsGive)
+{
+    const bool pg = GetParam() == Engine::PostgreSQL;
+    sql(QStringLiteral("CREATE TABLE Formas (ID IDENTITY, Entero INTEGER, Grande BIGINT, Real "
+                       "DOUBLE PRECISION, Texto VARCHAR(20), Importe NUMERIC(19,4), Fecha DATE, "
+                       "Hora TIME, Momento TIMESTAMP);"));
+    const QVariantList filas[] = {
+        { 7, Q_INT64_C(9000000000), 1.0 / 3, QStringLiteral("Mañana"),
+            (Importe::fromText(QStringLiteral("0.10")).value()
+                + Importe::fromText(QStringLiteral("0.20")).value())
+                .toVariant(),
+            QDate(2024, 2, 29), QTime(0, 0), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)) },
+        { QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+            QVariant() },
+        { -12, std::numeric_limits<qint64>::min(), 0.1, QString(),
+            Importe::fromUnits(-1).toVariant(), QDate(2025, 1, 31), QTime(23, 59, 59),
+            QDateTime(QDate(2025, 3, 1), QTime(0, 0)) },
+    };
+    for (const QVariantList &f : filas)
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Formas (Entero, Grande, Real, Texto, "
+                                             "Importe, Fecha, Hora, Momento) VALUES (?, ?, ?, ?, "
+                                             "?, ?, ?, ?)"),
+                            f)
+                        .ok());
+    const std::vector<Db::Read> lecturas = {
+        { QStringLiteral("SELECT ID, Entero, Grande, Real, Texto, Importe, Fecha, Hora FROM Formas "
+                         "WHERE ID >= ? ORDER BY ID"),
+            { 1 } },
+        { QStringLiteral("SELECT COUNT(*), MIN(Fecha), MAX(Importe) FROM Formas WHERE Entero < ?"),
+            { 8 } },
+        { QStringLiteral("SELECT Texto FROM Formas WHERE ID = ?"), { 99 } },
+    };
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        const qint64 antes = db().roundTrips();
+        std::vector<Rows> leidas;
+        {
+            Transaction t(db(), lecturas, leidas);
+            ASSERT_TRUE(t.active()) << t.error().toStdString();
+            EXPECT_TRUE(db().inTransaction());
+            if (vuelta == 1) {
+                EXPECT_EQ(db().roundTrips() - antes, pg ? 1 : 1 + qint64(lecturas.size()));
+            }
+            ASSERT_TRUE(t.commit().ok());
+        }
+        ASSERT_EQ(leidas.size(), lecturas.size());
+        for (size_t l = 0; l < lecturas.size(); ++l) {
+            SCOPED_TRACE(l);
+            auto sola = db().query(lecturas[l].sql, lecturas[l].params);
+            ASSERT_TRUE(sola.ok()) << sola.error().toStdString();
+            ASSERT_EQ(leidas[l].size(), sola->size());
+            for (int f = 0; f < sola->size(); ++f) {
+                const QSqlRecord &a = sola->at(f);
+                const QSqlRecord &b = leidas[l].at(f);
+                ASSERT_EQ(a.count(), b.count());
+                for (int i = 0; i < a.count(); ++i) {
+                    SCOPED_TRACE(a.fieldName(i).toStdString());
+                    EXPECT_EQ(b.fieldName(i), a.fieldName(i));
+                    EXPECT_EQ(b.value(i).metaType(), a.value(i).metaType());
+                    EXPECT_EQ(b.value(i).isNull(), a.value(i).isNull());
+                    EXPECT_EQ(b.value(i), a.value(i));
+                }
+            }
+        }
+    }
+    // The smallest BIGINT has no absolute value on either engine: the read fails as it runs.
+    const QString absoluto = QStringLiteral("SELECT ABS(Grande) FROM Formas WHERE ID = ?");
+    ASSERT_TRUE(db().query(absoluto, { 1 }).ok());
+    std::vector<Rows> leidas;
+    {
+        Transaction t(db(), { lecturas[0], { absoluto, { 3 } }, lecturas[1] }, leidas);
+        EXPECT_FALSE(t.active());
+        EXPECT_FALSE(t.error().isEmpty());
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_FALSE(t.commit().ok());
+    }
+    ASSERT_EQ(leidas.size(), 3u);
+    for (const Rows &r : leidas)
+        EXPECT_TRUE(r.isEmpty());
+    Transaction t(db());
+    ASSERT_TRUE(t.active()) << t.error().toStdString();
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Formas SET Texto = 'x' WHERE ID = 2")).ok());
+    ASSERT_TRUE(t.commit().ok());
+}
+
 // An amount kept whole (SQLite keeps 12.0 of a NUMERIC column as 12) reads as its value does,
 // up to the largest whole amount; one beyond fails as its value fails.
 TEST_P(DbLayer, AWholeAmountReadInPlaceIsWhatItsValueGives)

@@ -966,6 +966,141 @@ TEST_P(ReservaVentas, PressesInARowAddTheirLinesWithoutReloadingTheTable)
     }
 }
 
+// A plain press on a table with lines, once the session has prepared its reads: on PostgreSQL
+// the department's and product's read, the BEGIN and the hold's test go in one round trip, then
+// the insert, the hold's marks where tables are held, and the commit with the new lines' read.
+TEST_P(ReservaVentas, APlainPressOnATableWithLinesTakesThreeRoundTrips)
+{
+    for (const int bloqueo : { 0, 1 }) {
+        SCOPED_TRACE(bloqueo);
+        Param.lBloqueoMesasAbiertas = bloqueo;
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        enMesa(QStringLiteral("4"));
+        v->bBoton_Click(0); // the table's first line
+        v->bBoton_Click(0);
+        const qint64 antes = db().roundTrips();
+        v->bBoton_Click(0);
+        const qint64 idas = db().roundTrips() - antes;
+        EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+        EXPECT_FALSE(db().inTransaction());
+        const auto escritas = filas(1, QStringLiteral("4"));
+        ASSERT_EQ(escritas.size(), 3u);
+        EXPECT_EQ(difiere(escritas[2], con(kBase, { { "Secuencia", "3" } })), "");
+        EXPECT_EQ(v->Data1->rowCount(), 3);
+        if (isPostgres()) {
+            EXPECT_EQ(idas, 3 + bloqueo);
+        }
+    }
+}
+
+// A press on a table with lines whose product asks something, or ends in a notice: no dialog
+// opens with the press's step still open (its locks held), and the press then books its line
+// once, as a press that never had the step does, or nothing.
+TEST_P(ReservaVentas, APressThatAsksEndsItsStepFirstAndBooksOnce)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(ReservaVentas &)> prepara;
+        int boton;
+        std::optional<Fila> fila; // the second line; nullopt: nothing booked
+        QStringList vistos;
+    };
+    const Caso casos[] = {
+        { "free description typed",
+            [](auto &f) { f.respuestas[QStringLiteral("frmDesc")] = QStringLiteral("Sin sal"); }, 1,
+            Fila { { "Codigo", "11" }, { "Desc", "Sin sal" }, { "Importe", "9.0000" } },
+            { QStringLiteral("frmDesc") } },
+        { "tariff picked",
+            [](auto &f) { f.respuestas[QStringLiteral("frmSelTarifa")] = QStringLiteral("1"); }, 4,
+            Fila { { "Codigo", "14" }, { "Importe", "5.5000" }, { "Tarifa", "" },
+                { "Desc", "Vino-Tarifa 2" }, { "DescCombinado", "Tarifa 2" } },
+            { QStringLiteral("frmSelTarifa") } },
+        { "free price typed",
+            [](auto &f) { f.respuestas[QStringLiteral("frmPrecio")] = QStringLiteral("0,1"); }, 5,
+            Fila { { "Importe", "0.1000" }, { "Tarifa", "" } }, { QStringLiteral("frmPrecio") } },
+        { "person asked",
+            [](auto &f) {
+                lPreguntaPosicionPlato = true;
+                Param.lActivadoPosicionPlatoenKUZ = 1;
+                f.respuestas[QStringLiteral("frmNum")] = QStringLiteral("3");
+            },
+            0, Fila { { "Persona", "3" } }, { QStringLiteral("frmNum Asigna Plato a Persona") } },
+        { "deactivated", {}, 3, std::nullopt,
+            { QStringLiteral("Desactivación Articulo de Venta: Producto Desactivado") } },
+        { "price query",
+            [](auto &f) {
+                Param.lVisualizaPrecio = QStringLiteral("1");
+                f.v->bTarifa(2)->setValue(true);
+            },
+            0, std::nullopt, { QStringLiteral("Precio del Producto: Precio: 3,5") } },
+    };
+    QList<bool> enTransaccion;
+    Modal::script([&](QDialog &d) {
+        enTransaccion << db().inTransaction();
+        responde(d);
+    });
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        Param.lVisualizaPrecio = QStringLiteral("0");
+        Param.lActivadoPosicionPlatoenKUZ = 0;
+        lPreguntaPosicionPlato = false;
+        enMesa(QStringLiteral("4"));
+        v->bTarifa(0)->setValue(true);
+        v->bBoton_Click(0); // the table's first line
+        v->bBoton_Click(0);
+        dialogos.clear();
+        enTransaccion.clear();
+        if (c.prepara)
+            c.prepara(*this);
+        v->bBoton_Click(c.boton);
+        EXPECT_EQ(dialogos, c.vistos);
+        EXPECT_EQ(enTransaccion, QList<bool>(c.vistos.size(), false));
+        EXPECT_FALSE(db().inTransaction());
+        const auto escritas = filas(1, QStringLiteral("4"));
+        ASSERT_EQ(escritas.size(), c.fila ? 3u : 2u);
+        if (c.fila) {
+            EXPECT_EQ(difiere(escritas[2], con(con(kBase, { { "Secuencia", "3" } }), *c.fila)),
+                "");
+        }
+        EXPECT_EQ(v->Data1->rowCount(), int(escritas.size()));
+    }
+}
+
+// The press's first round trip fails at the hold's test (another terminal keeps the table's
+// lines locked past the wait): nothing is written, the press is told what a press without that
+// round trip is told, and once the lines are free the next press books.
+TEST_P(ReservaVentas, APressWhoseFirstRoundTripFailsWritesNothingAndSaysWhy)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "solo PostgreSQL envía esas lecturas juntas";
+    enMesa(QStringLiteral("4"));
+    v->bBoton_Click(0);
+    v->bBoton_Click(0);
+    dialogos.clear();
+    auto otra = secondConnection();
+    {
+        Transaction bloquea(*otra);
+        ASSERT_TRUE(bloquea.active());
+        ASSERT_TRUE(otra->query(QStringLiteral("SELECT ID FROM TiraAbierta WHERE Mesa = '4' FOR "
+                                               "UPDATE"))
+                        .ok());
+        ASSERT_TRUE(db().exec(QStringLiteral("SET lock_timeout = 100")).ok());
+        v->bBoton_Click(0);
+        ASSERT_TRUE(db().exec(QStringLiteral("SET lock_timeout = DEFAULT")).ok());
+    }
+    EXPECT_EQ(dialogos,
+        QStringList { QStringLiteral("KUZ: No se ha podido reservar el artículo: Otro terminal "
+                                     "está usando estos datos. Vuelva a intentarlo.") });
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(filas(1, QStringLiteral("4")).size(), 2u);
+    dialogos.clear();
+    v->bBoton_Click(0);
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+    EXPECT_EQ(filas(1, QStringLiteral("4")).size(), 3u);
+}
+
 // Two terminals booking on one table at once: every line gets its own number.
 TEST_P(ReservaVentas, TwoTerminalsBookDistinctNumbers)
 {

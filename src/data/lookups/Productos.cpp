@@ -506,11 +506,8 @@ void PrecargaProductoReserva(int idCategoria, int idProducto)
     guardaProductoReserva(*lecturas, **r, idCategoria, idProducto);
 }
 
-void PrecargaReserva(int idDepartamento, int idCategoria, int idProducto)
+platform::Db::Read LecturaPrecargaReserva(int idDepartamento, int idCategoria, int idProducto)
 {
-    LecturasRepetidas *lecturas = LecturasRepetidas::activa();
-    if (!lecturas)
-        return;
     // The department's columns, a marker, then the product's (Null without a product row).
     static const QString sql = QStringLiteral("SELECT ") + kColumnasDepartamentoReserva
         + QStringLiteral(", NULL AS KuzCorteProducto, ") + kColumnasProductoReserva
@@ -518,16 +515,36 @@ void PrecargaReserva(int idDepartamento, int idCategoria, int idProducto)
         + QStringLiteral(" FROM Departamentos d LEFT JOIN Productos p ON p.IdCategoria = ? AND "
                          "p.IdProducto = ? LEFT JOIN Categorias f ON f.IdCategoria = "
                          "p.IdCategoria WHERE d.IdDepartamento = ?");
-    auto r = terminal::ConexionBD().first(sql, { idCategoria, idProducto, idDepartamento });
+    return { sql, { idCategoria, idProducto, idDepartamento } };
+}
+
+void PrecargaReserva(int idDepartamento, int idCategoria, int idProducto)
+{
+    if (!LecturasRepetidas::activa())
+        return;
+    const platform::Db::Read lectura
+        = LecturaPrecargaReserva(idDepartamento, idCategoria, idProducto);
+    auto r = terminal::ConexionBD().query(lectura.sql, lectura.params);
     if (!r.ok())
         return;
-    if (!r->has_value()) {
+    PrecargaReserva(idDepartamento, idCategoria, idProducto, *r);
+}
+
+void PrecargaReserva(
+    int idDepartamento, int idCategoria, int idProducto, const platform::Rows &filas)
+{
+    LecturasRepetidas *lecturas = LecturasRepetidas::activa();
+    if (!lecturas)
+        return;
+    const std::optional<QSqlRecord> r
+        = filas.isEmpty() ? std::nullopt : std::optional<QSqlRecord>(filas.at(0));
+    if (!r.has_value()) {
         // No department row: the product is read on its own.
         lecturas->guardaDepartamento(idDepartamento, std::nullopt);
         PrecargaProductoReserva(idCategoria, idProducto);
         return;
     }
-    const QSqlRecord &fila = **r;
+    const QSqlRecord &fila = *r;
     const int corte = fila.indexOf(QStringLiteral("KuzCorteProducto"));
     if (corte < 0)
         return;

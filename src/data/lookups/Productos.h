@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "platform/db/Db.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -106,6 +107,10 @@ void PrecargaProductoReserva(int idCategoria, int idProducto);
 // The same with the department's columns a press reads, in the one statement: a booking's two
 // readings in one round trip.
 void PrecargaReserva(int idDepartamento, int idCategoria, int idProducto);
+// That statement, for a caller that sends it with others, and what it keeps of its rows.
+platform::Db::Read LecturaPrecargaReserva(int idDepartamento, int idCategoria, int idProducto);
+void PrecargaReserva(
+    int idDepartamento, int idCategoria, int idProducto, const platform::Rows &filas);
 // The family's colours: its IdCategoria, CFondo and CTexto; nullopt without a family row. The
 // product reading above answers it for the product's family.
 Result<std::optional<QSqlRecord>> ColoresFamilia(int idCategoria);

@@ -28,8 +28,12 @@ struct LineasLeidas
 };
 // With `claveLinea`, the test also takes on PostgreSQL, in the same statement, the department's
 // key lock a new line's insert takes (insertOpenLine), so the press that books one waits once.
+// `probadas`: the rows of that test's statement (pruebaConClave) read already in the step.
 Result<TenenciaMesa> tenenciaMesa(Db &db, int departamento, const QString &mesa,
-    const QString &idKuz, LineasLeidas *leidas = nullptr, bool claveLinea = false);
+    const QString &idKuz, LineasLeidas *leidas = nullptr, bool claveLinea = false,
+    const Rows *probadas = nullptr);
+// The statement of the test with the department's key lock, and its values.
+platform::Db::Read pruebaConClave(int departamento, const QString &mesa);
 
 enum class Paso { Libre, SinLineas, Retenida };
 
@@ -68,12 +72,8 @@ bool rehusa(const Db &db, const QString &mesa, const QString &motivo)
 // keeps. On PostgreSQL the table's lines stay locked against the other terminals'
 // test-and-hold until the step ends; SQLite needs no row lock, the step's transaction holds the
 // database's write lock.
-Result<TenenciaMesa> tenenciaMesa(Db &db, int departamento, const QString &mesa,
-    const QString &idKuz, LineasLeidas *leidas, bool claveLinea)
+platform::Db::Read pruebaConClave(int departamento, const QString &mesa)
 {
-    static const QString base = QStringLiteral("SELECT Bloqueada, BloqueadaPor, Secuencia FROM "
-                                               "TiraAbierta WHERE Departamento = ? AND Mesa = ?");
-    static const QString bloqueando = base + QStringLiteral(" FOR UPDATE");
     // The department's row is key-locked first (the count depends on it, and the lateral read
     // on the count), then the lateral read locks the table's lines as the plain test does. There
     // is always one row: all nulls, no Linea, for an empty table.
@@ -83,10 +83,26 @@ Result<TenenciaMesa> tenenciaMesa(Db &db, int departamento, const QString &mesa,
         "l.Linea FROM (SELECT COUNT(*) AS n FROM clave) k LEFT JOIN LATERAL (SELECT Bloqueada, "
         "BloqueadaPor, Secuencia, 1 AS Linea FROM TiraAbierta WHERE Departamento = ? AND Mesa = ? "
         "AND k.n >= 0 FOR UPDATE) l ON TRUE");
+    return { conClave, { departamento, departamento, mesa } };
+}
+
+Result<TenenciaMesa> tenenciaMesa(Db &db, int departamento, const QString &mesa,
+    const QString &idKuz, LineasLeidas *leidas, bool claveLinea, const Rows *probadas)
+{
+    static const QString base = QStringLiteral("SELECT Bloqueada, BloqueadaPor, Secuencia FROM "
+                                               "TiraAbierta WHERE Departamento = ? AND Mesa = ?");
+    static const QString bloqueando = base + QStringLiteral(" FOR UPDATE");
     const bool postgres = db.engine() == Engine::PostgreSQL;
-    auto lineas = postgres && claveLinea
-        ? db.query(conClave, { departamento, departamento, mesa })
-        : db.query(postgres ? bloqueando : base, { departamento, mesa });
+    const auto prueba = [&] {
+        if (postgres && claveLinea) {
+            if (probadas)
+                return Result<Rows>(*probadas);
+            const platform::Db::Read conClave = pruebaConClave(departamento, mesa);
+            return db.query(conClave.sql, conClave.params);
+        }
+        return db.query(postgres ? bloqueando : base, { departamento, mesa });
+    };
+    auto lineas = prueba();
     if (!lineas.ok())
         return Result<TenenciaMesa>::failure(lineas.error(), lineas.code());
     const Rows ninguna;
@@ -137,10 +153,10 @@ Status cierraMesa(Db &db, int departamento, const QString &mesa)
 // department's key lock for the writes, which book their lines without it.
 Result<bool> escribeRetenida(Db &db, int departamento, const QString &mesa, const QString &idKuz,
     RetencionMesa modo, const std::function<Status(TenenciaMesa, const LineasLeidas &)> &escribe,
-    bool retiene = true, bool claveLinea = false)
+    bool retiene = true, bool claveLinea = false, const Rows *probadas = nullptr)
 {
     LineasLeidas leidas;
-    auto antes = tenenciaMesa(db, departamento, mesa, idKuz, &leidas, claveLinea);
+    auto antes = tenenciaMesa(db, departamento, mesa, idKuz, &leidas, claveLinea, probadas);
     if (!antes.ok())
         return Result<bool>::failureOf(antes);
     if (*antes == TenenciaMesa::DeOtro)
@@ -327,27 +343,81 @@ Result<bool> mesaRetenida(Db &db, int departamento, const QString &mesa, const Q
 
 } // namespace
 
-Result<std::optional<LineaInsertada>> ReservaLineaRetenida(
-    Db &db, const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz)
+PasoReserva::PasoReserva(Db &db, int departamento, const QString &mesa, const QString &idKuz,
+    const std::vector<platform::Db::Read> &lecturas)
+    : m_db(db)
+    , m_departamento(departamento)
+    , m_mesa(mesa)
+    , m_idKuz(idKuz)
+{
+    if (db.engine() != Engine::PostgreSQL || db.inTransaction() || mesa.isEmpty())
+        return;
+    // What the booking's own step makes sure of before its transaction.
+    aseguraSesion(idKuz);
+    std::vector<platform::Db::Read> todas = lecturas;
+    todas.push_back(pruebaConClave(departamento, mesa));
+    m_transaccion.emplace(db, todas, m_filas);
+    if (!m_transaccion->active())
+        deshaz();
+}
+
+void PasoReserva::deshaz()
+{
+    m_transaccion.reset();
+    m_filas.clear();
+}
+
+Result<std::optional<LineaInsertada>> ReservaLineaRetenida(Db &db, const LineaTira &linea,
+    int secuencia, ListaReserva lista, const QString &idKuz, PasoReserva *paso)
 {
     using R = Result<std::optional<LineaInsertada>>;
     std::optional<LineaInsertada> nueva;
-    auto r = mesaRetenida(db, linea.departamento, linea.mesa, idKuz, RetencionMesa::Toma,
+    const auto escribe = [&](TenenciaMesa antes, const LineasLeidas &leidas) {
+        // A new table's first line is number 1 whatever the caller counted.
+        const int numero = antes == TenenciaMesa::Vacia ? 1
+            : secuencia == kSecuenciaDeLaMesa ? secuenciaReserva(leidas.filas, leidas.menor)
+                                              : secuencia;
+        auto n = insertOpenLine(db, linea, numero, lista, ClaveDepartamento::Tenida);
+        if (!n.ok())
+            return Status::failureOf(n);
+        nueva = *n;
+        return Status();
+    };
+    // A read the press let fail in the step (its failure ignored) has ended what it could do.
+    const bool enPaso = paso && paso->abierto() && !db.transactionFailed() && &paso->m_db == &db
+        && paso->m_departamento == linea.departamento && paso->m_mesa == linea.mesa
+        && paso->m_idKuz == idKuz;
+    if (paso && !enPaso)
+        paso->deshaz();
+    if (!enPaso) {
+        auto r = mesaRetenida(
+            db, linea.departamento, linea.mesa, idKuz, RetencionMesa::Toma, escribe, true);
+        if (!r.ok())
+            return R::failureOf(r);
+        return *r ? nueva : std::optional<LineaInsertada>();
+    }
+    // The step is the press's own transaction, which did nothing but the test: a refusal or a
+    // failure undoes it whole, as the step's own transaction would be.
+    const bool retiene = terminal::Param.lBloqueoMesasAbiertas == 1;
+    const Rows probadas = paso->m_filas.back();
+    auto r = escribeRetenida(
+        db, linea.departamento, linea.mesa, idKuz, RetencionMesa::Toma,
         [&](TenenciaMesa antes, const LineasLeidas &leidas) {
-            // A new table's first line is number 1 whatever the caller counted.
-            const int numero = antes == TenenciaMesa::Vacia ? 1
-                : secuencia == kSecuenciaDeLaMesa ? secuenciaReserva(leidas.filas, leidas.menor)
-                                                  : secuencia;
-            auto n = insertOpenLine(db, linea, numero, lista, ClaveDepartamento::Tenida);
-            if (!n.ok())
-                return Status::failureOf(n);
-            nueva = *n;
-            return Status();
+            // Holding no table itself, the terminal writes as on a table of its own.
+            return escribe(retiene ? antes : TenenciaMesa::Propia, leidas);
         },
-        true);
-    if (!r.ok())
-        return R::failureOf(r);
-    return *r ? nueva : std::optional<LineaInsertada>();
+        retiene, true, &probadas);
+    if (!r.ok() || !*r) {
+        paso->deshaz();
+        if (!r.ok())
+            return R::failureOf(r);
+        return std::optional<LineaInsertada>();
+    }
+    const Status st = paso->m_transaccion->commit();
+    paso->deshaz();
+    if (!st.ok())
+        return R::failureOf(st);
+    return nueva;
 }
 
 Result<bool> EscribeMesaRetenida(Db &db, int departamento, const QString &mesa,

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Open tables of the sales screen: the hold that keeps a table to one terminal, its release,
 // the covers, the open-tables list and the installation readers the screen needs.
@@ -52,8 +53,41 @@ bool BloqueaMesa(int departamento, const QString &mesa, const MesaDejada &deja);
 // kSecuenciaDeLaMesa numbers the line as secuenciaReserva would, from the table's lines the
 // step reads and locks for the hold's test.
 constexpr int kSecuenciaDeLaMesa = 0;
+class PasoReserva;
+// Given an open `paso` of the line's table and terminal, the line is booked in that step, from
+// the hold's test it made, and the step commits (or is undone on a refusal or a failure).
 platform::Result<std::optional<LineaInsertada>> ReservaLineaRetenida(platform::Db &db,
-    const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz);
+    const LineaTira &linea, int secuencia, ListaReserva lista, const QString &idKuz,
+    PasoReserva *paso = nullptr);
+
+// The held step of a booking opened before the press knows its line, so that on PostgreSQL the
+// press's first reads (`lecturas`), the step's BEGIN and the table's hold test go to the server
+// in one round trip. Nothing opens on another engine, or when it cannot be sent so; a failure
+// of any of them leaves nothing open either (the press then reads and books as without it). The
+// table's lines stay locked from the test on: whatever must not run under that lock (a dialog,
+// another write) undoes the step first, and the booking then makes a step of its own.
+class PasoReserva
+{
+public:
+    PasoReserva(platform::Db &db, int departamento, const QString &mesa, const QString &idKuz,
+        const std::vector<platform::Db::Read> &lecturas);
+    PasoReserva(const PasoReserva &) = delete;
+    PasoReserva &operator=(const PasoReserva &) = delete;
+    bool abierto() const { return m_transaccion && m_transaccion->active(); }
+    // The rows of lecturas[i], while open.
+    const platform::Rows &filas(size_t i) const { return m_filas[i]; }
+    void deshaz();
+
+private:
+    friend platform::Result<std::optional<LineaInsertada>> ReservaLineaRetenida(platform::Db &,
+        const LineaTira &, int, ListaReserva, const QString &, PasoReserva *);
+    platform::Db &m_db;
+    int m_departamento;
+    QString m_mesa;
+    QString m_idKuz;
+    std::optional<platform::Transaction> m_transaccion;
+    std::vector<platform::Rows> m_filas; // the reads', then the hold test's
+};
 
 // What a terminal is told of a table another terminal holds.
 inline const QString kMesaBloqueadaPorOtro = QStringLiteral("Mesa Bloqueada por otro Usuario");

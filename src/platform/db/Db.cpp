@@ -1096,6 +1096,20 @@ std::optional<Db::ReadBack> Db::takeReadBack(const QString &sql, const QVariantL
     return std::nullopt;
 }
 
+Rows Db::keptRows(const void *result, const RowShape &shape, const QSqlQuery &query) const
+{
+    const auto *r = static_cast<const PGresult *>(result);
+    Rows rows;
+    for (int row = 0; row < PQntuples(r); ++row) {
+        const RowView v(query, shape.dateTimes, &shape.kinds, r, row);
+        QSqlRecord record = shape.record;
+        for (int i = 0; i < record.count(); ++i)
+            record.setValue(i, v.value(i));
+        rows.append(std::move(record));
+    }
+    return rows;
+}
+
 Result<Rows> Db::queryAs(const QSqlRecord &shape, const QString &sql, const QVariantList &params)
 {
     if (m_settings.engine != Engine::SQLite || shape.isEmpty())
@@ -1129,17 +1143,8 @@ Result<Rows> Db::queryAs(const QSqlRecord &shape, const QString &sql, const QVar
 Result<Rows> Db::query(const QString &sql, const QVariantList &params)
 {
     if (const auto back = takeReadBack(sql, params)) {
-        const auto *r = static_cast<const PGresult *>(back->result.get());
-        Rows rows;
-        for (int row = 0; row < PQntuples(r); ++row) {
-            const RowView v(*back->query, back->shape->dateTimes, &back->shape->kinds, r, row);
-            QSqlRecord record = back->shape->record;
-            for (int i = 0; i < record.count(); ++i)
-                record.setValue(i, v.value(i));
-            rows.append(std::move(record));
-        }
         m_lastError = {};
-        return rows;
+        return keptRows(back->result.get(), *back->shape, *back->query);
     }
     if (!usable(sql))
         return Result<Rows>::failure(failureText(), m_lastError.code);
@@ -2046,6 +2051,91 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
     return true;
 }
 
+Db::Pipelined Db::beginWithReads(
+    const QString &begin, const std::vector<Read> &reads, std::vector<Rows> &rows)
+{
+    PGconn *conn = m_settings.engine == Engine::PostgreSQL && isOpen() && !m_streaming
+            && m_deferred.empty() && !reads.empty()
+        ? clientConnection(handle())
+        : nullptr;
+    if (!conn || PQisBusy(conn) || PQtransactionStatus(conn) != PQTRANS_IDLE
+        || PQpipelineStatus(conn) != PQ_PIPELINE_OFF)
+        return Pipelined::NotSent;
+    // Each read is read with its statement's columns, known once it ran on this connection.
+    std::vector<WireValues> wires;
+    std::vector<const RowShape *> shapes;
+    for (const Read &read : reads) {
+        const RowShape *shape = keptShapeOf(read.sql);
+        auto wire = toWire(read.params);
+        if (!shape || !wire
+            || !std::all_of(shape->kinds.begin(), shape->kinds.end(),
+                [](int k) { return keptKind(k); }))
+            return Pipelined::NotSent;
+        shapes.push_back(shape);
+        wires.push_back(std::move(*wire));
+    }
+    m_readsBack.clear();
+    rows.assign(reads.size(), Rows());
+
+    struct Sent
+    {
+        int read; // -1: the BEGIN
+        QByteArray prepared; // a statement made here, recorded once the server made it
+    };
+    std::vector<Sent> sent;
+    QHash<QString, QByteArray> madeHere;
+    bool sending = PQenterPipelineMode(conn) == 1;
+    ++m_roundTrips;
+    const QByteArray beginText = begin.toUtf8();
+    sending = sending
+        && PQsendQueryParams(conn, beginText.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+            == 1;
+    sent.push_back({ -1, {} });
+    for (size_t i = 0; sending && i < reads.size(); ++i) {
+        QByteArray made;
+        sending = sendPrepared(conn, reads[i].sql, wires[i], madeHere, made);
+        if (!made.isEmpty())
+            sent.push_back({ int(i), made });
+        sent.push_back({ int(i), {} });
+    }
+    sending = sending && PQpipelineSync(conn) == 1;
+
+    std::optional<DbError> failure;
+    if (sending) {
+        for (const Sent &s : sent) {
+            while (PGresult *r = PQgetResult(conn)) {
+                const ExecStatusType st = PQresultStatus(r);
+                const QString &sql = s.read < 0 ? begin : reads[size_t(s.read)].sql;
+                if (st == PGRES_COMMAND_OK && !s.prepared.isEmpty())
+                    m_pipelineStatements.insert(sql, s.prepared);
+                else if (st == PGRES_TUPLES_OK && s.read >= 0 && !failure)
+                    rows[size_t(s.read)] = keptRows(r, *shapes[size_t(s.read)],
+                        *m_statements.value(reads[size_t(s.read)].sql));
+                else if (st == PGRES_FATAL_ERROR && !failure)
+                    failure = falloEnCadena(r, sql);
+                PQclear(r);
+                if (PQstatus(conn) == CONNECTION_BAD)
+                    break;
+            }
+        }
+    }
+    cierraCadena(conn, sending);
+    if (!failure && (!sending || PQstatus(conn) == CONNECTION_BAD))
+        failure = DbError { DbErrorKind::ConnectionLost,
+            QString::fromUtf8(PQerrorMessage(conn)).trimmed(), {}, begin };
+    if (failure) {
+        if (PQstatus(conn) == CONNECTION_BAD)
+            failure->kind = DbErrorKind::ConnectionLost;
+        m_lastError = *failure;
+        rows.assign(reads.size(), Rows());
+        const PGTransactionStatusType t = PQtransactionStatus(conn);
+        return t == PQTRANS_INTRANS || t == PQTRANS_INERROR ? Pipelined::FailedInside
+                                                            : Pipelined::Failed;
+    }
+    m_lastError = {};
+    return Pipelined::Begun;
+}
+
 Result<QVariant> Db::insertReturning(const QString &sql, const QVariantList &params)
 {
     return scalar(sql, params);
@@ -2341,6 +2431,55 @@ Transaction::Transaction(Db &db, const QString &begin)
     m_active = true;
     ++db.m_transactionDepth;
     db.m_failedLevels.assign(1, std::nullopt);
+}
+
+Transaction::Transaction(Db &db, const std::vector<Db::Read> &reads, std::vector<Rows> &rows)
+    : m_db(db)
+{
+    rows.assign(reads.size(), Rows());
+    if (db.inTransaction()) {
+        m_error = QStringLiteral("Ya hay una transacción abierta en esta conexión");
+        return;
+    }
+    const QString begin
+        = db.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    const Db::Pipelined enCadena = db.beginWithReads(begin, reads, rows);
+    if (enCadena == Db::Pipelined::Failed) {
+        m_error = db.failureText();
+        return;
+    }
+    if (enCadena == Db::Pipelined::NotSent) {
+        auto r = db.control(begin);
+        if (!r.ok()) {
+            m_error = r.error();
+            return;
+        }
+        db.m_lastError = {};
+    }
+    // Open as far as the server is concerned, even where a read failed after the BEGIN: the
+    // roll-back below ends it.
+    m_active = true;
+    ++db.m_transactionDepth;
+    db.m_failedLevels.assign(1, std::nullopt);
+    if (enCadena == Db::Pipelined::FailedInside) {
+        const DbError failure = db.m_lastError;
+        m_error = db.failureText();
+        rollback();
+        db.m_lastError = failure;
+        return;
+    }
+    for (size_t i = 0; enCadena == Db::Pipelined::NotSent && i < reads.size(); ++i) {
+        auto r = db.query(reads[i].sql, reads[i].params);
+        if (!r.ok()) {
+            const DbError failure = db.m_lastError;
+            m_error = r.error();
+            rollback();
+            rows.assign(reads.size(), Rows());
+            db.m_lastError = failure;
+            return;
+        }
+        rows[i] = std::move(*r);
+    }
 }
 
 JoinedTransaction::JoinedTransaction(Db &db, const QString &savepoint)

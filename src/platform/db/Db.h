@@ -172,6 +172,13 @@ public:
     QString connectionNotice(const DbError &error) const;
     QSqlDatabase handle() const;
 
+    // A read to be run together with others (a Transaction begun with its first reads).
+    struct Read
+    {
+        QString sql;
+        QVariantList params;
+    };
+
     Result<Rows> query(const QString &sql, const QVariantList &params = {});
     // As query(), each row a copy of `shape` (a row of the same columns in the same order, read
     // before) holding this read's values: on SQLite the rows are stepped straight from the
@@ -383,6 +390,16 @@ private:
     // none, or when its columns are not the statement's (what a write would make stale goes
     // first).
     std::optional<ReadBack> takeReadBack(const QString &sql, const QVariantList &params);
+    // The rows of a kept answer, each a copy of the statement's record.
+    Rows keptRows(const void *result, const RowShape &shape, const QSqlQuery &query) const;
+    // A Transaction's BEGIN with its first reads in one round trip, on PostgreSQL at rest with
+    // nothing waiting, when this connection has run each read before and its columns are of the
+    // kinds a kept answer is read in. NotSent: nothing went (the caller runs them one by one);
+    // Failed: the BEGIN or a read failed (m_lastError), with no transaction open on the server,
+    // or FailedInside it, which only a roll-back ends.
+    enum class Pipelined { NotSent, Begun, Failed, FailedInside };
+    Pipelined beginWithReads(
+        const QString &begin, const std::vector<Read> &reads, std::vector<Rows> &rows);
     DbError m_lastError;
     // Opened by open(), and not closed by the caller since: a lost connection is opened again.
     bool m_reopenable = false;
@@ -410,6 +427,12 @@ class Transaction
 {
 public:
     explicit Transaction(Db &db);
+    // The same, with `reads` run right after the BEGIN, their rows in `rows` (one set for each
+    // read, in order): on PostgreSQL the BEGIN and the reads go in one round trip once this
+    // connection has run each of them before, when their columns are numbers, texts, dates or
+    // times (as a read after a commit). A read that fails leaves no transaction open
+    // (active() false, error() says what failed), as a failed BEGIN does.
+    Transaction(Db &db, const std::vector<Db::Read> &reads, std::vector<Rows> &rows);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QPointer>
 
+#include <utility>
 #include <vector>
 
 namespace kuz::platform {
@@ -21,6 +22,7 @@ bool g_testMode = false;
 Modal::Script g_sinVentanas;
 std::vector<QPointer<QDialog>> g_stack;
 quint64 g_opened = 0;
+std::function<void()> g_antes;
 // A product key of the sales screen fitted to a 1024 x 768 display, until the screen says.
 QSize g_tecla(80, 59);
 // Ends a dialog's event loop when the dialog is hidden without done() (hide(), close()).
@@ -75,8 +77,19 @@ int ejecuta(QDialog &dialog, Form *form)
 
 } // namespace
 
+Modal::BeforeDialog::BeforeDialog(std::function<void()> work)
+    : m_before(std::exchange(g_antes, std::move(work)))
+{ }
+
+Modal::BeforeDialog::~BeforeDialog()
+{
+    g_antes = std::move(m_before);
+}
+
 int Modal::run(QDialog &dialog)
 {
+    if (g_antes)
+        std::exchange(g_antes, {})();
     QPointer<Form> opener = Form::activeForm();
     if (opener == &dialog)
         opener = nullptr;

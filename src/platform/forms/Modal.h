@@ -46,6 +46,20 @@ public:
     static void setKeySize(const QSize &size);
     static QSize keySize();
 
+    // While one lives, `work` runs once before the next dialog opens: a step that holds locks
+    // ends there rather than keep them while a person answers.
+    class BeforeDialog
+    {
+    public:
+        explicit BeforeDialog(std::function<void()> work);
+        ~BeforeDialog();
+        BeforeDialog(const BeforeDialog &) = delete;
+        BeforeDialog &operator=(const BeforeDialog &) = delete;
+
+    private:
+        std::function<void()> m_before; // the one this replaced, back in place at its end
+    };
+
     // The operating system's plain message box, through the same door.
     static int msgBox(const QString &text, const QString &title,
                       QMessageBox::Icon icon = QMessageBox::NoIcon,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <barrier>
 #include <climits>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <thread>
@@ -685,6 +686,109 @@ TEST_P(MesasTest, APressAddsOnlyItsInsertToTheHeldStep)
         ASSERT_TRUE(lineas.ok());
         EXPECT_EQ(lineas->toInt(), 3);
     }
+}
+
+// A booking in the step a press opened with its first read books, holds and refuses as in a
+// step of its own, and on PostgreSQL that read, the BEGIN and the hold's test go in one round
+// trip: two fewer than the read and the booking's own step.
+TEST_P(MesasTest, ABookingInAStepOpenedAheadBooksAsInItsOwnStep)
+{
+    struct Linea
+    {
+        int secuencia;
+        int bloqueada;
+        const char *por; // nullptr: Null
+    };
+    struct Caso
+    {
+        const char *nombre;
+        int bloqueo;
+        std::vector<Linea> antes; // table 40's lines
+        int numero; // 0: refused
+    };
+    const Caso casos[] = {
+        { "lines, the hold off", 0, { { 1, 0, nullptr }, { 2, 0, nullptr } }, 3 },
+        { "lines, the hold on", 1, { { 1, 0, nullptr }, { 2, 1, "1" } }, 3 },
+        { "held by another terminal", 1, { { 1, 1, "2" } }, 0 },
+        { "held by another, the hold off", 0, { { 1, 1, "2" } }, 0 },
+        { "a new table", 1, {}, 1 },
+    };
+    const bool pg = db().engine() == platform::Engine::PostgreSQL;
+    const Db::Read lectura { QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento "
+                                            "= ? AND Mesa = ?"),
+        { 1, QStringLiteral("40") } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lBloqueoMesasAbiertas = c.bloqueo;
+        // Not through a script, which would drop the statements the session prepared.
+        const auto pon = [&] {
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TiraAbierta")).ok());
+            for (const Linea &l : c.antes)
+                linea(1, QStringLiteral("40"), l.secuencia, l.bloqueada,
+                    l.por ? QVariant(QString::fromLatin1(l.por)) : QVariant());
+        };
+        // Each way twice: the second run is measured, once the session has prepared its reads.
+        const auto reserva = [&](bool adelantado, qint64 &idas) {
+            std::optional<LineaInsertada> hecha;
+            for (int vuelta = 0; vuelta < 2; ++vuelta) {
+                pon();
+                const qint64 antes = db().roundTrips();
+                std::optional<PasoReserva> paso;
+                if (adelantado)
+                    paso.emplace(db(), 1, QStringLiteral("40"), QStringLiteral("1"),
+                        std::vector<Db::Read> { lectura });
+                int leidas = -1;
+                if (paso && paso->abierto()) {
+                    leidas = paso->filas(0).at(0).value(0).toInt();
+                } else {
+                    auto r = db().scalar(lectura.sql, lectura.params);
+                    EXPECT_TRUE(r.ok()) << r.error().toStdString();
+                    leidas = r.ok() ? r->toInt() : -1;
+                }
+                EXPECT_EQ(leidas, int(c.antes.size()));
+                auto r = ReservaLineaRetenida(db(), lineaReserva(QStringLiteral("40"), 14),
+                    kSecuenciaDeLaMesa, ListaReserva::Base, QStringLiteral("1"),
+                    paso ? &*paso : nullptr);
+                idas = db().roundTrips() - antes;
+                EXPECT_TRUE(r.ok()) << r.error().toStdString();
+                EXPECT_FALSE(db().inTransaction());
+                if (r.ok())
+                    hecha = *r;
+            }
+            return std::pair(hecha ? hecha->secuencia : 0, lineas());
+        };
+        qint64 propias = 0;
+        qint64 adelantadas = 0;
+        const auto suyo = reserva(false, propias);
+        const auto adelantado = reserva(true, adelantadas);
+        EXPECT_EQ(suyo.first, c.numero);
+        EXPECT_EQ(adelantado, suyo);
+        if (!c.antes.empty() && c.numero != 0) {
+            EXPECT_EQ(adelantadas, propias - (pg ? 2 : 0));
+        }
+    }
+}
+
+// A step whose first reads fail opens nothing: no transaction is left open and the booking
+// makes a step of its own.
+TEST_P(MesasTest, AStepOpenedAheadWhoseReadFailsLeavesTheBookingItsOwn)
+{
+    Param.lBloqueoMesasAbiertas = 1;
+    sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+    linea(1, QStringLiteral("40"), 1);
+    // The smallest BIGINT has no absolute value: the read fails as it runs, having run before.
+    const QString absoluto = QStringLiteral("SELECT ABS(CAST(? AS BIGINT))");
+    ASSERT_TRUE(db().query(absoluto, { 1 }).ok());
+    PasoReserva paso(db(), 1, QStringLiteral("40"), QStringLiteral("1"),
+        { { absoluto, { std::numeric_limits<qint64>::min() } } });
+    EXPECT_FALSE(paso.abierto());
+    EXPECT_FALSE(db().inTransaction());
+    auto r = ReservaLineaRetenida(db(), lineaReserva(QStringLiteral("40"), 14), kSecuenciaDeLaMesa,
+        ListaReserva::Base, QStringLiteral("1"), &paso);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    ASSERT_TRUE(r->has_value());
+    EXPECT_EQ((*r)->secuencia, 2);
+    EXPECT_EQ(lineas(), QStringList({ QStringLiteral("1|40|1|1|1|2"), QStringLiteral("1|40|2|1|1|2") }));
 }
 
 // Two terminals open one new table at once with first lines that never meet on a number: terminal 1
