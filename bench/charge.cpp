@@ -193,6 +193,29 @@
 // ms, the copy with the lines' delete 0.25 ms, the postings 0.06 ms, the department read and the
 // number 0.1 ms, against the floor's 0.2 ms of statements; the close's own client work), and a
 // separate BEGIN round trip in both.
+// Profiled again (perf on the client, the server's statement log and plans, the statements alone
+// under pgbench on a copy of the site): the close and the floor make the same five round trips (the
+// close: the department read, BEGIN, the staging read, the number, the postings with the copy and
+// the COMMIT; the floor: BEGIN, the counter, the copy, the delete, the COMMIT), each 0.05-0.06 ms
+// of waiting on a quiet machine. The rest is work: on the server 0.51 ms a close against 0.17 ms
+// (the staging read 0.20 ms, the copy with the lines' and dishes' delete and its count 0.21 ms
+// against the floor's copy and delete 0.13 ms, the postings 0.04 ms, the department read 0.04 ms,
+// the number 0.03 ms, the COMMIT 0.02 ms), on the client 0.30-0.36 ms of processor time against
+// 0.09-0.11 ms (cpu_median_ms and paired_floor_cpu_median_ms, the thread's own time: 36 look-ups of
+// settings and methods a close, answered from the department read, 0.04 ms; the staged lines'
+// reading, the total, the ticket values and the postings' shares; a third of it the kernel's side
+// of the round trips). A machine loaded by other work stretches work more than waits, so there the
+// ratio tends to the work's, about 3 x: the 2.92-3.56 above. Tried and not kept: the staging's copy
+// deferred and its lines read from TiraTemp after it (0.03 ms less on the server, but a deferred
+// write goes in a round trip of its own ahead of a read: 0.04 ms more a close); the copy returning
+// only the columns the read takes (0.007 ms less). One round trip less (BEGIN with the staging,
+// 0.056 ms) needs the db layer to send a read in one pipeline with the writes waiting ahead of it;
+// the work needs fewer or cheaper statements and lookups.
+// Three runs of 3 repetitions, 2 Jan 2027 06:16-06:18 UTC, PostgreSQL local on a disk, fsync on, at
+// load 3.5 to 3.3: Close/PostgreSQL x_paired_floor 2.37, 2.18, 2.15; 2.17, 2.20, 2.17; 2.16, 2.12,
+// 2.13 (close 1.28-1.53 ms, floor 0.59-0.65 ms); Close/SQLite 1.54, 1.46, 1.46; 1.56, 1.50, 1.45;
+// 1.56, 1.49, 1.50. With synchronous_commit off (the commit not waiting for the disk; floor
+// 0.40-0.50 ms), at load 3.2 to 3.3: 2.25, 2.30, 2.47; 2.30, 2.31, 2.33; 2.25, 2.54, 2.50.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
@@ -229,6 +252,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -449,6 +473,15 @@ QString seleccionSellada()
         else if (c == QLatin1String("Edo"))
             c = QStringLiteral("'Cobrado'");
     return cols.join(u',');
+}
+
+// This thread's processor time, in seconds: the client's own work, without the waits on the
+// server.
+double cpuHilo()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 Status falla(Db &db)
@@ -861,6 +894,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     RawPrinter::shared().configure(
         { { QStringLiteral("Tickets"), QStringLiteral("spool:") + spool.path() } });
     std::vector<double> tiempos, chequeos, pares, paresSuelo;
+    std::vector<double> cpu, cpuSuelo; // the client's processor time of the close and of its floor
     qint64 viajes = 0, viajesPar = 0; // the database's round trips of the timed work and its pair
     tiemposChequeo = &chequeos;
     int m = 0;
@@ -875,11 +909,13 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             }
             pares.push_back(par.nsecsElapsed() * 1e-9);
             par.restart();
+            const double cpu0 = cpuHilo();
             if (const Status st = cargaSuelo(db, DParFloor, codigo); !st.ok()) {
                 state.SkipWithError(qPrintable(st.error()));
                 break;
             }
             paresSuelo.push_back(par.nsecsElapsed() * 1e-9);
+            cpuSuelo.push_back(cpuHilo() - cpu0);
         }
         if (unToqueRun) {
             // The close it is compared with, over the same minutes.
@@ -942,7 +978,10 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             break;
         case Tipo::Close:
         case Tipo::ClosePrinted: {
+            const double cpu0 = cpuHilo();
             auto r = acepta(db, c);
+            if (tipo == Tipo::Close)
+                cpu.push_back(cpuHilo() - cpu0);
             if (!r.ok())
                 st = Status::failureOf(r);
             else if (tipo == Tipo::ClosePrinted)
@@ -992,6 +1031,10 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         const double suelo = test::mediana(paresSuelo);
         state.counters["paired_floor_median_ms"] = suelo * 1e3;
         state.counters["x_paired_floor"] = test::mediana(tiempos) / suelo;
+    }
+    if (!cpu.empty() && cpu.size() == tiempos.size() && cpuSuelo.size() == tiempos.size()) {
+        state.counters["cpu_median_ms"] = test::mediana(cpu) * 1e3;
+        state.counters["paired_floor_cpu_median_ms"] = test::mediana(cpuSuelo) * 1e3;
     }
     if (!cierresPar.empty() && cierresPar.size() == tiempos.size()) {
         const double par = test::mediana(cierresPar);
