@@ -216,6 +216,25 @@
 // 2.13 (close 1.28-1.53 ms, floor 0.59-0.65 ms); Close/SQLite 1.54, 1.46, 1.46; 1.56, 1.50, 1.45;
 // 1.56, 1.49, 1.50. With synchronous_commit off (the commit not waiting for the disk; floor
 // 0.40-0.50 ms), at load 3.2 to 3.3: 2.25, 2.30, 2.47; 2.30, 2.31, 2.33; 2.25, 2.54, 2.50.
+// Since then the close's BEGIN goes to the server with the staging of the lines and their reading,
+// in one round trip (a transaction may hold its BEGIN for its first statement, and a read whose
+// columns the connection knows goes with the writes waiting before it): the staging's copy is a
+// write of its own again and the lines are read from TiraTemp, so that the server no longer holds
+// the copy's every column for the read. Four round trips against the floor's five; the BEGIN and
+// the staging 0.26-0.27 ms against 0.34-0.35 ms, the client's processor time 0.28-0.30 ms against
+// 0.31-0.35 ms. Run alternately with the build before (each with its own libraries), three
+// repetitions each, 2 Jan 2027 06:37-06:46 UTC, PostgreSQL local on a disk: with fsync on at load
+// 4.7 to 4.4, before 2.33, 2.36, 2.24; 2.30, 2.15, 2.30; 2.29, 2.30, 2.24, after 2.09, 2.18, 2.08;
+// 2.05, 2.23, 1.93; 1.90, 1.96, 1.86; at load 18 to 11, before 2.08, 2.20, 2.14; 2.08, 2.12, 2.11;
+// 2.17, 2.22, 2.16, after 1.86, 2.14, 1.93; 2.57, 2.07, 2.07; 2.01, 2.03, 1.99; with
+// synchronous_commit off (floor 0.40-0.48 ms) at load 4.3 to 3.7, before 2.31, 2.31, 2.45; 2.29,
+// 2.38, 2.32; 2.27, 2.53, 2.39, after 2.09, 2.09, 2.06; 2.13, 2.18, 2.21; 2.04, 2.13, 2.25.
+// Close/SQLite, whose close is as it was, 1.17-1.72 before and 1.48-1.61 after at load 38 to 25;
+// Close8/PostgreSQL 314-335 and 801-884 charges a second against Floor8's 566-678 and 1,324-1,420
+// before, 862-915 against 1,017-1,278 after (one Floor8 repetition at 383 left out);
+// OneTouch/PostgreSQL x_paired_close 0.84, 1.28, 1.29 and 1.26, 1.23, 1.28 before, 1.14, 0.92, 1.22
+// and 1.35, 1.30, 1.29 after, at load 38 to 25: its paired close gains what the one-touch charge
+// gains, and the print after the commit stays.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
