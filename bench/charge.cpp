@@ -232,9 +232,11 @@
 // Close/SQLite, whose close is as it was, 1.17-1.72 before and 1.48-1.61 after at load 38 to 25;
 // Close8/PostgreSQL 314-335 and 801-884 charges a second against Floor8's 566-678 and 1,324-1,420
 // before, 862-915 against 1,017-1,278 after (one Floor8 repetition at 383 left out);
-// OneTouch/PostgreSQL x_paired_close 0.84, 1.28, 1.29 and 1.26, 1.23, 1.28 before, 1.14, 0.92, 1.22
-// and 1.35, 1.30, 1.29 after, at load 38 to 25: its paired close gains what the one-touch charge
-// gains, and the print after the commit stays.
+// OneTouch/PostgreSQL, which closes the same way, 4.25 round trips against its paired close's 4.03
+// (5.25 and 5.02 before), x_paired_close at load 13 to 9 1.23, 1.24, 1.26; 1.28, 1.31, 1.28; 1.30,
+// 1.32, 1.32 before and 1.27, 1.24, 1.21; 1.28, 1.14, 1.30; 1.29, 1.33, 1.28 after (1.37-1.83 ms
+// against 1.49-1.79 ms): the paired close gains what the one-touch charge gains, and the print
+// after the commit stays.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
