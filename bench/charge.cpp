@@ -193,6 +193,50 @@
 // ms, the copy with the lines' delete 0.25 ms, the postings 0.06 ms, the department read and the
 // number 0.1 ms, against the floor's 0.2 ms of statements; the close's own client work), and a
 // separate BEGIN round trip in both.
+// Profiled again (perf on the client, the server's statement log and plans, the statements alone
+// under pgbench on a copy of the site): the close and the floor make the same five round trips (the
+// close: the department read, BEGIN, the staging read, the number, the postings with the copy and
+// the COMMIT; the floor: BEGIN, the counter, the copy, the delete, the COMMIT), each 0.05-0.06 ms
+// of waiting on a quiet machine. The rest is work: on the server 0.51 ms a close against 0.17 ms
+// (the staging read 0.20 ms, the copy with the lines' and dishes' delete and its count 0.21 ms
+// against the floor's copy and delete 0.13 ms, the postings 0.04 ms, the department read 0.04 ms,
+// the number 0.03 ms, the COMMIT 0.02 ms), on the client 0.30-0.36 ms of processor time against
+// 0.09-0.11 ms (cpu_median_ms and paired_floor_cpu_median_ms, the thread's own time: 36 look-ups of
+// settings and methods a close, answered from the department read, 0.04 ms; the staged lines'
+// reading, the total, the ticket values and the postings' shares; a third of it the kernel's side
+// of the round trips). A machine loaded by other work stretches work more than waits, so there the
+// ratio tends to the work's, about 3 x: the 2.92-3.56 above. Tried and not kept: the staging's copy
+// deferred and its lines read from TiraTemp after it (0.03 ms less on the server, but a deferred
+// write goes in a round trip of its own ahead of a read: 0.04 ms more a close); the copy returning
+// only the columns the read takes (0.007 ms less). One round trip less (BEGIN with the staging,
+// 0.056 ms) needs the db layer to send a read in one pipeline with the writes waiting ahead of it;
+// the work needs fewer or cheaper statements and lookups.
+// Three runs of 3 repetitions, 2 Jan 2027 06:16-06:18 UTC, PostgreSQL local on a disk, fsync on, at
+// load 3.5 to 3.3: Close/PostgreSQL x_paired_floor 2.37, 2.18, 2.15; 2.17, 2.20, 2.17; 2.16, 2.12,
+// 2.13 (close 1.28-1.53 ms, floor 0.59-0.65 ms); Close/SQLite 1.54, 1.46, 1.46; 1.56, 1.50, 1.45;
+// 1.56, 1.49, 1.50. With synchronous_commit off (the commit not waiting for the disk; floor
+// 0.40-0.50 ms), at load 3.2 to 3.3: 2.25, 2.30, 2.47; 2.30, 2.31, 2.33; 2.25, 2.54, 2.50.
+// Since then the close's BEGIN goes to the server with the staging of the lines and their reading,
+// in one round trip (a transaction may hold its BEGIN for its first statement, and a read whose
+// columns the connection knows goes with the writes waiting before it): the staging's copy is a
+// write of its own again and the lines are read from TiraTemp, so that the server no longer holds
+// the copy's every column for the read. Four round trips against the floor's five; the BEGIN and
+// the staging 0.26-0.27 ms against 0.34-0.35 ms, the client's processor time 0.28-0.30 ms against
+// 0.31-0.35 ms. Run alternately with the build before (each with its own libraries), three
+// repetitions each, 2 Jan 2027 06:37-06:46 UTC, PostgreSQL local on a disk: with fsync on at load
+// 4.7 to 4.4, before 2.33, 2.36, 2.24; 2.30, 2.15, 2.30; 2.29, 2.30, 2.24, after 2.09, 2.18, 2.08;
+// 2.05, 2.23, 1.93; 1.90, 1.96, 1.86; at load 18 to 11, before 2.08, 2.20, 2.14; 2.08, 2.12, 2.11;
+// 2.17, 2.22, 2.16, after 1.86, 2.14, 1.93; 2.57, 2.07, 2.07; 2.01, 2.03, 1.99; with
+// synchronous_commit off (floor 0.40-0.48 ms) at load 4.3 to 3.7, before 2.31, 2.31, 2.45; 2.29,
+// 2.38, 2.32; 2.27, 2.53, 2.39, after 2.09, 2.09, 2.06; 2.13, 2.18, 2.21; 2.04, 2.13, 2.25.
+// Close/SQLite, whose close is as it was, 1.17-1.72 before and 1.48-1.61 after at load 38 to 25;
+// Close8/PostgreSQL 314-335 and 801-884 charges a second against Floor8's 566-678 and 1,324-1,420
+// before, 862-915 against 1,017-1,278 after (one Floor8 repetition at 383 left out);
+// OneTouch/PostgreSQL, which closes the same way, 4.25 round trips against its paired close's 4.03
+// (5.25 and 5.02 before), x_paired_close at load 13 to 9 1.23, 1.24, 1.26; 1.28, 1.31, 1.28; 1.30,
+// 1.32, 1.32 before and 1.27, 1.24, 1.21; 1.28, 1.14, 1.30; 1.29, 1.33, 1.28 after (1.37-1.83 ms
+// against 1.49-1.79 ms): the paired close gains what the one-touch charge gains, and the print
+// after the commit stays.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
@@ -229,6 +273,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -449,6 +494,15 @@ QString seleccionSellada()
         else if (c == QLatin1String("Edo"))
             c = QStringLiteral("'Cobrado'");
     return cols.join(u',');
+}
+
+// This thread's processor time, in seconds: the client's own work, without the waits on the
+// server.
+double cpuHilo()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 Status falla(Db &db)
@@ -861,6 +915,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     RawPrinter::shared().configure(
         { { QStringLiteral("Tickets"), QStringLiteral("spool:") + spool.path() } });
     std::vector<double> tiempos, chequeos, pares, paresSuelo;
+    std::vector<double> cpu, cpuSuelo; // the client's processor time of the close and of its floor
     qint64 viajes = 0, viajesPar = 0; // the database's round trips of the timed work and its pair
     tiemposChequeo = &chequeos;
     int m = 0;
@@ -875,11 +930,13 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             }
             pares.push_back(par.nsecsElapsed() * 1e-9);
             par.restart();
+            const double cpu0 = cpuHilo();
             if (const Status st = cargaSuelo(db, DParFloor, codigo); !st.ok()) {
                 state.SkipWithError(qPrintable(st.error()));
                 break;
             }
             paresSuelo.push_back(par.nsecsElapsed() * 1e-9);
+            cpuSuelo.push_back(cpuHilo() - cpu0);
         }
         if (unToqueRun) {
             // The close it is compared with, over the same minutes.
@@ -942,7 +999,10 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             break;
         case Tipo::Close:
         case Tipo::ClosePrinted: {
+            const double cpu0 = cpuHilo();
             auto r = acepta(db, c);
+            if (tipo == Tipo::Close)
+                cpu.push_back(cpuHilo() - cpu0);
             if (!r.ok())
                 st = Status::failureOf(r);
             else if (tipo == Tipo::ClosePrinted)
@@ -992,6 +1052,10 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         const double suelo = test::mediana(paresSuelo);
         state.counters["paired_floor_median_ms"] = suelo * 1e3;
         state.counters["x_paired_floor"] = test::mediana(tiempos) / suelo;
+    }
+    if (!cpu.empty() && cpu.size() == tiempos.size() && cpuSuelo.size() == tiempos.size()) {
+        state.counters["cpu_median_ms"] = test::mediana(cpu) * 1e3;
+        state.counters["paired_floor_cpu_median_ms"] = test::mediana(cpuSuelo) * 1e3;
     }
     if (!cierresPar.empty() && cierresPar.size() == tiempos.size()) {
         const double par = test::mediana(cierresPar);

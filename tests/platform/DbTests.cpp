@@ -1181,6 +1181,102 @@ TEST_P(DbDeferredWrites, RollBacksDropWhatTheyCover)
     EXPECT_EQ(claves(db()), QList<int>({ 2, 6, 7 }));
 }
 
+// A transaction's BEGIN may wait for its first statement, and a read whose columns the
+// connection knows goes with the writes waiting before it: on PostgreSQL the BEGIN, the writes
+// and the read take one round trip. What the read sees, and what others see, is as ever.
+TEST_P(DbDeferredWrites, ABeginThatWaitsAndAReadGoWithTheWritesBeforeThem)
+{
+    const bool pg = GetParam() == Engine::PostgreSQL;
+    const QString lee = QStringLiteral("SELECT A, Texto FROM Valores WHERE A >= ? ORDER BY A");
+    const auto lectura = [&](QStringList &vistas) {
+        return db().visit(lee, { 0 }, [&](const RowView &r) {
+            vistas << QStringLiteral("%1:%2").arg(r.value(0).toInt()).arg(r.value(1).toString());
+            return true;
+        });
+    };
+    QStringList primera;
+    ASSERT_TRUE(lectura(primera).ok()); // the read's columns, learnt once
+    EXPECT_TRUE(primera.isEmpty());
+    const struct
+    {
+        const char *caso;
+        Transaction::Begin inicio;
+        int viajesPg; // BEGIN, writes and read
+    } casos[] = {
+        { "BEGIN at once", Transaction::Begin::Now, 2 },
+        { "BEGIN with the first statement", Transaction::Begin::WithFirstStatement, 1 },
+    };
+    auto otra = secondConnection();
+    QStringList esperadas;
+    int a = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const qint64 antes = db().roundTrips();
+        Transaction t(db(), c.inicio);
+        ASSERT_TRUE(t.active()) << t.error().toStdString();
+        for (int i = 0; i < 2; ++i) {
+            ++a;
+            ASSERT_TRUE(
+                db().deferExec(QStringLiteral("INSERT INTO Valores (A, Texto) VALUES (?, ?)"),
+                        { a, QStringLiteral("ñandú %1").arg(a) })
+                    .ok());
+            esperadas << QStringLiteral("%1:ñandú %1").arg(a);
+        }
+        QStringList vistas;
+        ASSERT_TRUE(lectura(vistas).ok()) << db().lastError().describe().toStdString();
+        if (pg) {
+            EXPECT_EQ(db().roundTrips() - antes, c.viajesPg);
+        }
+        EXPECT_EQ(vistas, esperadas);
+        EXPECT_EQ(claves(*otra).size(), a - 2);
+        ASSERT_TRUE(t.commit().ok()) << db().lastError().describe().toStdString();
+        EXPECT_EQ(claves(*otra).size(), a);
+    }
+}
+
+// A transaction whose BEGIN waits and is rolled back before any statement sends nothing; a write
+// refused in the round trip of the read after it fails the read, the transaction and the commit,
+// and stores nothing, as when the BEGIN went at once.
+TEST_P(DbDeferredWrites, ABeginThatWaitsIsRolledBackOrFailsAsOneSentAtOnce)
+{
+    const bool pg = GetParam() == Engine::PostgreSQL;
+    ASSERT_TRUE(pon(1, false).ok());
+    const QString lee = QStringLiteral("SELECT A FROM Valores ORDER BY A");
+    const auto lectura = [&] { return db().visit(lee, {}, [](const RowView &) { return true; }); };
+    ASSERT_TRUE(lectura().ok()); // the read's columns, learnt once
+    {
+        const qint64 antes = db().roundTrips();
+        Transaction t(db(), Transaction::Begin::WithFirstStatement);
+        ASSERT_TRUE(t.active());
+        EXPECT_TRUE(db().inTransaction());
+        t.rollback();
+        EXPECT_FALSE(db().inTransaction());
+        if (pg) {
+            EXPECT_EQ(db().roundTrips(), antes);
+        }
+    }
+    {
+        Transaction t(db(), Transaction::Begin::WithFirstStatement);
+        ASSERT_TRUE(pon(2, true).ok());
+        // Refused when it runs: at once on SQLite, with the read on PostgreSQL.
+        const Status puesto = pon(1, true);
+        EXPECT_EQ(puesto.ok(), pg);
+        if (pg) {
+            EXPECT_FALSE(lectura().ok());
+        }
+        EXPECT_EQ(db().lastError().kind, DbErrorKind::Constraint);
+        EXPECT_TRUE(db().transactionFailed());
+        EXPECT_FALSE(t.commit().ok());
+        EXPECT_FALSE(db().inTransaction());
+    }
+    EXPECT_EQ(claves(db()), QList<int>({ 1 }));
+    // The connection is sound afterwards.
+    Transaction t(db(), Transaction::Begin::WithFirstStatement);
+    ASSERT_TRUE(pon(3, true).ok());
+    ASSERT_TRUE(t.commit().ok());
+    EXPECT_EQ(claves(db()), QList<int>({ 1, 3 }));
+}
+
 // One write for many sets of values: each set's own row count, in order, in one round trip on
 // PostgreSQL inside a transaction (the writes waiting before it going first); a failing set fails
 // the transaction there, and the connection is sound after the roll-back.

@@ -599,7 +599,8 @@ data::ResultadoCierre cierraMesa(Db &db, const data::EntradaCierre &e, bool nota
         const TurnoCierre turno(db);
         if (!turno.activo())
             return termina(Fin { data::ResultadoCierre::Rehusado, avisoOcupado(), {}, {} });
-        platform::Transaction t(db);
+        // The BEGIN goes with the staging, in its round trip.
+        platform::Transaction t(db, platform::Transaction::Begin::WithFirstStatement);
         if (!t.active())
             return termina(falloDb(db, t.error(), db.lastError().code));
         fin = [&]() -> std::optional<Fin> {

@@ -18,7 +18,8 @@ namespace kuz::charging {
 // The staged lines of the table, in booking order.
 platform::Result<std::vector<data::LineaStaged>> LeeLineasStaged(
     platform::Db &db, int departamento, const QString &mesa);
-// Stages the table (see stageTable) and reads its lines back, in one round trip on PostgreSQL.
+// Stages the table (see stageTable) and reads its lines back, in one round trip inside a
+// transaction on PostgreSQL.
 platform::Result<std::vector<data::LineaStaged>> StageLineas(
     platform::Db &db, int departamento, const QString &mesa);
 // The same, of the lines of `ids` only (see stageTableIds).

@@ -150,16 +150,22 @@ Status stage(Db &db, int departamento, const QString &mesa, const QList<qint64> 
     // changes them until it ends.
     if (db.engine() == Engine::PostgreSQL) {
         // The old rows go in the same statement: its delete does not see the rows the insert
-        // adds, and the reading runs over what the insert returns.
+        // adds.
         const QString stage
-            = QStringLiteral("WITH %1s AS (INSERT INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
-                             "Departamento = ? AND Mesa = ?%2%3 RETURNING *) ")
-                  .arg(vacia ? QString() : QStringLiteral("vacia AS (DELETE FROM TiraTemp), "),
+            = QStringLiteral("%1INSERT INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
+                             "Departamento = ? AND Mesa = ?%2%3")
+                  .arg(vacia ? QString() : QStringLiteral("WITH vacia AS (DELETE FROM TiraTemp) "),
                       filtro, db.inTransaction() ? QStringLiteral(" FOR UPDATE") : QString());
-        const Status st = db.visit(stage
-                + (lectura.isEmpty() ? QStringLiteral("SELECT 1 FROM s")
-                                     : lectura.arg(QStringLiteral("s"))),
-            clave + valores, fila);
+        // Inside a transaction the copy waits for the reading and goes with it, in one round
+        // trip. The reading scans the copied rows where they are: taking them from the copy's
+        // RETURNING made the server hold each of their columns in a store of its own first.
+        Status st;
+        if (lectura.isEmpty()) {
+            if (auto r = db.exec(stage, clave); !r.ok())
+                st = Status::failureOf(r);
+        } else if (st = db.deferExec(stage, clave); st.ok()) {
+            st = db.visit(lectura.arg(QStringLiteral("TiraTemp")), valores, fila);
+        }
         if (st.ok() && !vacia)
             copiaVaciada(db);
         return st;

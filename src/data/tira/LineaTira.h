@@ -150,9 +150,9 @@ int secuenciaReserva(int filas, int menor);
 // the table afterwards. Runs in the caller's transaction when one is open.
 platform::Status stageTable(platform::Db &db, int departamento, const QString &mesa);
 // The same, and the rows of `lectura` read over the staged rows, handed to `fila` by position,
-// in one round trip on PostgreSQL: `lectura` is a SELECT with the placeholder %1 for the staged
-// rows of the table (all of them: it filters nothing by department or table) and `valores`
-// bound to its "?".
+// in one round trip inside a transaction on PostgreSQL: `lectura` is a SELECT with the
+// placeholder %1 for the staged rows of the table (all of them: it filters nothing by department
+// or table) and `valores` bound to its "?".
 platform::Status stageTableLeyendo(platform::Db &db, int departamento, const QString &mesa,
     const QString &lectura, const QVariantList &valores,
     const std::function<bool(const platform::RowView &)> &fila);

@@ -1473,6 +1473,35 @@ Status Db::visit(const QString &sql, const QVariantList &params,
         m_streaming = false;
         return {};
     }
+    // Inside a transaction on PostgreSQL the writes waiting and a read this connection knows the
+    // columns of go to the server together, in one round trip.
+    if (!m_deferred.empty() && canDefer() && !m_streaming)
+        if (const RowShape *shape = keptShapeOf(sql); shape
+            && std::all_of(
+                shape->kinds.begin(), shape->kinds.end(), [](int k) { return keptKind(k); }))
+            if (auto wire = toWire(params)) {
+                ReadAfterCommit read { sql, params, std::move(*wire), {} };
+                if (!sendDeferred({}, nullptr, &read))
+                    return Status::failure(failureText(), m_lastError.code);
+                const auto *r = static_cast<const PGresult *>(read.result.get());
+                // Sent one statement at a time (the connection could not take them together),
+                // the read runs below; sent with them, it ran there and is not run again.
+                if (read.sent && (!r || PQnfields(r) != int(shape->kinds.size()))) {
+                    setFailure({ DbErrorKind::Other,
+                        QStringLiteral("La lectura no devolvió las columnas esperadas"), {}, sql });
+                    return Status::failure(failureText(), m_lastError.code);
+                }
+                if (r) {
+                    const QSqlQuery *q = m_statements.value(sql);
+                    m_lastError = {};
+                    m_streaming = true;
+                    for (int i = 0; i < PQntuples(r); ++i)
+                        if (!row(RowView(*q, shape->dateTimes, &shape->kinds, r, i)))
+                            break;
+                    m_streaming = false;
+                    return {};
+                }
+            }
     if (!usable(sql))
         return Status::failure(failureText(), m_lastError.code);
     QSqlQuery *q = prepared(sql);
@@ -1910,7 +1939,7 @@ bool Db::sendDeferredOneByOne(const QString &tail, bool *tailDone)
     return ok;
 }
 
-bool Db::sendDeferred(const QString &tail, bool *tailDone)
+bool Db::sendDeferred(const QString &tail, bool *tailDone, ReadAfterCommit *read)
 {
     if (tailDone)
         *tailDone = false;
@@ -1921,7 +1950,10 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
     // would be lost. The driver leaves the end of its last answer unread until its next
     // statement: reading what has arrived (PQisBusy) first lets the library see it.
     const bool busy = conn && PQisBusy(conn);
-    if (!conn || busy || PQtransactionStatus(conn) != PQTRANS_INTRANS
+    // A transaction whose BEGIN waits here is still idle on the server.
+    const PGTransactionStatusType estado
+        = m_deferred.empty() || !m_deferred.front().begins ? PQTRANS_INTRANS : PQTRANS_IDLE;
+    if (!conn || busy || PQtransactionStatus(conn) != estado
         || PQpipelineStatus(conn) != PQ_PIPELINE_OFF)
         return sendDeferredOneByOne(tail, tailDone);
 
@@ -1933,6 +1965,7 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
         QByteArray prepared; // a statement made here, recorded once the server made it
         int read = -1; // a read after the COMMIT (m_readsAfterCommit)
         bool setting = false; // the plan mode set around those reads, whose answer says nothing
+        bool asked = false; // `read`, the statement that asked for the writes to go
     };
     std::vector<ReadAfterCommit> reads;
     if (tail == QLatin1String("COMMIT")) {
@@ -1958,6 +1991,14 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
         if (!made.isEmpty())
             sent.push_back({ int(i), made });
         sent.push_back({ int(i), {} });
+    }
+    if (sending && read && tail.isEmpty()) {
+        QByteArray made;
+        sending = sendPrepared(conn, read->sql, read->wire, madeHere, made);
+        read->sent = true;
+        if (!made.isEmpty())
+            sent.push_back({ -1, made, -1, false, true });
+        sent.push_back({ -1, {}, -1, false, true });
     }
     const QByteArray tailText = tail.toUtf8();
     if (sending && !tail.isEmpty()) {
@@ -2001,6 +2042,18 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
                 const ExecStatusType st = PQresultStatus(r);
                 if (s.setting) {
                     // Nothing to keep: a failure there only leaves the reads unkept.
+                } else if (s.asked) {
+                    // Inside the transaction: its failure is the transaction's, as any read's.
+                    if (st == PGRES_COMMAND_OK && !s.prepared.isEmpty())
+                        m_pipelineStatements.insert(read->sql, s.prepared);
+                    else if (st == PGRES_TUPLES_OK && s.prepared.isEmpty()) {
+                        read->result = std::shared_ptr<void>(
+                            r, [](void *p) { PQclear(static_cast<PGresult *>(p)); });
+                        r = nullptr;
+                    } else if (st == PGRES_FATAL_ERROR && !failure) {
+                        failure = falloEnCadena(r, read->sql);
+                        failedLevel = m_failedLevels.size() - 1;
+                    }
                 } else if (s.read >= 0) {
                     // After the COMMIT: a read that fails fails nothing, it is only not kept.
                     if (st == PGRES_COMMAND_OK && !s.prepared.isEmpty())
@@ -2422,8 +2475,13 @@ Transaction::Transaction(Db &db, const QString &begin)
         m_error = QStringLiteral("Ya hay una transacción abierta en esta conexión");
         return;
     }
-    auto r = db.control(begin);
-    if (!r.ok()) {
+    // A BEGIN that waits with the writes finds the connection as one sent now would: opened
+    // again if it was lost. Where it cannot wait it goes now, and fails as one sent now.
+    if (begin.isEmpty() && !db.m_streaming && db.reopenIfLost(QStringLiteral("BEGIN"))
+        && db.isOpen()) {
+        db.m_readsBack.clear();
+        db.m_deferred.push_back({ QStringLiteral("BEGIN"), {}, {}, 0, 0, true, true });
+    } else if (auto r = db.control(begin.isEmpty() ? QStringLiteral("BEGIN") : begin); !r.ok()) {
         m_error = r.error();
         return;
     }
@@ -2481,6 +2539,14 @@ Transaction::Transaction(Db &db, const std::vector<Db::Read> &reads, std::vector
         rows[i] = std::move(*r);
     }
 }
+
+Transaction::Transaction(Db &db, Begin begin)
+    : Transaction(db,
+        begin == Begin::WithFirstStatement && db.engine() == Engine::PostgreSQL
+            ? QString()
+            : (db.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                             : QStringLiteral("BEGIN")))
+{ }
 
 JoinedTransaction::JoinedTransaction(Db &db, const QString &savepoint)
 {
@@ -2557,11 +2623,13 @@ void Transaction::rollback()
     if (!m_active)
         return;
     m_active = false;
+    // A BEGIN still waiting never reached the server: nothing there to roll back.
+    const bool begun = m_db.m_deferred.empty() || !m_db.m_deferred.front().begins;
     m_db.m_deferred.clear();
     m_db.m_readsAfterCommit.clear();
     m_db.m_readsBack.clear();
     const DbError keep = m_db.m_lastError;
-    if (m_db.isOpen())
+    if (begun && m_db.isOpen())
         m_db.control(QStringLiteral("ROLLBACK"));
     m_db.m_lastError = keep;
     m_db.m_pendingSessionTables.clear();

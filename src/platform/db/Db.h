@@ -202,7 +202,8 @@ public:
     // A write whose outcome its caller does not need before the connection's next statement:
     // on PostgreSQL, inside a transaction, it waits and goes to the server together with the
     // next statement that needs it to have run (all the waiting writes ahead of a read in one
-    // round trip; ahead of the COMMIT in the commit's own). Its failure then fails the
+    // round trip, in the read's own when visit() reads with columns this connection knows; ahead
+    // of the COMMIT in the commit's own). Its failure then fails the
     // transaction as any statement's does, and shows at that statement or at the commit. A
     // roll-back drops the writes still waiting (of the savepoint rolled back to). Anywhere else,
     // and with a value the connection cannot send that way, it runs at once.
@@ -311,9 +312,12 @@ private:
     bool reopenIfLost(const QString &sql);
     void endTransaction();
     Result<int> control(const QString &sql);
+    struct ReadAfterCommit;
     // The writes waiting (deferExec), sent now; `tail` (the COMMIT, or a savepoint's RELEASE)
-    // goes with them, and `tailDone` tells whether it was reached and succeeded.
-    bool sendDeferred(const QString &tail = {}, bool *tailDone = nullptr);
+    // goes with them, and `tailDone` tells whether it was reached and succeeded. Without a tail,
+    // `read` goes after them in the same round trip, its answer kept in it.
+    bool sendDeferred(
+        const QString &tail = {}, bool *tailDone = nullptr, ReadAfterCommit *read = nullptr);
     bool sendDeferredOneByOne(const QString &tail, bool *tailDone);
     // A write's values as the client library sends them, made once when it is deferred.
     struct WireValues
@@ -337,6 +341,7 @@ private:
         size_t level = 0; // the open level (m_failedLevels) its failure fails
         size_t opens = 0; // a SAVEPOINT waiting with the writes: the level it opens
         bool control = false; // SAVEPOINT or RELEASE, sent as it is
+        bool begins = false; // the transaction's BEGIN, waiting for its first statement
     };
     // Writes (and savepoints) can wait now instead of running at once.
     bool canDefer() const;
@@ -352,6 +357,7 @@ private:
         QVariantList params;
         WireValues wire;
         std::shared_ptr<void> result; // the client library's result, once it came back
+        bool sent = false; // put on the pipeline (a read sent with the writes)
     };
     std::vector<ReadAfterCommit> m_readsAfterCommit;
     std::vector<ReadAfterCommit> m_readsBack;
@@ -433,6 +439,11 @@ public:
     // times (as a read after a commit). A read that fails leaves no transaction open
     // (active() false, error() says what failed), as a failed BEGIN does.
     Transaction(Db &db, const std::vector<Db::Read> &reads, std::vector<Rows> &rows);
+    // On PostgreSQL the BEGIN may wait and go to the server with the transaction's first
+    // statement, in its round trip; a transaction rolled back before any statement sends
+    // nothing. SQLite's BEGIN IMMEDIATE takes the write lock at once, as ever.
+    enum class Begin { Now, WithFirstStatement };
+    Transaction(Db &db, Begin begin);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

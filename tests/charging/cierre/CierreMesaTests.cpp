@@ -305,6 +305,33 @@ TEST_P(CierreMesaTest, TableWithoutLinesOnceLockedTakesNoNumberAndWritesNothing)
     EXPECT_EQ(errores(), 0);
 }
 
+// On PostgreSQL the close's BEGIN goes to the server with the staging of the lines and their
+// reading, in one round trip; the tickets are as ever.
+TEST_P(CierreMesaTest, TheBeginGoesWithTheStagingOfTheLines)
+{
+    std::vector<qint64> viajes;
+    // The first close of the connection learns the staging read's columns.
+    for (const char *m : { "12", "13" }) {
+        const QString mesa = QString::fromLatin1(m);
+        linea(1, mesa, "0,10");
+        linea(1, mesa, "0,20");
+        EntradaCierre e = entrada(1, mesa);
+        const qint64 antes = db().roundTrips();
+        const ResultadoCierre r = CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        viajes.push_back(db().roundTrips() - antes);
+    }
+    // The department read, the BEGIN with the staging, the number, the copy with the COMMIT.
+    if (GetParam() == Engine::PostgreSQL) {
+        EXPECT_EQ(viajes.back(), 4) << viajes.front();
+    }
+    EXPECT_EQ(cerradas(),
+        QStringList({ "1|12|100|0||Cobrado|7|T1", "1|12|100|0||Cobrado|7|T1",
+            "1|13|101|0||Cobrado|7|T1", "1|13|101|0||Cobrado|7|T1" }));
+    EXPECT_EQ(contador(1), 102);
+    EXPECT_EQ(abiertas(1, QStringLiteral("12")) + abiertas(1, QStringLiteral("13")), 0);
+}
+
 TEST_P(CierreMesaTest, LineBookedAfterTheDialogReadTheTableRefusesTheChargeAsUnbalanced)
 {
     linea(1, QStringLiteral("12"), "0,10");
