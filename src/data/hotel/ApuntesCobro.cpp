@@ -130,9 +130,9 @@ Status RegistraApuntesTardios(platform::Db &db, const std::vector<ApunteTardio> 
         json += ",\"inv\":";
         textoJson(json, c.invitado);
         json += ",\"pax\":" + QByteArray::number(c.comensales);
-        const std::pair<const char *, const Importe *> importes[] = { { ",\"imp\":", &c.importe },
-            { ",\"tip\":", &c.tips }, { ",\"com\":", &c.comida }, { ",\"beb\":", &c.bebida },
-            { ",\"otr\":", &c.otros } };
+        const std::pair<const char *, const Importe *> importes[]
+            = { { ",\"imp\":", &c.importe }, { ",\"tip\":", &c.tips }, { ",\"com\":", &c.comida },
+                  { ",\"beb\":", &c.bebida }, { ",\"otr\":", &c.otros } };
         for (const auto &[nombre, importe] : importes) {
             json += nombre;
             json += importe->toSqlText().toLatin1();
@@ -200,9 +200,10 @@ Result<std::optional<ApuntesCobro>> LeeApuntesCobro(platform::Db &db, const Clav
 Status RegistraResumenCobro(
     platform::Db &db, const ClaveDocumento &clave, int fila, const ResumenCobro &resumen)
 {
-    return db.deferExec(QStringLiteral("INSERT INTO ResumenesCobroFront (Departamento, SerieTicket, "
-                                    "N_Tiquet, Albaran, Fila, ID_FORMAPAGO, Importe, ImporteIva) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+    return db.deferExec(
+        QStringLiteral("INSERT INTO ResumenesCobroFront (Departamento, SerieTicket, "
+                       "N_Tiquet, Albaran, Fila, ID_FORMAPAGO, Importe, ImporteIva) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         { clave.departamento, clave.serie.isEmpty() ? QStringLiteral("") : clave.serie,
             clave.nTiquet, clave.albaran, fila, resumen.formaPago, resumen.importe.toVariant(),
             resumen.importeIva ? resumen.importeIva->toVariant() : QVariant() });
