@@ -200,10 +200,9 @@ Result<std::optional<ApuntesCobro>> LeeApuntesCobro(platform::Db &db, const Clav
 Status RegistraResumenCobro(
     platform::Db &db, const ClaveDocumento &clave, int fila, const ResumenCobro &resumen)
 {
-    return db.deferExec(
-        QStringLiteral("INSERT INTO ResumenesCobroFront (Departamento, SerieTicket, "
-                       "N_Tiquet, Albaran, Fila, ID_FORMAPAGO, Importe, ImporteIva) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+    return db.deferExec(QStringLiteral("INSERT INTO ResumenesCobroFront (Departamento, SerieTicket, "
+                                    "N_Tiquet, Albaran, Fila, ID_FORMAPAGO, Importe, ImporteIva) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         { clave.departamento, clave.serie.isEmpty() ? QStringLiteral("") : clave.serie,
             clave.nTiquet, clave.albaran, fila, resumen.formaPago, resumen.importe.toVariant(),
             resumen.importeIva ? resumen.importeIva->toVariant() : QVariant() });

@@ -64,8 +64,9 @@ struct ApunteTardio
 
 // Each slot of `apuntes`, which its charge recorded as posting nothing, posted its `cargo`
 // afterwards (the Z's posting of its cash and card slots): its cancellation takes that back.
-// Nothing for a document whose charge kept no record, nor for a slot already posted. One
-// statement however many slots, which goes to the server with the next one that needs it.
+// Nothing for a document whose charge kept no record, nor for a slot already posted. Inside a
+// transaction it goes to the server with the next statement or the commit; on PostgreSQL as one
+// statement however many slots.
 platform::Status RegistraApuntesTardios(platform::Db &db, const std::vector<ApunteTardio> &apuntes);
 
 // What the charge of the document recorded; nothing at all for a document charged before the
