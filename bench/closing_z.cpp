@@ -391,7 +391,11 @@
 //                  126 ms  286 ms (2.27 x)    130 ms  291 ms (2.24 x)
 // The PostgreSQL Z's CPU 62-67 ms against 73-75 ms, its time 10 ms less at the median: its ratio
 // moves within the machine's spread, and misses 2.5 x but once. The bench's documents have no
-// charge records (ApuntesCobroFront is empty): the records' update finds no row either way.
+// charge records (ApuntesCobroFront is empty): the records' update finds no row either way;
+// on a copy holding 240,000 records, the one UPDATE of 2,220 of them ran in 20 ms (its JSON
+// list read in 4). Alternated (main, this code, this code, main) at load 12 -> 5.0:
+// ZSwitched/PostgreSQL 479 and 464 ms (3.71, 3.68 x ZFloor) with main, 451 and 449 ms (3.58,
+// 3.54 x) with this code; ZPostings/SQLite 35.4 and 35.2 ms with main, 33.8 and 33.0 ms.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
