@@ -410,6 +410,33 @@
 // 2.5 x (2.67-2.77 x). What the switches add is writes the rows need (2,339 queue rows, 2,333
 // slot records and 1,332 summary rows, each its own work on the server whatever the statement)
 // and reads of every moved line; no export reads again what another has read.
+// The postings of a Z that posts nothing (the plain Z's link writes nothing) took 44-57 ms on
+// PostgreSQL (ZPostings, load 4 to 26), of which the claim of the 666 tickets paid in slots 21 ms
+// (auto_explain: all 25,000 lines of Tira scanned and hashed against the numbers, 7.5 ms, and
+// the 6,660 marks), the 2,333 records of what each slot posted 15 ms (a statement each, with a
+// SAVEPOINT and RELEASE for each ticket around them) and 13-16 ms of the client. Now the records
+// go after the tickets as one UPDATE from a JSON list on PostgreSQL (SQLite keeps a statement a
+// slot, cheaper in the process than reading a list), outside the tickets' savepoints, which then
+// hold nothing and send nothing; the claim searches the ticket index by one array (= ANY: its
+// scan 3.6 ms) and reads the numbers it marked by position. Alternated, 3 repetitions each:
+//   ZPostings/PostgreSQL   main 44.5, 56.9, 50.8, 57.4 ms   this code 28.1, 28.7 ms
+// (the CPU 13.6-16.8 ms against 8.5-8.6). The Z, alternated (this code, main, main, this code,
+// this code, main) at load 5.8 -> 9.0, PostgreSQL on its own cluster on a disk with fsync on,
+// each ratio to its floor of the same run:
+//                  ZFloor  Z                  ZFloor  Z
+//   PostgreSQL     132 ms  342 ms (2.59 x)    135 ms  352 ms (2.61 x)   this code, main
+//                  130 ms  340 ms (2.62 x)    134 ms  345 ms (2.57 x)
+//                  138 ms  343 ms (2.49 x)    142 ms  379 ms (2.67 x)
+//   SQLite         125 ms  275 ms (2.20 x)    125 ms  284 ms (2.27 x)
+//                  119 ms  278 ms (2.34 x)    125 ms  292 ms (2.34 x)
+//                  126 ms  286 ms (2.27 x)    130 ms  291 ms (2.24 x)
+// The PostgreSQL Z's CPU 62-67 ms against 73-75 ms, its time 10 ms less at the median: its ratio
+// moves within the machine's spread, and misses 2.5 x but once. The bench's documents have no
+// charge records (ApuntesCobroFront is empty): the records' update finds no row either way;
+// on a copy holding 240,000 records, the one UPDATE of 2,220 of them ran in 20 ms (its JSON
+// list read in 4). Alternated (main, this code, this code, main) at load 12 -> 5.0:
+// ZSwitched/PostgreSQL 479 and 464 ms (3.71, 3.68 x ZFloor) with main, 451 and 449 ms (3.58,
+// 3.54 x) with this code; ZPostings/SQLite 35.4 and 35.2 ms with main, 33.8 and 33.0 ms.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

@@ -151,6 +151,7 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
     // The notes of the postings that left, settled by the commit.
     QStringList notas;
     std::vector<data::ClaveDocumento> devueltos;
+    std::vector<data::ApunteTardio> tardios;
     // A posting the link queues in this transaction, or that sends nothing, is not noted: its
     // roll-back takes it back.
     const bool enCola = hotel::CargaFrontEnCola();
@@ -234,20 +235,16 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             }
         }
         if (todos) {
-            // Where the charge records its postings: the ticket's cancellation takes back what
-            // the Z posted, a slot that reached the hotel in an earlier try included.
-            for (size_t k = i; k < fin; ++k) {
-                const CargoFrontCierre &c = cargos[k];
-                if (const Status st
-                    = data::RegistraApunteTardio(db, clave, c.slot, cargoDe(c, cuentas[k - i]));
-                    !st.ok())
-                    return R::failureOf(data::falloLimpio<Status>(st));
-            }
             // A write of the ticket's that fails fails them all, as the database's failures
             // always did: nothing is waited for here.
-            const Status fin = sp.releaseLater();
-            if (!fin.ok())
-                return R::failureOf(fin);
+            const Status cerrado = sp.releaseLater();
+            if (!cerrado.ok())
+                return R::failureOf(cerrado);
+            // Where the charge records its postings: the ticket's cancellation takes back what
+            // the Z posted, a slot that reached the hotel in an earlier try included. Written
+            // together after the last ticket: no step of the run reads them.
+            for (size_t k = i; k < fin; ++k)
+                tardios.push_back({ clave, cargos[k].slot, cargoDe(cargos[k], cuentas[k - i]) });
             for (const Entregado &en : entregados)
                 notas << en.clave;
         } else {
@@ -267,6 +264,8 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         }
         i = fin;
     }
+    if (const Status st = data::RegistraApuntesTardios(db, tardios); !st.ok())
+        return R::failureOf(data::falloLimpio<Status>(st));
     // Only the claimed documents' lines: another series' document of a number stays as it was.
     if (auto st = data::MarcaCargoAFront(db, devueltos, data::MarcaCargo::Quita); !st.ok())
         return data::falloLimpio<R>(st);

@@ -14,7 +14,7 @@ namespace kuz::closing {
 // (each ticket claimed first, by its whole key, so two Zs of the department at once post it
 // once and a document of another series sharing its number is left alone):
 // a ticket is marked only when all its slots went, and what each slot posted is kept with the
-// document's postings (RegistraApunteTardio) for its cancellation; otherwise what its slots
+// document's postings (RegistraApuntesTardios) for its cancellation; otherwise what its slots
 // left on this connection is undone, those that reached the hotel are logged as delivered (a
 // later Z does not post them again), and its number comes back among the refused ones. A slot
 // whose form has no front-office account is refused. A failure of the database posts and marks

@@ -212,6 +212,93 @@ TEST_P(CargosCierreTest, ATicketAndACreditNoteOfOneNumberInTwoSeriesArePostedApa
     }
 }
 
+// What each slot of a Z posted goes into its own document's record, exactly as posted: the
+// ticket's two slots, its credit note of series R and the delivery note 20 (number 0), each
+// with its amounts to the ten-thousandth and the guest's text as written; a slot the run does
+// not post, a slot already posted, the same number of another kind or series and a document
+// of another number keep their records.
+TEST_P(CargosCierreTest, EachPostedSlotIsKeptInItsOwnDocumentsRecord)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Tira (Departamento, N_Tiquet, SerieTicket, Albaran, Secuencia, Categoria, "
+        "Codigo, Unidades, Importe, FormadePago, Turno, Fecha, Comensales, IDKUZ, Camarero, Fp0, "
+        "Imp0, CargoAFront, TieneSociedad, Reserva) VALUES "
+        "(1, 20, 'R', 0, 1, 1, 1, 1, -5, 1, 'Tarde', '2026-12-18', 1, '1', 1, 1, -5, 0, 0, ''),"
+        "(1, 0, NULL, 20, 1, 1, 1, 1, 3, 1, 'Tarde', '2026-12-18', 1, '1', 1, 1, 3, 0, 0, ''),"
+        "(1, 0, NULL, 21, 1, 1, 1, 1, 3, 1, 'Tarde', '2026-12-18', 1, '1', 1, 1, 3, 0, 0, ''); "
+        "DELETE FROM ApuntesCobroFront; INSERT INTO ApuntesCobroFront (Departamento, "
+        "SerieTicket, N_Tiquet, Albaran, Fila, Apuntado, Invitacion, IvaIncluido, Hab, Nombre, "
+        "Invitado, Comensales, Importe, Tips, Comida, Bebida, Otros) VALUES "
+        "(1, '', 20, 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0),"
+        "(1, '', 20, 0, 1, 0, 0, 0, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0),"
+        "(1, '', 20, 0, 2, 0, 0, 0, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0),"
+        "(1, 'R', 20, 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0),"
+        "(1, '', 0, 20, 0, 0, 0, 0, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0),"
+        "(1, '', 0, 21, 0, 0, 0, 0, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0),"
+        "(1, '', 0, 20, 1, 1, 0, 0, 'YA', 'ANTES', NULL, 2, 1, 0, 0, 1, 0),"
+        "(2, '', 20, 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0)"));
+    const auto importe = [](const char *texto) {
+        return Importe::fromText(QString::fromLatin1(texto)).valueOr(Importe());
+    };
+    auto [efectivo, visa] = cargosDel20();
+    efectivo.reserva = QStringLiteral("O'Brien \"Ñu\" \\ 2");
+    efectivo.comensales = 3;
+    efectivo.precio = importe("0.3");
+    efectivo.comida = importe("0.1");
+    efectivo.bebida = importe("0.2");
+    efectivo.otros = Importe();
+    efectivo.tips = importe("0.3333");
+    visa.precio = importe("0.6667");
+    visa.otros = importe("0.6667");
+    CargoFrontCierre abono = efectivo;
+    abono.serie = QStringLiteral("R");
+    abono.reserva.clear();
+    abono.precio = importe("-5");
+    abono.comida = importe("-5");
+    abono.bebida = Importe();
+    abono.tips = Importe();
+    CargoFrontCierre albaran = efectivo;
+    albaran.tiquet = 0;
+    albaran.albaran = 20;
+    albaran.precio = importe("3");
+    albaran.otros = importe("3");
+    albaran.comida = albaran.bebida = albaran.tips = Importe();
+    CargoFrontCierre yaPuesto = albaran;
+    yaPuesto.slot = 1;
+    yaPuesto.formaPago = 2;
+    auto r = CargaCobrosCierre(db(), { efectivo, visa, abono, albaran, yaPuesto });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_TRUE(r->empty());
+    auto filas = db().query(QStringLiteral(
+        "SELECT Departamento, SerieTicket, N_Tiquet, Albaran, Fila, Apuntado, Invitacion, "
+        "IvaIncluido, Hab, Nombre, Invitado, Comensales, Importe, Tips, Comida, Bebida, Otros "
+        "FROM ApuntesCobroFront ORDER BY Departamento, SerieTicket, N_Tiquet, Albaran, Fila"));
+    ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
+    QStringList leidas;
+    for (const QSqlRecord &f : *filas) {
+        QStringList campos;
+        for (int i = 0; i < 12; ++i)
+            campos << (f.value(i).isNull() ? QStringLiteral("-") : f.value(i).toString());
+        for (int i = 12; i < 17; ++i)
+            campos << Importe::fromVariant(f.value(i), Importe()).valueOr(Importe()).toSqlText();
+        leidas << campos.join(u'|');
+    }
+    EXPECT_EQ(leidas.join(u'\n').toStdString(),
+        QStringList(
+            { QStringLiteral("1||0|20|0|1|0|0|EFE|O'Brien \"Ñu\" \\ 2||3|3.0000|0.0000|0.0000|"
+                             "0.0000|3.0000"),
+                QStringLiteral("1||0|20|1|1|0|0|YA|ANTES|-|2|1.0000|0.0000|0.0000|1.0000|0.0000"),
+                QStringLiteral("1||0|21|0|0|0|0|-|-|-|0|0.0000|0.0000|0.0000|0.0000|0.0000"),
+                QStringLiteral("1||20|0|0|1|0|0|EFE|O'Brien \"Ñu\" \\ 2||3|0.3000|0.3333|0.1000|"
+                               "0.2000|0.0000"),
+                QStringLiteral("1||20|0|1|1|0|0|VIS|||0|0.6667|0.0000|0.0000|0.0000|0.6667"),
+                QStringLiteral("1||20|0|2|0|0|0|-|-|-|0|0.0000|0.0000|0.0000|0.0000|0.0000"),
+                QStringLiteral("1|R|20|0|0|1|0|0|EFE|||3|-5.0000|0.0000|-5.0000|0.0000|0.0000"),
+                QStringLiteral("2||20|0|0|0|0|0|-|-|-|0|0.0000|0.0000|0.0000|0.0000|0.0000") })
+            .join(u'\n')
+            .toStdString());
+}
+
 // Two Zs of department 1 at once: both read ticket 20's slots before either posted. A posts
 // and marks them on its connection; B, on its own, finds the ticket claimed and posts nothing.
 // A ticket A could not post is free again for B.

@@ -66,17 +66,98 @@ Status RegistraApunteCobro(platform::Db &db, const ClaveDocumento &clave, int fi
         valores);
 }
 
-Status RegistraApunteTardio(
-    platform::Db &db, const ClaveDocumento &clave, int fila, const CargoFront &cargo)
+namespace {
+
+// `texto` as a JSON string, "" for a Null text (as the drivers bind it).
+void textoJson(QByteArray &json, const QString &texto)
 {
-    QVariantList valores = valoresApunte(cargo);
-    valores << clave.valores() << fila;
+    json += '"';
+    for (const char c : texto.toUtf8()) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (uchar(c) < 0x20) {
+            json += "\\u00";
+            json += "0123456789abcdef"[uchar(c) >> 4];
+            json += "0123456789abcdef"[uchar(c) & 0xf];
+        } else {
+            json += c;
+        }
+    }
+    json += '"';
+}
+
+} // namespace
+
+Status RegistraApuntesTardios(platform::Db &db, const std::vector<ApunteTardio> &apuntes)
+{
+    if (apuntes.empty())
+        return {};
+    if (db.engine() != platform::Engine::PostgreSQL) {
+        // SQLite runs each statement in the process: one a slot costs less than reading a list.
+        for (const ApunteTardio &a : apuntes) {
+            QVariantList valores = valoresApunte(a.cargo);
+            valores << a.clave.valores() << a.fila;
+            if (const Status st = db.deferExec(
+                    QStringLiteral("UPDATE ApuntesCobroFront SET Apuntado = 1, Invitacion = 0, "
+                                   "IvaIncluido = ?, Hab = ?, Nombre = ?, Invitado = ?, "
+                                   "Comensales = ?, Importe = ?, Tips = ?, Comida = ?, "
+                                   "Bebida = ?, Otros = ? WHERE ")
+                        + a.clave.condicion() + QStringLiteral(" AND Fila = ? AND Apuntado = 0"),
+                    valores);
+                !st.ok())
+                return st;
+        }
+        return {};
+    }
+    // On PostgreSQL the slots go as one JSON list bound as one value: a Z posts thousands, and
+    // a statement each cost the server more than their rows' own work. The amounts exact.
+    QByteArray json;
+    json.reserve(qsizetype(apuntes.size()) * 160);
+    for (const ApunteTardio &a : apuntes) {
+        const CargoFront &c = a.cargo;
+        json += json.isEmpty() ? "[{\"d\":" : ",{\"d\":";
+        json += QByteArray::number(a.clave.departamento);
+        json += ",\"s\":";
+        textoJson(json, a.clave.serie);
+        json += ",\"t\":" + QByteArray::number(a.clave.nTiquet);
+        json += ",\"a\":" + QByteArray::number(a.clave.albaran);
+        json += ",\"f\":" + QByteArray::number(a.fila);
+        json += c.ivaIncluido ? ",\"iva\":1,\"hab\":" : ",\"iva\":0,\"hab\":";
+        textoJson(json, c.habitacion);
+        json += ",\"nom\":";
+        textoJson(json, c.nombre);
+        json += ",\"inv\":";
+        textoJson(json, c.invitado);
+        json += ",\"pax\":" + QByteArray::number(c.comensales);
+        const std::pair<const char *, const Importe *> importes[]
+            = { { ",\"imp\":", &c.importe }, { ",\"tip\":", &c.tips }, { ",\"com\":", &c.comida },
+                  { ",\"beb\":", &c.bebida }, { ",\"otr\":", &c.otros } };
+        for (const auto &[nombre, importe] : importes) {
+            json += nombre;
+            json += importe->toSqlText().toLatin1();
+        }
+        json += '}';
+    }
+    json += ']';
+    static const QString kPostgres = QStringLiteral(
+        "json_to_recordset(CAST(? AS JSON)) AS v(d INTEGER, s TEXT, t INTEGER, a INTEGER, "
+        "f INTEGER, iva INTEGER, hab TEXT, nom TEXT, inv TEXT, pax INTEGER, imp NUMERIC, "
+        "tip NUMERIC, com NUMERIC, beb NUMERIC, otr NUMERIC)");
+    // The document as ClaveDocumento::condicion() tells it: a ticket by its series and number,
+    // a delivery note (number 0) by its own number.
     return db.deferExec(
         QStringLiteral("UPDATE ApuntesCobroFront SET Apuntado = 1, Invitacion = 0, "
-                       "IvaIncluido = ?, Hab = ?, Nombre = ?, Invitado = ?, Comensales = ?, "
-                       "Importe = ?, Tips = ?, Comida = ?, Bebida = ?, Otros = ? WHERE ")
-            + clave.condicion() + QStringLiteral(" AND Fila = ? AND Apuntado = 0"),
-        valores);
+                       "IvaIncluido = v.iva, Hab = v.hab, Nombre = v.nom, Invitado = v.inv, "
+                       "Comensales = v.pax, Importe = v.imp, Tips = v.tip, Comida = v.com, "
+                       "Bebida = v.beb, Otros = v.otr FROM ")
+            + kPostgres
+            + QStringLiteral(" WHERE ApuntesCobroFront.Departamento = v.d AND "
+                             "COALESCE(ApuntesCobroFront.SerieTicket, '') = v.s AND "
+                             "ApuntesCobroFront.N_Tiquet = v.t AND (v.t <> 0 OR "
+                             "ApuntesCobroFront.Albaran = v.a) AND ApuntesCobroFront.Fila = v.f "
+                             "AND ApuntesCobroFront.Apuntado = 0"),
+        { QString::fromUtf8(json) });
 }
 
 Result<std::optional<ApuntesCobro>> LeeApuntesCobro(platform::Db &db, const ClaveDocumento &clave)

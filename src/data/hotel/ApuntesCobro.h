@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace kuz::platform {
 class Db;
@@ -53,11 +54,20 @@ platform::Status OlvidaApuntesCobro(platform::Db &db, const ClaveDocumento &clav
 platform::Status RegistraApunteCobro(platform::Db &db, const ClaveDocumento &clave, int fila,
     const CargoFront *cargo, bool invitacion);
 
-// Slot `fila` of the document, which its charge recorded as posting nothing, posted `cargo`
+// A slot of a document that posted afterwards what its charge recorded as nothing.
+struct ApunteTardio
+{
+    ClaveDocumento clave;
+    int fila = 0;
+    CargoFront cargo;
+};
+
+// Each slot of `apuntes`, which its charge recorded as posting nothing, posted its `cargo`
 // afterwards (the Z's posting of its cash and card slots): its cancellation takes that back.
-// Nothing for a document whose charge kept no record, nor for a slot already posted.
-platform::Status RegistraApunteTardio(
-    platform::Db &db, const ClaveDocumento &clave, int fila, const CargoFront &cargo);
+// Nothing for a document whose charge kept no record, nor for a slot already posted. Inside a
+// transaction it goes to the server with the next statement or the commit; on PostgreSQL as one
+// statement however many slots.
+platform::Status RegistraApuntesTardios(platform::Db &db, const std::vector<ApunteTardio> &apuntes);
 
 // What the charge of the document recorded; nothing at all for a document charged before the
 // charges kept their postings.

@@ -1,7 +1,5 @@
 #include "data/tira/CargoAFront.h"
 
-#include <QSqlRecord>
-
 #include <algorithm>
 #include <map>
 #include <set>
@@ -36,8 +34,12 @@ Result<std::vector<ClaveDocumento>> MarcaCargoAFront(
             donde += QStringLiteral("SerieTicket = ? AND ");
             valores << serie;
         }
+        // On PostgreSQL the numbers are one array the department's ticket index is searched by;
+        // a list joined from unnest had every line of the department hashed against it.
         donde += (albaran ? QStringLiteral("N_Tiquet = 0 AND Albaran") : QStringLiteral("N_Tiquet"))
-            + QStringLiteral(" IN (") + db.keysSelect() + u')';
+            + (db.engine() == platform::Engine::PostgreSQL
+                    ? QStringLiteral(" = ANY(CAST(? AS BIGINT[]))")
+                    : QStringLiteral(" IN (") + db.keysSelect() + u')');
         valores << db.keysValue(numeros);
         if (marca == MarcaCargo::Quita) {
             if (const platform::Status st = db.deferExec(
@@ -46,17 +48,23 @@ Result<std::vector<ClaveDocumento>> MarcaCargoAFront(
                 return R::failureOf(st);
             continue;
         }
-        auto r = db.query(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE "
-                                         "(CargoAFront IS NULL OR CargoAFront = 0) AND ")
+        // A number for each line marked, thousands at a Z: read by position, with no record
+        // made for each.
+        std::set<int> suyos;
+        const platform::Status st = db.visit(
+            QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE (CargoAFront IS NULL OR "
+                           "CargoAFront = 0) AND ")
                 + donde
                 + (albaran ? QStringLiteral(" RETURNING Albaran")
                            : QStringLiteral(" RETURNING N_Tiquet")),
-            valores);
-        if (!r.ok())
-            return R::failureOf(r);
-        std::set<int> suyos;
-        for (const QSqlRecord &f : *r)
-            suyos.insert(f.value(0).toInt());
+            valores,
+            [&](const platform::RowView &f) {
+                suyos.insert(f.toInt(0));
+                return true;
+            },
+            Db::Fetch::Whole);
+        if (!st.ok())
+            return R::failureOf(st);
         for (const int n : suyos) {
             ClaveDocumento c;
             c.departamento = departamento;
