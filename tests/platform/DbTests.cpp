@@ -37,6 +37,47 @@ protected:
             "CREATE TABLE Prueba (ID IDENTITY, Texto VARCHAR(50), Fecha DATE, Hora TIME, "
             "Momento TIMESTAMP, Importe NUMERIC(19,4), Activo SMALLINT);"));
     }
+
+    // Table Formas: a row of each kind of value (a third, 0.10 + 0.20, a leap day, midnight, a
+    // year's last second), a row of Nulls, and one of negatives whose big number is `grande`.
+    void creaFormas(qint64 grande)
+    {
+        sql(QStringLiteral(
+            "CREATE TABLE Formas (ID IDENTITY, Entero INTEGER, Grande BIGINT, Real "
+            "DOUBLE PRECISION, Texto VARCHAR(20), Importe NUMERIC(19,4), Fecha DATE, "
+            "Hora TIME, Momento TIMESTAMP);"));
+        const QVariantList filas[] = {
+            { 7, Q_INT64_C(9000000000), 1.0 / 3, QStringLiteral("Mañana"),
+                (Importe::fromText(QStringLiteral("0.10")).value()
+                    + Importe::fromText(QStringLiteral("0.20")).value())
+                    .toVariant(),
+                QDate(2024, 2, 29), QTime(0, 0),
+                QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)) },
+            { QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                QVariant() },
+            { -12, grande, 0.1, QString(), Importe::fromUnits(-1).toVariant(), QDate(2025, 1, 31),
+                QTime(23, 59, 59), QDateTime(QDate(2025, 3, 1), QTime(0, 0)) },
+        };
+        for (const QVariantList &f : filas)
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Formas (Entero, Grande, Real, "
+                                                 "Texto, Importe, Fecha, Hora, Momento) VALUES "
+                                                 "(?, ?, ?, ?, ?, ?, ?, ?)"),
+                                f)
+                            .ok());
+    }
+
+    // `b` has `a`'s columns, each with its value and its type.
+    static void mismaFila(const QSqlRecord &a, const QSqlRecord &b)
+    {
+        ASSERT_EQ(a.count(), b.count());
+        for (int i = 0; i < a.count(); ++i) {
+            SCOPED_TRACE(a.fieldName(i).toStdString());
+            EXPECT_EQ(b.fieldName(i), a.fieldName(i));
+            EXPECT_EQ(b.value(i).metaType(), a.value(i).metaType());
+            EXPECT_EQ(b.value(i).isNull(), a.value(i).isNull());
+            EXPECT_EQ(b.value(i), a.value(i));
+        }
+    }
 };
 
 TEST_P(DbLayer, BindsValuesAndReadsThemBackAlikeOnBothEngines)
@@ -318,26 +359,7 @@ TEST_P(DbLayer, ATypedReadOfARowGivesWhatItsValuesGive)
 // times), column by column; a shape of another column count reads as a fresh read does.
 TEST_P(DbLayer, AReadIntoAShapeGivesWhatAFreshReadGives)
 {
-    sql(QStringLiteral("CREATE TABLE Formas (ID IDENTITY, Entero INTEGER, Grande BIGINT, Real "
-                       "DOUBLE PRECISION, Texto VARCHAR(20), Importe NUMERIC(19,4), Fecha DATE, "
-                       "Hora TIME, Momento TIMESTAMP);"));
-    const QVariantList filas[] = {
-        { 7, Q_INT64_C(9000000000), 1.0 / 3, QStringLiteral("Mañana"),
-            (Importe::fromText(QStringLiteral("0.10")).value()
-                + Importe::fromText(QStringLiteral("0.20")).value())
-                .toVariant(),
-            QDate(2024, 2, 29), QTime(0, 0), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)) },
-        { QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-            QVariant() },
-        { -12, -1, 0.1, QString(), Importe::fromUnits(-1).toVariant(), QDate(2025, 1, 31),
-            QTime(23, 59, 59), QDateTime(QDate(2025, 3, 1), QTime(0, 0)) },
-    };
-    for (const QVariantList &f : filas)
-        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Formas (Entero, Grande, Real, Texto, "
-                                             "Importe, Fecha, Hora, Momento) VALUES (?, ?, ?, ?, "
-                                             "?, ?, ?, ?)"),
-                            f)
-                        .ok());
+    creaFormas(-1);
     const QString todas = QStringLiteral("SELECT * FROM Formas ORDER BY ID");
     const QString desde = QStringLiteral("SELECT * FROM Formas WHERE ID >= ? ORDER BY ID");
     auto antes = db().query(todas);
@@ -353,14 +375,7 @@ TEST_P(DbLayer, AReadIntoAShapeGivesWhatAFreshReadGives)
         for (int f = 0; f < 3; ++f) {
             const QSqlRecord &a = fresca->at(f);
             const QSqlRecord &b = leida->at(f);
-            ASSERT_EQ(a.count(), b.count());
-            for (int i = 0; i < a.count(); ++i) {
-                SCOPED_TRACE(a.fieldName(i).toStdString());
-                EXPECT_EQ(b.fieldName(i), a.fieldName(i));
-                EXPECT_EQ(b.value(i).metaType(), a.value(i).metaType());
-                EXPECT_EQ(b.value(i).isNull(), a.value(i).isNull());
-                EXPECT_EQ(b.value(i), a.value(i));
-            }
+            mismaFila(a, b);
         }
     }
     // Another shape's columns: the rows are the read's own.
@@ -383,27 +398,7 @@ TEST_P(DbLayer, AReadIntoAShapeGivesWhatAFreshReadGives)
 TEST_P(DbLayer, ATransactionBegunWithReadsGivesWhatTheReadsGive)
 {
     const bool pg = GetParam() == Engine::PostgreSQL;
-    sql(QStringLiteral("CREATE TABLE Formas (ID IDENTITY, Entero INTEGER, Grande BIGINT, Real "
-                       "DOUBLE PRECISION, Texto VARCHAR(20), Importe NUMERIC(19,4), Fecha DATE, "
-                       "Hora TIME, Momento TIMESTAMP);"));
-    const QVariantList filas[] = {
-        { 7, Q_INT64_C(9000000000), 1.0 / 3, QStringLiteral("Mañana"),
-            (Importe::fromText(QStringLiteral("0.10")).value()
-                + Importe::fromText(QStringLiteral("0.20")).value())
-                .toVariant(),
-            QDate(2024, 2, 29), QTime(0, 0), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)) },
-        { QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-            QVariant() },
-        { -12, std::numeric_limits<qint64>::min(), 0.1, QString(),
-            Importe::fromUnits(-1).toVariant(), QDate(2025, 1, 31), QTime(23, 59, 59),
-            QDateTime(QDate(2025, 3, 1), QTime(0, 0)) },
-    };
-    for (const QVariantList &f : filas)
-        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Formas (Entero, Grande, Real, Texto, "
-                                             "Importe, Fecha, Hora, Momento) VALUES (?, ?, ?, ?, "
-                                             "?, ?, ?, ?)"),
-                            f)
-                        .ok());
+    creaFormas(std::numeric_limits<qint64>::min());
     const std::vector<Db::Read> lecturas = {
         { QStringLiteral("SELECT ID, Entero, Grande, Real, Texto, Importe, Fecha, Hora FROM Formas "
                          "WHERE ID >= ? ORDER BY ID"),
@@ -434,14 +429,7 @@ TEST_P(DbLayer, ATransactionBegunWithReadsGivesWhatTheReadsGive)
             for (int f = 0; f < sola->size(); ++f) {
                 const QSqlRecord &a = sola->at(f);
                 const QSqlRecord &b = leidas[l].at(f);
-                ASSERT_EQ(a.count(), b.count());
-                for (int i = 0; i < a.count(); ++i) {
-                    SCOPED_TRACE(a.fieldName(i).toStdString());
-                    EXPECT_EQ(b.fieldName(i), a.fieldName(i));
-                    EXPECT_EQ(b.value(i).metaType(), a.value(i).metaType());
-                    EXPECT_EQ(b.value(i).isNull(), a.value(i).isNull());
-                    EXPECT_EQ(b.value(i), a.value(i));
-                }
+                mismaFila(a, b);
             }
         }
     }

@@ -257,17 +257,29 @@ public:
     QHash<QString, QString> respuestas;
 };
 
+// A press under some condition and what it gives.
+struct Pulsacion
+{
+    const char *nombre;
+    std::function<void(ReservaVentas &)> prepara;
+    int boton;
+    std::optional<Fila> fila; // nullopt: nothing booked
+    QStringList vistos; // dialogs shown, in order
+};
+
+// The dish's person asked, and answered 3.
+const Pulsacion personaPreguntada = { "person asked",
+    [](ReservaVentas &f) {
+        lPreguntaPosicionPlato = true;
+        Param.lActivadoPosicionPlatoenKUZ = 1;
+        f.respuestas[QStringLiteral("frmNum")] = QStringLiteral("3");
+    },
+    0, Fila { { "Persona", "3" } }, { QStringLiteral("frmNum Asigna Plato a Persona") } };
+
 // One press under each condition: the row written, column by column, or nothing.
 TEST_P(ReservaVentas, APressBooksOneRowOrNothing)
 {
-    struct Caso
-    {
-        const char *nombre;
-        std::function<void(ReservaVentas &)> prepara;
-        int boton;
-        std::optional<Fila> fila; // nullopt: nothing booked
-        QStringList vistos; // dialogs shown, in order
-    };
+    using Caso = Pulsacion;
     const auto nada = std::nullopt;
     const Caso casos[] = {
         { "a plain press", {}, 0, Fila {}, {} },
@@ -350,13 +362,7 @@ TEST_P(ReservaVentas, APressBooksOneRowOrNothing)
             Fila { { "Categoria", "2" }, { "Codigo", "20" }, { "Importe", "15.0000" },
                 { "Orden", "2" } },
             {} },
-        { "person asked",
-            [](auto &f) {
-                lPreguntaPosicionPlato = true;
-                Param.lActivadoPosicionPlatoenKUZ = 1;
-                f.respuestas[QStringLiteral("frmNum")] = QStringLiteral("3");
-            },
-            0, Fila { { "Persona", "3" } }, { QStringLiteral("frmNum Asigna Plato a Persona") } },
+        personaPreguntada,
         { "a set menu is nobody's",
             [](auto &f) {
                 lPreguntaPosicionPlato = true;
@@ -998,14 +1004,7 @@ TEST_P(ReservaVentas, APlainPressOnATableWithLinesTakesThreeRoundTrips)
 // once, as a press that never had the step does, or nothing.
 TEST_P(ReservaVentas, APressThatAsksEndsItsStepFirstAndBooksOnce)
 {
-    struct Caso
-    {
-        const char *nombre;
-        std::function<void(ReservaVentas &)> prepara;
-        int boton;
-        std::optional<Fila> fila; // the second line; nullopt: nothing booked
-        QStringList vistos;
-    };
+    using Caso = Pulsacion; // `fila`: the second line
     const Caso casos[] = {
         { "free description typed",
             [](auto &f) { f.respuestas[QStringLiteral("frmDesc")] = QStringLiteral("Sin sal"); }, 1,
@@ -1019,13 +1018,7 @@ TEST_P(ReservaVentas, APressThatAsksEndsItsStepFirstAndBooksOnce)
         { "free price typed",
             [](auto &f) { f.respuestas[QStringLiteral("frmPrecio")] = QStringLiteral("0,1"); }, 5,
             Fila { { "Importe", "0.1000" }, { "Tarifa", "" } }, { QStringLiteral("frmPrecio") } },
-        { "person asked",
-            [](auto &f) {
-                lPreguntaPosicionPlato = true;
-                Param.lActivadoPosicionPlatoenKUZ = 1;
-                f.respuestas[QStringLiteral("frmNum")] = QStringLiteral("3");
-            },
-            0, Fila { { "Persona", "3" } }, { QStringLiteral("frmNum Asigna Plato a Persona") } },
+        personaPreguntada,
         { "deactivated", {}, 3, std::nullopt,
             { QStringLiteral("Desactivación Articulo de Venta: Producto Desactivado") } },
         { "price query",

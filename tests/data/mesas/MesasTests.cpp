@@ -47,6 +47,20 @@ protected:
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
 
+    // A line already on a table of department 1: its number and its hold.
+    struct LineaPuesta
+    {
+        int secuencia;
+        int bloqueada;
+        const char *por; // nullptr: Null
+    };
+    void ponLineas(const QString &mesa, const std::vector<LineaPuesta> &antes)
+    {
+        for (const LineaPuesta &l : antes)
+            linea(1, mesa, l.secuencia, l.bloqueada,
+                l.por ? QVariant(QString::fromLatin1(l.por)) : QVariant());
+    }
+
     // Every line as "department|table|sequence|held|holder|covers", in a fixed order.
     QStringList lineas()
     {
@@ -543,17 +557,11 @@ LineaTira lineaReserva(const QString &mesa, int codigo)
 // table another terminal holds.
 TEST_P(MesasTest, ABookingHoldsTheTableOrIsRefused)
 {
-    struct Linea
-    {
-        int secuencia;
-        int bloqueada;
-        const char *por; // nullptr: Null
-    };
     struct Caso
     {
         const char *nombre;
         int parametro; // lBloqueoMesasAbiertas
-        std::vector<Linea> antes; // table 30 of department 1
+        std::vector<LineaPuesta> antes; // table 30 of department 1
         bool reservada;
         QStringList despues;
     };
@@ -579,9 +587,7 @@ TEST_P(MesasTest, ABookingHoldsTheTableOrIsRefused)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM TiraAbierta;"));
-        for (const Linea &l : c.antes)
-            linea(1, QStringLiteral("30"), l.secuencia, l.bloqueada,
-                l.por ? QVariant(QString::fromLatin1(l.por)) : QVariant());
+        ponLineas(QStringLiteral("30"), c.antes);
         Param.lBloqueoMesasAbiertas = c.parametro;
         // The screen counted 3 lines: a new table's first line is 1 all the same.
         const int pedida = c.antes.empty() ? 3 : int(c.antes.size()) + 1;
@@ -693,17 +699,11 @@ TEST_P(MesasTest, APressAddsOnlyItsInsertToTheHeldStep)
 // trip: two fewer than the read and the booking's own step.
 TEST_P(MesasTest, ABookingInAStepOpenedAheadBooksAsInItsOwnStep)
 {
-    struct Linea
-    {
-        int secuencia;
-        int bloqueada;
-        const char *por; // nullptr: Null
-    };
     struct Caso
     {
         const char *nombre;
         int bloqueo;
-        std::vector<Linea> antes; // table 40's lines
+        std::vector<LineaPuesta> antes; // table 40's lines
         int numero; // 0: refused
     };
     const Caso casos[] = {
@@ -723,9 +723,7 @@ TEST_P(MesasTest, ABookingInAStepOpenedAheadBooksAsInItsOwnStep)
         // Not through a script, which would drop the statements the session prepared.
         const auto pon = [&] {
             ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TiraAbierta")).ok());
-            for (const Linea &l : c.antes)
-                linea(1, QStringLiteral("40"), l.secuencia, l.bloqueada,
-                    l.por ? QVariant(QString::fromLatin1(l.por)) : QVariant());
+            ponLineas(QStringLiteral("40"), c.antes);
         };
         // Each way twice: the second run is measured, once the session has prepared its reads.
         const auto reserva = [&](bool adelantado, qint64 &idas) {
