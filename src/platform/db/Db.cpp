@@ -1809,6 +1809,30 @@ void cierraCadena(PGconn *conn, bool sending)
     }
 }
 
+// Reads the answers of the `count` statements put on the pipeline, in order: each result of the
+// i-th goes to `answer(i, r)`, which says whether it keeps `r` (freed otherwise) and records a
+// failure in `failure`. Then leaves pipeline mode. A pipeline that could not be sent, or a
+// connection that broke on the way, fails for `sql` as a lost connection.
+template <typename Answer>
+void leeCadena(PGconn *conn, bool sending, size_t count, Answer &&answer,
+    std::optional<DbError> &failure, const QString &sql)
+{
+    for (size_t i = 0; sending && i < count; ++i) {
+        while (PGresult *r = PQgetResult(conn)) {
+            if (!answer(i, r))
+                PQclear(r);
+            if (PQstatus(conn) == CONNECTION_BAD)
+                break;
+        }
+    }
+    cierraCadena(conn, sending);
+    if (!failure && (!sending || PQstatus(conn) == CONNECTION_BAD))
+        failure = DbError { DbErrorKind::ConnectionLost,
+            QString::fromUtf8(PQerrorMessage(conn)).trimmed(), {}, sql };
+    if (failure && PQstatus(conn) == CONNECTION_BAD)
+        failure->kind = DbErrorKind::ConnectionLost;
+}
+
 } // namespace
 
 Result<std::vector<int>> Db::execEach(const QString &sql, const std::vector<QVariantList> &sets)
@@ -1854,8 +1878,9 @@ Result<std::vector<int>> Db::execEach(const QString &sql, const std::vector<QVar
 
     std::optional<DbError> failure;
     const size_t answers = wires.size() + (made.isEmpty() ? 0 : 1);
-    for (size_t a = 0; sending && a < answers; ++a) {
-        while (PGresult *r = PQgetResult(conn)) {
+    leeCadena(
+        conn, sending, answers,
+        [&](size_t a, PGresult *r) {
             const ExecStatusType st = PQresultStatus(r);
             if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
                 if (!made.isEmpty() && a == 0)
@@ -1865,18 +1890,10 @@ Result<std::vector<int>> Db::execEach(const QString &sql, const std::vector<QVar
             } else if (st == PGRES_FATAL_ERROR && !failure) {
                 failure = falloEnCadena(r, sql);
             }
-            PQclear(r);
-            if (PQstatus(conn) == CONNECTION_BAD)
-                break;
-        }
-    }
-    cierraCadena(conn, sending);
-    if (!failure && (!sending || PQstatus(conn) == CONNECTION_BAD))
-        failure = DbError { DbErrorKind::ConnectionLost,
-            QString::fromUtf8(PQerrorMessage(conn)).trimmed(), {}, sql };
+            return false;
+        },
+        failure, sql);
     if (failure) {
-        if (PQstatus(conn) == CONNECTION_BAD)
-            failure->kind = DbErrorKind::ConnectionLost;
         setFailure(*failure);
         return Filas::failure(failureText(), m_lastError.code);
     }
@@ -2036,59 +2053,49 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone, ReadAfterCommit *read
     bool failedAtTail = false;
     bool tailRan = false;
     const auto sqlOf = [&](int write) { return write < 0 ? tail : writes[size_t(write)].sql; };
-    if (sending) {
-        for (const Sent &s : sent) {
-            while (PGresult *r = PQgetResult(conn)) {
-                const ExecStatusType st = PQresultStatus(r);
-                if (s.setting) {
-                    // Nothing to keep: a failure there only leaves the reads unkept.
-                } else if (s.asked) {
-                    // Inside the transaction: its failure is the transaction's, as any read's.
-                    if (st == PGRES_COMMAND_OK && !s.prepared.isEmpty())
-                        m_pipelineStatements.insert(read->sql, s.prepared);
-                    else if (st == PGRES_TUPLES_OK && s.prepared.isEmpty()) {
-                        read->result = std::shared_ptr<void>(
-                            r, [](void *p) { PQclear(static_cast<PGresult *>(p)); });
-                        r = nullptr;
-                    } else if (st == PGRES_FATAL_ERROR && !failure) {
-                        failure = falloEnCadena(r, read->sql);
-                        failedLevel = m_failedLevels.size() - 1;
-                    }
-                } else if (s.read >= 0) {
-                    // After the COMMIT: a read that fails fails nothing, it is only not kept.
-                    if (st == PGRES_COMMAND_OK && !s.prepared.isEmpty())
-                        m_pipelineStatements.insert(reads[size_t(s.read)].sql, s.prepared);
-                    else if (st == PGRES_TUPLES_OK && tailRan && s.prepared.isEmpty()) {
-                        reads[size_t(s.read)].result = std::shared_ptr<void>(
-                            r, [](void *p) { PQclear(static_cast<PGresult *>(p)); });
-                        r = nullptr;
-                    }
-                } else if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
-                    if (!s.prepared.isEmpty())
-                        m_pipelineStatements.insert(writes[size_t(s.write)].sql, s.prepared);
-                    else if (s.write < 0)
-                        tailRan = true;
+    leeCadena(
+        conn, sending, sent.size(),
+        [&](size_t i, PGresult *r) {
+            const Sent &s = sent[i];
+            const ExecStatusType st = PQresultStatus(r);
+            if (s.setting) {
+                // Nothing to keep: a failure there only leaves the reads unkept.
+            } else if (s.asked) {
+                // Inside the transaction: its failure is the transaction's, as any read's.
+                if (st == PGRES_COMMAND_OK && !s.prepared.isEmpty())
+                    m_pipelineStatements.insert(read->sql, s.prepared);
+                else if (st == PGRES_TUPLES_OK && s.prepared.isEmpty()) {
+                    read->result = std::shared_ptr<void>(
+                        r, [](void *p) { PQclear(static_cast<PGresult *>(p)); });
+                    return true;
                 } else if (st == PGRES_FATAL_ERROR && !failure) {
-                    failure = falloEnCadena(r, sqlOf(s.write));
-                    failedAtTail = s.write < 0;
-                    if (s.write >= 0)
-                        failedLevel = writes[size_t(s.write)].level;
+                    failure = falloEnCadena(r, read->sql);
+                    failedLevel = m_failedLevels.size() - 1;
                 }
-                if (r)
-                    PQclear(r);
-                if (PQstatus(conn) == CONNECTION_BAD)
-                    break;
+            } else if (s.read >= 0) {
+                // After the COMMIT: a read that fails fails nothing, it is only not kept.
+                if (st == PGRES_COMMAND_OK && !s.prepared.isEmpty())
+                    m_pipelineStatements.insert(reads[size_t(s.read)].sql, s.prepared);
+                else if (st == PGRES_TUPLES_OK && tailRan && s.prepared.isEmpty()) {
+                    reads[size_t(s.read)].result = std::shared_ptr<void>(
+                        r, [](void *p) { PQclear(static_cast<PGresult *>(p)); });
+                    return true;
+                }
+            } else if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+                if (!s.prepared.isEmpty())
+                    m_pipelineStatements.insert(writes[size_t(s.write)].sql, s.prepared);
+                else if (s.write < 0)
+                    tailRan = true;
+            } else if (st == PGRES_FATAL_ERROR && !failure) {
+                failure = falloEnCadena(r, sqlOf(s.write));
+                failedAtTail = s.write < 0;
+                if (s.write >= 0)
+                    failedLevel = writes[size_t(s.write)].level;
             }
-        }
-    }
-    cierraCadena(conn, sending);
-    if (!failure && (!sending || PQstatus(conn) == CONNECTION_BAD))
-        failure = DbError { DbErrorKind::ConnectionLost,
-            QString::fromUtf8(PQerrorMessage(conn)).trimmed(), {},
-            sqlOf(sent.empty() ? -1 : sent.front().write) };
+            return false;
+        },
+        failure, sqlOf(sent.empty() ? -1 : sent.front().write));
     if (failure) {
-        if (PQstatus(conn) == CONNECTION_BAD)
-            failure->kind = DbErrorKind::ConnectionLost;
         if (failedAtTail)
             m_lastError = *failure; // the caller handles its own statement's failure
         else
@@ -2154,31 +2161,23 @@ Db::Pipelined Db::beginWithReads(
     sending = sending && PQpipelineSync(conn) == 1;
 
     std::optional<DbError> failure;
-    if (sending) {
-        for (const Sent &s : sent) {
-            while (PGresult *r = PQgetResult(conn)) {
-                const ExecStatusType st = PQresultStatus(r);
-                const QString &sql = s.read < 0 ? begin : reads[size_t(s.read)].sql;
-                if (st == PGRES_COMMAND_OK && !s.prepared.isEmpty())
-                    m_pipelineStatements.insert(sql, s.prepared);
-                else if (st == PGRES_TUPLES_OK && s.read >= 0 && !failure)
-                    rows[size_t(s.read)] = keptRows(r, *shapes[size_t(s.read)],
-                        *m_statements.value(reads[size_t(s.read)].sql));
-                else if (st == PGRES_FATAL_ERROR && !failure)
-                    failure = falloEnCadena(r, sql);
-                PQclear(r);
-                if (PQstatus(conn) == CONNECTION_BAD)
-                    break;
-            }
-        }
-    }
-    cierraCadena(conn, sending);
-    if (!failure && (!sending || PQstatus(conn) == CONNECTION_BAD))
-        failure = DbError { DbErrorKind::ConnectionLost,
-            QString::fromUtf8(PQerrorMessage(conn)).trimmed(), {}, begin };
+    leeCadena(
+        conn, sending, sent.size(),
+        [&](size_t i, PGresult *r) {
+            const Sent &s = sent[i];
+            const ExecStatusType st = PQresultStatus(r);
+            const QString &sql = s.read < 0 ? begin : reads[size_t(s.read)].sql;
+            if (st == PGRES_COMMAND_OK && !s.prepared.isEmpty())
+                m_pipelineStatements.insert(sql, s.prepared);
+            else if (st == PGRES_TUPLES_OK && s.read >= 0 && !failure)
+                rows[size_t(s.read)] = keptRows(
+                    r, *shapes[size_t(s.read)], *m_statements.value(reads[size_t(s.read)].sql));
+            else if (st == PGRES_FATAL_ERROR && !failure)
+                failure = falloEnCadena(r, sql);
+            return false;
+        },
+        failure, begin);
     if (failure) {
-        if (PQstatus(conn) == CONNECTION_BAD)
-            failure->kind = DbErrorKind::ConnectionLost;
         m_lastError = *failure;
         rows.assign(reads.size(), Rows());
         const PGTransactionStatusType t = PQtransactionStatus(conn);
@@ -2468,13 +2467,26 @@ Transaction::Transaction(Db &db)
         db.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
 { }
 
+bool Transaction::nested()
+{
+    if (!m_db.inTransaction())
+        return false;
+    m_error = QStringLiteral("Ya hay una transacción abierta en esta conexión");
+    return true;
+}
+
+void Transaction::opened()
+{
+    m_active = true;
+    ++m_db.m_transactionDepth;
+    m_db.m_failedLevels.assign(1, std::nullopt);
+}
+
 Transaction::Transaction(Db &db, const QString &begin)
     : m_db(db)
 {
-    if (db.inTransaction()) {
-        m_error = QStringLiteral("Ya hay una transacción abierta en esta conexión");
+    if (nested())
         return;
-    }
     // A BEGIN that waits with the writes finds the connection as one sent now would: opened
     // again if it was lost. Where it cannot wait it goes now, and fails as one sent now.
     if (begin.isEmpty() && !db.m_streaming && db.reopenIfLost(QStringLiteral("BEGIN"))
@@ -2486,19 +2498,15 @@ Transaction::Transaction(Db &db, const QString &begin)
         return;
     }
     db.m_lastError = {};
-    m_active = true;
-    ++db.m_transactionDepth;
-    db.m_failedLevels.assign(1, std::nullopt);
+    opened();
 }
 
 Transaction::Transaction(Db &db, const std::vector<Db::Read> &reads, std::vector<Rows> &rows)
     : m_db(db)
 {
     rows.assign(reads.size(), Rows());
-    if (db.inTransaction()) {
-        m_error = QStringLiteral("Ya hay una transacción abierta en esta conexión");
+    if (nested())
         return;
-    }
     const QString begin
         = db.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     const Db::Pipelined enCadena = db.beginWithReads(begin, reads, rows);
@@ -2516,9 +2524,7 @@ Transaction::Transaction(Db &db, const std::vector<Db::Read> &reads, std::vector
     }
     // Open as far as the server is concerned, even where a read failed after the BEGIN: the
     // roll-back below ends it.
-    m_active = true;
-    ++db.m_transactionDepth;
-    db.m_failedLevels.assign(1, std::nullopt);
+    opened();
     if (enCadena == Db::Pipelined::FailedInside) {
         const DbError failure = db.m_lastError;
         m_error = db.failureText();

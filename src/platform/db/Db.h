@@ -456,6 +456,10 @@ public:
 private:
     friend class ReadTransaction;
     Transaction(Db &db, const QString &begin);
+    // Another transaction is open on the connection: this one is refused (error()).
+    bool nested();
+    // Open on the connection, with none of its levels failed.
+    void opened();
 
     Db &m_db;
     bool m_active = false;
