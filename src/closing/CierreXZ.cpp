@@ -228,6 +228,7 @@ OpcionesZ opcionesZ(const EntornoCierre &e)
     o.produccion = true;
     o.exportaciones = e.exportaciones;
     o.gancho = e.ganchoZ;
+    o.lineasPorTramo = e.lineasPorTramoZ;
     return o;
 }
 
@@ -364,6 +365,19 @@ void EjecutaExportacionesZ(
     }
 }
 
+Status CompletaZEnCurso(Db &db, std::optional<int> departamento, const EntornoCierre &e)
+{
+    auto terminadas = terminaZEnCurso(db, departamento);
+    if (!terminadas.ok()) {
+        e.avisos.aviso(terminadas.error(), kTituloErrorCierre);
+        return Status::failureOf(terminadas);
+    }
+    // Its exports run as after its own commit.
+    for (const ZCerrada &c : *terminadas)
+        EjecutaExportacionesZ(db, c, e.avisos, e.exportaciones);
+    return {};
+}
+
 FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
 {
     // However many Zs the run closes, an export's refusal is told once.
@@ -427,6 +441,11 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
     // The summed report's printer is its last department's, known once the lines are read.
     if (p.z && !sumado && !eligeLuego && destinoPedido && !DestinoZImprimible(p.destino))
         return aviso(TextoSinImpresora(dpto), QStringLiteral("Error de impresión"));
+    // A Z left half-moved is completed before its day is read as a whole one.
+    if (!CompletaZEnCurso(
+            db, p.todos || sumado ? std::nullopt : std::optional<int>(p.departamento), e)
+             .ok())
+        return FinCierre::Detenido;
     if (p.z && terminal::Param.lGrabaInfoCierre != 0) {
         const Status st = GrabaTotalDia(db, dpto, p.caixa, p.calaix);
         if (!st.ok())
