@@ -313,6 +313,14 @@ bool quitaZ(Db &db)
 // 100 tickets, each a transaction of its own, as a day's tickets come: one transaction of 40,000
 // rows would hold SQLite's one writer as long as the Z does, and the handhelds' wait would
 // measure this reset as much as the Z.
+// Tickets come one after another, never back to back: SQLite's waiting writers, who try for the
+// lock each millisecond, get it between two of the reset's transactions.
+void entreTandas(const Db &db)
+{
+    if (db.engine() == platform::Engine::SQLite)
+        QThread::msleep(2);
+}
+
 bool reponeZ(Db &db)
 {
     constexpr int kPieza = 100;
@@ -338,6 +346,7 @@ bool reponeZ(Db &db)
                         .ok()
                 || !t.commit().ok())
                 return false;
+            entreTandas(db);
         }
     }
     for (int desde = 1; desde <= kTiquetsZ; desde += kPieza) {
@@ -350,6 +359,7 @@ bool reponeZ(Db &db)
                     .ok()
             || !t.commit().ok())
             return false;
+        entreTandas(db);
     }
     return true;
 }

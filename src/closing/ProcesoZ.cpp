@@ -8,6 +8,7 @@
 #include "data/lookups/Precios.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
+#include "platform/db/EscritoresEsperando.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -587,7 +588,17 @@ int quedanEnTira(Db &db, const PeticionCierre &peticion, int departamento)
 
 namespace {
 
-constexpr std::chrono::milliseconds kPausaEntreTramos { 2 };
+// SQLite's waiting writers try for the lock each millisecond, and would lose it to the next
+// batch taken at once: a pause lets them in, for as long as this process's writers still wait
+// (the handhelds' workers), within a bound that keeps the Z going under a steady stream of them.
+void cedeElTurno()
+{
+    constexpr int kPausaMs = 1, kPausaMaximaMs = 50;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPausaMs));
+    for (int esperado = kPausaMs; esperado < kPausaMaximaMs && platform::escritoresEsperando() > 0;
+         ++esperado)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 // The lines one transaction of this Z moves; 0 for all of them.
 int lineasPorTramo(const Db &db, const OpcionesZ &o)
@@ -616,8 +627,9 @@ QString datosEnCurso(const PeticionCierre &p, const OpcionesZ &o)
     j["cargosBCFDia"] = o.cargosBCFDia;
     j["cargosBCFCierre"] = o.cargosBCFCierre;
     j["produccion"] = o.produccion;
-    j["costePersonal"] = o.costePersonal ? nlohmann::json(o.costePersonal->toSqlText().toStdString())
-                                         : nlohmann::json();
+    j["costePersonal"] = o.costePersonal
+        ? nlohmann::json(o.costePersonal->toSqlText().toStdString())
+        : nlohmann::json();
     nlohmann::json tipos = nlohmann::json::array();
     for (const QString &t : exportacionesActivas(o))
         tipos.push_back(t.toStdString());
@@ -687,9 +699,8 @@ Result<QString> tramosDe(Db &db, const PeticionCierre &peticion, int departament
     const QString donde = condicion(*filtro, QStringLiteral("t"), valores)
         + QStringLiteral(" AND t.ID IN (") + db.keysSelect() + u')';
     valores << db.keysValue(lineas);
-    auto filas = db.query(
-        QStringLiteral("SELECT t.ID, t.N_Tiquet FROM Tira t") + donde + QStringLiteral(
-            " ORDER BY t.N_Tiquet, t.ID"),
+    auto filas = db.query(QStringLiteral("SELECT t.ID, t.N_Tiquet FROM Tira t") + donde
+            + QStringLiteral(" ORDER BY t.N_Tiquet, t.ID"),
         valores);
     if (!filas.ok())
         return R::failure(filas.error(), filas.code());
@@ -761,8 +772,7 @@ struct Tramo
 // The next batch of the department's Z in progress, inside the caller's transaction: the row
 // read under the write lock, the batch at the count it holds moved, and the count advanced or,
 // at the last batch, the day records written and the row gone.
-Result<Tramo> siguienteTramo(
-    Db &db, int departamento, const std::function<Status(PasoZ)> &gancho)
+Result<Tramo> siguienteTramo(Db &db, int departamento, const std::function<Status(PasoZ)> &gancho)
 {
     using R = Result<Tramo>;
     auto fila = db.first(QStringLiteral("SELECT Z, Fecha, HoraCierre, Tramos, Movidas, Datos FROM "
@@ -832,16 +842,15 @@ Result<Tramo> siguienteTramo(
     if (o.inventario) {
         if (auto st = tablaMovidas(db); !st.ok())
             return R::failure(st.error(), st.code());
-        auto r = db.exec(kVendidas.arg(QString(),
-                             QStringLiteral("TiraZ WHERE Z = ? AND Departamento = ?")),
+        auto r = db.exec(
+            kVendidas.arg(QString(), QStringLiteral("TiraZ WHERE Z = ? AND Departamento = ?")),
             { numero, departamento });
         if (!r.ok())
             return R::failure(r.error(), r.code());
     }
     if (auto st = registrosDia(db, departamento, numero, o, datos->exportaciones); !st.ok())
         return R::failure(st.error(), st.code());
-    auto r = db.exec(
-        QStringLiteral("DELETE FROM ZEnCurso WHERE Departamento = ? AND Movidas = ?"),
+    auto r = db.exec(QStringLiteral("DELETE FROM ZEnCurso WHERE Departamento = ? AND Movidas = ?"),
         { departamento, movidas });
     if (!r.ok())
         return R::failure(r.error(), r.code());
@@ -857,10 +866,8 @@ Result<std::optional<ZCerrada>> correTramos(
 {
     using R = Result<std::optional<ZCerrada>>;
     for (;;) {
-        // SQLite's waiting writers try for the lock each millisecond: a pause lets them in
-        // before the next batch takes it again.
         if (db.engine() == Engine::SQLite)
-            std::this_thread::sleep_for(kPausaEntreTramos);
+            cedeElTurno();
         platform::Transaction t(db);
         if (!t.active())
             return R::failure(t.error());
@@ -893,7 +900,7 @@ Result<std::vector<ZCerrada>> terminaZEnCurso(
     using R = Result<std::vector<ZCerrada>>;
     auto filas = departamento
         ? db.query(QStringLiteral("SELECT Departamento, Z FROM ZEnCurso WHERE Departamento = ?"),
-              { *departamento })
+            { *departamento })
         : db.query(QStringLiteral("SELECT Departamento, Z FROM ZEnCurso ORDER BY Departamento"));
     if (!filas.ok())
         return data::falloLimpio<R>(filas);
@@ -1040,8 +1047,8 @@ ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
         if (!numero.ok())
             hecho = Result<Movimiento>::failure(numero.error(), numero.code());
         else if (enTramos) {
-            const Status st = anotaEnCurso(
-                db, peticion, departamento, *numero, lineas, opciones, tamano);
+            const Status st
+                = anotaEnCurso(db, peticion, departamento, *numero, lineas, opciones, tamano);
             auto p = st.ok() ? siguienteTramo(db, departamento, opciones.gancho)
                              : Result<Tramo>::failure(st.error(), st.code());
             hecho = p.ok() ? Result<Movimiento>(Movimiento { *numero, p->movidas })

@@ -6,6 +6,7 @@
 #include "closing/ProcesoZ.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
+#include "platform/db/EscritoresEsperando.h"
 #include "support/DbFixture.h"
 #include "support/ProcesoHijo.h"
 #include "terminal/Conexion.h"
@@ -249,8 +250,8 @@ TEST_P(ZEnCursoTest, AFailureAtEachStepOfEachBatchIsCompletedByTheFinishStep)
     };
     std::vector<Caso> casos { { PasoZ::Contador, 1 } };
     for (int t = 1; t <= 3; ++t)
-        for (PasoZ p : { PasoZ::Claves, PasoZ::Bloqueo, PasoZ::Copia, PasoZ::Historia,
-                 PasoZ::Borrado })
+        for (PasoZ p :
+            { PasoZ::Claves, PasoZ::Bloqueo, PasoZ::Copia, PasoZ::Historia, PasoZ::Borrado })
             casos.push_back({ p, t });
     for (PasoZ p : { PasoZ::Dia, PasoZ::Cobros, PasoZ::CargosBCF, PasoZ::Producciones,
              PasoZ::Exportaciones, PasoZ::Limpieza })
@@ -373,15 +374,22 @@ TEST_P(ZEnCursoTest, AnotherTerminalsWriteCommitsBetweenBatches)
                 escribe(*segunda);
                 escrita = true;
             } else {
-                // SQLite's writer waits for the first batch's commit, on a thread of its own.
+                // SQLite's writer waits for the first batch's commit, on a thread of its own,
+                // in a transaction as a handheld's command writes.
                 otro = std::thread([&] {
                     Db suya;
                     if (!suya.open(database().settings()).ok())
                         return;
-                    escribe(suya);
-                    escrita = true;
+                    {
+                        platform::Transaction t(suya);
+                        EXPECT_TRUE(t.active()) << t.error().toStdString();
+                        escribe(suya);
+                        escrita = t.commit().ok();
+                    }
                     suya.close();
                 });
+                for (int k = 0; k < 5000 && platform::escritoresEsperando() == 0; ++k)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
         if (p == PasoZ::Dia) {
@@ -401,8 +409,8 @@ TEST_P(ZEnCursoTest, AnotherTerminalsWriteCommitsBetweenBatches)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE N_Tiquet = 99")), 0);
     const auto siguiente = procesoZ(db(), peticion(1), 1, claves(1), 6, opciones(kTramo));
     ASSERT_TRUE(siguiente.hecha) << siguiente.error.toStdString();
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 6 AND N_Tiquet = 99")),
-        1);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 6 AND N_Tiquet = 99")), 1);
 }
 
 // ---- A terminal killed in the middle of its Z ----

@@ -1,5 +1,6 @@
 #include "platform/db/Db.h"
 
+#include "platform/db/EscritoresEsperando.h"
 #include "platform/db/Schema.h"
 #include "platform/db/SqlScript.h"
 #include "platform/db/WalCheckpoints.h"
@@ -20,6 +21,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -2325,6 +2327,16 @@ Transaction::Transaction(Db &db)
         db.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
 { }
 
+namespace {
+// The connections of this process inside SQLite's BEGIN IMMEDIATE, waiting for the lock.
+std::atomic<int> g_escritoresEsperando { 0 };
+} // namespace
+
+int escritoresEsperando()
+{
+    return g_escritoresEsperando.load();
+}
+
 Transaction::Transaction(Db &db, const QString &begin)
     : m_db(db)
 {
@@ -2332,7 +2344,12 @@ Transaction::Transaction(Db &db, const QString &begin)
         m_error = QStringLiteral("Ya hay una transacción abierta en esta conexión");
         return;
     }
+    const bool escritura = db.engine() == Engine::SQLite && begin.contains(u"IMMEDIATE");
+    if (escritura)
+        ++g_escritoresEsperando;
     auto r = db.control(begin);
+    if (escritura)
+        --g_escritoresEsperando;
     if (!r.ok()) {
         m_error = r.error();
         return;
