@@ -368,6 +368,16 @@
 // buffer for each dead line (20,050); the production row's read is planned for one line (TiraZ
 // is analyzed empty before each Z here; a site's history gives it its real count) and sorts its
 // 20,000 lines (5 ms of its 11).
+//
+// Now the Z on SQLite moves a day of more than 4,000 lines in batches of whole tickets, each its
+// own transaction, so that the handhelds' writes get the lock between them (bench_handheld_server):
+// the keys' tickets read once, a row of ZEnCurso written and read again at each batch, five
+// commits instead of one, and the day records over the history by the Z's number. PostgreSQL's
+// Z stays one transaction. SQLite, 3 repetitions at a load of 5.7 -> 6.5, medians:
+//   ZFloor 128 ms, Z 308 ms (2.41 x), ZSwitched 412 ms (3.22 x), ZFloorHistory 192 ms,
+//   ZHistory 416 ms (2.17 x), ZTodosFloor 192 ms, ZTodos 362 ms (1.89 x).
+// The same code with every Z in one transaction, at 16 -> 22: ZFloor 137 ms, Z 318 ms (2.32 x),
+// ZSwitched 457 ms (3.34 x).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

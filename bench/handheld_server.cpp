@@ -138,6 +138,20 @@
 // fsync on), no error in any repetition: p99 Load50 8.5, 7.2, 17.3 ms, Load50Page 7.7, 8.5, 11.2
 // ms, Load50Text 6.8, 5.7, 18.9 ms on SQLite; Load50 12.2, 9.7, 9.5 ms, Load50Page 9.4, 8.7, 28.2
 // ms, Load50Text 8.7, 9.7, 20.5 ms on PostgreSQL.
+// Now the Z on SQLite moves a day larger than 4,000 lines in batches of whole tickets, each its
+// own transaction (the row of ZEnCurso says where a stopped one resumes), and between two batches
+// it waits while a writer of the terminal's process waits for the lock (at most 50 ms); the
+// reset's transactions here pause 2 ms each, as tickets that come one after another do (back to
+// back, its 60 transactions kept a waiting command out for 50-105 ms, longer than any batch).
+// Each batch's hold, from BEGIN IMMEDIATE to the end of its COMMIT, at a load of 4 to 6: 26-49 ms
+// for 4,000 lines, 14-28 ms for 2,000 (the first, with the number, the keys' tickets and the
+// row, 28-32 ms); at a load of 20, 23-61 ms for 2,000. Load50Z/SQLite, three repetitions, errors
+// 0 in each: 39.0, 36.6 and 45.3 ms at a load of 9.1 -> 6.0 with batches of 4,000; 38.1, 63.9
+// and 48.8 ms at 6.0 -> 7.4 with 2,000; before the reset's pause, 95.7, 134.8 and 107.0 ms at
+// 3.9 -> 2.1 (run_p99 95-107 ms). With PostgreSQL beside it (its own cluster on the disk, fsync
+// on; its Z stays one transaction, the same statements) at a load of 7.0 -> 9.2: SQLite 31.7,
+// 191.6 and 59.0 ms (the second at p50 5.7 ms, a loaded stretch: run_p99 106 ms, a Z 1.07 s),
+// PostgreSQL 18.5, 9.4 and 7.7 ms (run_p99 7-14 ms).
 
 #include "closing/CierreXZ.h"
 #include "closing/PeticionCierre.h"
