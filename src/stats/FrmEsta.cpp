@@ -1,5 +1,6 @@
 #include "stats/FrmEsta.h"
 
+#include "closing/ProcesoZ.h"
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/frmDptos.h"
@@ -465,6 +466,11 @@ void FrmEsta::Command7_Click()
 
 void FrmEsta::item_Click(const char *nombre, const char *caption)
 {
+    // A Z still moving its lines would show in the history with a part of them.
+    if (auto terminadas = closing::terminaZEnCurso(terminal::ConexionBD()); !terminadas.ok()) {
+        common::MuestraAviso(terminadas.error(), closing::kTituloErrorCierre, QString());
+        return;
+    }
     // The charts are the window's own.
     const std::pair<const char *, void (FrmEsta::*)()> graficos[] = {
         { "GraficoVentasDiario", &FrmEsta::GraficoVentasDiario_Click },
