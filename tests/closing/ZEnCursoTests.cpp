@@ -3,6 +3,7 @@
 // batch left in progress and completed by the finish step, a second runner beside the first, a
 // child killed between and inside batches, and other terminals' writes between batches.
 #include "closing/AmbitoCierre.h"
+#include "closing/CierreXZ.h"
 #include "closing/ProcesoZ.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
@@ -122,9 +123,16 @@ QStringList huella(Db &db)
             for (int k = 0; k < f.count(); ++k)
                 if (f.fieldName(k).compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
                     v << f.value(k).toString();
-            filas << QString::fromLatin1(c).section(u' ', 3, 3) + u' ' + v.join(u'|');
+            filas << QString::fromLatin1(c).section(QStringLiteral(" FROM "), 1).section(u' ', 0, 0)
+                    + u' ' + v.join(u'|');
         }
     }
+    return filas;
+}
+
+QStringList sinExportaciones(QStringList filas)
+{
+    filas.removeIf([](const QString &f) { return f.startsWith(QLatin1String("ExportacionesZ ")); });
     return filas;
 }
 
@@ -446,8 +454,8 @@ TEST(ZEnCursoHijo, Entrada)
 }
 
 // Killed inside a batch (its transaction open) or as the next one starts (the previous batches
-// committed): whatever committed stays, the rest is rolled back, and the finish step a start-up
-// runs completes the Z once.
+// committed): whatever committed stays, the rest is rolled back, and what the terminal's start
+// runs completes the Z once, and then its exports.
 TEST_P(ZEnCursoTest, AChildKilledInTheMiddleOfItsZIsCompletedAtStartUp)
 {
     struct Caso
@@ -482,15 +490,25 @@ TEST_P(ZEnCursoTest, AChildKilledInTheMiddleOfItsZIsCompletedAtStartUp)
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ZEnCurso")),
             c.paso == PasoZ::Historia ? 0 : 1);
 
-        const auto fin = terminaZEnCurso(db());
-        ASSERT_TRUE(fin.ok()) << fin.error().toStdString();
+        // What the terminal's start runs: the Z completed, then its exports.
+        EntornoCierre entorno;
+        QStringList avisos;
+        entorno.avisos.aviso = [&](const QString &m, const QString &t) { avisos << t + m; };
+        entorno.exportaciones = kExportaciones;
+        ASSERT_TRUE(CompletaZEnCurso(db(), std::nullopt, entorno).ok());
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ZEnCurso")), 0);
+        const int hechas = cuenta(QStringLiteral("SELECT COUNT(*) FROM ExportacionesZ WHERE Z = 5 "
+                                                 "AND Tipo = 'Traspaso' AND Estado = 'Hecha'"));
         if (c.paso == PasoZ::Historia) {
             // Nothing committed: no number taken, the day whole in Tira.
-            EXPECT_TRUE(fin->empty());
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+            EXPECT_EQ(hechas, 0);
             continue;
         }
-        ASSERT_EQ(fin->size(), 1u);
-        EXPECT_EQ(huella(db()), m_una);
+        EXPECT_EQ(hechas, 1);
+        // Everything else as one transaction leaves it.
+        EXPECT_EQ(sinExportaciones(huella(db())), sinExportaciones(m_una));
     }
 }
 
