@@ -376,8 +376,10 @@
 // Z stays one transaction. SQLite, 3 repetitions at a load of 5.7 -> 6.5, medians:
 //   ZFloor 128 ms, Z 308 ms (2.41 x), ZSwitched 412 ms (3.22 x), ZFloorHistory 192 ms,
 //   ZHistory 416 ms (2.17 x), ZTodosFloor 192 ms, ZTodos 362 ms (1.89 x).
-// The same code with every Z in one transaction, at 16 -> 22: ZFloor 137 ms, Z 318 ms (2.32 x),
-// ZSwitched 457 ms (3.34 x).
+// At 21 -> 23: ZFloor 116 ms, Z 285 ms (2.46 x), ZSwitched 364 ms (3.14 x), ZFloorHistory 203
+// ms, ZHistory 444 ms (2.19 x), ZTodosFloor 183 ms, ZTodos 397 ms (2.17 x). The same code with
+// every Z in one transaction, at 16 -> 22: ZFloor 137 ms, Z 318 ms (2.32 x), ZSwitched 457 ms
+// (3.34 x). ZSwitched stays over its 3 x on SQLite, as before the batches (2.70-3.24 x).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

@@ -151,7 +151,9 @@
 // 3.9 -> 2.1 (run_p99 95-107 ms). With PostgreSQL beside it (its own cluster on the disk, fsync
 // on; its Z stays one transaction, the same statements) at a load of 7.0 -> 9.2: SQLite 31.7,
 // 191.6 and 59.0 ms (the second at p50 5.7 ms, a loaded stretch: run_p99 106 ms, a Z 1.07 s),
-// PostgreSQL 18.5, 9.4 and 7.7 ms (run_p99 7-14 ms).
+// PostgreSQL 18.5, 9.4 and 7.7 ms (run_p99 7-14 ms). Again at 4.0 -> 15.4 (tests running
+// beside it for a part): SQLite 45.2, 97.8 and 49.8 ms (run_p99 41-85 ms), PostgreSQL 8.2, 16.0
+// and 24.2 ms, errors 0 in every repetition.
 
 #include "closing/CierreXZ.h"
 #include "closing/PeticionCierre.h"
