@@ -1,6 +1,7 @@
 #include "charging/MovimientoDocumento.h"
 
 #include "charging/cierre/CierreMesa.h"
+#include "closing/ProcesoZ.h"
 #include "data/mesas/Mesas.h"
 #include "terminal/Globals.h"
 
@@ -191,6 +192,12 @@ Resultado mueve(Db &db, const Movimiento &m)
         return falloDb(db, doc);
     if (doc->ids.empty())
         return rehusado(m.sinLineas);
+    // A Z in progress still has to move these lines.
+    if (m.borraCerradas && m.origen == OrigenLineas::Tira)
+        if (const auto st = closing::sinZEnCurso(db, m.departamento); !st.ok())
+            return st.code() == closing::kCodigoZEnCurso
+                ? rehusado(st.error(), closing::kTituloErrorCierre)
+                : falloDb(db, st.error());
     std::vector<CopiaAbierta> copias;
     if (auto no = m.destino(db, *doc, copias))
         return *no;

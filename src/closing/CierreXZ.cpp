@@ -279,7 +279,9 @@ Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
     if (!z.hecha)
         return fallaZ(z.error);
     avisaCargosRehusados(e.avisos, rehusados);
-    EjecutaExportacionesZ(db, { z.z, departamento, o.fecha }, e.avisos, e.exportaciones);
+    // Another terminal that wrote the Z's last batch runs its exports.
+    if (z.ultimoTramo)
+        EjecutaExportacionesZ(db, { z.z, departamento, o.fecha }, e.avisos, e.exportaciones);
     aviso.hecha();
     if (z.quedan > 0)
         e.avisos.aviso(kErrorCierre, kTituloErrorCierre);

@@ -728,18 +728,6 @@ Result<QString> tramosDe(Db &db, const PeticionCierre &peticion, int departament
     return texto;
 }
 
-// Whether the department has a Z in progress: no other Z takes its lines until it ends.
-Status sinZEnCurso(Db &db, int departamento)
-{
-    auto r = db.first(
-        QStringLiteral("SELECT Z FROM ZEnCurso WHERE Departamento = ?"), { departamento });
-    if (!r.ok())
-        return Status::failure(r.error(), r.code());
-    if (*r)
-        return Status::failure(textoZEnCurso(r.value()->value(0).toInt(), departamento));
-    return {};
-}
-
 Status anotaEnCurso(Db &db, const PeticionCierre &peticion, int departamento, int numero,
     const std::vector<qint64> &lineas, const OpcionesZ &o, int tamano)
 {
@@ -894,6 +882,18 @@ QString textoZEnCurso(int z, int departamento)
         .arg(departamento);
 }
 
+Status sinZEnCurso(Db &db, int departamento)
+{
+    auto r = db.first(
+        QStringLiteral("SELECT Z FROM ZEnCurso WHERE Departamento = ?"), { departamento });
+    if (!r.ok())
+        return Status::failure(r.error(), r.code());
+    if (*r)
+        return Status::failure(
+            textoZEnCurso(r.value()->value(0).toInt(), departamento), kCodigoZEnCurso);
+    return {};
+}
+
 Result<std::vector<ZCerrada>> terminaZEnCurso(
     Db &db, std::optional<int> departamento, const std::function<Status(PasoZ)> &gancho)
 {
@@ -1007,11 +1007,16 @@ ResultadoZDepartamentos procesoZ(Db &db, const PeticionCierre &peticion,
             (void)data::registraErrorOperacion(db, resto.code(), resto.error(), 0, 0);
             res.enCurso = true;
             res.error = textoZEnCurso(res.cerradas[i].z, dpto);
-            res.cerradas.clear();
+            // The departments before it are complete: their exports are still due.
+            res.cerradas.resize(i);
             return res;
         }
+        if (*resto)
+            res.ultimoTramo.push_back(**resto);
         res.movidas += int(departamentos[i].lineas.size());
     }
+    if (!enTramos)
+        res.ultimoTramo = res.cerradas;
     res.hecha = true;
     for (const ZDepartamento &d : departamentos)
         res.quedan += quedanEnTira(db, peticion, d.departamento);
@@ -1054,7 +1059,9 @@ ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
             hecho = p.ok() ? Result<Movimiento>(Movimiento { *numero, p->movidas })
                            : Result<Movimiento>::failure(p.error(), p.code());
         } else {
-            const Status st = tamano > 0 ? sinZEnCurso(db, departamento) : Status();
+            // The move by hand would take the rest of a Z in progress as its own.
+            const Status st
+                = tamano > 0 || opciones.aMano ? sinZEnCurso(db, departamento) : Status();
             hecho = st.ok() ? mueve(db, peticion, departamento, lineas, *numero, opciones)
                             : Result<Movimiento>::failure(st.error(), st.code());
         }
@@ -1078,8 +1085,10 @@ ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
             return res;
         }
         res.movidas = int(lineas.size());
+        res.ultimoTramo = resto->has_value();
     } else {
         res.movidas = hecho->movidas;
+        res.ultimoTramo = true;
     }
     res.hecha = true;
 

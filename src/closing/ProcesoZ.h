@@ -86,6 +86,8 @@ struct ResultadoZ
     // The number taken and a part of the lines moved when it failed: the Z stays in progress
     // and the next terminaZEnCurso() moves the rest and writes its day records.
     bool enCurso = false;
+    // This run wrote the Z's last batch (another runner may have): the exports are its to run.
+    bool ultimoTramo = false;
 };
 
 inline const QString kErrorCierre
@@ -122,6 +124,9 @@ struct ResultadoZDepartamentos
     QString error; // why it failed, as logged
     int quedan = 0; // lines of the departments' filter still in Tira after the commit
     bool enCurso = false; // as ResultadoZ::enCurso, for any of the departments
+    // The Zs of `cerradas` whose last batch this run wrote, also when a later department stayed
+    // in progress: their exports are this run's to run.
+    std::vector<ZCerrada> ultimoTramo;
 };
 
 // The Z of several departments in one transaction: every department's ContadorZ + 1 first, in
@@ -134,6 +139,13 @@ ResultadoZDepartamentos procesoZ(platform::Db &db, const PeticionCierre &peticio
 
 // What a Z left in progress tells the user: its number, its department.
 QString textoZEnCurso(int z, int departamento);
+
+// Refused with textoZEnCurso() while the department has a Z in progress: whatever deletes or
+// moves its closed lines out of Tira calls it inside its own transaction, since the Z's next
+// batch needs every key it noted.
+// The refusal's code tells it from a failed read.
+platform::Status sinZEnCurso(platform::Db &db, int departamento);
+inline const QString kCodigoZEnCurso = QStringLiteral("ZEnCurso");
 
 // Moves the rest of every Z in progress (of `departamento`, or of every department) and writes
 // its day records, one batch a transaction: the Zs it completed, in department order. Any

@@ -5,6 +5,8 @@
 #include "closing/AmbitoCierre.h"
 #include "closing/CierreXZ.h"
 #include "closing/ProcesoZ.h"
+#include "charging/RecuperaDocumento.h"
+#include "documents/OperacionesAnalisis.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "platform/db/EscritoresEsperando.h"
@@ -311,6 +313,81 @@ TEST_P(ZEnCursoTest, AFailureAtEachStepOfEachBatchIsCompletedByTheFinishStep)
     }
 }
 
+// Whatever would take a closed line of the department out of Tira while its Z is in progress is
+// refused with the Z's text, inside its transaction, and the Z still completes as one
+// transaction would.
+TEST_P(ZEnCursoTest, WhatTakesClosedLinesOutOfTiraIsRefusedWhileAZIsInProgress)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<QString(Db &)> intenta; // what it tells; empty when done
+    };
+    const Caso casos[] = {
+        { "the move by hand",
+            [](Db &d) {
+                const auto r = documents::CierreManual(
+                    d, 1, QDate(2026, 12, 31), QDate(2026, 12, 31));
+                return r.hecha ? QString() : r.error;
+            } },
+        { "reopening a closed ticket",
+            [](Db &d) {
+                data::ClaveDocumento clave;
+                clave.departamento = 1;
+                clave.nTiquet = 3;
+                const auto r = charging::RecuperaCuenta(d, clave);
+                return r.ok() ? QString() : r.aviso;
+            } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        siembra(db());
+        OpcionesZ o = opciones(kTramo);
+        o.gancho = fallaEn(PasoZ::Copia, 2);
+        const auto r = procesoZ(db(), peticion(1), 1, claves(1), 5, o);
+        ASSERT_TRUE(r.enCurso) << r.error.toStdString();
+        EXPECT_EQ(c.intenta(db()), textoZEnCurso(5, 1));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1")), 6);
+        const auto fin = terminaZEnCurso(db());
+        ASSERT_TRUE(fin.ok()) << fin.error().toStdString();
+        EXPECT_EQ(huella(db()), m_una);
+    }
+}
+
+// The Z of every department whose later department stays in progress: the departments it
+// completed are returned, for their exports.
+TEST_P(ZEnCursoTest, TheDepartmentsCompletedBeforeOneLeftInProgressAreReturned)
+{
+    std::vector<ZDepartamento> ds;
+    for (int d : { 1, 2 }) {
+        ZDepartamento z;
+        z.departamento = d;
+        z.lineas = claves(d);
+        z.fecha = QDate(2026, 12, 31);
+        z.cobrado = { i("0.1"), i("0.2"), i("0.3333"), i("0.6333") };
+        ds.push_back(z);
+    }
+    PeticionCierre p = peticion(1);
+    p.todos = true;
+    OpcionesZ o = opciones(kTramo);
+    // Department 1 moves in three batches; the fourth copy is department 2's only batch.
+    o.gancho = fallaEn(PasoZ::Copia, 4);
+    const auto r = procesoZ(db(), p, ds, o);
+    EXPECT_FALSE(r.hecha);
+    EXPECT_TRUE(r.enCurso);
+    EXPECT_EQ(r.error, textoZEnCurso(11, 2));
+    ASSERT_EQ(r.cerradas.size(), 1u);
+    EXPECT_EQ(r.cerradas[0].z, 5);
+    EXPECT_EQ(r.cerradas[0].departamento, 1);
+    ASSERT_EQ(r.ultimoTramo.size(), 1u);
+    EXPECT_EQ(r.ultimoTramo[0].z, 5);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VentasDia WHERE Departamento = 1")), 1);
+    const auto fin = terminaZEnCurso(db());
+    ASSERT_TRUE(fin.ok()) << fin.error().toStdString();
+    ASSERT_EQ(fin->size(), 1u);
+    EXPECT_EQ(fin->front().z, 11);
+}
+
 // A second connection runs the finish step while the Z runs its batches: every batch is moved
 // once, whichever runner took it, and the records are written once.
 TEST_P(ZEnCursoTest, TwoRunnersAtOnceMoveEachBatchOnce)
@@ -353,7 +430,8 @@ TEST_P(ZEnCursoTest, TwoRunnersAtOnceMoveEachBatchOnce)
     EXPECT_TRUE(errorOtro.isEmpty()) << errorOtro.toStdString();
     ASSERT_TRUE(r.hecha) << r.error.toStdString();
     EXPECT_EQ(r.movidas, kLineasDpto1);
-    EXPECT_TRUE(terminadasOtro == 0 || terminadasOtro == 1) << terminadasOtro;
+    // Exactly one of them wrote the last batch, and only that one runs the exports.
+    EXPECT_EQ(int(r.ultimoTramo) + terminadasOtro, 1) << terminadasOtro;
     EXPECT_EQ(huella(db()), m_una);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ZEnCurso")), 0);
 }
