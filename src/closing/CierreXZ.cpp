@@ -11,6 +11,7 @@
 #include "closing/TotalesCierre.h"
 #include "closing/exportaciones/LineasZ.h"
 #include "closing/exportaciones/TraspasoCCS.h"
+#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
 #include "data/lookups/Lectura.h"
@@ -367,17 +368,41 @@ void EjecutaExportacionesZ(
     }
 }
 
-Status CompletaZEnCurso(Db &db, std::optional<int> departamento, const EntornoCierre &e)
+namespace {
+
+Status completa(Db &db, std::optional<int> departamento, const EntornoCierre &e, bool avisaFallo)
 {
     auto terminadas = terminaZEnCurso(db, departamento);
     if (!terminadas.ok()) {
-        e.avisos.aviso(terminadas.error(), kTituloErrorCierre);
+        if (avisaFallo)
+            e.avisos.aviso(terminadas.error(), kTituloErrorCierre);
         return Status::failureOf(terminadas);
     }
     // Its exports run as after its own commit.
     for (const ZCerrada &c : *terminadas)
         EjecutaExportacionesZ(db, c, e.avisos, e.exportaciones);
     return {};
+}
+
+} // namespace
+
+Status CompletaZEnCurso(Db &db, std::optional<int> departamento, const EntornoCierre &e)
+{
+    return completa(db, departamento, e, true);
+}
+
+EntornoCierre entornoFinZ()
+{
+    EntornoCierre entorno;
+    entorno.avisos.aviso = [](const QString &mensaje, const QString &titulo) {
+        common::MuestraAviso(mensaje, titulo, QStringLiteral("Falso"));
+    };
+    return entorno;
+}
+
+Status CompletaZAntesDeLeer(Db &db)
+{
+    return completa(db, std::nullopt, entornoFinZ(), false);
 }
 
 FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)

@@ -94,4 +94,12 @@ FinCierre ejecutaCierre(
 platform::Status CompletaZEnCurso(
     platform::Db &db, std::optional<int> departamento, const EntornoCierre &entorno);
 
+// What completes a Z outside a Z's run (the terminal's start, a reader of the history): the
+// terminal's exports, each notice shown.
+EntornoCierre entornoFinZ();
+
+// Before a read of the history: CompletaZEnCurso() of every department with entornoFinZ(),
+// its failure returned for the reader to tell.
+platform::Status CompletaZAntesDeLeer(platform::Db &db);
+
 } // namespace kuz::closing

@@ -1,5 +1,6 @@
 #include "documents/VistasAnalisis.h"
 
+#include "closing/CierreXZ.h"
 #include "documents/TablaPP.h"
 #include "platform/db/Db.h"
 #include "platform/db/ReadTransaction.h"
@@ -148,6 +149,9 @@ std::pair<QString, QVariantList> vistas_analisis_interno::sentencia(
 
 Result<FilasAnalisis> VerDatos(Db &db, const SeleccionAnalisis &sel)
 {
+    // A Z still moving its lines would show in the history with a part of them.
+    if (const auto st = closing::CompletaZAntesDeLeer(db); !st.ok())
+        return Result<FilasAnalisis>::failureOf(st);
     if (auto st = creaPP(db); !st.ok())
         return Result<FilasAnalisis>::failure(fallo(st.error()));
     Result<FilasAnalisis> r = Result<FilasAnalisis>::failure(QString());

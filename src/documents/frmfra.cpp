@@ -1,6 +1,6 @@
 #include "documents/frmfra.h"
 
-#include "closing/ProcesoZ.h"
+#include "closing/CierreXZ.h"
 #include "common/Avisos.h"
 #include "dialogs/DialogosNombre.h"
 #include "dialogs/frmDptos.h"
@@ -243,10 +243,9 @@ void frmfra::ejecuta(const QDate &dia, bool detalle)
     if (cImp->caption().trimmed().isEmpty())
         cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
     // A Z still moving its lines would list a part of its invoices.
-    if (auto terminadas = closing::terminaZEnCurso(terminal::ConexionBD()); !terminadas.ok()) {
-        common::MuestraAviso(terminadas.error(), closing::kTituloErrorCierre, QString());
+    if (!closing::CompletaZEnCurso(terminal::ConexionBD(), std::nullopt, closing::entornoFinZ())
+             .ok())
         return;
-    }
     const auto sel = SeleccionFacturas(cImp->caption(), cCodDpto->caption(), dia);
     FacturasDia facturas;
     facturas.cFecha = cFecha->text();

@@ -1,6 +1,6 @@
 #include "stats/FrmEsta.h"
 
-#include "closing/ProcesoZ.h"
+#include "closing/CierreXZ.h"
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/frmDptos.h"
@@ -467,10 +467,9 @@ void FrmEsta::Command7_Click()
 void FrmEsta::item_Click(const char *nombre, const char *caption)
 {
     // A Z still moving its lines would show in the history with a part of them.
-    if (auto terminadas = closing::terminaZEnCurso(terminal::ConexionBD()); !terminadas.ok()) {
-        common::MuestraAviso(terminadas.error(), closing::kTituloErrorCierre, QString());
+    if (!closing::CompletaZEnCurso(terminal::ConexionBD(), std::nullopt, closing::entornoFinZ())
+             .ok())
         return;
-    }
     // The charts are the window's own.
     const std::pair<const char *, void (FrmEsta::*)()> graficos[] = {
         { "GraficoVentasDiario", &FrmEsta::GraficoVentasDiario_Click },

@@ -7,6 +7,8 @@
 #include "closing/ProcesoZ.h"
 #include "charging/RecuperaDocumento.h"
 #include "documents/OperacionesAnalisis.h"
+#include "documents/VistasAnalisis.h"
+#include "platform/forms/Modal.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "platform/db/EscritoresEsperando.h"
@@ -346,7 +348,7 @@ TEST_P(ZEnCursoTest, WhatTakesClosedLinesOutOfTiraIsRefusedWhileAZIsInProgress)
         o.gancho = fallaEn(PasoZ::Copia, 2);
         const auto r = procesoZ(db(), peticion(1), 1, claves(1), 5, o);
         ASSERT_TRUE(r.enCurso) << r.error.toStdString();
-        EXPECT_EQ(c.intenta(db()), textoZEnCurso(5, 1));
+        EXPECT_EQ(c.intenta(db()).toStdString(), textoZEnCurso(5, 1).toStdString());
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1")), 6);
         const auto fin = terminaZEnCurso(db());
         ASSERT_TRUE(fin.ok()) << fin.error().toStdString();
@@ -386,6 +388,48 @@ TEST_P(ZEnCursoTest, TheDepartmentsCompletedBeforeOneLeftInProgressAreReturned)
     ASSERT_TRUE(fin.ok()) << fin.error().toStdString();
     ASSERT_EQ(fin->size(), 1u);
     EXPECT_EQ(fin->front().z, 11);
+}
+
+// A reader of the history completes a Z in progress, and then runs the exports it noted, as the
+// terminal's start does: none is left pending for the next Z.
+TEST_P(ZEnCursoTest, AReaderOfTheHistoryCompletesAZInProgressWithItsExports)
+{
+    const ExportacionZ kTerminal[] = {
+        { "TSpoonLab", [] { return true; }, [](Db &, const ZCerrada &) { return Status(); } },
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(Db &)> lee;
+    };
+    const Caso casos[] = {
+        { "the listings and the tickets' book", [](Db &d) { (void)CompletaZAntesDeLeer(d); } },
+        { "the analysis window's grid",
+            [](Db &d) {
+                documents::SeleccionAnalisis sel;
+                sel.cFecha = sel.cFechaFin = QDate(2026, 12, 31);
+                (void)documents::VerDatos(d, sel);
+            } },
+    };
+    // A failed export tells it in a box.
+    platform::Modal::setTestMode(true, [](QDialog &d) { d.reject(); });
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        siembra(db());
+        OpcionesZ o = opciones(kTramo);
+        o.exportaciones = kTerminal;
+        o.gancho = fallaEn(PasoZ::Copia, 2);
+        ASSERT_TRUE(procesoZ(db(), peticion(1), 1, claves(1), 5, o).enCurso);
+        c.lee(db());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ZEnCurso")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 5")), kLineasDpto1);
+        // It ran: done, or failed with its error kept.
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ExportacionesZ WHERE Z = 5 AND "
+                                        "Tipo = 'TSpoonLab' AND Estado = 'Pendiente' AND Error "
+                                        "IS NULL")),
+            0);
+    }
+    platform::Modal::setTestMode(false);
 }
 
 // A second connection runs the finish step while the Z runs its batches: every batch is moved

@@ -317,13 +317,7 @@ void Main()
     // And a new Veri*factu property the middleware made for a save that died before its row.
     maintenance::ResuelvePropiedadesPendientes(terminal::ConexionBD());
     // A Z stopped between two of its transactions: the rest of its lines and its day records.
-    {
-        closing::EntornoCierre entorno;
-        entorno.avisos.aviso = [](const QString &mensaje, const QString &titulo) {
-            common::MuestraAviso(mensaje, titulo, QStringLiteral("Falso"));
-        };
-        (void)closing::CompletaZEnCurso(terminal::ConexionBD(), std::nullopt, entorno);
-    }
+    (void)closing::CompletaZEnCurso(terminal::ConexionBD(), std::nullopt, closing::entornoFinZ());
 
     // 10. The network drive.
     if (terminal::Param.lCompruebaUnidadRed != QLatin1String("0")) {
