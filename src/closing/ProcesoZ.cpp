@@ -9,6 +9,8 @@
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 #include "platform/db/EscritoresEsperando.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -522,8 +524,8 @@ Status registrosDia(
     // One read of the lines serves both when both are on.
     LineasProduccion leidas;
     if (o.cargosBCFDia || o.cargosBCFCierre) {
-        if (auto st = GrabaCargosBCFZ(
-                db, cerrada, o.cargosBCFDia, o.cargosBCFCierre, o.produccion ? &leidas : nullptr);
+        if (auto st = GrabaCargosBCFZ(db, cerrada, o.cargosBCFDia, o.cargosBCFCierre,
+                o.produccion ? &leidas : nullptr, o.selloBCF);
             !st.ok())
             return falla(st);
     }
@@ -634,6 +636,9 @@ QString datosEnCurso(const PeticionCierre &p, const OpcionesZ &o)
     for (const QString &t : exportacionesActivas(o))
         tipos.push_back(t.toStdString());
     j["exportaciones"] = tipos;
+    // The summary records as this terminal would write them now.
+    j["cargosBCFConexion"] = terminal::Param.lActivaconexionLobcargoBBDD != 0;
+    j["monedaBCF"] = terminal::cMonedaDpto.toStdString();
     return QString::fromStdString(j.dump());
 }
 
@@ -678,6 +683,8 @@ Result<EnCurso> leeDatosEnCurso(const QString &texto)
             return R::failureOf(c);
         e.opciones.costePersonal = *c;
     }
+    e.opciones.selloBCF = SelloBCF { j.value("cargosBCFConexion", false),
+        QString::fromStdString(j.value("monedaBCF", std::string())), QString() };
     if (j.contains("exportaciones") && j["exportaciones"].is_array())
         for (const auto &t : j["exportaciones"])
             e.exportaciones << QString::fromStdString(t.get<std::string>());
@@ -811,6 +818,7 @@ Result<Tramo> siguienteTramo(Db &db, int departamento, const std::function<Statu
     OpcionesZ o = datos->opciones;
     o.fecha = fecha;
     o.gancho = gancho;
+    o.selloBCF->hora = hora.toString(QStringLiteral("hhmm"));
     auto n = mueveLineas(db, datos->peticion, departamento, claves, numero, hora, false, o);
     if (!n.ok())
         return R::failure(n.error(), n.code());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "closing/PeticionCierre.h"
+#include "closing/exportaciones/CargosBCFCierre.h"
 #include "closing/exportaciones/ExportacionesZ.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
@@ -69,6 +70,9 @@ struct OpcionesZ
     // kLineasPorTramoSQLite on SQLite, whose one writer is the whole file's; every line in one
     // transaction on PostgreSQL. 0: every line in one transaction.
     std::optional<int> lineasPorTramo;
+    // The summary records' switch, currency and time when they are not this terminal's now (a
+    // Z completed after its first transaction).
+    std::optional<SelloBCF> selloBCF;
 };
 
 inline constexpr int kLineasPorTramoSQLite = 4000;

@@ -15,6 +15,7 @@
 #include "support/DbFixture.h"
 #include "support/ProcesoHijo.h"
 #include "terminal/Conexion.h"
+#include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
@@ -430,6 +431,49 @@ TEST_P(ZEnCursoTest, AReaderOfTheHistoryCompletesAZInProgressWithItsExports)
             0);
     }
     platform::Modal::setTestMode(false);
+}
+
+// The summary records of a Z completed by another terminal, whose switch, currency and clock
+// are not the first one's, are the rows the Z in one transaction writes.
+TEST_P(ZEnCursoTest, TheSummaryRecordsOfAZCompletedElsewhereAreTheFirstTerminals)
+{
+    const auto corre = [&](int tramo) {
+        siembra(db());
+        sql(QStringLiteral("DELETE FROM OperacionesCargosBCF; UPDATE Tira SET Fp0 = 1, Imp0 = "
+                           "Importe; UPDATE Departamentos SET IdCodIVA = 1, IVA = 10"));
+        terminal::Param.lActivaconexionLobcargoBBDD = 1;
+        terminal::cMonedaDpto = QStringLiteral("EUR");
+        platform::Clock::set(QDateTime(QDate(2027, 1, 1), QTime(0, 0, 5)));
+        OpcionesZ o = opciones(tramo);
+        o.cargosBCFDia = o.cargosBCFCierre = true;
+        if (tramo > 0)
+            o.gancho = fallaEn(PasoZ::Copia, 2);
+        const auto r = procesoZ(db(), peticion(1), 1, claves(1), 5, o);
+        EXPECT_EQ(r.enCurso, tramo > 0) << r.error.toStdString();
+        // Another terminal, another hour.
+        terminal::Param.lActivaconexionLobcargoBBDD = 0;
+        terminal::cMonedaDpto = QStringLiteral("USD");
+        platform::Clock::set(QDateTime(QDate(2027, 1, 1), QTime(2, 30)));
+        const auto fin = terminaZEnCurso(db());
+        EXPECT_TRUE(fin.ok()) << fin.error().toStdString();
+        QStringList filas;
+        auto leidas = db().query(QStringLiteral("SELECT * FROM OperacionesCargosBCF ORDER BY "
+                                                "DEPARTFECH, FACTURA"));
+        EXPECT_TRUE(leidas.ok()) << leidas.error().toStdString();
+        for (const QSqlRecord &f : leidas.valueOr({})) {
+            QStringList v;
+            for (int k = 0; k < f.count(); ++k)
+                if (f.fieldName(k).compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+                    v << f.value(k).toString();
+            filas << v.join(u'|');
+        }
+        return filas;
+    };
+    const QStringList una = corre(0);
+    ASSERT_FALSE(una.isEmpty());
+    EXPECT_EQ(corre(kTramo), una);
+    terminal::Param.lActivaconexionLobcargoBBDD = 0;
+    terminal::cMonedaDpto.clear();
 }
 
 // A second connection runs the finish step while the Z runs its batches: every batch is moved
