@@ -277,8 +277,12 @@ Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
     // commit take that same reading.
     LineasZLeidas lineas;
     const ResultadoZ z = procesoZ(db, p, departamento, ids, ref, o);
-    if (!z.hecha)
+    // A Z left in progress has its number and its lines: its report goes out as the completed
+    // Z's would, and the finish step moves the rest.
+    if (!z.hecha && !z.enCurso)
         return fallaZ(z.error);
+    if (z.enCurso)
+        aviso.enCurso(z.error);
     avisaCargosRehusados(e.avisos, rehusados);
     // Another terminal that wrote the Z's last batch runs its exports.
     if (z.ultimoTramo)

@@ -432,7 +432,10 @@ TEST_P(CierreXZTest, AZStoppedBetweenItsTransactionsIsCompletedBeforeTheNextX)
     EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
     EXPECT_EQ(
         vistos, QStringList { kTituloErrorCierre + QStringLiteral(": ") + textoZEnCurso(42, 1) });
-    EXPECT_TRUE(trabajos().isEmpty());
+    // Its number is taken: its report goes out as the completed Z's.
+    ASSERT_EQ(trabajos().size(), 1);
+    EXPECT_TRUE(trabajos()[0].contains("Ref. Cierre : 42"));
+    EXPECT_TRUE(trabajos()[0].contains("Totales          0,40      0,20      0,00        0,60"));
     EXPECT_EQ(
         cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 42 AND N_Tiquet = 7")), 2);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1")), 1);
@@ -449,8 +452,8 @@ TEST_P(CierreXZTest, AZStoppedBetweenItsTransactionsIsCompletedBeforeTheNextX)
                                     "= 0.6")),
         1);
     const auto t = trabajos();
-    ASSERT_EQ(t.size(), 1) << vistos.join(u'\n').toStdString();
-    EXPECT_TRUE(t[0].contains("Totales          0,00      0,00      0,00        0,00"));
+    ASSERT_EQ(t.size(), 2) << vistos.join(u'\n').toStdString();
+    EXPECT_TRUE(t[1].contains("Totales          0,00      0,00      0,00        0,00"));
     EXPECT_EQ(vistos,
         QStringList {
             QStringLiteral("No hay nada que listar: Ya se ha efectuado el proceso Z...") });
