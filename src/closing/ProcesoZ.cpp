@@ -764,6 +764,53 @@ struct Tramo
     int movidas = 0;
 };
 
+// The keys of the batch that starts at the count `movidas`, and whether it is the last one.
+bool tramoEn(const QString &tramos, int movidas, std::vector<qint64> &claves, bool &ultima)
+{
+    int desde = 0;
+    for (qsizetype inicio = 0; inicio <= tramos.size();) {
+        qsizetype fin = tramos.indexOf(u';', inicio);
+        if (fin < 0)
+            fin = tramos.size();
+        const QStringView tramo = QStringView(tramos).mid(inicio, fin - inicio);
+        const int enTramo = int(tramo.count(u',')) + (tramo.isEmpty() ? 0 : 1);
+        if (desde == movidas) {
+            claves.reserve(size_t(enTramo));
+            if (!tramo.isEmpty())
+                for (const QStringView c : tramo.split(u','))
+                    claves.push_back(c.toLongLong());
+            ultima = fin == tramos.size();
+            break;
+        }
+        desde += enTramo;
+        inicio = fin + 1;
+    }
+    return desde == movidas && (!claves.empty() || tramos.isEmpty());
+}
+
+// After a batch failed and rolled back: its lines that are gone from Tira (deleted outside the
+// Z), which no later try brings back; the failure as it was when none is.
+template <class F> F sinLineas(Db &db, int departamento, F fallo)
+{
+    auto fila = db.first(
+        QStringLiteral("SELECT Z, Tramos, Movidas FROM ZEnCurso WHERE Departamento = ?"),
+        { departamento });
+    std::vector<qint64> claves;
+    bool ultima = false;
+    if (!fila.ok() || !*fila
+        || !tramoEn((**fila).value(1).toString(), (**fila).value(2).toInt(), claves, ultima)
+        || claves.empty())
+        return fallo;
+    auto quedan = db.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM Tira WHERE ID IN (") + db.keysSelect() + u')',
+        { db.keysValue(claves) });
+    if (!quedan.ok() || quedan->toInt() >= int(claves.size()))
+        return fallo;
+    return F::failure(textoZSinLineas((**fila).value(0).toInt(), departamento,
+                          int(claves.size()) - quedan->toInt()),
+        kCodigoZSinLineas);
+}
+
 // The next batch of the department's Z in progress, inside the caller's transaction: the row
 // read under the write lock, the batch at the count it holds moved, and the count advanced or,
 // at the last batch, the day records written and the row gone.
@@ -788,28 +835,9 @@ Result<Tramo> siguienteTramo(Db &db, int departamento, const std::function<Statu
     if (!datos.ok())
         return R::failureOf(datos);
 
-    // The batch that starts at the count.
     std::vector<qint64> claves;
     bool ultima = false;
-    int desde = 0;
-    for (qsizetype inicio = 0; inicio <= tramos.size();) {
-        qsizetype fin = tramos.indexOf(u';', inicio);
-        if (fin < 0)
-            fin = tramos.size();
-        const QStringView tramo = QStringView(tramos).mid(inicio, fin - inicio);
-        const int enTramo = int(tramo.count(u',')) + (tramo.isEmpty() ? 0 : 1);
-        if (desde == movidas) {
-            claves.reserve(size_t(enTramo));
-            if (!tramo.isEmpty())
-                for (const QStringView c : tramo.split(u','))
-                    claves.push_back(c.toLongLong());
-            ultima = fin == tramos.size();
-            break;
-        }
-        desde += enTramo;
-        inicio = fin + 1;
-    }
-    if (desde != movidas || (claves.empty() && !tramos.isEmpty()))
+    if (!tramoEn(tramos, movidas, claves, ultima))
         return R::failure(kErrorCierre
             + QStringLiteral(": la Z %1 en curso no tiene tramo en la línea %2")
                   .arg(numero)
@@ -864,22 +892,35 @@ Result<std::optional<ZCerrada>> correTramos(
     for (;;) {
         if (db.engine() == Engine::SQLite)
             cedeElTurno();
-        platform::Transaction t(db);
-        if (!t.active())
-            return R::failure(t.error());
-        auto p = siguienteTramo(db, departamento, gancho);
+        Result<Tramo> p = Result<Tramo>::failure(QString());
+        {
+            platform::Transaction t(db);
+            if (!t.active())
+                return R::failure(t.error());
+            p = siguienteTramo(db, departamento, gancho);
+            if (p.ok() && p->fin != FinTramo::Ninguna)
+                if (auto st = t.commit(); !st.ok())
+                    p = Result<Tramo>::failure(st.error(), st.code());
+        }
         if (!p.ok())
-            return R::failure(p.error(), p.code());
+            return sinLineas(db, departamento, R::failure(p.error(), p.code()));
         if (p->fin == FinTramo::Ninguna)
             return std::optional<ZCerrada>();
-        if (auto st = t.commit(); !st.ok())
-            return R::failure(st.error(), st.code());
         if (p->fin == FinTramo::Terminada)
             return std::optional<ZCerrada>(p->z);
     }
 }
 
 } // namespace
+
+QString textoZSinLineas(int z, int departamento, int faltan)
+{
+    return QStringLiteral("La Z %1 del Departamento %2 no puede terminar de pasar sus líneas al "
+                          "histórico: %3 de ellas ya no están en Tira. Avise al servicio técnico")
+        .arg(z)
+        .arg(departamento)
+        .arg(faltan);
+}
 
 QString textoZEnCurso(int z, int departamento)
 {
@@ -918,7 +959,10 @@ Result<std::vector<ZCerrada>> terminaZEnCurso(
         auto z = correTramos(db, dpto, gancho);
         if (!z.ok()) {
             (void)data::registraErrorOperacion(db, z.code(), z.error(), 0, 0);
-            return R::failure(textoZEnCurso(f.value(1).toInt(), dpto), z.code());
+            return R::failure(z.code() == kCodigoZSinLineas
+                    ? z.error()
+                    : textoZEnCurso(f.value(1).toInt(), dpto),
+                z.code());
         }
         if (*z)
             terminadas.push_back(**z);
@@ -1014,7 +1058,8 @@ ResultadoZDepartamentos procesoZ(Db &db, const PeticionCierre &peticion,
         if (!resto.ok()) {
             (void)data::registraErrorOperacion(db, resto.code(), resto.error(), 0, 0);
             res.enCurso = true;
-            res.error = textoZEnCurso(res.cerradas[i].z, dpto);
+            res.error = resto.code() == kCodigoZSinLineas ? resto.error()
+                                                          : textoZEnCurso(res.cerradas[i].z, dpto);
             // The departments before it are complete: their exports are still due.
             res.cerradas.resize(i);
             return res;
@@ -1089,7 +1134,8 @@ ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
         if (!resto.ok()) {
             (void)data::registraErrorOperacion(db, resto.code(), resto.error(), 0, 0);
             res.enCurso = true;
-            res.error = textoZEnCurso(res.z, departamento);
+            res.error = resto.code() == kCodigoZSinLineas ? resto.error()
+                                                          : textoZEnCurso(res.z, departamento);
             return res;
         }
         res.movidas = int(lineas.size());

@@ -143,6 +143,10 @@ ResultadoZDepartamentos procesoZ(platform::Db &db, const PeticionCierre &peticio
 
 // What a Z left in progress tells the user: its number, its department.
 QString textoZEnCurso(int z, int departamento);
+// A Z in progress whose next batch finds `faltan` of its lines gone from Tira (changed outside
+// the program): no finish step can complete it.
+QString textoZSinLineas(int z, int departamento, int faltan);
+inline const QString kCodigoZSinLineas = QStringLiteral("ZSinLineas");
 
 // Refused with textoZEnCurso() while the department has a Z in progress: whatever deletes or
 // moves its closed lines out of Tira calls it inside its own transaction, since the Z's next

@@ -357,6 +357,23 @@ TEST_P(ZEnCursoTest, WhatTakesClosedLinesOutOfTiraIsRefusedWhileAZIsInProgress)
     }
 }
 
+// A line of a Z in progress deleted outside the program: the finish step tells that the Z
+// cannot complete and why, naming it, and leaves everything as it was.
+TEST_P(ZEnCursoTest, AZInProgressWhoseLinesAreGoneSaysItCannotComplete)
+{
+    OpcionesZ o = opciones(kTramo);
+    o.gancho = fallaEn(PasoZ::Copia, 2);
+    ASSERT_TRUE(procesoZ(db(), peticion(1), 1, claves(1), 5, o).enCurso);
+    sql(QStringLiteral("DELETE FROM Tira WHERE N_Tiquet = 3 AND Secuencia = 1"));
+    for (int vez = 0; vez < 2; ++vez) {
+        const auto fin = terminaZEnCurso(db());
+        ASSERT_FALSE(fin.ok());
+        EXPECT_EQ(fin.error().toStdString(), textoZSinLineas(5, 1, 1).toStdString());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 4);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT Movidas FROM ZEnCurso")), 4);
+    }
+}
+
 // The Z of every department whose later department stays in progress: the departments it
 // completed are returned, for their exports.
 TEST_P(ZEnCursoTest, TheDepartmentsCompletedBeforeOneLeftInProgressAreReturned)
