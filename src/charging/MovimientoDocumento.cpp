@@ -1,8 +1,8 @@
 #include "charging/MovimientoDocumento.h"
 
 #include "charging/cierre/CierreMesa.h"
-#include "closing/ProcesoZ.h"
 #include "data/mesas/Mesas.h"
+#include "data/tira/ZEnCurso.h"
 #include "terminal/Globals.h"
 
 #include <QSqlRecord>
@@ -194,9 +194,9 @@ Resultado mueve(Db &db, const Movimiento &m)
         return rehusado(m.sinLineas);
     // A Z in progress still has to move these lines.
     if (m.borraCerradas && m.origen == OrigenLineas::Tira)
-        if (const auto st = closing::sinZEnCurso(db, m.departamento); !st.ok())
-            return st.code() == closing::kCodigoZEnCurso
-                ? rehusado(st.error(), closing::kTituloErrorCierre)
+        if (const auto st = data::sinZEnCurso(db, m.departamento); !st.ok())
+            return st.code() == data::kCodigoZEnCurso
+                ? rehusado(st.error(), kTituloRecuperarFactura)
                 : falloDb(db, st.error());
     std::vector<CopiaAbierta> copias;
     if (auto no = m.destino(db, *doc, copias))

@@ -922,27 +922,6 @@ QString textoZSinLineas(int z, int departamento, int faltan)
         .arg(faltan);
 }
 
-QString textoZEnCurso(int z, int departamento)
-{
-    return QStringLiteral("La Z %1 del Departamento %2 no ha terminado de pasar sus líneas al "
-                          "histórico; se completará en el próximo cierre o al arrancar el "
-                          "terminal")
-        .arg(z)
-        .arg(departamento);
-}
-
-Status sinZEnCurso(Db &db, int departamento)
-{
-    auto r = db.first(
-        QStringLiteral("SELECT Z FROM ZEnCurso WHERE Departamento = ?"), { departamento });
-    if (!r.ok())
-        return Status::failure(r.error(), r.code());
-    if (*r)
-        return Status::failure(
-            textoZEnCurso(r.value()->value(0).toInt(), departamento), kCodigoZEnCurso);
-    return {};
-}
-
 Result<std::vector<ZCerrada>> terminaZEnCurso(
     Db &db, std::optional<int> departamento, const std::function<Status(PasoZ)> &gancho)
 {

@@ -3,6 +3,7 @@
 #include "closing/PeticionCierre.h"
 #include "closing/exportaciones/CargosBCFCierre.h"
 #include "closing/exportaciones/ExportacionesZ.h"
+#include "data/tira/ZEnCurso.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -141,19 +142,14 @@ struct ResultadoZDepartamentos
 ResultadoZDepartamentos procesoZ(platform::Db &db, const PeticionCierre &peticion,
     std::vector<ZDepartamento> departamentos, const OpcionesZ &opciones);
 
-// What a Z left in progress tells the user: its number, its department.
-QString textoZEnCurso(int z, int departamento);
+using data::textoZEnCurso;
 // A Z in progress whose next batch finds `faltan` of its lines gone from Tira (changed outside
 // the program): no finish step can complete it.
 QString textoZSinLineas(int z, int departamento, int faltan);
 inline const QString kCodigoZSinLineas = QStringLiteral("ZSinLineas");
 
-// Refused with textoZEnCurso() while the department has a Z in progress: whatever deletes or
-// moves its closed lines out of Tira calls it inside its own transaction, since the Z's next
-// batch needs every key it noted.
-// The refusal's code tells it from a failed read.
-platform::Status sinZEnCurso(platform::Db &db, int departamento);
-inline const QString kCodigoZEnCurso = QStringLiteral("ZEnCurso");
+using data::kCodigoZEnCurso;
+using data::sinZEnCurso;
 
 // Moves the rest of every Z in progress (of `departamento`, or of every department) and writes
 // its day records, one batch a transaction: the Zs it completed, in department order. Any
