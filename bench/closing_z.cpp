@@ -437,6 +437,17 @@
 // list read in 4). Alternated (main, this code, this code, main) at load 12 -> 5.0:
 // ZSwitched/PostgreSQL 479 and 464 ms (3.71, 3.68 x ZFloor) with main, 451 and 449 ms (3.58,
 // 3.54 x) with this code; ZPostings/SQLite 35.4 and 35.2 ms with main, 33.8 and 33.0 ms.
+// Now the Z on SQLite moves a day of more than 4,000 lines in batches of whole tickets, each its
+// own transaction, so that the handhelds' writes get the lock between them (bench_handheld_server):
+// the keys' tickets read once, a row of ZEnCurso written and read again at each batch, five
+// commits instead of one, and the day records over the history by the Z's number. PostgreSQL's
+// Z stays one transaction. SQLite, 3 repetitions at a load of 5.7 -> 6.5, medians:
+//   ZFloor 128 ms, Z 308 ms (2.41 x), ZSwitched 412 ms (3.22 x), ZFloorHistory 192 ms,
+//   ZHistory 416 ms (2.17 x), ZTodosFloor 192 ms, ZTodos 362 ms (1.89 x).
+// At 21 -> 23: ZFloor 116 ms, Z 285 ms (2.46 x), ZSwitched 364 ms (3.14 x), ZFloorHistory 203
+// ms, ZHistory 444 ms (2.19 x), ZTodosFloor 183 ms, ZTodos 397 ms (2.17 x). The same code with
+// every Z in one transaction, at 16 -> 22: ZFloor 137 ms, Z 318 ms (2.32 x), ZSwitched 457 ms
+// (3.34 x). ZSwitched stays over its 3 x on SQLite, as before the batches (2.70-3.24 x).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

@@ -138,6 +138,22 @@
 // fsync on), no error in any repetition: p99 Load50 8.5, 7.2, 17.3 ms, Load50Page 7.7, 8.5, 11.2
 // ms, Load50Text 6.8, 5.7, 18.9 ms on SQLite; Load50 12.2, 9.7, 9.5 ms, Load50Page 9.4, 8.7, 28.2
 // ms, Load50Text 8.7, 9.7, 20.5 ms on PostgreSQL.
+// Now the Z on SQLite moves a day larger than 4,000 lines in batches of whole tickets, each its
+// own transaction (the row of ZEnCurso says where a stopped one resumes), and between two batches
+// it waits while a writer of the terminal's process waits for the lock (at most 50 ms); the
+// reset's transactions here pause 2 ms each, as tickets that come one after another do (back to
+// back, its 60 transactions kept a waiting command out for 50-105 ms, longer than any batch).
+// Each batch's hold, from BEGIN IMMEDIATE to the end of its COMMIT, at a load of 4 to 6: 26-49 ms
+// for 4,000 lines, 14-28 ms for 2,000 (the first, with the number, the keys' tickets and the
+// row, 28-32 ms); at a load of 20, 23-61 ms for 2,000. Load50Z/SQLite, three repetitions, errors
+// 0 in each: 39.0, 36.6 and 45.3 ms at a load of 9.1 -> 6.0 with batches of 4,000; 38.1, 63.9
+// and 48.8 ms at 6.0 -> 7.4 with 2,000; before the reset's pause, 95.7, 134.8 and 107.0 ms at
+// 3.9 -> 2.1 (run_p99 95-107 ms). With PostgreSQL beside it (its own cluster on the disk, fsync
+// on; its Z stays one transaction, the same statements) at a load of 7.0 -> 9.2: SQLite 31.7,
+// 191.6 and 59.0 ms (the second at p50 5.7 ms, a loaded stretch: run_p99 106 ms, a Z 1.07 s),
+// PostgreSQL 18.5, 9.4 and 7.7 ms (run_p99 7-14 ms). Again at 4.0 -> 15.4 (tests running
+// beside it for a part): SQLite 45.2, 97.8 and 49.8 ms (run_p99 41-85 ms), PostgreSQL 8.2, 16.0
+// and 24.2 ms, errors 0 in every repetition.
 
 #include "closing/CierreXZ.h"
 #include "closing/PeticionCierre.h"
@@ -313,6 +329,14 @@ bool quitaZ(Db &db)
 // 100 tickets, each a transaction of its own, as a day's tickets come: one transaction of 40,000
 // rows would hold SQLite's one writer as long as the Z does, and the handhelds' wait would
 // measure this reset as much as the Z.
+// Tickets come one after another, never back to back: SQLite's waiting writers, who try for the
+// lock each millisecond, get it between two of the reset's transactions.
+void entreTandas(const Db &db)
+{
+    if (db.engine() == platform::Engine::SQLite)
+        QThread::msleep(2);
+}
+
 bool reponeZ(Db &db)
 {
     constexpr int kPieza = 100;
@@ -338,6 +362,7 @@ bool reponeZ(Db &db)
                         .ok()
                 || !t.commit().ok())
                 return false;
+            entreTandas(db);
         }
     }
     for (int desde = 1; desde <= kTiquetsZ; desde += kPieza) {
@@ -350,6 +375,7 @@ bool reponeZ(Db &db)
                     .ok()
             || !t.commit().ok())
             return false;
+        entreTandas(db);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "charging/cierre/CierreMesa.h"
 #include "data/mesas/Mesas.h"
+#include "data/tira/ZEnCurso.h"
 #include "terminal/Globals.h"
 
 #include <QSqlRecord>
@@ -191,6 +192,12 @@ Resultado mueve(Db &db, const Movimiento &m)
         return falloDb(db, doc);
     if (doc->ids.empty())
         return rehusado(m.sinLineas);
+    // A Z in progress still has to move these lines.
+    if (m.borraCerradas && m.origen == OrigenLineas::Tira)
+        if (const auto st = data::sinZEnCurso(db, m.departamento); !st.ok())
+            return st.code() == data::kCodigoZEnCurso
+                ? rehusado(st.error(), kTituloRecuperarFactura)
+                : falloDb(db, st.error());
     std::vector<CopiaAbierta> copias;
     if (auto no = m.destino(db, *doc, copias))
         return *no;

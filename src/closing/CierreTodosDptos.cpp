@@ -197,11 +197,12 @@ public:
         if (const Status st = publicaCobrosDia(); !st.ok())
             return st;
         const ResultadoZDepartamentos z = procesoZ(m_db, m_p, m_l.zs, opcionesZ(m_e));
+        // Those this run completed export, also when a later department stayed in progress.
+        for (const ZCerrada &c : z.ultimoTramo)
+            EjecutaExportacionesZ(m_db, c, m_e.avisos, m_e.exportaciones);
         if (!z.hecha)
             return falla(z.error, kTituloErrorCierre);
         avisaCargosRehusados(m_e.avisos, rehusados);
-        for (const ZCerrada &c : z.cerradas)
-            EjecutaExportacionesZ(m_db, c, m_e.avisos, m_e.exportaciones);
         m_aviso.hecha();
         return {};
     }

@@ -11,6 +11,7 @@
 #include "closing/TotalesCierre.h"
 #include "closing/exportaciones/LineasZ.h"
 #include "closing/exportaciones/TraspasoCCS.h"
+#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
 #include "data/lookups/Lectura.h"
@@ -228,6 +229,7 @@ OpcionesZ opcionesZ(const EntornoCierre &e)
     o.produccion = true;
     o.exportaciones = e.exportaciones;
     o.gancho = e.ganchoZ;
+    o.lineasPorTramo = e.lineasPorTramoZ;
     return o;
 }
 
@@ -275,10 +277,16 @@ Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
     // commit take that same reading.
     LineasZLeidas lineas;
     const ResultadoZ z = procesoZ(db, p, departamento, ids, ref, o);
-    if (!z.hecha)
+    // A Z left in progress has its number and its lines: its report goes out as the completed
+    // Z's would, and the finish step moves the rest.
+    if (!z.hecha && !z.enCurso)
         return fallaZ(z.error);
+    if (z.enCurso)
+        aviso.enCurso(z.error);
     avisaCargosRehusados(e.avisos, rehusados);
-    EjecutaExportacionesZ(db, { z.z, departamento, o.fecha }, e.avisos, e.exportaciones);
+    // Another terminal that wrote the Z's last batch runs its exports.
+    if (z.ultimoTramo)
+        EjecutaExportacionesZ(db, { z.z, departamento, o.fecha }, e.avisos, e.exportaciones);
     aviso.hecha();
     if (z.quedan > 0)
         e.avisos.aviso(kErrorCierre, kTituloErrorCierre);
@@ -364,6 +372,43 @@ void EjecutaExportacionesZ(
     }
 }
 
+namespace {
+
+Status completa(Db &db, std::optional<int> departamento, const EntornoCierre &e, bool avisaFallo)
+{
+    auto terminadas = terminaZEnCurso(db, departamento);
+    if (!terminadas.ok()) {
+        if (avisaFallo)
+            e.avisos.aviso(terminadas.error(), kTituloErrorCierre);
+        return Status::failureOf(terminadas);
+    }
+    // Its exports run as after its own commit.
+    for (const ZCerrada &c : *terminadas)
+        EjecutaExportacionesZ(db, c, e.avisos, e.exportaciones);
+    return {};
+}
+
+} // namespace
+
+Status CompletaZEnCurso(Db &db, std::optional<int> departamento, const EntornoCierre &e)
+{
+    return completa(db, departamento, e, true);
+}
+
+EntornoCierre entornoFinZ()
+{
+    EntornoCierre entorno;
+    entorno.avisos.aviso = [](const QString &mensaje, const QString &titulo) {
+        common::MuestraAviso(mensaje, titulo, QStringLiteral("Falso"));
+    };
+    return entorno;
+}
+
+Status CompletaZAntesDeLeer(Db &db)
+{
+    return completa(db, std::nullopt, entornoFinZ(), false);
+}
+
 FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
 {
     // However many Zs the run closes, an export's refusal is told once.
@@ -427,6 +472,11 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
     // The summed report's printer is its last department's, known once the lines are read.
     if (p.z && !sumado && !eligeLuego && destinoPedido && !DestinoZImprimible(p.destino))
         return aviso(TextoSinImpresora(dpto), QStringLiteral("Error de impresión"));
+    // A Z left half-moved is completed before its day is read as a whole one.
+    if (!CompletaZEnCurso(
+            db, p.todos || sumado ? std::nullopt : std::optional<int>(p.departamento), e)
+             .ok())
+        return FinCierre::Detenido;
     if (p.z && terminal::Param.lGrabaInfoCierre != 0) {
         const Status st = GrabaTotalDia(db, dpto, p.caixa, p.calaix);
         if (!st.ok())

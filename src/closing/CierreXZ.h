@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct EntornoCierre
     std::span<const ExportacionZ> exportaciones = exportacionesZ();
     // Runs before each statement of the Z (tests fail it there).
     std::function<platform::Status(PasoZ)> ganchoZ;
+    // The lines one transaction of the Z moves (OpcionesZ::lineasPorTramo).
+    std::optional<int> lineasPorTramoZ;
     // The day's amount of each payment method, asked before the report when the terminal
     // wants it: true when the person gave up, which ends the run. Unset asks nothing.
     std::function<bool()> totalesDia;
@@ -85,5 +88,18 @@ void avisaCargosRehusados(const AvisosCierre &avisos, const std::vector<int> &ti
 
 FinCierre ejecutaCierre(
     platform::Db &db, const PeticionCierre &peticion, const EntornoCierre &entorno);
+
+// Completes every Z in progress of `departamento` (of every department: none) and runs the
+// exports of those it completed, as after a Z's commit; a failure is told and returned.
+platform::Status CompletaZEnCurso(
+    platform::Db &db, std::optional<int> departamento, const EntornoCierre &entorno);
+
+// What completes a Z outside a Z's run (the terminal's start, a reader of the history): the
+// terminal's exports, each notice shown.
+EntornoCierre entornoFinZ();
+
+// Before a read of the history: CompletaZEnCurso() of every department with entornoFinZ(),
+// its failure returned for the reader to tell.
+platform::Status CompletaZAntesDeLeer(platform::Db &db);
 
 } // namespace kuz::closing

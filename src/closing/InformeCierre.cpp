@@ -6,6 +6,7 @@
 #include "closing/FormasInforme.h"
 #include "closing/InformePagina.h"
 #include "closing/LineasInforme.h"
+#include "closing/ProcesoZ.h"
 #include "common/Fechas.h"
 #include "common/Texto.h"
 #include "common/Traduce.h"
@@ -728,6 +729,10 @@ void AvisoZ::trasEnvio(bool enviado)
 
 void AvisoZ::avisaHecha()
 {
+    if (!m_enCurso.isEmpty()) {
+        m_avisos.aviso(m_enCurso, kTituloErrorCierre);
+        return;
+    }
     // The waiter run tells its own end once every waiter is closed.
     if (terminal::Param.lCierrexCamarero.toInt() == 0) {
         const QString texto = QStringLiteral("Proceso Z concluído...");

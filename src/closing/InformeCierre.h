@@ -167,6 +167,9 @@ public:
     void nombra(const QString &departamento) { m_departamento = departamento; }
     // The Z is done.
     void hecha();
+    // The Z took its number and its report's lines but stays in progress: where it would say
+    // it is done, it tells `texto`.
+    void enCurso(const QString &texto) { m_enCurso = texto; }
     // After the send: its notice now, or the report's failure.
     void trasEnvio(bool enviado);
     // The Z was done but its report was not printed (already told).
@@ -182,6 +185,7 @@ private:
     bool m_hecha = false;
     bool m_sinListado = false;
     QString m_departamento;
+    QString m_enCurso;
 };
 // The end of a finished report file on the screen or with lTest: the viewer's copy (none with
 // lCierreCiego "1") and the notice that the listing is done; nothing otherwise.

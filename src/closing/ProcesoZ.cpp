@@ -8,13 +8,21 @@
 #include "data/lookups/Precios.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
+#include "platform/db/EscritoresEsperando.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <QTime>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
+#include <thread>
 
 using kuz::platform::Db;
 using kuz::platform::Engine;
@@ -189,6 +197,12 @@ Status vacia(Db &db)
     return {};
 }
 
+// The staged units of each article, from the lines `%2` (of the alias `%1`).
+const QString kVendidas = QStringLiteral(
+    "INSERT INTO TiraZVendidas (Categoria, Codigo, Unidades, Lineas) SELECT "
+    "COALESCE(%1Categoria, 0), COALESCE(%1Codigo, 0), SUM(%1Unidades), COUNT(*) FROM %2 GROUP "
+    "BY COALESCE(%1Categoria, 0), COALESCE(%1Codigo, 0)");
+
 struct Movimiento
 {
     int z = 0;
@@ -327,19 +341,20 @@ Status planesPorValores(Db &db, bool porValores)
     return r.ok() ? Status() : Status::failureOf(r);
 }
 
-// Everything of the Z of a department after its number: the lines, the day records, the
-// summaries, the production row and the exports noted.
-Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departamento,
-    const std::vector<qint64> &lineas, int numero, const OpcionesZ &o)
+// The lines `lineas` out of Tira into the history under `numero`, stamped `hora`, and with
+// `inventario` their units staged for the stock rows: copied = written = deleted = the keys, or
+// the Z's error.
+Result<int> mueveLineas(Db &db, const PeticionCierre &peticion, int departamento,
+    const std::vector<qint64> &lineas, int numero, const QTime &hora, bool inventario,
+    const OpcionesZ &o)
 {
-    using R = Result<Movimiento>;
+    using R = Result<int>;
     auto paso = [&](PasoZ p) { return o.gancho ? o.gancho(p) : Status(); };
     auto falla = [](const auto &r) { return R::failure(r.error(), r.code()); };
 
     if (auto st = paso(PasoZ::Claves); !st.ok())
         return falla(st);
     // Empty: every Z empties it before it commits, and a roll-back undoes its fill.
-    const bool inventario = o.inventario && !o.aMano;
     if (inventario) {
         if (auto st = tablaMovidas(db); !st.ok())
             return falla(st);
@@ -373,13 +388,8 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
         return falla(st);
     if (auto st = planesPorValores(db, true); !st.ok())
         return falla(st);
-    static const QString kVendidas = QStringLiteral(
-        "INSERT INTO TiraZVendidas (Categoria, Codigo, Unidades, Lineas) SELECT "
-        "COALESCE(%1Categoria, 0), COALESCE(%1Codigo, 0), SUM(%1Unidades), COUNT(*) FROM %2 GROUP "
-        "BY COALESCE(%1Categoria, 0), COALESCE(%1Codigo, 0)");
-    const QTime ahora = platform::Clock::time();
     // The business date bound, or each line's own date by hand.
-    QVariantList sello { QTime(ahora.hour(), ahora.minute(), ahora.second()), numero };
+    QVariantList sello { hora, numero };
     if (!o.aMano)
         sello.prepend(o.fecha);
     const auto fechaHotel = [&](const QString &alias) {
@@ -468,8 +478,27 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
 
     if (auto st = planesPorValores(db, false); !st.ok())
         return falla(st);
-    if (o.aMano)
-        return Movimiento { numero, *escritas };
+    return *escritas;
+}
+
+// The exports whose switch is on, as the export log names them.
+QStringList exportacionesActivas(const OpcionesZ &o)
+{
+    QStringList tipos;
+    for (const ExportacionZ &e : o.exportaciones)
+        if (e.activa && e.activa())
+            tipos << QString::fromLatin1(e.tipo);
+    return tipos;
+}
+
+// The day records of the Z `numero` of a department, over its lines in the history (the stock
+// rows over the staging table): the takings, the day payments, the summary records, the
+// production row and the exports `tipos` noted pending.
+Status registrosDia(
+    Db &db, int departamento, int numero, const OpcionesZ &o, const QStringList &tipos)
+{
+    auto paso = [&](PasoZ p) { return o.gancho ? o.gancho(p) : Status(); };
+    auto falla = [](const auto &r) { return Status::failure(r.error(), r.code()); };
 
     if (auto st = paso(PasoZ::Dia); !st.ok())
         return falla(st);
@@ -495,8 +524,8 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
     // One read of the lines serves both when both are on.
     LineasProduccion leidas;
     if (o.cargosBCFDia || o.cargosBCFCierre) {
-        if (auto st = GrabaCargosBCFZ(
-                db, cerrada, o.cargosBCFDia, o.cargosBCFCierre, o.produccion ? &leidas : nullptr);
+        if (auto st = GrabaCargosBCFZ(db, cerrada, o.cargosBCFDia, o.cargosBCFCierre,
+                o.produccion ? &leidas : nullptr, o.selloBCF);
             !st.ok())
             return falla(st);
     }
@@ -508,10 +537,8 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
     }
     if (auto st = paso(PasoZ::Exportaciones); !st.ok())
         return falla(st);
-    for (const ExportacionZ &e : o.exportaciones) {
-        if (!e.activa || !e.activa())
-            continue;
-        if (auto st = AnotaExportacionZ(db, cerrada, QString::fromLatin1(e.tipo)); !st.ok())
+    for (const QString &tipo : tipos) {
+        if (auto st = AnotaExportacionZ(db, cerrada, tipo); !st.ok())
             return falla(st);
     }
 
@@ -521,7 +548,25 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
         if (auto st = vacia(db); !st.ok())
             return falla(st);
     }
-    return Movimiento { numero, *escritas };
+    return {};
+}
+
+// Everything of the Z of a department after its number, in the caller's one transaction: the
+// lines, the day records, the summaries, the production row and the exports noted.
+Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departamento,
+    const std::vector<qint64> &lineas, int numero, const OpcionesZ &o)
+{
+    using R = Result<Movimiento>;
+    const QTime ahora = platform::Clock::time();
+    auto movidas = mueveLineas(db, peticion, departamento, lineas, numero,
+        QTime(ahora.hour(), ahora.minute(), ahora.second()), o.inventario && !o.aMano, o);
+    if (!movidas.ok())
+        return R::failure(movidas.error(), movidas.code());
+    if (o.aMano)
+        return Movimiento { numero, *movidas };
+    if (auto st = registrosDia(db, departamento, numero, o, exportacionesActivas(o)); !st.ok())
+        return R::failure(st.error(), st.code());
+    return Movimiento { numero, *movidas };
 }
 
 } // namespace
@@ -542,6 +587,367 @@ int quedanEnTira(Db &db, const PeticionCierre &peticion, int departamento)
 }
 
 } // namespace
+
+namespace {
+
+// SQLite's waiting writers try for the lock each millisecond, and would lose it to the next
+// batch taken at once: a pause lets them in, for as long as this process's writers still wait
+// (the handhelds' workers), within a bound that keeps the Z going under a steady stream of them.
+void cedeElTurno()
+{
+    constexpr int kPausaMs = 1, kPausaMaximaMs = 50;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPausaMs));
+    for (int esperado = kPausaMs; esperado < kPausaMaximaMs && platform::escritoresEsperando() > 0;
+         ++esperado)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// The lines one transaction of this Z moves; 0 for all of them.
+int lineasPorTramo(const Db &db, const OpcionesZ &o)
+{
+    if (o.aMano)
+        return 0;
+    if (o.lineasPorTramo)
+        return std::max(0, *o.lineasPorTramo);
+    return db.engine() == Engine::SQLite ? kLineasPorTramoSQLite : 0;
+}
+
+// What the batches after the first need of the Z's request and options, kept in the row.
+QString datosEnCurso(const PeticionCierre &p, const OpcionesZ &o)
+{
+    nlohmann::json j;
+    j["porTerminal"] = p.porTerminal;
+    j["idKuz"] = p.idKuz.toStdString();
+    j["porCamarero"] = p.porCamarero;
+    j["sinCamarero"] = p.sinCamarero;
+    j["camarero"] = p.camarero;
+    nlohmann::json cobrado = nlohmann::json::array();
+    for (const Importe &i : o.cobrado)
+        cobrado.push_back(i.toSqlText().toStdString());
+    j["cobrado"] = cobrado;
+    j["inventario"] = o.inventario;
+    j["cargosBCFDia"] = o.cargosBCFDia;
+    j["cargosBCFCierre"] = o.cargosBCFCierre;
+    j["produccion"] = o.produccion;
+    j["costePersonal"] = o.costePersonal
+        ? nlohmann::json(o.costePersonal->toSqlText().toStdString())
+        : nlohmann::json();
+    nlohmann::json tipos = nlohmann::json::array();
+    for (const QString &t : exportacionesActivas(o))
+        tipos.push_back(t.toStdString());
+    j["exportaciones"] = tipos;
+    // The summary records as this terminal would write them now.
+    j["cargosBCFConexion"] = terminal::Param.lActivaconexionLobcargoBBDD != 0;
+    j["monedaBCF"] = terminal::cMonedaDpto.toStdString();
+    return QString::fromStdString(j.dump());
+}
+
+struct EnCurso
+{
+    PeticionCierre peticion;
+    OpcionesZ opciones;
+    QStringList exportaciones;
+};
+
+Result<EnCurso> leeDatosEnCurso(const QString &texto)
+{
+    using R = Result<EnCurso>;
+    const nlohmann::json j = nlohmann::json::parse(texto.toStdString(), nullptr, false);
+    const auto importe = [](const nlohmann::json &v) {
+        return Importe::fromText(QString::fromStdString(v.get<std::string>()));
+    };
+    if (!j.is_object() || !j.contains("cobrado") || !j["cobrado"].is_array()
+        || j["cobrado"].size() != 4)
+        return R::failure(kErrorCierre + QStringLiteral(": los datos de la Z en curso no se leen"));
+    EnCurso e;
+    e.peticion.z = true;
+    e.peticion.todos = true;
+    e.peticion.porTerminal = j.value("porTerminal", false);
+    e.peticion.idKuz = QString::fromStdString(j.value("idKuz", std::string()));
+    e.peticion.porCamarero = j.value("porCamarero", false);
+    e.peticion.sinCamarero = j.value("sinCamarero", false);
+    e.peticion.camarero = j.value("camarero", 0);
+    for (size_t k = 0; k < 4; ++k) {
+        auto i = importe(j["cobrado"][k]);
+        if (!i.ok())
+            return R::failureOf(i);
+        e.opciones.cobrado[k] = *i;
+    }
+    e.opciones.inventario = j.value("inventario", false);
+    e.opciones.cargosBCFDia = j.value("cargosBCFDia", false);
+    e.opciones.cargosBCFCierre = j.value("cargosBCFCierre", false);
+    e.opciones.produccion = j.value("produccion", false);
+    if (j.contains("costePersonal") && j["costePersonal"].is_string()) {
+        auto c = importe(j["costePersonal"]);
+        if (!c.ok())
+            return R::failureOf(c);
+        e.opciones.costePersonal = *c;
+    }
+    e.opciones.selloBCF = SelloBCF { j.value("cargosBCFConexion", false),
+        QString::fromStdString(j.value("monedaBCF", std::string())), QString() };
+    if (j.contains("exportaciones") && j["exportaciones"].is_array())
+        for (const auto &t : j["exportaciones"])
+            e.exportaciones << QString::fromStdString(t.get<std::string>());
+    return e;
+}
+
+// The keys of the department's report cut into batches of whole tickets, each ending at the
+// first ticket that brings it to `tamano` lines; every key must still be a line of the Z's
+// filter in Tira.
+Result<QString> tramosDe(Db &db, const PeticionCierre &peticion, int departamento,
+    const std::vector<qint64> &lineas, int tamano)
+{
+    using R = Result<QString>;
+    auto filtro = filtroDe(peticion);
+    if (!filtro.ok())
+        return R::failureOf(filtro);
+    filtro.value().departamento = departamento;
+    QVariantList valores;
+    const QString donde = condicion(*filtro, QStringLiteral("t"), valores)
+        + QStringLiteral(" AND t.ID IN (") + db.keysSelect() + u')';
+    valores << db.keysValue(lineas);
+    auto filas = db.query(QStringLiteral("SELECT t.ID, t.N_Tiquet FROM Tira t") + donde
+            + QStringLiteral(" ORDER BY t.N_Tiquet, t.ID"),
+        valores);
+    if (!filas.ok())
+        return R::failure(filas.error(), filas.code());
+    if (filas->size() != qsizetype(lineas.size()))
+        return R::failure(kErrorCierre
+            + QStringLiteral(": %1 de las %2 líneas del informe ya no están en Tira")
+                  .arg(qsizetype(lineas.size()) - filas->size())
+                  .arg(lineas.size()));
+    QString texto;
+    texto.reserve(filas->size() * 8);
+    int enTramo = 0;
+    std::optional<qint64> tiquet;
+    for (const QSqlRecord &f : *filas) {
+        const qint64 n = f.value(1).toLongLong();
+        if (enTramo >= tamano && tiquet != n) {
+            texto += u';';
+            enTramo = 0;
+        } else if (enTramo > 0) {
+            texto += u',';
+        }
+        texto += QString::number(f.value(0).toLongLong());
+        tiquet = n;
+        ++enTramo;
+    }
+    return texto;
+}
+
+Status anotaEnCurso(Db &db, const PeticionCierre &peticion, int departamento, int numero,
+    const std::vector<qint64> &lineas, const OpcionesZ &o, int tamano)
+{
+    if (auto st = sinZEnCurso(db, departamento); !st.ok())
+        return st;
+    auto tramos = tramosDe(db, peticion, departamento, lineas, tamano);
+    if (!tramos.ok())
+        return Status::failureOf(tramos);
+    const QDateTime ahora = platform::Clock::now();
+    const QTime hora = ahora.time();
+    auto r = db.exec(QStringLiteral("INSERT INTO ZEnCurso (Departamento, Z, Fecha, HoraCierre, "
+                                    "Terminal, Tramos, Lineas, Movidas, Datos, Inicio) VALUES "
+                                    "(?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
+        { departamento, numero, o.fecha, QTime(hora.hour(), hora.minute(), hora.second()),
+            peticion.idKuz, *tramos, int(lineas.size()), datosEnCurso(peticion, o), ahora });
+    if (!r.ok())
+        return Status::failureOf(r);
+    return {};
+}
+
+enum class FinTramo { Ninguna, Movida, Terminada };
+
+struct Tramo
+{
+    FinTramo fin = FinTramo::Ninguna;
+    ZCerrada z;
+    int movidas = 0;
+};
+
+// The keys of the batch that starts at the count `movidas`, and whether it is the last one.
+bool tramoEn(const QString &tramos, int movidas, std::vector<qint64> &claves, bool &ultima)
+{
+    int desde = 0;
+    for (qsizetype inicio = 0; inicio <= tramos.size();) {
+        qsizetype fin = tramos.indexOf(u';', inicio);
+        if (fin < 0)
+            fin = tramos.size();
+        const QStringView tramo = QStringView(tramos).mid(inicio, fin - inicio);
+        const int enTramo = int(tramo.count(u',')) + (tramo.isEmpty() ? 0 : 1);
+        if (desde == movidas) {
+            claves.reserve(size_t(enTramo));
+            if (!tramo.isEmpty())
+                for (const QStringView c : tramo.split(u','))
+                    claves.push_back(c.toLongLong());
+            ultima = fin == tramos.size();
+            break;
+        }
+        desde += enTramo;
+        inicio = fin + 1;
+    }
+    return desde == movidas && (!claves.empty() || tramos.isEmpty());
+}
+
+// After a batch failed and rolled back: its lines that are gone from Tira (deleted outside the
+// Z), which no later try brings back; the failure as it was when none is.
+template <class F> F sinLineas(Db &db, int departamento, F fallo)
+{
+    auto fila = db.first(
+        QStringLiteral("SELECT Z, Tramos, Movidas FROM ZEnCurso WHERE Departamento = ?"),
+        { departamento });
+    std::vector<qint64> claves;
+    bool ultima = false;
+    if (!fila.ok() || !*fila
+        || !tramoEn((**fila).value(1).toString(), (**fila).value(2).toInt(), claves, ultima)
+        || claves.empty())
+        return fallo;
+    auto quedan = db.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM Tira WHERE ID IN (") + db.keysSelect() + u')',
+        { db.keysValue(claves) });
+    if (!quedan.ok() || quedan->toInt() >= int(claves.size()))
+        return fallo;
+    return F::failure(textoZSinLineas((**fila).value(0).toInt(), departamento,
+                          int(claves.size()) - quedan->toInt()),
+        kCodigoZSinLineas);
+}
+
+// The next batch of the department's Z in progress, inside the caller's transaction: the row
+// read under the write lock, the batch at the count it holds moved, and the count advanced or,
+// at the last batch, the day records written and the row gone.
+Result<Tramo> siguienteTramo(Db &db, int departamento, const std::function<Status(PasoZ)> &gancho)
+{
+    using R = Result<Tramo>;
+    auto fila = db.first(QStringLiteral("SELECT Z, Fecha, HoraCierre, Tramos, Movidas, Datos FROM "
+                                        "ZEnCurso WHERE Departamento = ?")
+            + (db.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+        { departamento });
+    if (!fila.ok())
+        return R::failure(fila.error(), fila.code());
+    if (!*fila)
+        return Tramo {};
+    const QSqlRecord &f = **fila;
+    const int numero = f.value(0).toInt();
+    const QDate fecha = Db::toDate(f.value(1));
+    const QTime hora = Db::toTime(f.value(2));
+    const QString tramos = f.value(3).toString();
+    const int movidas = f.value(4).toInt();
+    auto datos = leeDatosEnCurso(f.value(5).toString());
+    if (!datos.ok())
+        return R::failureOf(datos);
+
+    std::vector<qint64> claves;
+    bool ultima = false;
+    if (!tramoEn(tramos, movidas, claves, ultima))
+        return R::failure(kErrorCierre
+            + QStringLiteral(": la Z %1 en curso no tiene tramo en la línea %2")
+                  .arg(numero)
+                  .arg(movidas));
+
+    OpcionesZ o = datos->opciones;
+    o.fecha = fecha;
+    o.gancho = gancho;
+    o.selloBCF->hora = hora.toString(QStringLiteral("hhmm"));
+    auto n = mueveLineas(db, datos->peticion, departamento, claves, numero, hora, false, o);
+    if (!n.ok())
+        return R::failure(n.error(), n.code());
+    const Tramo hecha { ultima ? FinTramo::Terminada : FinTramo::Movida,
+        { numero, departamento, fecha }, *n };
+    if (!ultima) {
+        auto r = db.exec(QStringLiteral("UPDATE ZEnCurso SET Movidas = ? WHERE Departamento = ? "
+                                        "AND Movidas = ?"),
+            { movidas + *n, departamento, movidas });
+        if (!r.ok())
+            return R::failure(r.error(), r.code());
+        if (*r != 1)
+            return R::failure(kErrorCierre);
+        return hecha;
+    }
+    // The last batch: the stock rows over every line of the Z in the history.
+    if (o.inventario) {
+        if (auto st = tablaMovidas(db); !st.ok())
+            return R::failure(st.error(), st.code());
+        auto r = db.exec(
+            kVendidas.arg(QString(), QStringLiteral("TiraZ WHERE Z = ? AND Departamento = ?")),
+            { numero, departamento });
+        if (!r.ok())
+            return R::failure(r.error(), r.code());
+    }
+    if (auto st = registrosDia(db, departamento, numero, o, datos->exportaciones); !st.ok())
+        return R::failure(st.error(), st.code());
+    auto r = db.exec(QStringLiteral("DELETE FROM ZEnCurso WHERE Departamento = ? AND Movidas = ?"),
+        { departamento, movidas });
+    if (!r.ok())
+        return R::failure(r.error(), r.code());
+    if (*r != 1)
+        return R::failure(kErrorCierre);
+    return hecha;
+}
+
+// The department's Z in progress, one batch a transaction until its row is gone: the Z when
+// this runner wrote its last batch.
+Result<std::optional<ZCerrada>> correTramos(
+    Db &db, int departamento, const std::function<Status(PasoZ)> &gancho)
+{
+    using R = Result<std::optional<ZCerrada>>;
+    for (;;) {
+        if (db.engine() == Engine::SQLite)
+            cedeElTurno();
+        Result<Tramo> p = Result<Tramo>::failure(QString());
+        {
+            platform::Transaction t(db);
+            if (!t.active())
+                return R::failure(t.error());
+            p = siguienteTramo(db, departamento, gancho);
+            if (p.ok() && p->fin != FinTramo::Ninguna)
+                if (auto st = t.commit(); !st.ok())
+                    p = Result<Tramo>::failure(st.error(), st.code());
+        }
+        if (!p.ok())
+            return sinLineas(db, departamento, R::failure(p.error(), p.code()));
+        if (p->fin == FinTramo::Ninguna)
+            return std::optional<ZCerrada>();
+        if (p->fin == FinTramo::Terminada)
+            return std::optional<ZCerrada>(p->z);
+    }
+}
+
+} // namespace
+
+QString textoZSinLineas(int z, int departamento, int faltan)
+{
+    return QStringLiteral("La Z %1 del Departamento %2 no puede terminar de pasar sus líneas al "
+                          "histórico: %3 de ellas ya no están en Tira. Avise al servicio técnico")
+        .arg(z)
+        .arg(departamento)
+        .arg(faltan);
+}
+
+Result<std::vector<ZCerrada>> terminaZEnCurso(
+    Db &db, std::optional<int> departamento, const std::function<Status(PasoZ)> &gancho)
+{
+    using R = Result<std::vector<ZCerrada>>;
+    auto filas = departamento
+        ? db.query(QStringLiteral("SELECT Departamento, Z FROM ZEnCurso WHERE Departamento = ?"),
+            { *departamento })
+        : db.query(QStringLiteral("SELECT Departamento, Z FROM ZEnCurso ORDER BY Departamento"));
+    if (!filas.ok())
+        return data::falloLimpio<R>(filas);
+    std::vector<ZCerrada> terminadas;
+    for (const QSqlRecord &f : *filas) {
+        const int dpto = f.value(0).toInt();
+        auto z = correTramos(db, dpto, gancho);
+        if (!z.ok()) {
+            (void)data::registraErrorOperacion(db, z.code(), z.error(), 0, 0);
+            return R::failure(z.code() == kCodigoZSinLineas
+                    ? z.error()
+                    : textoZEnCurso(f.value(1).toInt(), dpto),
+                z.code());
+        }
+        if (*z)
+            terminadas.push_back(**z);
+    }
+    return terminadas;
+}
 
 ResultadoZDepartamentos procesoZ(Db &db, const PeticionCierre &peticion,
     std::vector<ZDepartamento> departamentos, const OpcionesZ &opciones)
@@ -570,6 +976,13 @@ ResultadoZDepartamentos procesoZ(Db &db, const PeticionCierre &peticion,
         return o;
     };
 
+    // A site's day larger than a batch moves in several transactions: the first takes every
+    // number, notes each department's Z in progress and moves the first batch.
+    const int tamano = lineasPorTramo(db, opciones);
+    size_t total = 0;
+    for (const ZDepartamento &d : departamentos)
+        total += d.lineas.size();
+    const bool enTramos = tamano > 0 && total > size_t(tamano);
     Status hecho;
     {
         platform::Transaction t(db);
@@ -586,7 +999,20 @@ ResultadoZDepartamentos procesoZ(Db &db, const PeticionCierre &peticion,
             }
             numeros.push_back(*n);
         }
-        for (size_t i = 0; hecho.ok() && i < departamentos.size(); ++i) {
+        for (size_t i = 0; hecho.ok() && tamano > 0 && i < departamentos.size(); ++i) {
+            const ZDepartamento &d = departamentos[i];
+            hecho = enTramos
+                ? anotaEnCurso(db, peticion, d.departamento, numeros[i], d.lineas, de(d), tamano)
+                : sinZEnCurso(db, d.departamento);
+            if (enTramos)
+                res.cerradas.push_back({ numeros[i], d.departamento, d.fecha });
+        }
+        if (hecho.ok() && enTramos && !departamentos.empty()) {
+            auto p = siguienteTramo(db, departamentos.front().departamento, opciones.gancho);
+            if (!p.ok())
+                hecho = Status::failure(p.error(), p.code());
+        }
+        for (size_t i = 0; hecho.ok() && !enTramos && i < departamentos.size(); ++i) {
             const ZDepartamento &d = departamentos[i];
             auto m = mueve(db, peticion, d.departamento, d.lineas, numeros[i], de(d));
             if (!m.ok()) {
@@ -605,6 +1031,24 @@ ResultadoZDepartamentos procesoZ(Db &db, const PeticionCierre &peticion,
         res.movidas = 0;
         return registra(hecho.code(), hecho.error());
     }
+    for (size_t i = 0; enTramos && i < departamentos.size(); ++i) {
+        const int dpto = departamentos[i].departamento;
+        auto resto = correTramos(db, dpto, opciones.gancho);
+        if (!resto.ok()) {
+            (void)data::registraErrorOperacion(db, resto.code(), resto.error(), 0, 0);
+            res.enCurso = true;
+            res.error = resto.code() == kCodigoZSinLineas ? resto.error()
+                                                          : textoZEnCurso(res.cerradas[i].z, dpto);
+            // The departments before it are complete: their exports are still due.
+            res.cerradas.resize(i);
+            return res;
+        }
+        if (*resto)
+            res.ultimoTramo.push_back(**resto);
+        res.movidas += int(departamentos[i].lineas.size());
+    }
+    if (!enTramos)
+        res.ultimoTramo = res.cerradas;
     res.hecha = true;
     for (const ZDepartamento &d : departamentos)
         res.quedan += quedanEnTira(db, peticion, d.departamento);
@@ -627,6 +1071,9 @@ ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
     if (!opciones.fecha.isValid() && !opciones.aMano)
         return registra(QString(), kSinFechaHotel);
 
+    // A day larger than a batch moves in several transactions; the first takes the number.
+    const int tamano = lineasPorTramo(db, opciones);
+    const bool enTramos = tamano > 0 && qsizetype(lineas.size()) > tamano;
     Result<Movimiento> hecho = Result<Movimiento>::failure(QString());
     {
         platform::Transaction t(db);
@@ -634,8 +1081,22 @@ ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
             return registra(QString(), t.error());
         auto numero = tomaNumero(db, departamento,
             refImpresa == kSinRefImpresa ? std::nullopt : std::optional<int>(refImpresa), opciones);
-        hecho = numero.ok() ? mueve(db, peticion, departamento, lineas, *numero, opciones)
-                            : Result<Movimiento>::failure(numero.error(), numero.code());
+        if (!numero.ok())
+            hecho = Result<Movimiento>::failure(numero.error(), numero.code());
+        else if (enTramos) {
+            const Status st
+                = anotaEnCurso(db, peticion, departamento, *numero, lineas, opciones, tamano);
+            auto p = st.ok() ? siguienteTramo(db, departamento, opciones.gancho)
+                             : Result<Tramo>::failure(st.error(), st.code());
+            hecho = p.ok() ? Result<Movimiento>(Movimiento { *numero, p->movidas })
+                           : Result<Movimiento>::failure(p.error(), p.code());
+        } else {
+            // The move by hand would take the rest of a Z in progress as its own.
+            const Status st
+                = tamano > 0 || opciones.aMano ? sinZEnCurso(db, departamento) : Status();
+            hecho = st.ok() ? mueve(db, peticion, departamento, lineas, *numero, opciones)
+                            : Result<Movimiento>::failure(st.error(), st.code());
+        }
         if (hecho.ok()) {
             auto st = t.commit();
             if (!st.ok())
@@ -645,9 +1106,24 @@ ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
     }
     if (!hecho.ok())
         return registra(hecho.code(), hecho.error());
-    res.hecha = true;
     res.z = hecho->z;
-    res.movidas = hecho->movidas;
+    if (enTramos) {
+        // The rest, batch by batch; another terminal may finish it meanwhile.
+        auto resto = correTramos(db, departamento, opciones.gancho);
+        if (!resto.ok()) {
+            (void)data::registraErrorOperacion(db, resto.code(), resto.error(), 0, 0);
+            res.enCurso = true;
+            res.error = resto.code() == kCodigoZSinLineas ? resto.error()
+                                                          : textoZEnCurso(res.z, departamento);
+            return res;
+        }
+        res.movidas = int(lineas.size());
+        res.ultimoTramo = resto->has_value();
+    } else {
+        res.movidas = hecho->movidas;
+        res.ultimoTramo = true;
+    }
+    res.hecha = true;
 
     // Lines of the Z's filter that other terminals closed meanwhile wait for the next Z.
     res.quedan = quedanEnTira(db, peticion, departamento);

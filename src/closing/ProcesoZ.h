@@ -1,7 +1,9 @@
 #pragma once
 
 #include "closing/PeticionCierre.h"
+#include "closing/exportaciones/CargosBCFCierre.h"
 #include "closing/exportaciones/ExportacionesZ.h"
+#include "data/tira/ZEnCurso.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -64,7 +66,17 @@ struct OpcionesZ
     bool aMano = false;
     // Runs before each statement; a failure it returns fails the Z there.
     std::function<platform::Status(PasoZ)> gancho;
+    // The lines one transaction of the Z moves (whole tickets: a batch ends at the first ticket
+    // that reaches it), so that other terminals' writes get the database between batches. Unset:
+    // kLineasPorTramoSQLite on SQLite, whose one writer is the whole file's; every line in one
+    // transaction on PostgreSQL. 0: every line in one transaction.
+    std::optional<int> lineasPorTramo;
+    // The summary records' switch, currency and time when they are not this terminal's now (a
+    // Z completed after its first transaction).
+    std::optional<SelloBCF> selloBCF;
 };
+
+inline constexpr int kLineasPorTramoSQLite = 4000;
 
 inline constexpr int kZAMano = 1;
 
@@ -76,6 +88,11 @@ struct ResultadoZ
     QString error; // why it failed, as logged
     // Lines of the Z's filter still in Tira after the commit (closed meanwhile by others).
     int quedan = 0;
+    // The number taken and a part of the lines moved when it failed: the Z stays in progress
+    // and the next terminaZEnCurso() moves the rest and writes its day records.
+    bool enCurso = false;
+    // This run wrote the Z's last batch (another runner may have): the exports are its to run.
+    bool ultimoTramo = false;
 };
 
 inline const QString kErrorCierre
@@ -111,6 +128,10 @@ struct ResultadoZDepartamentos
     int movidas = 0;
     QString error; // why it failed, as logged
     int quedan = 0; // lines of the departments' filter still in Tira after the commit
+    bool enCurso = false; // as ResultadoZ::enCurso, for any of the departments
+    // The Zs of `cerradas` whose last batch this run wrote, also when a later department stayed
+    // in progress: their exports are this run's to run.
+    std::vector<ZCerrada> ultimoTramo;
 };
 
 // The Z of several departments in one transaction: every department's ContadorZ + 1 first, in
@@ -120,6 +141,24 @@ struct ResultadoZDepartamentos
 // (one OperacionesErrores row). No printed number is checked.
 ResultadoZDepartamentos procesoZ(platform::Db &db, const PeticionCierre &peticion,
     std::vector<ZDepartamento> departamentos, const OpcionesZ &opciones);
+
+using data::textoZEnCurso;
+// A Z in progress whose next batch finds `faltan` of its lines gone from Tira (changed outside
+// the program): no finish step can complete it.
+QString textoZSinLineas(int z, int departamento, int faltan);
+inline const QString kCodigoZSinLineas = QStringLiteral("ZSinLineas");
+
+using data::kCodigoZEnCurso;
+using data::sinZEnCurso;
+
+// Moves the rest of every Z in progress (of `departamento`, or of every department) and writes
+// its day records, one batch a transaction: the Zs it completed, in department order. Any
+// process may run it beside the Z's own runner: each batch is taken under the write lock at the
+// count the row holds. A failure rolls its batch back, is logged (one OperacionesErrores row)
+// and leaves the Z in progress.
+platform::Result<std::vector<ZCerrada>> terminaZEnCurso(platform::Db &db,
+    std::optional<int> departamento = std::nullopt,
+    const std::function<platform::Status(PasoZ)> &gancho = {});
 
 // Every column of Tira the history keeps, in the record's order (ID is each table's own).
 const QStringList &columnasZ();

@@ -1,6 +1,7 @@
 #include "closing/RecorridoListado.h"
 
 #include "closing/AmbitoCierre.h"
+#include "closing/CierreXZ.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Precios.h"
 #include "data/tira/Operaciones.h"
@@ -117,6 +118,9 @@ Result<int> recorreListado(Db &db, const PeticionListadoCierre &peticion, const 
     using R = Result<int>;
     const PeticionListadoCierre rango = rangoSumado(peticion);
     const PeticionListadoCierre &p = paso.sumado ? rango : peticion;
+    // A Z still moving its lines would show in the history with a part of them.
+    if (const Status st = CompletaZAntesDeLeer(db); !st.ok())
+        return R::failureOf(st);
     // The departments, their data, their lines and every block printed from them see one state,
     // while other terminals go on closing days.
     platform::ReadTransaction lectura(db);

@@ -1,5 +1,6 @@
 #include "documents/RegistroTickets.h"
 
+#include "closing/CierreXZ.h"
 #include "common/Avisos.h"
 #include "documents/TablasFormaPago.h"
 #include "platform/core/Clock.h"
@@ -198,6 +199,9 @@ void EscribeRegistro(LibroListado &libro, const std::vector<LineaRegistro> &line
 Status RegistroTicketsExcel(const SeleccionAnalisis &sel, stats::ContextoListado &contexto)
 {
     return contexto.ejecuta([&]() -> Status {
+        // A Z still moving its lines would show in the history with a part of them.
+        if (const Status st = closing::CompletaZAntesDeLeer(contexto.db()); !st.ok())
+            return st;
         std::vector<LineaRegistro> lineas;
         TablasFormaPago tablas;
         {

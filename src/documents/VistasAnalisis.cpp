@@ -1,5 +1,6 @@
 #include "documents/VistasAnalisis.h"
 
+#include "closing/CierreXZ.h"
 #include "documents/TablaPP.h"
 #include "platform/db/Db.h"
 #include "platform/db/ReadTransaction.h"
@@ -149,6 +150,9 @@ std::pair<QString, QVariantList> vistas_analisis_interno::sentencia(
 Result<FilasAnalisis> VerDatos(Db &db, const SeleccionAnalisis &sel)
 {
     if (auto st = creaPP(db); !st.ok())
+        return Result<FilasAnalisis>::failure(fallo(st.error()));
+    // A Z still moving its lines would show in the history with a part of them.
+    if (const auto st = closing::CompletaZAntesDeLeer(db); !st.ok())
         return Result<FilasAnalisis>::failure(fallo(st.error()));
     Result<FilasAnalisis> r = Result<FilasAnalisis>::failure(QString());
     {

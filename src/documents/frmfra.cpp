@@ -1,5 +1,6 @@
 #include "documents/frmfra.h"
 
+#include "closing/CierreXZ.h"
 #include "common/Avisos.h"
 #include "dialogs/DialogosNombre.h"
 #include "dialogs/frmDptos.h"
@@ -241,6 +242,10 @@ void frmfra::ejecuta(const QDate &dia, bool detalle)
 {
     if (cImp->caption().trimmed().isEmpty())
         cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    // A Z still moving its lines would list a part of its invoices.
+    if (!closing::CompletaZEnCurso(terminal::ConexionBD(), std::nullopt, closing::entornoFinZ())
+             .ok())
+        return;
     const auto sel = SeleccionFacturas(cImp->caption(), cCodDpto->caption(), dia);
     FacturasDia facturas;
     facturas.cFecha = cFecha->text();

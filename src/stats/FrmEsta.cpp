@@ -1,5 +1,6 @@
 #include "stats/FrmEsta.h"
 
+#include "closing/CierreXZ.h"
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/frmDptos.h"
@@ -465,6 +466,10 @@ void FrmEsta::Command7_Click()
 
 void FrmEsta::item_Click(const char *nombre, const char *caption)
 {
+    // A Z still moving its lines would show in the history with a part of them.
+    if (!closing::CompletaZEnCurso(terminal::ConexionBD(), std::nullopt, closing::entornoFinZ())
+             .ok())
+        return;
     // The charts are the window's own.
     const std::pair<const char *, void (FrmEsta::*)()> graficos[] = {
         { "GraficoVentasDiario", &FrmEsta::GraficoVentasDiario_Click },

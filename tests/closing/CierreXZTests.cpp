@@ -416,6 +416,49 @@ TEST_P(CierreXZTest, AFailedZSendsNoReport)
     EXPECT_TRUE(vistos[0].startsWith(kTituloErrorCierre)) << vistos[0].toStdString();
 }
 
+// A Z stopped between its transactions (ticket 7 moved, ticket 8 not) tells it and sends no
+// report; the X after it first completes that Z, with its day records, and so reports an empty
+// day instead of half of one.
+TEST_P(CierreXZTest, AZStoppedBetweenItsTransactionsIsCompletedBeforeTheNextX)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET ContadorZ = 41 WHERE IdDepartamento = 1"));
+    entorno.lineasPorTramoZ = 1;
+    int claves = 0;
+    entorno.ganchoZ = [&](PasoZ p) {
+        return p == PasoZ::Claves && ++claves == 2
+            ? platform::Status::failure(QStringLiteral("corte"))
+            : platform::Status();
+    };
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(
+        vistos, QStringList { kTituloErrorCierre + QStringLiteral(": ") + textoZEnCurso(42, 1) });
+    // Its number is taken: its report goes out as the completed Z's.
+    ASSERT_EQ(trabajos().size(), 1);
+    EXPECT_TRUE(trabajos()[0].contains("Ref. Cierre : 42"));
+    EXPECT_TRUE(trabajos()[0].contains("Totales          0,40      0,20      0,00        0,60"));
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 42 AND N_Tiquet = 7")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VentasDia")), 0);
+
+    entorno.ganchoZ = nullptr;
+    vistos.clear();
+    EXPECT_EQ(ejecutaCierre(db(), peticion(false), entorno), FinCierre::Hecho);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ZEnCurso")), 0);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 42 AND Departamento = 1")), 3);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VentasDia WHERE Departamento = 1 AND "
+                                    "Manana = 0.4 AND Tarde = 0.2 AND Noche = 0 AND TotalTurnos "
+                                    "= 0.6")),
+        1);
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 2) << vistos.join(u'\n').toStdString();
+    EXPECT_TRUE(t[1].contains("Totales          0,00      0,00      0,00        0,00"));
+    EXPECT_EQ(vistos,
+        QStringList {
+            QStringLiteral("No hay nada que listar: Ya se ha efectuado el proceso Z...") });
+}
+
 // A Z whose report could go nowhere ("<< Excel >>", no printer) is refused before anything is
 // written: no audit row, no posting, no number, nothing moved.
 TEST_P(CierreXZTest, AZToADestinationWithoutPaperIsRefusedBeforeAnythingIsWritten)

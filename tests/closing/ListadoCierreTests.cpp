@@ -1,6 +1,7 @@
 // A run of the listing of past closings: the waiter and the right, the routine each
 // department's listing takes, the empty range, a failing listing and a send the printer refuses.
 #include "closing/ListadoCierre.h"
+#include "closing/ProcesoZ.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
@@ -132,6 +133,33 @@ TEST_P(EjecutaListadoTest, ThreeDepartmentsEachThroughItsRoutine)
     EXPECT_EQ(impresos, QStringList({ u("E1 1,10"), u("E2 1,10"), u("U3 1,10") }));
     EXPECT_EQ(leidos, QList<int>({ 1, 2, 3 }));
     EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'\n').toStdString();
+}
+
+// A Z of department 1 stopped before moving its ticket: the listing of its date completes it
+// first, and so lists the department whole.
+TEST_P(EjecutaListadoTest, AZInProgressIsCompletedBeforeTheHistoryIsListed)
+{
+    const QString columnas = columnasZ().join(QStringLiteral(", "));
+    sql(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraZ WHERE Departamento = 1; "
+                       "DELETE FROM TiraZ WHERE Departamento = 1")
+            .arg(columnas));
+    const auto claves = test::IdsTira(db());
+    ASSERT_EQ(claves.size(), 1u);
+    auto r = db().exec(QStringLiteral("INSERT INTO ZEnCurso (Departamento, Z, Fecha, HoraCierre, "
+                                      "Terminal, Tramos, Lineas, Movidas, Datos, Inicio) VALUES "
+                                      "(1, 5, ?, ?, '7', ?, 1, 0, ?, ?)"),
+        { QDate(2025, 3, 7), QTime(23, 59, 59), QString::number(claves[0]),
+            QStringLiteral("{\"cobrado\":[\"0\",\"0\",\"0\",\"0\"]}"),
+            QDateTime(QDate(2025, 3, 7), QTime(23, 59, 59)) });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(ejecutaListadoCierre(db(), p, e), FinListado::Hecho);
+    EXPECT_EQ(impresos, QStringList({ u("E1 1,10"), u("E2 1,10"), u("E3 1,10") }));
+    EXPECT_EQ(test::IdsTira(db()).size(), 0u);
+    auto z
+        = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 5 AND FechaHotel = ?"),
+            { QDate(2025, 3, 7) });
+    ASSERT_TRUE(z.ok());
+    EXPECT_EQ(z->toInt(), 1);
 }
 
 // A range of 1,003 lines tells the dialog's bar of the line read at the first, at each hundredth

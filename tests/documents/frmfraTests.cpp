@@ -1,6 +1,7 @@
 // The invoice listing window on the demo site, opened by its name as nothing else opens it:
 // its initial state, the date's calendar, the department picker and "Todos", a blank date, and
 // both listings of a day of the demo's history in the viewer.
+#include "closing/ProcesoZ.h"
 #include "dialogs/DialogosNombre.h"
 #include "dialogs/VisorListado.h"
 #include "dialogs/frmDptos.h"
@@ -186,6 +187,63 @@ TEST_P(FrmfraVentana, OpensOnTodayAndListsADayOfTheDemo)
     EXPECT_TRUE(vistos[0].contains(QStringLiteral("Total Listado_____ ")));
     EXPECT_TRUE(vistos[1].contains(fecha + QStringLiteral(" (Detallado)")));
     EXPECT_TRUE(vistos[1].contains(QStringLiteral("Nota: Importes con I.V.A. incluído")));
+}
+
+// A Z of the day stopped before moving its last ticket: the listing of that Z completes it
+// first, and so lists each of its invoices.
+TEST_P(FrmfraVentana, AZInProgressIsCompletedBeforeItsInvoicesAreListed)
+{
+    auto ultimo = db().first(QStringLiteral(
+        "SELECT FechaHotel, Z, N_Tiquet, HoraCierre FROM TiraZ WHERE Departamento = 1 AND "
+        "N_Tiquet > 0 ORDER BY FechaHotel DESC, Z DESC, N_Tiquet DESC LIMIT 1"));
+    ASSERT_TRUE(ultimo.ok() && ultimo->has_value());
+    const QDate dia = Db::toDate((**ultimo).value(0));
+    const int z = (**ultimo).value(1).toInt(), tiquet = (**ultimo).value(2).toInt();
+    Clock::set(QDateTime(dia.addDays(1), QTime(10, 0)));
+    QStringList vistos, avisos;
+    Modal::script([&](QDialog &d) {
+        if (auto *v = qobject_cast<dialogs::VisorListado *>(&d)) {
+            vistos << v->cTexto->toPlainText();
+            QTest::mouseClick(v->bCerrar, Qt::LeftButton);
+            return;
+        }
+        auto *w = qobject_cast<frmfra *>(&d);
+        if (!w) {
+            avisos << test::textoDialogo(d);
+            d.accept();
+            return;
+        }
+        w->cFecha->setText(dia.toString(QStringLiteral("dd/MM/yyyy")));
+        w->cZ->setText(QString::number(z));
+        w->bImprimir->press();
+        // The Z's last ticket back in Tira, the Z in progress.
+        const QString columnas = closing::columnasZ().join(QStringLiteral(", "));
+        const QString donde = QStringLiteral(" WHERE Departamento = 1 AND Z = %1 AND N_Tiquet = %2")
+                                  .arg(z)
+                                  .arg(tiquet);
+        sql(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraZ").arg(columnas) + donde
+            + QStringLiteral("; DELETE FROM TiraZ") + donde);
+        QStringList claves;
+        for (qint64 id : test::IdsTira(
+                 db(), QStringLiteral("WHERE Departamento = 1 AND N_Tiquet = %1").arg(tiquet)))
+            claves << QString::number(id);
+        auto r = db().exec(QStringLiteral("INSERT INTO ZEnCurso (Departamento, Z, Fecha, "
+                                          "HoraCierre, Terminal, Tramos, Lineas, Movidas, "
+                                          "Datos, Inicio) VALUES (1, ?, ?, ?, '1', ?, ?, 0, ?, ?)"),
+            { z, dia, Db::toTime((**ultimo).value(3)), claves.join(u','), int(claves.size()),
+                QStringLiteral("{\"cobrado\":[\"0\",\"0\",\"0\",\"0\"]}"),
+                QDateTime(dia, QTime(23, 0)) });
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        w->bImprimir->press();
+        w->Command1->press();
+    });
+    ASSERT_TRUE(dialogs::AbreDialogo(QStringLiteral("frmfra"), nullptr, nullptr));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_EQ(vistos[1], vistos[0]);
+    auto quedan = db().scalar(QStringLiteral("SELECT COUNT(*) FROM ZEnCurso"));
+    ASSERT_TRUE(quedan.ok());
+    EXPECT_EQ(quedan->toInt(), 0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(FrmfraVentana);

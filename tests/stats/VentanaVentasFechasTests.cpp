@@ -1,6 +1,7 @@
 // "Listado Ventas por Fechas" through the statistics window on the demo site: the invitation
 // question answered by a click, the restaurant's month day by day in the viewer; with the
 // invitations left out, a ticket paid by invitation no longer counts.
+#include "closing/ProcesoZ.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/VisorListado.h"
 #include "platform/core/Clock.h"
@@ -129,6 +130,63 @@ TEST_P(VentanaVentasFechas, TheRestaurantsMonthOnScreen)
     EXPECT_EQ(avisos, QStringList { pregunta });
     ASSERT_EQ(vistos.size(), 1);
     EXPECT_EQ(totales(vistos[0]).first, todos.first - invitaciones->toInt());
+}
+
+// A Z of the month's last day stopped before moving its last ticket: the listing completes it
+// first, and so counts the day whole.
+TEST_P(VentanaVentasFechas, AZInProgressIsCompletedBeforeTheListingReadsTheHistory)
+{
+    capturas = false;
+    auto rango = db().first(QStringLiteral(
+        "SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ WHERE Departamento = 1"));
+    ASSERT_TRUE(rango.ok() && rango->has_value());
+    const QDate ultimo = (**rango).value(1).toDate();
+    Clock::set(QDateTime(ultimo.addDays(1), QTime(10, 0)));
+    auto *w = Forms::get<FrmEsta>();
+    w->activate();
+    w->cFecIni->setDate((**rango).value(0).toDate());
+    w->cFecFin->setDate(ultimo);
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    w->show();
+    QAction *item = w->findChild<QAction *>(QStringLiteral("ListVentasFechas"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_EQ(vistos.size(), 1);
+    const auto todos = totales(vistos[0]);
+
+    auto ultima = db().first(QStringLiteral("SELECT N_Tiquet, Z, HoraCierre FROM TiraZ WHERE "
+                                            "Departamento = 1 AND FechaHotel = ? ORDER BY "
+                                            "N_Tiquet DESC LIMIT 1"),
+        { ultimo });
+    ASSERT_TRUE(ultima.ok() && ultima->has_value());
+    const int tiquet = (**ultima).value(0).toInt(), z = (**ultima).value(1).toInt();
+    const QString columnas = closing::columnasZ().join(QStringLiteral(", "));
+    sql(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraZ WHERE Departamento = 1 AND "
+                       "Z = %2 AND N_Tiquet = %3; DELETE FROM TiraZ WHERE Departamento = 1 AND "
+                       "Z = %2 AND N_Tiquet = %3")
+            .arg(columnas)
+            .arg(z)
+            .arg(tiquet));
+    QStringList claves;
+    for (qint64 id :
+        test::IdsTira(db(), QStringLiteral("WHERE Departamento = 1 AND N_Tiquet = %1").arg(tiquet)))
+        claves << QString::number(id);
+    ASSERT_FALSE(claves.isEmpty());
+    auto r = db().exec(QStringLiteral("INSERT INTO ZEnCurso (Departamento, Z, Fecha, HoraCierre, "
+                                      "Terminal, Tramos, Lineas, Movidas, Datos, Inicio) VALUES "
+                                      "(1, ?, ?, ?, '1', ?, ?, 0, ?, ?)"),
+        { z, ultimo, Db::toTime((**ultima).value(2)), claves.join(u','), int(claves.size()),
+            QStringLiteral("{\"cobrado\":[\"0\",\"0\",\"0\",\"0\"]}"),
+            QDateTime(ultimo, QTime(23, 0)) });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    vistos.clear();
+    avisos.clear();
+    item->trigger();
+    ASSERT_EQ(vistos.size(), 1);
+    EXPECT_EQ(totales(vistos[0]), todos);
+    auto quedan = db().scalar(QStringLiteral("SELECT COUNT(*) FROM ZEnCurso"));
+    ASSERT_TRUE(quedan.ok());
+    EXPECT_EQ(quedan->toInt(), 0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(VentanaVentasFechas);

@@ -7,6 +7,7 @@
 #include "app/startup/frmInicio.h"
 #include "app/startup/frmSplash.h"
 #include "charging/CajonEnVuelo.h"
+#include "closing/CierreXZ.h"
 #include "common/Avisos.h"
 #include "common/Rutas.h"
 #include "dialogs/Avisos.h"
@@ -315,6 +316,8 @@ void Main()
             common::MuestraAviso(aviso, charging::kTituloCobroCajon, QStringLiteral("Falso"));
     // And a new Veri*factu property the middleware made for a save that died before its row.
     maintenance::ResuelvePropiedadesPendientes(terminal::ConexionBD());
+    // A Z stopped between two of its transactions: the rest of its lines and its day records.
+    (void)closing::CompletaZEnCurso(terminal::ConexionBD(), std::nullopt, closing::entornoFinZ());
 
     // 10. The network drive.
     if (terminal::Param.lCompruebaUnidadRed != QLatin1String("0")) {

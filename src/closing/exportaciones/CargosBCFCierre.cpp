@@ -92,8 +92,8 @@ Result<Partes> partes(const TiquetBCF &t, data::PartesNetas &netas)
 
 enum class Clase { Dia, Cierre };
 
-Status graba(
-    Db &db, const ZCerrada &z, const std::vector<TiquetBCF> &tiquets, LecturasBCF &l, Clase clase)
+Status graba(Db &db, const ZCerrada &z, const std::vector<TiquetBCF> &tiquets, LecturasBCF &l,
+    Clase clase, const SelloBCF *sello)
 {
     data::PartesNetas netas(
         l.dpto().iva, clase == Clase::Dia ? data::ReglaPartes::Lineas : data::ReglaPartes::Tiquet);
@@ -107,7 +107,8 @@ Status graba(
         if (!p.ok())
             return Status::failureOf(p);
         const QDate fecha = clase == Clase::Dia ? z.fecha : t.fecha;
-        if (auto st = GrabaCargoBCF(db, t, l.dpto(), fecha, p->comida, p->bebida, p->otros);
+        if (auto st
+            = GrabaCargoBCF(db, t, l.dpto(), fecha, p->comida, p->bebida, p->otros, sello);
             !st.ok())
             return st;
     }
@@ -146,7 +147,7 @@ Result<Importe> ImporteOtrosTiquet(const TiquetBCF &t, const DptoBCF &d)
 }
 
 Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &fecha,
-    Importe comida, Importe bebida, Importe otros)
+    Importe comida, Importe bebida, Importe otros, const SelloBCF *sello)
 {
     // Not the slots' nets, each rounded alone at the charge: the split the ticket printed. The
     // tips carry no VAT: they go in the gross untaxed, so that gross and VAT are the total.
@@ -176,9 +177,9 @@ Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &
     f.bruto = desglose.base + tips;
     f.iva = desglose.cuota;
     f.total = total;
-    f.horaAper = horaBCF();
-    f.horaCobr = horaBCF();
-    f.horaCier = horaBCF();
+    f.horaAper = sello ? sello->hora : horaBCF();
+    f.horaCobr = sello ? sello->hora : horaBCF();
+    f.horaCier = sello ? sello->hora : horaBCF();
     // Another shift's name leaves the column empty.
     if (const int turno = hotel::NumeroTurno(t.turno); turno != 0)
         f.turno = turno;
@@ -188,7 +189,7 @@ Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &
     f.otros = otros.redondea(2);
     f.concepto = codigo;
     // The terminal's own department's currency, whatever the ticket's.
-    f.moneda = terminal::cMonedaDpto;
+    f.moneda = sello ? sello->moneda : terminal::cMonedaDpto;
     f.traspa = d.textoIva;
     f.codTar = t.fp0;
     f.procesarSql = 1;
@@ -397,10 +398,10 @@ Result<std::vector<TiquetBCF>> TiquetsBCFZ(Db &db, const ZCerrada &z)
     return leeTiquets(db, z, nullptr);
 }
 
-Status GrabaCargosBCFZ(
-    Db &db, const ZCerrada &z, bool dia, bool cierre, LineasProduccion *produccion)
+Status GrabaCargosBCFZ(Db &db, const ZCerrada &z, bool dia, bool cierre,
+    LineasProduccion *produccion, const std::optional<SelloBCF> &sello)
 {
-    dia = dia && terminal::Param.lActivaconexionLobcargoBBDD != 0;
+    dia = dia && (sello ? sello->dia : terminal::Param.lActivaconexionLobcargoBBDD != 0);
     if (!dia && !cierre)
         return {};
     auto tiquets = leeTiquets(db, z, produccion);
@@ -410,10 +411,10 @@ Status GrabaCargosBCFZ(
     if (auto st = l.lee(); !st.ok())
         return st;
     if (dia)
-        if (auto st = graba(db, z, *tiquets, l, Clase::Dia); !st.ok())
+        if (auto st = graba(db, z, *tiquets, l, Clase::Dia, sello ? &*sello : nullptr); !st.ok())
             return st;
     if (cierre)
-        return graba(db, z, *tiquets, l, Clase::Cierre);
+        return graba(db, z, *tiquets, l, Clase::Cierre, sello ? &*sello : nullptr);
     return {};
 }
 

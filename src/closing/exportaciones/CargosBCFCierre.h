@@ -58,13 +58,23 @@ platform::Result<platform::Importe> ImporteComidaTiquet(const TiquetBCF &t, cons
 platform::Result<platform::Importe> ImporteBebidaTiquet(const TiquetBCF &t, const DptoBCF &d);
 platform::Result<platform::Importe> ImporteOtrosTiquet(const TiquetBCF &t, const DptoBCF &d);
 
+// What a Z's records take from the terminal that runs it: the switch of the day's records
+// (lActivaconexionLobcargoBBDD), its department's currency and the closing time ("hhmm"). A Z
+// completed by another terminal takes the first terminal's, kept with the Z in progress.
+struct SelloBCF
+{
+    bool dia = false;
+    QString moneda;
+    QString hora;
+};
+
 // Adds the ticket's row (the amounts rounded to the cent); the record date is `fecha`. BRUTO and
 // IVA are the base and VAT of the ticket's paper and fiscal record (its total less its tips
 // split once at the department's rate), TOTAL what was paid. Inside a transaction the row goes
 // with the transaction's next statement.
 platform::Status GrabaCargoBCF(platform::Db &db, const TiquetBCF &t, const DptoBCF &d,
     const QDate &fecha, platform::Importe comida, platform::Importe bebida,
-    platform::Importe otros);
+    platform::Importe otros, const SelloBCF *sello = nullptr);
 
 // The Z's tickets in the order of their first line.
 platform::Result<std::vector<TiquetBCF>> TiquetsBCFZ(platform::Db &db, const ZCerrada &z);
@@ -80,7 +90,8 @@ platform::Status GeneraCargosBCFDia(platform::Db &db, const ZCerrada &z);
 // The Z's step: the day's records (`dia`) and the history's (`cierre`) over one read of its
 // tickets. With `produccion` that read keeps what the production row values of each line, for
 // the Z's next step.
+// Unset `sello`: this terminal's switch and currency, the clock at each row.
 platform::Status GrabaCargosBCFZ(platform::Db &db, const ZCerrada &z, bool dia, bool cierre,
-    LineasProduccion *produccion = nullptr);
+    LineasProduccion *produccion = nullptr, const std::optional<SelloBCF> &sello = std::nullopt);
 
 } // namespace kuz::closing

@@ -1,5 +1,6 @@
 #include "platform/db/Db.h"
 
+#include "platform/db/EscritoresEsperando.h"
 #include "platform/db/Schema.h"
 #include "platform/db/SqlScript.h"
 #include "platform/db/WalCheckpoints.h"
@@ -20,6 +21,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -2467,6 +2469,43 @@ Transaction::Transaction(Db &db)
         db.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
 { }
 
+namespace {
+// The connections of this process inside SQLite's BEGIN IMMEDIATE, waiting for the lock.
+std::atomic<int> g_escritoresEsperando { 0 };
+
+// Counts its connection among the waiting writers while a BEGIN IMMEDIATE is sent.
+class EsperaEscritura
+{
+public:
+    explicit EsperaEscritura(bool escritura)
+        : m_escritura(escritura)
+    {
+        if (m_escritura)
+            ++g_escritoresEsperando;
+    }
+    ~EsperaEscritura()
+    {
+        if (m_escritura)
+            --g_escritoresEsperando;
+    }
+    EsperaEscritura(const EsperaEscritura &) = delete;
+    EsperaEscritura &operator=(const EsperaEscritura &) = delete;
+
+private:
+    bool m_escritura;
+};
+
+bool esEscrituraSQLite(const Db &db, const QString &begin)
+{
+    return db.engine() == Engine::SQLite && begin.contains(u"IMMEDIATE");
+}
+} // namespace
+
+int escritoresEsperando()
+{
+    return g_escritoresEsperando.load();
+}
+
 bool Transaction::nested()
 {
     if (!m_db.inTransaction())
@@ -2493,9 +2532,12 @@ Transaction::Transaction(Db &db, const QString &begin)
         && db.isOpen()) {
         db.m_readsBack.clear();
         db.m_deferred.push_back({ QStringLiteral("BEGIN"), {}, {}, 0, 0, true, true });
-    } else if (auto r = db.control(begin.isEmpty() ? QStringLiteral("BEGIN") : begin); !r.ok()) {
-        m_error = r.error();
-        return;
+    } else {
+        const EsperaEscritura espera(esEscrituraSQLite(db, begin));
+        if (auto r = db.control(begin.isEmpty() ? QStringLiteral("BEGIN") : begin); !r.ok()) {
+            m_error = r.error();
+            return;
+        }
     }
     db.m_lastError = {};
     opened();
@@ -2515,6 +2557,7 @@ Transaction::Transaction(Db &db, const std::vector<Db::Read> &reads, std::vector
         return;
     }
     if (enCadena == Db::Pipelined::NotSent) {
+        const EsperaEscritura espera(esEscrituraSQLite(db, begin));
         auto r = db.control(begin);
         if (!r.ok()) {
             m_error = r.error();
