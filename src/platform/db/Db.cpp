@@ -1046,15 +1046,10 @@ void Db::readAfterCommit(const QString &sql, const QVariantList &params)
     if (m_settings.engine != Engine::PostgreSQL
         || anyLevelFailed())
         return;
-    const RowShape *shape = keptShapeOf(sql);
-    if (!shape || !std::all_of(shape->kinds.begin(), shape->kinds.end(), [](int k) {
-            return keptKind(k);
-        }))
+    auto kept = keptRead(sql, params);
+    if (!kept)
         return;
-    auto wire = toWire(params);
-    if (!wire)
-        return;
-    m_readsAfterCommit.push_back({ sql, params, std::move(*wire), {} });
+    m_readsAfterCommit.push_back({ sql, params, std::move(kept->wire), {} });
 }
 
 void Db::dropReadsAfterCommit()
@@ -1070,6 +1065,19 @@ const Db::RowShape *Db::keptShapeOf(const QString &sql) const
         return nullptr;
     const auto it = m_shapes.constFind(q);
     return it == m_shapes.constEnd() ? nullptr : &*it;
+}
+
+std::optional<Db::KeptRead> Db::keptRead(const QString &sql, const QVariantList &params) const
+{
+    const RowShape *shape = keptShapeOf(sql);
+    if (!shape
+        || !std::all_of(
+            shape->kinds.begin(), shape->kinds.end(), [](int k) { return keptKind(k); }))
+        return std::nullopt;
+    auto wire = toWire(params);
+    if (!wire)
+        return std::nullopt;
+    return KeptRead { shape, std::move(*wire) };
 }
 
 std::optional<Db::ReadBack> Db::takeReadBack(const QString &sql, const QVariantList &params)
@@ -1110,6 +1118,18 @@ Rows Db::keptRows(const void *result, const RowShape &shape, const QSqlQuery &qu
         rows.append(std::move(record));
     }
     return rows;
+}
+
+void Db::visitKept(const void *result, const RowShape &shape, const QSqlQuery &query,
+    const std::function<bool(const RowView &)> &row)
+{
+    const auto *r = static_cast<const PGresult *>(result);
+    m_lastError = {};
+    m_streaming = true;
+    for (int i = 0; i < PQntuples(r); ++i)
+        if (!row(RowView(query, shape.dateTimes, &shape.kinds, r, i)))
+            break;
+    m_streaming = false;
 }
 
 Result<Rows> Db::queryAs(const QSqlRecord &shape, const QString &sql, const QVariantList &params)
@@ -1466,44 +1486,30 @@ Status Db::visit(const QString &sql, const QVariantList &params,
     const std::function<bool(const RowView &)> &row, Fetch fetch)
 {
     if (const auto back = takeReadBack(sql, params)) {
-        const auto *r = static_cast<const PGresult *>(back->result.get());
-        m_lastError = {};
-        m_streaming = true;
-        for (int i = 0; i < PQntuples(r); ++i)
-            if (!row(RowView(*back->query, back->shape->dateTimes, &back->shape->kinds, r, i)))
-                break;
-        m_streaming = false;
+        visitKept(back->result.get(), *back->shape, *back->query, row);
         return {};
     }
     // Inside a transaction on PostgreSQL the writes waiting and a read this connection knows the
     // columns of go to the server together, in one round trip.
     if (!m_deferred.empty() && canDefer() && !m_streaming)
-        if (const RowShape *shape = keptShapeOf(sql); shape
-            && std::all_of(
-                shape->kinds.begin(), shape->kinds.end(), [](int k) { return keptKind(k); }))
-            if (auto wire = toWire(params)) {
-                ReadAfterCommit read { sql, params, std::move(*wire), {} };
-                if (!sendDeferred({}, nullptr, &read))
-                    return Status::failure(failureText(), m_lastError.code);
-                const auto *r = static_cast<const PGresult *>(read.result.get());
-                // Sent one statement at a time (the connection could not take them together),
-                // the read runs below; sent with them, it ran there and is not run again.
-                if (read.sent && (!r || PQnfields(r) != int(shape->kinds.size()))) {
-                    setFailure({ DbErrorKind::Other,
-                        QStringLiteral("La lectura no devolvió las columnas esperadas"), {}, sql });
-                    return Status::failure(failureText(), m_lastError.code);
-                }
-                if (r) {
-                    const QSqlQuery *q = m_statements.value(sql);
-                    m_lastError = {};
-                    m_streaming = true;
-                    for (int i = 0; i < PQntuples(r); ++i)
-                        if (!row(RowView(*q, shape->dateTimes, &shape->kinds, r, i)))
-                            break;
-                    m_streaming = false;
-                    return {};
-                }
+        if (auto kept = keptRead(sql, params)) {
+            const RowShape *shape = kept->shape;
+            ReadAfterCommit read { sql, params, std::move(kept->wire), {} };
+            if (!sendDeferred({}, nullptr, &read))
+                return Status::failure(failureText(), m_lastError.code);
+            const auto *r = static_cast<const PGresult *>(read.result.get());
+            // Sent one statement at a time (the connection could not take them together),
+            // the read runs below; sent with them, it ran there and is not run again.
+            if (read.sent && (!r || PQnfields(r) != int(shape->kinds.size()))) {
+                setFailure({ DbErrorKind::Other,
+                    QStringLiteral("La lectura no devolvió las columnas esperadas"), {}, sql });
+                return Status::failure(failureText(), m_lastError.code);
             }
+            if (r) {
+                visitKept(r, *shape, *m_statements.value(sql), row);
+                return {};
+            }
+        }
     if (!usable(sql))
         return Status::failure(failureText(), m_lastError.code);
     QSqlQuery *q = prepared(sql);
@@ -2127,14 +2133,11 @@ Db::Pipelined Db::beginWithReads(
     std::vector<WireValues> wires;
     std::vector<const RowShape *> shapes;
     for (const Read &read : reads) {
-        const RowShape *shape = keptShapeOf(read.sql);
-        auto wire = toWire(read.params);
-        if (!shape || !wire
-            || !std::all_of(shape->kinds.begin(), shape->kinds.end(),
-                [](int k) { return keptKind(k); }))
+        auto kept = keptRead(read.sql, read.params);
+        if (!kept)
             return Pipelined::NotSent;
-        shapes.push_back(shape);
-        wires.push_back(std::move(*wire));
+        shapes.push_back(kept->shape);
+        wires.push_back(std::move(kept->wire));
     }
     m_readsBack.clear();
     rows.assign(reads.size(), Rows());

@@ -384,6 +384,14 @@ private:
     const RowShape *keptShape(const QSqlQuery *q);
     // The columns a kept answer of `sql` is read with: its prepared statement's, if known.
     const RowShape *keptShapeOf(const QString &sql) const;
+    // A read sent without the driver: its columns known, each of a kind read from the client
+    // library's result, and its values made for the wire. None when it cannot be.
+    struct KeptRead
+    {
+        const RowShape *shape;
+        WireValues wire;
+    };
+    std::optional<KeptRead> keptRead(const QString &sql, const QVariantList &params) const;
     // A kept answer (the client library's result) with the statement and the columns its rows
     // are read with.
     struct ReadBack
@@ -398,6 +406,9 @@ private:
     std::optional<ReadBack> takeReadBack(const QString &sql, const QVariantList &params);
     // The rows of a kept answer, each a copy of the statement's record.
     Rows keptRows(const void *result, const RowShape &shape, const QSqlQuery &query) const;
+    // Hands the rows of a kept answer to `row`, until it asks no more.
+    void visitKept(const void *result, const RowShape &shape, const QSqlQuery &query,
+        const std::function<bool(const RowView &)> &row);
     // A Transaction's BEGIN with its first reads in one round trip, on PostgreSQL at rest with
     // nothing waiting, when this connection has run each read before and its columns are of the
     // kinds a kept answer is read in. NotSent: nothing went (the caller runs them one by one);
