@@ -13,6 +13,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/EscritoresEsperando.h"
 #include "support/DbFixture.h"
+#include "support/Importes.h"
 #include "support/ProcesoHijo.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
@@ -35,11 +36,6 @@ using platform::Importe;
 using platform::Status;
 
 namespace {
-
-const Importe i(const char *texto)
-{
-    return Importe::fromText(QString::fromLatin1(texto)).valueOr({});
-}
 
 // The export the Z notes pending (none runs here).
 const ExportacionZ kExportaciones[] = {
@@ -96,10 +92,10 @@ OpcionesZ opciones(int tramo)
 {
     OpcionesZ o;
     o.fecha = QDate(2026, 12, 31);
-    o.cobrado = { i("0.1"), i("0.2"), i("0.3333"), i("0.6333") };
+    o.cobrado = { test::eur("0.1"), test::eur("0.2"), test::eur("0.3333"), test::eur("0.6333") };
     o.inventario = true;
     o.produccion = true;
-    o.costePersonal = i("33.3333");
+    o.costePersonal = test::eur("33.3333");
     o.exportaciones = kExportaciones;
     o.lineasPorTramo = tramo;
     return o;
@@ -230,7 +226,7 @@ TEST_P(ZEnCursoTest, ABatchedZOfEveryDepartmentLeavesWhatOneTransactionLeaves)
             z.departamento = d;
             z.lineas = claves(d);
             z.fecha = QDate(2026, 12, 31);
-            z.cobrado = { i("0.1"), i("0.2"), i("0.3333"), i("0.6333") };
+            z.cobrado = { test::eur("0.1"), test::eur("0.2"), test::eur("0.3333"), test::eur("0.6333") };
             ds.push_back(z);
         }
         PeticionCierre p = peticion(1);
@@ -384,7 +380,7 @@ TEST_P(ZEnCursoTest, TheDepartmentsCompletedBeforeOneLeftInProgressAreReturned)
         z.departamento = d;
         z.lineas = claves(d);
         z.fecha = QDate(2026, 12, 31);
-        z.cobrado = { i("0.1"), i("0.2"), i("0.3333"), i("0.6333") };
+        z.cobrado = { test::eur("0.1"), test::eur("0.2"), test::eur("0.3333"), test::eur("0.6333") };
         ds.push_back(z);
     }
     PeticionCierre p = peticion(1);
