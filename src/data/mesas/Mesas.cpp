@@ -323,22 +323,33 @@ bool BloqueaMesa(
 
 namespace {
 
+using EscribeRetenida = std::function<Status(TenenciaMesa, const LineasLeidas &)>;
+
+// Whether this terminal's steps hold the table, and the writer they call. Holding no table
+// itself, the terminal still never writes on one another terminal holds; it writes as on a table
+// of its own (a new table's line keeps its number).
+struct RetencionTerminal
+{
+    bool retiene;
+    EscribeRetenida escribe;
+};
+
+RetencionTerminal retencionTerminal(const EscribeRetenida &escribe)
+{
+    if (terminal::Param.lBloqueoMesasAbiertas == 1)
+        return { true, escribe };
+    return { false, [escribe](TenenciaMesa, const LineasLeidas &leidas) {
+                return escribe(TenenciaMesa::Propia, leidas);
+            } };
+}
+
 // `idKuz` is copied: the writers may change the terminal's identifier as they go.
 Result<bool> mesaRetenida(Db &db, int departamento, const QString &mesa, const QString idKuz,
-    RetencionMesa modo, const std::function<Status(TenenciaMesa, const LineasLeidas &)> &escribe,
-    bool claveLinea = false)
+    RetencionMesa modo, const EscribeRetenida &escribe, bool claveLinea = false)
 {
     aseguraSesion(idKuz);
-    if (terminal::Param.lBloqueoMesasAbiertas != 1)
-        // Holding no table itself, the terminal still never writes on one another terminal
-        // holds; it writes as on a table of its own (a new table's line keeps its number).
-        return pasoRetenido(
-            db, departamento, mesa, idKuz, modo,
-            [&](TenenciaMesa, const LineasLeidas &leidas) {
-                return escribe(TenenciaMesa::Propia, leidas);
-            },
-            false, claveLinea);
-    return pasoRetenido(db, departamento, mesa, idKuz, modo, escribe, true, claveLinea);
+    const RetencionTerminal r = retencionTerminal(escribe);
+    return pasoRetenido(db, departamento, mesa, idKuz, modo, r.escribe, r.retiene, claveLinea);
 }
 
 } // namespace
@@ -398,15 +409,10 @@ Result<std::optional<LineaInsertada>> ReservaLineaRetenida(Db &db, const LineaTi
     }
     // The step is the press's own transaction, which did nothing but the test: a refusal or a
     // failure undoes it whole, as the step's own transaction would be.
-    const bool retiene = terminal::Param.lBloqueoMesasAbiertas == 1;
+    const RetencionTerminal retencion = retencionTerminal(escribe);
     const Rows probadas = paso->m_filas.back();
-    auto r = escribeRetenida(
-        db, linea.departamento, linea.mesa, idKuz, RetencionMesa::Toma,
-        [&](TenenciaMesa antes, const LineasLeidas &leidas) {
-            // Holding no table itself, the terminal writes as on a table of its own.
-            return escribe(retiene ? antes : TenenciaMesa::Propia, leidas);
-        },
-        retiene, true, &probadas);
+    auto r = escribeRetenida(db, linea.departamento, linea.mesa, idKuz, RetencionMesa::Toma,
+        retencion.escribe, retencion.retiene, true, &probadas);
     if (!r.ok() || !*r) {
         paso->deshaz();
         if (!r.ok())
