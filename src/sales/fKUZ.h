@@ -604,6 +604,10 @@ private:
     // The held step a key's press opened with its first reads, while the press runs (none
     // elsewhere): a write before the booking undoes it first, as a dialog does.
     data::PasoReserva *m_pasoReserva = nullptr;
+    // A read of the press whose failure it lets pass gives `otro`. Failed in the press's step
+    // (some readers tell it only to the connection), it ended the step on the server: the step
+    // is undone, and the reads after it run as without it.
+    template <typename T> T leidoOr(const platform::Result<T> &leido, T otro);
 
     // The cash machine a one-touch charge waits for; its sale is what the cancel key ends.
     QPointer<charging::CajonCobro> m_cobroEfectivoCajon;

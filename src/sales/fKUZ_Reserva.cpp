@@ -352,6 +352,13 @@ void fKUZ::unidadesReserva(data::LineaTira &linea, double figuraIva)
 }
 
 // Step 18: the course from the family, the product or the course keys; 0 when none gives one.
+template <typename T> T fKUZ::leidoOr(const platform::Result<T> &leido, T otro)
+{
+    if (m_pasoReserva)
+        m_pasoReserva->deshazSiFallo();
+    return leido.valueOr(std::move(otro));
+}
+
 int fKUZ::ordenReserva(int categoria, int producto)
 {
     auto teclas = [this](bool paneles) {
@@ -369,14 +376,14 @@ int fKUZ::ordenReserva(int categoria, int producto)
     };
     const bool paneles = terminal::Param.lOrdenPlatoTexto != 0;
     if (terminal::Param.lPonOrdenPlatosdeFamilia != u"0") {
-        const int familia = data::OrdenPlatoCategoria(categoria).valueOr(0);
+        const int familia = leidoOr(data::OrdenPlatoCategoria(categoria), 0);
         return familia != 0 ? familia : teclas(paneles);
     }
     if (terminal::Param.lPonOrdenPlatosxArticulo != 0) {
-        const int familia = data::OrdenPlatoCategoria(categoria).valueOr(0);
+        const int familia = leidoOr(data::OrdenPlatoCategoria(categoria), 0);
         if (familia != 0)
             return familia;
-        const int propio = data::OrdenPlatoProducto(categoria, producto).valueOr(0);
+        const int propio = leidoOr(data::OrdenPlatoProducto(categoria, producto), 0);
         return propio != 0 ? propio : teclas(paneles);
     }
     return teclas(false);
@@ -401,12 +408,12 @@ void fKUZ::personaReserva(int categoria, int producto, QWidget *llamador)
         } else if (terminal::Param.lDesactivaAsignaPersonaBebidas == 0) {
             pregunta();
         } else if (terminal::Param.lDesactivaAsignaPersonaMenus == 1) {
-            if (data::ProductoEsCombo(categoria, producto).valueOr(false)) {
+            if (leidoOr(data::ProductoEsCombo(categoria, producto), false)) {
                 TicadoMenu = true;
                 nPosPlato->setCaption(QStringLiteral("0"));
             } else {
                 TicadoMenu = false;
-                if (data::FraccionBebida(categoria, producto).valueOr(0) == 1)
+                if (leidoOr(data::FraccionBebida(categoria, producto), 0.0) == 1)
                     nPosPlato->setCaption(QStringLiteral("0"));
                 else
                     pregunta();
@@ -455,7 +462,7 @@ void fKUZ::bBoton_Click(int indice)
     const QScopedValueRollback<data::PasoReserva *> pasoAbierto(m_pasoReserva, &paso);
     const Modal::BeforeDialog antesDeDialogo([&paso] { paso.deshaz(); });
 
-    if (data::ProductoDesactivado(producto, categoria).valueOr(false)) {
+    if (leidoOr(data::ProductoDesactivado(producto, categoria), false)) {
         Modal::msgBox(QStringLiteral("Producto Desactivado"),
             QStringLiteral("Desactivación Articulo de Venta"), QMessageBox::Critical);
         return;

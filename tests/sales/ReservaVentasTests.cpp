@@ -1094,6 +1094,49 @@ TEST_P(ReservaVentas, APressWhoseFirstRoundTripFailsWritesNothingAndSaysWhy)
     EXPECT_EQ(filas(1, QStringLiteral("4")).size(), 3u);
 }
 
+// A key whose product has no row any more (its price is the key's) is read by the press on its
+// own, inside the press's step on PostgreSQL. The read of its deactivation, whose failure the
+// press lets pass, fails on the server: the rest of the press reads (the family's course) and
+// books as a press with no step does, one line, and the next press books too.
+TEST_P(ReservaVentas, AReadThatFailsInThePressStepLetsThePressBookOnce)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "solo PostgreSQL abre el paso de la reserva antes de sus lecturas";
+    slot(7, 1, 99, "3", "3", "3");
+    Param.lPonOrdenPlatosdeFamilia = QStringLiteral("1");
+    enMesa(QStringLiteral("4"));
+    v->bBoton_Click(0);
+    v->bBoton_Click(0);
+    dialogos.clear();
+    // The deactivation's query alone fails; every other reading of the products goes on.
+    sql(QStringLiteral(
+        "ALTER TABLE Productos RENAME TO ProductosLeidos;"
+        "CREATE FUNCTION kuz_lectura_rota() RETURNS boolean LANGUAGE plpgsql STABLE AS $$ BEGIN "
+        "IF current_query() LIKE 'SELECT Desactivado FROM Productos %' OR EXISTS (SELECT 1 FROM "
+        "pg_prepared_statements WHERE statement LIKE '%SELECT Desactivado FROM Productos %' AND "
+        "current_query() ~* ('^\\s*EXECUTE\\s+' || name || '\\M')) THEN "
+        "RAISE EXCEPTION 'lectura rota'; END IF; RETURN true; END $$;"
+        "CREATE VIEW Productos AS SELECT * FROM ProductosLeidos WHERE kuz_lectura_rota();"));
+    const QString desactivado = QStringLiteral(
+        "SELECT Desactivado FROM Productos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1");
+    ASSERT_FALSE(db().first(desactivado, { 1, 99 }).ok());
+    ASSERT_FALSE(db().first(desactivado, { 1, 99 }).ok());
+    for (const int pulsada : { 1, 2 }) {
+        SCOPED_TRACE(pulsada);
+        v->bBoton_Click(7);
+        EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
+        EXPECT_FALSE(db().inTransaction());
+        const auto escritas = filas(1, QStringLiteral("4"));
+        ASSERT_EQ(escritas.size(), size_t(2 + pulsada));
+        EXPECT_EQ(difiere(escritas.back(),
+                      con(kBase,
+                          { { "Secuencia", std::to_string(2 + pulsada) }, { "Codigo", "99" },
+                              { "Importe", "3.0000" }, { "Orden", "3" } })),
+            "");
+        EXPECT_EQ(v->Data1->rowCount(), int(escritas.size()));
+    }
+}
+
 // Two terminals booking on one table at once: every line gets its own number.
 TEST_P(ReservaVentas, TwoTerminalsBookDistinctNumbers)
 {

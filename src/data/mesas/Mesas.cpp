@@ -378,6 +378,12 @@ void PasoReserva::deshaz()
     m_filas.clear();
 }
 
+void PasoReserva::deshazSiFallo()
+{
+    if (abierto() && m_db.transactionFailed())
+        deshaz();
+}
+
 Result<std::optional<LineaInsertada>> ReservaLineaRetenida(Db &db, const LineaTira &linea,
     int secuencia, ListaReserva lista, const QString &idKuz, PasoReserva *paso)
 {

@@ -77,6 +77,8 @@ public:
     // The rows of lecturas[i], while open.
     const platform::Rows &filas(size_t i) const { return m_filas[i]; }
     void deshaz();
+    // Undoes the step when a statement failed in it: the server takes nothing more in it.
+    void deshazSiFallo();
 
 private:
     friend platform::Result<std::optional<LineaInsertada>> ReservaLineaRetenida(platform::Db &,
