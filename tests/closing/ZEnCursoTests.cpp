@@ -34,6 +34,7 @@ using namespace kuz::closing;
 using platform::Db;
 using platform::Importe;
 using platform::Status;
+using test::eur;
 
 namespace {
 
@@ -92,10 +93,10 @@ OpcionesZ opciones(int tramo)
 {
     OpcionesZ o;
     o.fecha = QDate(2026, 12, 31);
-    o.cobrado = { test::eur("0.1"), test::eur("0.2"), test::eur("0.3333"), test::eur("0.6333") };
+    o.cobrado = { eur("0.1"), eur("0.2"), eur("0.3333"), eur("0.6333") };
     o.inventario = true;
     o.produccion = true;
-    o.costePersonal = test::eur("33.3333");
+    o.costePersonal = eur("33.3333");
     o.exportaciones = kExportaciones;
     o.lineasPorTramo = tramo;
     return o;
@@ -226,7 +227,7 @@ TEST_P(ZEnCursoTest, ABatchedZOfEveryDepartmentLeavesWhatOneTransactionLeaves)
             z.departamento = d;
             z.lineas = claves(d);
             z.fecha = QDate(2026, 12, 31);
-            z.cobrado = { test::eur("0.1"), test::eur("0.2"), test::eur("0.3333"), test::eur("0.6333") };
+            z.cobrado = { eur("0.1"), eur("0.2"), eur("0.3333"), eur("0.6333") };
             ds.push_back(z);
         }
         PeticionCierre p = peticion(1);
@@ -380,7 +381,7 @@ TEST_P(ZEnCursoTest, TheDepartmentsCompletedBeforeOneLeftInProgressAreReturned)
         z.departamento = d;
         z.lineas = claves(d);
         z.fecha = QDate(2026, 12, 31);
-        z.cobrado = { test::eur("0.1"), test::eur("0.2"), test::eur("0.3333"), test::eur("0.6333") };
+        z.cobrado = { eur("0.1"), eur("0.2"), eur("0.3333"), eur("0.6333") };
         ds.push_back(z);
     }
     PeticionCierre p = peticion(1);

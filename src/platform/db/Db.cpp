@@ -1070,9 +1070,9 @@ const Db::RowShape *Db::keptShapeOf(const QString &sql) const
 std::optional<Db::KeptRead> Db::keptRead(const QString &sql, const QVariantList &params) const
 {
     const RowShape *shape = keptShapeOf(sql);
-    if (!shape
-        || !std::all_of(
-            shape->kinds.begin(), shape->kinds.end(), [](int k) { return keptKind(k); }))
+    if (!shape || !std::all_of(shape->kinds.begin(), shape->kinds.end(), [](int k) {
+            return keptKind(k);
+        }))
         return std::nullopt;
     auto wire = toWire(params);
     if (!wire)
