@@ -351,7 +351,6 @@ void fKUZ::unidadesReserva(data::LineaTira &linea, double figuraIva)
     lTotalIva->setText(data::textoTotal(data::totalDeTexto(lTotalIva->text()) + conIva));
 }
 
-// Step 18: the course from the family, the product or the course keys; 0 when none gives one.
 template <typename T> T fKUZ::leidoOr(const platform::Result<T> &leido, T otro)
 {
     if (m_pasoReserva)
@@ -359,6 +358,7 @@ template <typename T> T fKUZ::leidoOr(const platform::Result<T> &leido, T otro)
     return leido.valueOr(std::move(otro));
 }
 
+// Step 18: the course from the family, the product or the course keys; 0 when none gives one.
 int fKUZ::ordenReserva(int categoria, int producto)
 {
     auto teclas = [this](bool paneles) {
