@@ -237,6 +237,25 @@
 // 1.32, 1.32 before and 1.27, 1.24, 1.21; 1.28, 1.14, 1.30; 1.29, 1.33, 1.28 after (1.37-1.83 ms
 // against 1.49-1.79 ms): the paired close gains what the one-touch charge gains, and the print
 // after the commit stays.
+// Profiled again (perf on the client, the one-touch charge's steps timed in a build of its own):
+// the print after the commit is not the excess. From the press, at load 1 to 7 on a cluster made
+// afresh: the department read 0.14 ms, the close 1.19-1.55 ms, the receipt 0.08-0.09 ms (its
+// client time: the spool's two files and the folder's checks 60 %, the text's code page 15 %,
+// the lines' read from what came back with the COMMIT 10 %; no setting, font or layout is looked
+// up or built per line), against the paired close's 1.10-1.32 ms with its department read and
+// checks. The close's own excess is the staged copy's VACUUM, every eighth emptying: the pair's
+// emptying after its print and the one-touch's with its COMMIT make two a charge, so the eighth
+// is always the one-touch's, one charge in four, inside its close (before its print). With the
+// VACUUM never run (a build of its own) x_paired_close fell from 1.24-1.30 to 1.15-1.17; what is
+// left, about 0.1 ms, is the copy's DELETE with the COMMIT and the receipt's read after it, which
+// the paired close makes outside its timed part. Cutting the print's syscalls (the folder's
+// check as one stat and access, not mkpath and isWritable) did not move the ratio (alternately
+// with main's build at load 0.8 to 0.9: 1.29-1.35 against 1.24-1.31 on PostgreSQL, 1.11-1.12 on
+// SQLite in both) and was not kept. Three runs of 3 repetitions, 2 Jan 2027 07:43 UTC,
+// PostgreSQL local on a disk, fsync on, at load 6.9 to 6.8: OneTouch x_paired_close 1.28, 1.29,
+// 1.28; 1.31, 1.29, 1.26; 1.30, 1.29, 1.29 on PostgreSQL (1.51-1.75 ms, the close 1.17-1.34 ms)
+// and 1.11, 1.12, 1.11; 1.14, 1.12, 1.11; 1.13, 1.13, 1.13 on SQLite; x_paired_close_printed
+// 0.89-0.99 on PostgreSQL and 0.99-1.01 on SQLite.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
