@@ -411,52 +411,42 @@ TEST_P(FicherosZTest, EveryFileExportWritesItsFilesByteForByte)
                        "'lgeneratraspasoccs'; INSERT INTO Parametros_KUZ (IDKuz, Parametro, "
                        "Valor) VALUES ('1', 'lGeneraTraspasoCCS', '%1')")
             .arg(ccs));
+    // path: bytes as Latin-1, the line ends shown as "|"; the detailed Datisa file is the only
+    // one the two forms write apart.
+    const auto esperados = [](const QString &datisa) {
+        return QStringList {
+            QStringLiteral("lFicheroTraspaso/18122026.txt: 107, ,,0,6,1.39,|601, ,,0,0.5,1.25,|"),
+            QStringLiteral("lGeneraTraspasoCCS/18122026.txt: "
+                           "18/12/2026|1|107|1|6|1,26|0||||0||0||"
+                           "18/12/2026|1|601|6|0,5|1,14|0||||0||0||"),
+            QStringLiteral("lGeneraTraspasoCCS/20261218.txt: ") + datisa,
+            QStringLiteral("lGeneraTraspasoCCS/Articulos.txt: "
+                           "f84b6fd5912f01785eb3a21506411b3399c5f07dc466b7a82b1cd0513b8a7086"),
+            QStringLiteral("lRutaTraspasoNavision/18122026.txt: "
+                           "18/12/2026|1071                |1         |6         ||"
+                           "18/12/2026|6016                |1         |0         ||"),
+            QStringLiteral("lRutaTraspasoNavision/Articulos.txt: "),
+            QStringLiteral("lRutaTraspasoTSpoonLab/UL_20261218.csv: "
+                           "18/12/2026|1107                |Tabla de quesos               "
+                           "|1         |6         |1,39|4,2|||"
+                           "18/12/2026|6601                |Caña                          "
+                           "|1         |0         |1,25|0,45|||"),
+        };
+    };
     struct Caso
     {
         const char *detallado;
-        QStringList ficheros; // path: bytes as Latin-1, the line ends shown as "|"
+        QStringList ficheros;
     };
     const Caso casos[] = {
         { "0",
-            { QStringLiteral("lFicheroTraspaso/18122026.txt: 107, ,,0,6,1.39,|601, ,,0,0.5,1.25,|"),
-                QStringLiteral("lGeneraTraspasoCCS/18122026.txt: "
-                               "18/12/2026|1|107|1|6|1,26|0||||0||0||"
-                               "18/12/2026|1|601|6|0,5|1,14|0||||0||0||"),
-                QStringLiteral("lGeneraTraspasoCCS/20261218.txt: "
-                               "18/12/2026|1|107|1|6|1,26|||||0|0||"
-                               "18/12/2026|1|601|6|0,5|1,14|||||0|0||"),
-                QStringLiteral("lGeneraTraspasoCCS/Articulos.txt: "
-                               "f84b6fd5912f01785eb3a21506411b3399c5f07dc466b7a82b1cd0513b8a7086"),
-                QStringLiteral("lRutaTraspasoNavision/18122026.txt: "
-                               "18/12/2026|1071                |1         |6         ||"
-                               "18/12/2026|6016                |1         |0         ||"),
-                QStringLiteral("lRutaTraspasoNavision/Articulos.txt: "),
-                QStringLiteral("lRutaTraspasoTSpoonLab/UL_20261218.csv: "
-                               "18/12/2026|1107                |Tabla de quesos               "
-                               "|1         |6         |1,39|4,2|||"
-                               "18/12/2026|6601                |Caña                          "
-                               "|1         |0         |1,25|0,45|||") } },
+            esperados(QStringLiteral("18/12/2026|1|107|1|6|1,26|||||0|0||"
+                                    "18/12/2026|1|601|6|0,5|1,14|||||0|0||")) },
         { "1",
-            { QStringLiteral("lFicheroTraspaso/18122026.txt: 107, ,,0,6,1.39,|601, ,,0,0.5,1.25,|"),
-                QStringLiteral("lGeneraTraspasoCCS/18122026.txt: "
-                               "18/12/2026|1|107|1|6|1,26|0||||0||0||"
-                               "18/12/2026|1|601|6|0,5|1,14|0||||0||0||"),
-                QStringLiteral("lGeneraTraspasoCCS/20261218.txt: "
-                               "18/12/2026|1|107|1|2|0,18|||||0|0|7|||"
-                               "18/12/2026|1|107|1|1|0,18|||||0|0|8|||"
-                               "18/12/2026|1|107|1|3|0,9|||||0|0|9|||"
-                               "18/12/2026|1|601|6|0,5|1,14|||||0|0|9|||"),
-                QStringLiteral("lGeneraTraspasoCCS/Articulos.txt: "
-                               "f84b6fd5912f01785eb3a21506411b3399c5f07dc466b7a82b1cd0513b8a7086"),
-                QStringLiteral("lRutaTraspasoNavision/18122026.txt: "
-                               "18/12/2026|1071                |1         |6         ||"
-                               "18/12/2026|6016                |1         |0         ||"),
-                QStringLiteral("lRutaTraspasoNavision/Articulos.txt: "),
-                QStringLiteral("lRutaTraspasoTSpoonLab/UL_20261218.csv: "
-                               "18/12/2026|1107                |Tabla de quesos               "
-                               "|1         |6         |1,39|4,2|||"
-                               "18/12/2026|6601                |Caña                          "
-                               "|1         |0         |1,25|0,45|||") } },
+            esperados(QStringLiteral("18/12/2026|1|107|1|2|0,18|||||0|0|7|||"
+                                    "18/12/2026|1|107|1|1|0,18|||||0|0|8|||"
+                                    "18/12/2026|1|107|1|3|0,9|||||0|0|9|||"
+                                    "18/12/2026|1|601|6|0,5|1,14|||||0|0|9|||")) },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.detallado);

@@ -182,6 +182,20 @@ protected:
     {
         return test::IdsTira(db(), QStringLiteral("WHERE Departamento = %1").arg(dpto));
     }
+    // The Z of every department: both departments' lines, the last day of the year.
+    std::vector<ZDepartamento> departamentos()
+    {
+        std::vector<ZDepartamento> ds;
+        for (int d : { 1, 2 }) {
+            ZDepartamento z;
+            z.departamento = d;
+            z.lineas = claves(d);
+            z.fecha = QDate(2026, 12, 31);
+            z.cobrado = { eur("0.1"), eur("0.2"), eur("0.3333"), eur("0.6333") };
+            ds.push_back(z);
+        }
+        return ds;
+    }
     // The Z's batches seen by a hook that counts the copies.
     static std::function<Status(PasoZ)> cuentaTramos(std::shared_ptr<int> tramos)
     {
@@ -221,18 +235,9 @@ TEST_P(ZEnCursoTest, ABatchedZLeavesWhatTheZInOneTransactionLeaves)
 TEST_P(ZEnCursoTest, ABatchedZOfEveryDepartmentLeavesWhatOneTransactionLeaves)
 {
     auto todos = [&](int tramo) {
-        std::vector<ZDepartamento> ds;
-        for (int d : { 1, 2 }) {
-            ZDepartamento z;
-            z.departamento = d;
-            z.lineas = claves(d);
-            z.fecha = QDate(2026, 12, 31);
-            z.cobrado = { eur("0.1"), eur("0.2"), eur("0.3333"), eur("0.6333") };
-            ds.push_back(z);
-        }
         PeticionCierre p = peticion(1);
         p.todos = true;
-        return procesoZ(db(), p, ds, opciones(tramo));
+        return procesoZ(db(), p, departamentos(), opciones(tramo));
     };
     const auto una = todos(0);
     ASSERT_TRUE(una.hecha) << una.error.toStdString();
@@ -375,15 +380,7 @@ TEST_P(ZEnCursoTest, AZInProgressWhoseLinesAreGoneSaysItCannotComplete)
 // completed are returned, for their exports.
 TEST_P(ZEnCursoTest, TheDepartmentsCompletedBeforeOneLeftInProgressAreReturned)
 {
-    std::vector<ZDepartamento> ds;
-    for (int d : { 1, 2 }) {
-        ZDepartamento z;
-        z.departamento = d;
-        z.lineas = claves(d);
-        z.fecha = QDate(2026, 12, 31);
-        z.cobrado = { eur("0.1"), eur("0.2"), eur("0.3333"), eur("0.6333") };
-        ds.push_back(z);
-    }
+    const std::vector<ZDepartamento> ds = departamentos();
     PeticionCierre p = peticion(1);
     p.todos = true;
     OpcionesZ o = opciones(kTramo);
