@@ -260,12 +260,7 @@ TEST_P(ImprimePreticketTest, ABillOfSeveralGroupsReadsItsProductsOnce)
         EXPECT_TRUE(st.ok()) << st.error().toStdString();
         return db().roundTrips() - antes;
     };
-    // The statements prepared once, for one line and for six.
-    (void)viajes("79");
-    (void)viajes("80");
-    const qint64 uno = viajes("81");
-    const qint64 seis = viajes("82");
-    EXPECT_EQ(seis, uno) << uno << " round trips for one group, " << seis << " for six";
+    test::esperaLosMismosViajes(viajes);
 
     ASSERT_EQ(trabajos().size(), 4);
     const QByteArray bill = trabajos().at(3);

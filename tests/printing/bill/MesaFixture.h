@@ -21,6 +21,18 @@
 
 namespace kuz::test {
 
+// A bill makes as many round trips for six groups as for one once its statements are prepared:
+// `viajes` prints the bill of a table and gives its round trips; tables 79 and 81 hold one
+// group, 80 and 82 six.
+inline void esperaLosMismosViajes(const std::function<qint64(const char *)> &viajes)
+{
+    (void)viajes("79");
+    (void)viajes("80");
+    const qint64 uno = viajes("81");
+    const qint64 seis = viajes("82");
+    EXPECT_EQ(seis, uno) << uno << " round trips for one group, " << seis << " for six";
+}
+
 // A counter of the department (`Tiquet`, `Albaran`).
 inline int contadorDpto(platform::Db &db, int dpto, const char *columna = "Tiquet")
 {

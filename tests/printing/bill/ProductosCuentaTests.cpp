@@ -3,6 +3,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/HojaRegistro.h"
 #include "printing/bill/DivisionLaser.h"
+#include "printing/bill/MesaFixture.h"
 #include "printing/bill/PrefacturaLaser.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketComidaBebida.h"
@@ -208,12 +209,7 @@ TEST_P(ProductosCuentaTest, ABillOfSeveralGroupsReadsItsProductsOnce)
             impreso = m.imprime(QString::fromLatin1(mesa));
             return db().roundTrips() - antes;
         };
-        // The statements prepared once, for one group and for six.
-        (void)viajes("79");
-        (void)viajes("80");
-        const qint64 uno = viajes("81");
-        const qint64 seis = viajes("82");
-        EXPECT_EQ(seis, uno) << uno << " round trips for one group, " << seis << " for six";
+        test::esperaLosMismosViajes(viajes);
         for (const char *nombre : { "Ensalada mixta", "Croquetas caseras", "Pimientos de Padr",
                  "Gazpacho andaluz", "Calamares a la", "Jam" })
             EXPECT_TRUE(impreso.contains(QString::fromLatin1(nombre))) << nombre << "\n"
