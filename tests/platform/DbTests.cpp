@@ -7,13 +7,16 @@
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
+#include <QThreadPool>
 
 #include <sqlite3.h>
 
@@ -843,6 +846,153 @@ TEST_P(DbLayer, AnEmptiedSessionTableKeepsItsPagesThroughItsVacuumWhenAsked)
         } else {
             EXPECT_EQ(vacuumed, 0);
         }
+    }
+}
+
+// The session tables' vacuum as the windows' thread meets it: `trabajo` runs as a tap does,
+// inside the thread's event loop.
+void enElBucle(const std::function<void()> &trabajo)
+{
+    QEventLoop bucle;
+    QMetaObject::invokeMethod(
+        &bucle,
+        [&] {
+            trabajo();
+            bucle.quit();
+        },
+        Qt::QueuedConnection);
+    bucle.exec();
+}
+
+// What PostgreSQL's last vacuum of session table `tabla` found of its rows: -1 before any.
+double filasAlVaciar(Db &db, const QString &tabla)
+{
+    const auto n
+        = db.scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = to_regclass('%1')")
+                        .arg(tabla.toLower()));
+    return n.ok() && !n->isNull() ? n->toDouble() : -2;
+}
+
+// Made if need be, then emptied and filled with `filas` rows in one transaction, as a close
+// stages its copy, kEmptiedBeforeVacuum times: the table's vacuum is due at the last commit.
+bool vaciadoHastaSuVacuum(Db &db, const QString &tabla, int filas)
+{
+    if (!db.sessionTable(tabla, QStringLiteral("CREATE TEMP TABLE %1 (A INTEGER)").arg(tabla)).ok())
+        return false;
+    for (int r = 0; r < Db::kEmptiedBeforeVacuum; ++r) {
+        Transaction t(db);
+        if (!db.exec(QStringLiteral("DELETE FROM %1").arg(tabla)).ok())
+            return false;
+        db.sessionTableEmptied(tabla);
+        for (int i = 0; i < filas; ++i)
+            if (!db.exec(QStringLiteral("INSERT INTO %1 (A) VALUES (?)").arg(tabla), { i }).ok())
+                return false;
+        if (!t.commit().ok())
+            return false;
+    }
+    return true;
+}
+
+// On the windows' thread the vacuum a commit made due waits for the thread's events (the
+// charge's print and repaint go first), and for the end of a transaction open by then; it
+// takes the dead rows and nothing else.
+TEST_P(DbLayer, AnEmptiedSessionTableIsVacuumedOnceTheThreadsEventsAreProcessed)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *tabla;
+        bool transaccionEntretanto;
+    };
+    const Caso casos[] = { { "los eventos sin más", "Eventos", false },
+        { "una transacción abierta entretanto", "Entretanto", true } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString tabla = QString::fromLatin1(c.tabla);
+        enElBucle([&] {
+            ASSERT_TRUE(vaciadoHastaSuVacuum(db(), tabla, 3));
+            if (isPostgres()) {
+                EXPECT_EQ(filasAlVaciar(db(), tabla), -1) << "not vacuumed at the commit";
+            }
+            int filas = 3;
+            std::optional<Transaction> t;
+            if (c.transaccionEntretanto) {
+                t.emplace(db());
+                ASSERT_TRUE(
+                    db().exec(QStringLiteral("INSERT INTO %1 (A) VALUES (7), (8)").arg(tabla))
+                        .ok());
+                filas += 2;
+            }
+            QCoreApplication::processEvents();
+            if (t) {
+                if (isPostgres()) {
+                    EXPECT_EQ(filasAlVaciar(db(), tabla), -1) << "not inside the transaction";
+                }
+                ASSERT_TRUE(t->commit().ok());
+            }
+            if (isPostgres()) {
+                EXPECT_EQ(filasAlVaciar(db(), tabla), filas) << "vacuumed, its rows kept";
+            }
+            EXPECT_EQ(
+                db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla))->toInt(), filas);
+        });
+    }
+}
+
+// A vacuum waiting for the events is dropped with its session: after a reconnect, the table made
+// again is a new one; a connection destroyed meanwhile is left alone.
+TEST_P(DbLayer, AVacuumWaitingForTheEventsIsDroppedWithItsConnection)
+{
+    enElBucle([&] {
+        ASSERT_TRUE(vaciadoHastaSuVacuum(db(), QStringLiteral("Reconecta"), 3));
+        ASSERT_TRUE(db().reconnect().ok());
+        ASSERT_TRUE(db().sessionTable(QStringLiteral("Reconecta"),
+                            QStringLiteral("CREATE TEMP TABLE Reconecta (A INTEGER)"))
+                        .ok());
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Reconecta (A) VALUES (1)")).ok());
+
+        auto otra = secondConnection();
+        ASSERT_TRUE(otra);
+        ASSERT_TRUE(vaciadoHastaSuVacuum(*otra, QStringLiteral("Destruida"), 3));
+        otra.reset();
+
+        const qint64 viajes = db().roundTrips();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(db().roundTrips(), viajes) << "nothing ran";
+        if (isPostgres()) {
+            EXPECT_EQ(filasAlVaciar(db(), QStringLiteral("Reconecta")), -1);
+        }
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Reconecta"))->toInt(), 1);
+    });
+}
+
+// A thread out of an event loop never processes its events: a handheld's worker (a pool's
+// thread, which has a dispatcher) and the windows' thread before its loop vacuum at the commit
+// that made the vacuum due, as before.
+TEST_P(DbLayer, AThreadOutOfAnEventLoopVacuumsAtTheCommit)
+{
+    double enElObrero = -2;
+    int filasObrero = -1;
+    enElBucle([&] {
+        QThreadPool obreros;
+        obreros.start([&] {
+            Db propia;
+            if (!database().open(propia).ok()
+                || !vaciadoHastaSuVacuum(propia, QStringLiteral("Obrero"), 3))
+                return;
+            enElObrero = propia.engine() == Engine::PostgreSQL
+                ? filasAlVaciar(propia, QStringLiteral("Obrero"))
+                : 3;
+            filasObrero = propia.scalar(QStringLiteral("SELECT COUNT(*) FROM Obrero"))->toInt();
+        });
+        obreros.waitForDone();
+    });
+    EXPECT_EQ(enElObrero, 3);
+    EXPECT_EQ(filasObrero, 3);
+
+    ASSERT_TRUE(vaciadoHastaSuVacuum(db(), QStringLiteral("SinBucle"), 3));
+    if (isPostgres()) {
+        EXPECT_EQ(filasAlVaciar(db(), QStringLiteral("SinBucle")), 3);
     }
 }
 

@@ -5,17 +5,21 @@
 #include "platform/db/SqlScript.h"
 #include "platform/db/WalCheckpoints.h"
 
-#include <QScopeGuard>
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -679,6 +683,37 @@ QString DbError::userMessage() const
     return kind == DbErrorKind::Constraint ? userText(DbErrorKind::Constraint) : general;
 }
 
+// Receives the work posted to its thread's events. Owned by its Db: deleting it takes the work
+// still waiting along, so none runs on a destroyed Db.
+class Db::Housekeeping : public QObject
+{
+public:
+    struct Work : QEvent
+    {
+        explicit Work(std::function<void()> w)
+            : QEvent(kind())
+            , work(std::move(w))
+        { }
+        static QEvent::Type kind()
+        {
+            static const auto type = QEvent::Type(QEvent::registerEventType());
+            return type;
+        }
+        std::function<void()> work;
+    };
+    // Below a window's repaint (Qt::LowEventPriority), which then goes first.
+    static constexpr int kPriority = Qt::LowEventPriority - 1;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != Work::kind())
+            return QObject::event(e);
+        static_cast<Work *>(e)->work();
+        return true;
+    }
+};
+
 Db::Db()
     : m_connectionName(QStringLiteral("kuz-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
 { }
@@ -798,6 +833,7 @@ Status Db::openConnection()
 
 void Db::close()
 {
+    ++m_session;
     m_reopenable = false;
     m_deferred.clear();
     m_readsAfterCommit.clear();
@@ -2331,15 +2367,18 @@ void Db::sessionTableEmptied(const QString &name, SessionPages pages)
     if (++emptied < kEmptiedBeforeVacuum)
         return;
     emptied = 0;
-    whenIdle([this, key, pages] {
-        if (!m_sessionTables.contains(key))
-            return; // a reconnect since: a new, empty table
-        // Housekeeping: a failure leaves the table as it was, and the next round tries again.
-        const DbError keep = m_lastError;
-        (void)exec((pages == SessionPages::Keep ? QStringLiteral("VACUUM (TRUNCATE false) ")
-                                                : QStringLiteral("VACUUM "))
-            + key);
-        m_lastError = keep;
+    // A temporary table: only this connection can vacuum it.
+    whenEventsProcessed([this, key, pages, session = m_session] {
+        whenIdle([this, key, pages, session] {
+            if (session != m_session || !m_sessionTables.contains(key))
+                return; // closed or opened again since: gone, or a new, empty table
+            // Housekeeping: a failure leaves the table as it was, and the next round tries again.
+            const DbError keep = m_lastError;
+            (void)exec((pages == SessionPages::Keep ? QStringLiteral("VACUUM (TRUNCATE false) ")
+                                                    : QStringLiteral("VACUUM "))
+                + key);
+            m_lastError = keep;
+        });
     });
 }
 
@@ -2350,6 +2389,21 @@ void Db::whenIdle(std::function<void()> work)
         return;
     }
     m_idleWork.push_back(std::move(work));
+}
+
+void Db::whenEventsProcessed(std::function<void()> work)
+{
+    // A thread out of its event loop (a pool's worker has a dispatcher, yet never processes
+    // its events) would never get to it.
+    QThread *thread = QThread::currentThread();
+    if (thread->loopLevel() == 0 || (m_housekeeping && m_housekeeping->thread() != thread)) {
+        whenIdle(std::move(work));
+        return;
+    }
+    if (!m_housekeeping)
+        m_housekeeping = std::make_unique<Housekeeping>();
+    QCoreApplication::postEvent(
+        m_housekeeping.get(), new Housekeeping::Work(std::move(work)), Housekeeping::kPriority);
 }
 
 void Db::endTransaction()

@@ -276,7 +276,11 @@ public:
     // The caller emptied session table `name` with a DELETE. PostgreSQL never vacuums a
     // temporary table by itself, so its dead rows would pile up for as long as the terminal
     // stays connected and every scan of it would grow slower: every kEmptiedBeforeVacuum
-    // emptyings the table is vacuumed, once no transaction is open. Nothing on SQLite, whose
+    // emptyings the table is vacuumed, once no transaction is open. On a thread running its event
+    // loop (the windows') the vacuum waits for the thread's next events, after the work that
+    // emptied the table, its print and its repaint: nobody waits for it there. On any other
+    // thread (a handheld worker) it runs when the transaction ends. A vacuum still waiting when
+    // the connection is closed or opened again is dropped. Nothing on SQLite, whose
     // DELETE of a whole table frees its pages. With Keep the vacuum leaves the table's pages to
     // its next rows instead of giving them back to the file system: for a table each use fills to
     // about the same size (the close's staged copy), where cutting the file and growing it again
@@ -432,6 +436,13 @@ private:
     // One flag per open level (the transaction, then each savepoint): a statement failed there.
     std::vector<std::optional<DbError>> m_failedLevels;
     std::deque<std::function<void()>> m_idleWork;
+    // Runs `work` once this thread next processes its events, after its pending repaints, when
+    // the thread is in its event loop; else as whenIdle() does. Never after the Db is destroyed.
+    void whenEventsProcessed(std::function<void()> work);
+    class Housekeeping;
+    std::unique_ptr<Housekeeping> m_housekeeping; // made at the first work posted
+    // One more each time the connection is closed: work of an earlier session is dropped.
+    quint64 m_session = 0;
     // Session tables known to exist, and those made inside the open transaction with the level
     // (count of open levels) they were made at, kept once it commits.
     QSet<QString> m_sessionTables;
