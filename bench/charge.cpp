@@ -256,6 +256,34 @@
 // 1.28; 1.31, 1.29, 1.26; 1.30, 1.29, 1.29 on PostgreSQL (1.51-1.75 ms, the close 1.17-1.34 ms)
 // and 1.11, 1.12, 1.11; 1.14, 1.12, 1.11; 1.13, 1.13, 1.13 on SQLite; x_paired_close_printed
 // 0.89-0.99 on PostgreSQL and 0.99-1.01 on SQLite.
+// Since then a session table's VACUUM (the staged copy's, and TiraSuelo's in FloorStaged) no longer
+// runs at the end of the transaction that made it due when the thread is in its event loop, as the
+// terminal's window thread is: it waits for the thread's next events, below a repaint's priority,
+// after the charge, its print and its repaint (a handheld's worker, a pool thread out of any event
+// loop, vacuums at the commit as before). This program runs its cases inside the event loop, and
+// each one-terminal case processes the thread's events at the start of every iteration, outside
+// every timed part, as the terminal's loop does between taps: neither a close nor a one-touch
+// charge carries the vacuum, and round_trips no longer counts it. idle_vacuums counts the
+// iterations whose events ran one, idle_vacuum_median_ms is their time: what the terminal does
+// between taps, one in four (the pair's emptying and the one-touch's make two a charge) or, in
+// Close, one in eight, the close's copy and its FloorStaged pair's TiraSuelo together. Close8 and
+// Floor8's terminals, processes that charge their tables back to back in one timed pass, run no
+// event loop and vacuum at the commit as before. Run alternately with main's build (three runs of
+// 3 repetitions each, PostgreSQL local on a disk, fsync on), 2 Jan 2027 08:50-08:52 UTC, on a
+// cluster made fresh, at load 2.9 to 2.8: OneTouch/PostgreSQL x_paired_close 1.27, 1.32, 1.27;
+// 1.24, 1.35, 1.30; 1.28, 1.32, 1.36 before, 1.16, 1.15, 1.14; 1.17, 1.17, 1.17; 1.15, 1.14, 1.12
+// after (1.30-1.45 ms, the close 1.13-1.26 ms; round_trips 4.00 against the close's 4.03, 4.25
+// before; x_paired_close_printed 0.79-0.88, 0.85-1.03 before); OneTouch/SQLite 1.10-1.13 in
+// both; idle_vacuum_median_ms 0.22-0.36 ms (49 a run).
+// Close/PostgreSQL x_paired_floor 2.07, 2.07, 2.02; 1.95, 1.93, 1.86; 2.05, 2.02, 1.94 before,
+// 1.95, 1.98, 1.88; 1.86, 1.95, 1.85; 1.86, 1.86, 1.84 after (x_paired_floor_staged 1.22-1.33 in
+// both: its floor lost its vacuum too; the two vacuums 0.44-0.62 ms, 24 a run); Close/SQLite
+// 1.45-1.57 in both. The same cluster after 7,000 one-touch charges and their pairs, 08:55-08:57
+// UTC at load 2.0 to 2.1: OneTouch/PostgreSQL 1.31, 1.32, 1.29; 1.32, 1.29, 1.30; 1.35, 1.38,
+// 1.27 before, 1.18, 1.18, 1.15; 1.16, 1.16, 1.15; 1.15, 1.15, 1.13 after; Close/PostgreSQL
+// x_paired_floor 1.89-2.33 before, 1.74-2.04 after. What is left over the close, about 0.15 x, is
+// the copy's DELETE with the COMMIT and the receipt's read after it, which the paired close makes
+// outside its timed part, and the print's own work.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
@@ -937,9 +965,21 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     std::vector<double> cpu, cpuSuelo; // the client's processor time of the close and of its floor
     qint64 viajes = 0, viajesPar = 0; // the database's round trips of the timed work and its pair
     tiemposChequeo = &chequeos;
+    std::vector<double> limpiezas; // the thread's events that ran a vacuum, between charges
     int m = 0;
     for (auto _ : state) {
         const QString codigo = mesa(++m);
+        // The thread's events between taps, as the terminal's loop processes them once a charge,
+        // its print and its repaint are done: the housekeeping a charge made due (the staged
+        // copy's vacuum) runs here, outside every timed part.
+        {
+            const qint64 antes = db.roundTrips();
+            QElapsedTimer limpieza;
+            limpieza.start();
+            QCoreApplication::processEvents();
+            if (db.roundTrips() != antes)
+                limpiezas.push_back(limpieza.nsecsElapsed() * 1e-9);
+        }
         if (tipo == Tipo::Close) {
             QElapsedTimer par;
             par.start();
@@ -1058,6 +1098,9 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     }
     tiemposChequeo = nullptr;
     tiemposPreparacion = nullptr;
+    state.counters["idle_vacuums"] = double(limpiezas.size());
+    if (!limpiezas.empty())
+        state.counters["idle_vacuum_median_ms"] = test::mediana(limpiezas) * 1e3;
     if (!preparaciones.empty())
         state.counters["preparation_median_ms"] = test::mediana(preparaciones) * 1e3;
     if (!envios.empty())
@@ -1270,7 +1313,16 @@ int main(int argc, char **argv)
     // As test::ejecutaBenchmarks, with this program's own sites dropped while Qt is still up.
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    // Inside the event loop, as a terminal's taps run: what a charge leaves to the thread's next
+    // events waits for them, and each case processes them between its charges.
+    QMetaObject::invokeMethod(
+        &app,
+        [] {
+            benchmark::RunSpecifiedBenchmarks();
+            QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+    app.exec();
     benchmark::Shutdown();
     ConexionBD().close();
     sitios().clear();
