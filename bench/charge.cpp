@@ -266,9 +266,9 @@
 // charge carries the vacuum, and round_trips no longer counts it. idle_vacuums counts the
 // iterations whose events ran one, idle_vacuum_median_ms is their time: what the terminal does
 // between taps, one in four (the pair's emptying and the one-touch's make two a charge) or, in
-// Close, one in eight, the close's copy and its FloorStaged pair's TiraSuelo together. Close8 and
-// Floor8's terminals, processes that charge their tables back to back in one timed pass, run no
-// event loop and vacuum at the commit as before. Run alternately with main's build (three runs of
+// Close, one in eight, the close's copy and its FloorStaged pair's TiraSuelo together. Close8's
+// terminals, processes that charge their tables back to back in one timed pass, run no event
+// loop and vacuum at the commit as before. Run alternately with main's build (three runs of
 // 3 repetitions each, PostgreSQL local on a disk, fsync on), 2 Jan 2027 08:50-08:52 UTC, on a
 // cluster made fresh, at load 2.9 to 2.8: OneTouch/PostgreSQL x_paired_close 1.27, 1.32, 1.27;
 // 1.24, 1.35, 1.30; 1.28, 1.32, 1.36 before, 1.16, 1.15, 1.14; 1.17, 1.17, 1.17; 1.15, 1.14, 1.12
@@ -281,9 +281,12 @@
 // 1.45-1.57 in both. The same cluster after 7,000 one-touch charges and their pairs, 08:55-08:57
 // UTC at load 2.0 to 2.1: OneTouch/PostgreSQL 1.31, 1.32, 1.29; 1.32, 1.29, 1.30; 1.35, 1.38,
 // 1.27 before, 1.18, 1.18, 1.15; 1.16, 1.16, 1.15; 1.15, 1.15, 1.13 after; Close/PostgreSQL
-// x_paired_floor 1.89-2.33 before, 1.74-2.04 after. What is left over the close, about 0.15 x, is
-// the copy's DELETE with the COMMIT and the receipt's read after it, which the paired close makes
-// outside its timed part, and the print's own work.
+// x_paired_floor 1.89-2.33 before, 1.74-2.04 after. What is left over the close, about 0.15 x
+// (0.15-0.2 ms), the paired close does outside its timed part or not at all; the server's
+// statement log of one run (09:01 UTC, load 6.8 to 6.6; x_paired_close 1.16, 1.15, 1.12): the
+// receipt's read after the COMMIT 0.06 ms (its bind 0.02 ms), the copy's DELETE with the COMMIT
+// 0.01 ms; the rest is the print's client work (0.08-0.09 ms, above). The VACUUM between taps:
+// 0.21 ms there.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
