@@ -278,7 +278,7 @@
 // Close/PostgreSQL x_paired_floor 2.07, 2.07, 2.02; 1.95, 1.93, 1.86; 2.05, 2.02, 1.94 before,
 // 1.95, 1.98, 1.88; 1.86, 1.95, 1.85; 1.86, 1.86, 1.84 after (x_paired_floor_staged 1.22-1.33 in
 // both: its floor lost its vacuum too; the two vacuums 0.44-0.62 ms, 24 a run); Close/SQLite
-// 1.45-1.57 in both. The same cluster after 7,000 one-touch charges and their pairs, 08:55-08:57
+// 1.45-1.57 in both. The same cluster after 6,600 one-touch charges and their pairs, 08:55-08:57
 // UTC at load 2.0 to 2.1: OneTouch/PostgreSQL 1.31, 1.32, 1.29; 1.32, 1.29, 1.30; 1.35, 1.38,
 // 1.27 before, 1.18, 1.18, 1.15; 1.16, 1.16, 1.15; 1.15, 1.15, 1.13 after; Close/PostgreSQL
 // x_paired_floor 1.89-2.33 before, 1.74-2.04 after. What is left over the close, about 0.15 x
