@@ -956,8 +956,23 @@ TEST_P(DbLayer, AVacuumWaitingForTheEventsIsDroppedWithItsConnection)
         ASSERT_TRUE(vaciadoHastaSuVacuum(*otra, QStringLiteral("Destruida"), 3));
         otra.reset();
 
+        // The destroyed connection's work is never delivered: only this one's arrives, and finds
+        // its connection opened again.
+        struct CuentaTrabajos : QObject
+        {
+            int entregados = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() >= QEvent::User && e->type() <= QEvent::MaxUser)
+                    ++entregados;
+                return false;
+            }
+        } cuenta;
+        QCoreApplication::instance()->installEventFilter(&cuenta);
         const qint64 viajes = db().roundTrips();
         QCoreApplication::processEvents();
+        QCoreApplication::instance()->removeEventFilter(&cuenta);
+        EXPECT_EQ(cuenta.entregados, isPostgres() ? 1 : 0);
         EXPECT_EQ(db().roundTrips(), viajes) << "nothing ran";
         if (isPostgres()) {
             EXPECT_EQ(filasAlVaciar(db(), QStringLiteral("Reconecta")), -1);
