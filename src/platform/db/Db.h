@@ -208,6 +208,13 @@ public:
     // roll-back drops the writes still waiting (of the savepoint rolled back to). Anywhere else,
     // and with a value the connection cannot send that way, it runs at once.
     Status deferExec(const QString &sql, const QVariantList &params = {});
+    // Rows of `table` (each its values of `columns`, plain names) written as deferExec() writes
+    // one: on PostgreSQL, inside a transaction, in one statement that reads them in order from a
+    // list by the table's own row type, each value the text its binding sends, so that the server
+    // runs one statement for all of them; anywhere else, or with a value that cannot go that way,
+    // one INSERT a row.
+    Status deferInsertRows(
+        const QString &table, const QStringList &columns, const std::vector<QVariantList> &rows);
     // A read wanted right after the open transaction commits (or, asked outside one, the next
     // transaction), asked then with the same text and values: on PostgreSQL it goes to the
     // server in the COMMIT's own round trip, after it, and that asking (query() or visit(), outside
