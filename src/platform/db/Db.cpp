@@ -1791,12 +1791,11 @@ Status Db::deferExec(const QString &sql, const QVariantList &params)
     return {};
 }
 
-namespace {
-
-// `text` as the inside of a JSON string.
 void appendJsonText(QByteArray &json, const QByteArray &text)
 {
     for (const char c : text) {
+        if (c == '\0')
+            break;
         if (c == '"' || c == '\\') {
             json += '\\';
             json += c;
@@ -1809,11 +1808,23 @@ void appendJsonText(QByteArray &json, const QByteArray &text)
     }
 }
 
+namespace {
+
+// A name goes into the statement unquoted and keys the list folded to lower case: a quoted or
+// mixed-case one would store Null.
+bool plainName(const QString &name)
+{
+    static const QRegularExpression kPlain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return kPlain.match(name).hasMatch();
+}
+
 } // namespace
 
 Status Db::deferInsertRows(
     const QString &table, const QStringList &columns, const std::vector<QVariantList> &rows)
 {
+    Q_ASSERT(plainName(table));
+    Q_ASSERT(std::all_of(columns.begin(), columns.end(), plainName));
     if (rows.empty())
         return {};
     const QString list = columns.join(QStringLiteral(", "));
