@@ -448,6 +448,38 @@
 // ms, ZHistory 444 ms (2.19 x), ZTodosFloor 183 ms, ZTodos 397 ms (2.17 x). The same code with
 // every Z in one transaction, at 16 -> 22: ZFloor 137 ms, Z 318 ms (2.32 x), ZSwitched 457 ms
 // (3.34 x). ZSwitched stays over its 3 x on SQLite, as before the batches (2.70-3.24 x).
+// The switched Z's postings to the hotel link's queue (2,339 rows) now wait in the run and are
+// written after the last ticket, on PostgreSQL in one INSERT from a JSON list read by the
+// table's own row type (Db::deferInsertRows), where each was a statement of its own behind its
+// ticket's savepoint; a ticket given back drops its rows. With no queue row written at all (a
+// measure, not code) ZSwitched/PostgreSQL took 418 and 424 ms against 460 and 476 ms (3.19-3.22
+// x against 3.51-3.58 x, load 2): the rows are about 45 ms of it, most of that the server's
+// writing them (the client's making of them under 1 %). Alternated with main's build (main,
+// this code, this code, main, main, this code), 3 repetitions each, PostgreSQL on its own
+// cluster on a disk with fsync on, each ratio to its floor of the same run:
+//                    load        ZFloor  Z                ZSwitched
+//   PostgreSQL main  3.2 -> 2.8  131 ms  326 ms (2.49 x)  468 ms (3.57 x)
+//              this  2.8 -> 2.4  132 ms  322 ms (2.44 x)  460 ms (3.48 x)
+//              this  2.4 -> 4.2  135 ms  332 ms (2.46 x)  458 ms (3.39 x)
+//              main  4.2 -> 5.1  135 ms  337 ms (2.50 x)  471 ms (3.49 x)
+//              main  5.1 -> 3.9  133 ms  328 ms (2.47 x)  483 ms (3.63 x)
+//              this  3.9 -> 5.4  133 ms  343 ms (2.58 x)  454 ms (3.41 x)
+//   SQLite     main  3.2 -> 2.8  120 ms  292 ms (2.43 x)  388 ms (3.23 x)
+//              this  2.8 -> 2.4  120 ms  298 ms (2.48 x)  387 ms (3.23 x)
+//              this  2.4 -> 4.2  118 ms  294 ms (2.49 x)  391 ms (3.31 x)
+//              main  4.2 -> 5.1  120 ms  292 ms (2.43 x)  392 ms (3.27 x)
+//              main  5.1 -> 3.9  118 ms  294 ms (2.49 x)  393 ms (3.33 x)
+//              this  3.9 -> 5.4  122 ms  306 ms (2.51 x)  405 ms (3.32 x)
+// and at load 1.2 -> 2.4, four of each alternated: ZSwitched/PostgreSQL 451-456 ms (3.42-3.47 x)
+// against main's 459-471 ms (3.48-3.60 x), on SQLite 378-388 ms (3.23-3.34 x) against 383-391 ms
+// (3.21-3.39 x). PostgreSQL's switched Z takes 8-15 ms less, 0.1 x, and still misses 3 x; SQLite,
+// whose rows each ran in the process anyway, moves within its spread.
+// Tried and not kept: on PostgreSQL the summary records' lines returned by the move's own
+// statement (the history insert's RETURNING, after the counts), not read again from TiraZ. The
+// statement log (15 Zs a side) gives the move 194.9 ms with them against 173.5 ms and the read's
+// 22.8 ms: the scan goes, but the rows are still built, sorted and sent. Alternated (main, this,
+// this, main, main, this) at load 6.7 -> 3.7: ZSwitched/PostgreSQL 3.57, 3.60, 3.45 x with main,
+// 3.63, 3.61, 3.70 x with it.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

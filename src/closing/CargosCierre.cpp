@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 
 #include <map>
+#include <optional>
 #include <set>
 
 using kuz::platform::Db;
@@ -155,6 +156,11 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
     // A posting the link queues in this transaction, or that sends nothing, is not noted: its
     // roll-back takes it back.
     const bool enCola = hotel::CargaFrontEnCola();
+    // The queue's rows of every ticket that goes whole are written together after the last one,
+    // not one statement each; a ticket given back drops its own.
+    std::optional<hotel::ColaEnLote> lote;
+    if (enCola)
+        lote.emplace(db);
     size_t i = 0;
     while (i < cargos.size()) {
         // A document's slots come together; another series' of its number is another document.
@@ -169,6 +175,7 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         platform::Savepoint sp(db, QStringLiteral("cargo_z"));
         if (!sp.active())
             return R::failure(sp.error());
+        const size_t enLote = lote ? lote->marca() : 0;
         // Every slot's account first: a ticket that cannot go whole posts nothing.
         bool todos = true;
         std::vector<QString> cuentas;
@@ -249,6 +256,8 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
                 notas << en.clave;
         } else {
             sp.rollback();
+            if (lote)
+                lote->descarta(enLote);
             for (const auto &[f, c, entrega, clave] : entregados) {
                 Status st = hotel::RegistraApunteEntregado(db, f, mesaDe(*c), c->slot, entrega);
                 // The note goes once the record of its posting is committed.
@@ -264,6 +273,9 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         }
         i = fin;
     }
+    if (lote)
+        if (const Status st = lote->escribe(); !st.ok())
+            return R::failureOf(data::falloLimpio<Status>(st));
     if (const Status st = data::RegistraApuntesTardios(db, tardios); !st.ok())
         return R::failureOf(data::falloLimpio<Status>(st));
     // Only the claimed documents' lines: another series' document of a number stays as it was.

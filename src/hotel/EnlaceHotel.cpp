@@ -268,14 +268,62 @@ int ReservaDeNombre(const QString &nombre)
     return resto.section(u'~', 0, 0).trimmed().toInt();
 }
 
+namespace {
+
+const QStringList kColumnasCola { QStringLiteral("Dpto"), QStringLiteral("Turno"),
+    QStringLiteral("Ticket"), QStringLiteral("Hab"), QStringLiteral("Reserva"),
+    QStringLiteral("Pax"), QStringLiteral("Fecha"), QStringLiteral("Hora"),
+    QStringLiteral("Precio"), QStringLiteral("Comida"), QStringLiteral("Bebida"),
+    QStringLiteral("Otros"), QStringLiteral("FechaCargo"), QStringLiteral("MotivoAnula"),
+    QStringLiteral("Moneda"), QStringLiteral("Tips"), QStringLiteral("Concepto"),
+    QStringLiteral("Motivo"), QStringLiteral("Cantidad"), QStringLiteral("Precio_II"),
+    QStringLiteral("Comida_II"), QStringLiteral("Bebida_II"), QStringLiteral("Otros_II"),
+    QStringLiteral("ProcesarSQL"), QStringLiteral("Codigohot"), QStringLiteral("DesvioServerPMS") };
+
+thread_local ColaEnLote *t_colaEnLote = nullptr;
+
+} // namespace
+
+ColaEnLote::ColaEnLote(Db &db)
+    : m_db(db)
+    , m_anterior(t_colaEnLote)
+{
+    t_colaEnLote = this;
+}
+
+ColaEnLote::~ColaEnLote()
+{
+    t_colaEnLote = m_anterior;
+}
+
+void ColaEnLote::descarta(size_t marca)
+{
+    if (marca < m_filas.size())
+        m_filas.resize(marca);
+}
+
+Status ColaEnLote::escribe()
+{
+    const Status st
+        = m_db.deferInsertRows(QStringLiteral("OperacionesCargosFront"), kColumnasCola, m_filas);
+    m_filas.clear();
+    return st;
+}
+
+ColaEnLote *ColaEnLote::de(const Db &db)
+{
+    for (ColaEnLote *c = t_colaEnLote; c; c = c->m_anterior)
+        if (&c->m_db == &db)
+            return c;
+    return nullptr;
+}
+
 Status EncolaCargoFront(Db &db, const CargoFront &cargo, const ModoCola &modo)
 {
     static const QString kInserta = QStringLiteral(
-        "INSERT INTO OperacionesCargosFront (Dpto, Turno, Ticket, Hab, Reserva, Pax, Fecha, Hora, "
-        "Precio, Comida, Bebida, Otros, FechaCargo, MotivoAnula, Moneda, Tips, Concepto, Motivo, "
-        "Cantidad, Precio_II, Comida_II, Bebida_II, Otros_II, ProcesarSQL, Codigohot, "
-        "DesvioServerPMS) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)");
+        "INSERT INTO OperacionesCargosFront (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                        .arg(kColumnasCola.join(QStringLiteral(", ")));
     const QDateTime ahora = Clock::now();
     const QDate fecha = modo.fecha.isValid() ? modo.fecha : ahora.date();
     const int reserva = ReservaDeNombre(cargo.nombre);
@@ -319,14 +367,18 @@ Status EncolaCargoFront(Db &db, const CargoFront &cargo, const ModoCola &modo)
                        const QString &motivoAnula, const QString &codigo) {
         const Importe cero;
         const bool iva = cargo.ivaIncluido;
+        QVariantList fila { cargo.dpto, cargo.turno, cargo.documento, cargo.habitacion, reserva,
+            pax, fecha, ahora.time(), precio.toVariant(), c.toVariant(), b.toVariant(),
+            o.toVariant(), ahora.date(), motivoAnula, moneda, cero.toVariant(), codigo, QString(),
+            cantidad, (iva ? precio : cero).toVariant(), (iva ? c : cero).toVariant(),
+            (iva ? b : cero).toVariant(), (iva ? o : cero).toVariant(), 1, hotel, externo };
+        if (ColaEnLote *lote = ColaEnLote::de(db)) {
+            lote->anade(std::move(fila));
+            return Status();
+        }
         // No answer is needed from it: inside a close's transaction it goes to the server
         // with the next statement that needs it written, or with the commit.
-        return db.deferExec(kInserta,
-            { cargo.dpto, cargo.turno, cargo.documento, cargo.habitacion, reserva, pax, fecha,
-                ahora.time(), precio.toVariant(), c.toVariant(), b.toVariant(), o.toVariant(),
-                ahora.date(), motivoAnula, moneda, cero.toVariant(), codigo, QString(), cantidad,
-                (iva ? precio : cero).toVariant(), (iva ? c : cero).toVariant(),
-                (iva ? b : cero).toVariant(), (iva ? o : cero).toVariant(), hotel, externo });
+        return db.deferExec(kInserta, fila);
     };
     if (!cargo.importe.isZero()) {
         const QString motivo

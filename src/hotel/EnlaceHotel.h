@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The link to the hotel's front office, as the rest of the program sees it: one interface over
 // whatever channel the site uses, so that callers never branch on the channel. The program's
@@ -273,6 +274,29 @@ ResultadoApunte EncolaApunte(platform::Db &db, const CargoFront &cargo,
 // payment's diversion points at (Codigohot, DesvioServerPMS), so that its replay goes there.
 platform::Status EncolaCargoFront(
     platform::Db &db, const CargoFront &cargo, const ModoCola &modo = {});
+
+// While one lives, the rows EncolaCargoFront queues on its connection wait in it, in order,
+// instead of going one statement each: its owner writes them together (escribe) before its
+// commit, or drops those after a mark (a ticket whose postings are taken back).
+class ColaEnLote
+{
+public:
+    explicit ColaEnLote(platform::Db &db);
+    ~ColaEnLote();
+    ColaEnLote(const ColaEnLote &) = delete;
+    ColaEnLote &operator=(const ColaEnLote &) = delete;
+    size_t marca() const { return m_filas.size(); }
+    void descarta(size_t marca);
+    platform::Status escribe();
+    // The one gathering the rows of `db`, or none.
+    static ColaEnLote *de(const platform::Db &db);
+    void anade(QVariantList fila) { m_filas.push_back(std::move(fila)); }
+
+private:
+    platform::Db &m_db;
+    ColaEnLote *m_anterior;
+    std::vector<QVariantList> m_filas;
+};
 
 // The guest text's reservation number ("GARCIA~80571~" is 80571); 0 when it carries none.
 int ReservaDeNombre(const QString &nombre);

@@ -2,6 +2,7 @@
 // them; a ticket whose slot does not go stays unmarked, and a later Z posts only what is left.
 #include "closing/CargosCierre.h"
 #include "closing/SitioCierre.h"
+#include "data/hotel/ApuntesCobro.h"
 #include "data/tira/CargoAFront.h"
 #include "hotel/ApuntesEnVuelo.h"
 #include "support/EnlaceEnFichero.h"
@@ -130,6 +131,83 @@ TEST_P(CargosCierreTest, ARefusedSlotLeavesTheTicketUnmarkedAndTheRetryPostsOnly
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1 AND "
                                     "N_Tiquet = 20")),
         2);
+}
+
+// The hotel link's queue: each posting the fake accepts becomes its rows of the posting log, in
+// the run's transaction, as a link without a channel of its own writes them.
+class EnlaceEnCola : public test::EnlaceHotelFalso
+{
+public:
+    hotel::ResultadoApunte CargaFront(platform::Db &db, const hotel::CargoFront &c) override
+    {
+        const hotel::ResultadoApunte r = EnlaceHotelFalso::CargaFront(db, c);
+        return r.ok() ? hotel::EncolaApunte(db, c) : r;
+    }
+    bool cargaFrontEnCola() override { return true; }
+};
+
+// Through the queue, ticket 20's card slot is refused after its cash slot was queued: the
+// ticket leaves no row and no mark, and the tickets before and after it keep their rows, in
+// their order, and their marks.
+TEST_P(CargosCierreTest, AQueuedTicketGivenBackLeavesNoRowAndTheOthersKeepTheirs)
+{
+    sql(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, Codigo, "
+                       "Unidades, Importe, FormadePago, Turno, Fecha, Comensales, IDKUZ, "
+                       "Camarero, Fp0, Imp0, CargoAFront) VALUES (1, 24, 1, 1, 1, 3, 0.10, 1, "
+                       "'Tarde', '2026-12-18', 1, '1', 1, 1, 0.30, 0)"));
+    auto cola = std::make_shared<EnlaceEnCola>();
+    hotel::InstalaEnlaceHotel(cola);
+    const auto [efectivo, visa] = cargosDel20();
+    CargoFrontCierre antes = efectivo;
+    antes.tiquet = 24;
+    antes.precio = Importe::fromText(QStringLiteral("0.30")).valueOr(Importe());
+    CargoFrontCierre despues = efectivo;
+    despues.departamento = 2;
+    despues.tiquet = 30;
+    despues.precio = Importe::fromText(QStringLiteral("7")).valueOr(Importe());
+    cola->respuestas[2] = hotel::EstadoApunte::Rechazado;
+    auto r = CargaCobrosCierre(db(), { antes, efectivo, visa, despues });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(*r, std::vector<int> { 20 });
+    // In cents: each engine keeps the amount in its own type.
+    EXPECT_EQ(filas({ "SELECT Dpto, Ticket, CAST(ROUND(Precio * 100) AS INTEGER) FROM "
+                      "OperacionesCargosFront ORDER BY ID" }),
+        (QStringList { QStringLiteral("1|24|30"), QStringLiteral("2|30|700") }));
+    EXPECT_EQ(filas({ "SELECT Departamento, N_Tiquet FROM Tira WHERE CargoAFront = 1 AND "
+                      "N_Tiquet <> 23 ORDER BY N_Tiquet" }),
+        (QStringList { QStringLiteral("1|24"), QStringLiteral("2|30") }));
+}
+
+// A guest's text holding a NUL: the Z's record of its postings stores it as a posting recorded
+// alone stores it, and the Z commits.
+TEST_P(CargosCierreTest, AGuestTextWithANulIsRecordedAsAPostingRecordedAlone)
+{
+    sql(QStringLiteral(
+        "DELETE FROM ApuntesCobroFront; INSERT INTO ApuntesCobroFront (Departamento, "
+        "SerieTicket, N_Tiquet, Albaran, Fila, Apuntado, Invitacion, IvaIncluido, Hab, Nombre, "
+        "Invitado, Comensales, Importe, Tips, Comida, Bebida, Otros) VALUES "
+        "(1, '', 20, 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0),"
+        "(1, '', 20, 0, 1, 0, 0, 0, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0)"));
+    auto [efectivo, visa] = cargosDel20();
+    efectivo.reserva = QString::fromUtf8("A\0B", 3);
+    auto r = CargaCobrosCierre(db(), { efectivo, visa });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_TRUE(r->empty());
+    data::CargoFront solo;
+    solo.nombre = efectivo.reserva;
+    {
+        platform::Transaction t(db());
+        ASSERT_TRUE(data::RegistraApunteCobro(
+            db(), data::ClaveDocumentoCobro(2, QString(), 20, 0), 0, &solo, false)
+                        .ok());
+        ASSERT_TRUE(t.commit().ok()) << db().lastError().describe().toStdString();
+    }
+    auto nombres = db().query(QStringLiteral("SELECT Nombre FROM ApuntesCobroFront WHERE Fila = 0 "
+                                             "AND N_Tiquet = 20 ORDER BY Departamento"));
+    ASSERT_TRUE(nombres.ok()) << nombres.error().toStdString();
+    ASSERT_EQ(nombres->size(), 2);
+    EXPECT_EQ(nombres->at(0).value(0).toString(), nombres->at(1).value(0).toString());
+    EXPECT_TRUE(nombres->at(0).value(0).toString().startsWith(u'A'));
 }
 
 // Ticket 20 (6,00 in cash, 4,00 by Visa) and credit note R 20 (-5,00 in cash) of department 1:

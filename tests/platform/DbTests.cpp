@@ -587,6 +587,61 @@ TEST_P(DbLayer, DatesAndTimesGoInAsTheirIsoTextAndComeBackAsTheyWere)
     }
 }
 
+// Rows written together store what one INSERT each stores, in their order: the list carries
+// each value as the text a row's own binding sends (a text up to its first NUL, as the client
+// library sends it), and a batch holding a value the list cannot carry goes a row at a time.
+TEST_P(DbLayer, RowsWrittenTogetherStoreWhatOneInsertEachStores)
+{
+    for (const char *tabla : { "Juntas", "Sueltas" })
+        sql(QStringLiteral("CREATE TABLE %1 (ID IDENTITY, Entero INTEGER, Corto SMALLINT, "
+                           "Importe NUMERIC(19,4), Texto VARCHAR(40), Fecha DATE, Hora TIME);")
+                .arg(QLatin1StringView(tabla)));
+    const QStringList columnas { QStringLiteral("Entero"), QStringLiteral("Corto"),
+        QStringLiteral("Importe"), QStringLiteral("Texto"), QStringLiteral("Fecha"),
+        QStringLiteral("Hora") };
+    const QVariant suma = (Importe::fromText(QStringLiteral("0.10")).value()
+        + Importe::fromText(QStringLiteral("0.20")).value())
+                              .toVariant();
+    const std::vector<QVariantList> lista {
+        { 1, 0, suma, QString(), QDate(2024, 2, 29), QTime(0, 0) },
+        { -7, 32767, Importe::fromUnits(Q_INT64_C(10000000000)).toVariant(), QStringLiteral(""),
+            QDate(2026, 1, 31), QTime(23, 59, 59) },
+        { 0, -1, 1.0 / 3, QStringLiteral("\"dicho\" \\ C:\\\nfin\x01"), QDate(), QTime(12, 0) },
+        { QVariant(), QVariant(), QVariant(), QStringLiteral("é € Ñ"), QDate(2026, 12, 31),
+            QVariant() },
+        { 3, 2, Importe::fromUnits(-1).toVariant(), QString::fromUtf8("A\0B", 3),
+            QDate(2027, 2, 28), QTime(0, 0, 0, 1) },
+    };
+    const std::vector<QVariantList> conBytes {
+        { 9, 9, suma, QByteArray("bytes"), QDate(2026, 6, 30), QTime(8, 0) },
+        { 10, 10, suma, QStringLiteral("después"), QDate(2026, 4, 30), QTime(8, 1) },
+    };
+    {
+        Transaction t(db());
+        const QString inserta = QStringLiteral("INSERT INTO Sueltas (%1) VALUES (?, ?, ?, ?, ?, ?)")
+                                    .arg(columnas.join(QStringLiteral(", ")));
+        for (const std::vector<QVariantList> *filas : { &lista, &conBytes }) {
+            ASSERT_TRUE(db().deferInsertRows(QStringLiteral("Juntas"), columnas, *filas).ok());
+            for (const QVariantList &f : *filas)
+                ASSERT_TRUE(db().deferExec(inserta, f).ok());
+        }
+        ASSERT_TRUE(t.commit().ok()) << db().lastError().describe().toStdString();
+    }
+    auto juntas = db().query(QStringLiteral("SELECT * FROM Juntas ORDER BY ID"));
+    auto sueltas = db().query(QStringLiteral("SELECT * FROM Sueltas ORDER BY ID"));
+    ASSERT_TRUE(juntas.ok() && sueltas.ok());
+    ASSERT_EQ(juntas->size(), 7);
+    ASSERT_EQ(sueltas->size(), 7);
+    QStringList enteros;
+    for (qsizetype i = 0; i < juntas->size(); ++i) {
+        SCOPED_TRACE(i);
+        mismaFila(sueltas->at(i), juntas->at(i));
+        const QVariant entero = juntas->at(i).value(QStringLiteral("Entero"));
+        enteros << (entero.isNull() ? QStringLiteral("-") : entero.toString());
+    }
+    EXPECT_EQ(enteros.join(u','), QStringLiteral("1,-7,0,-,3,9,10"));
+}
+
 TEST_P(DbLayer, ReconnectIsRefusedInsideATransaction)
 {
     Transaction t(db());

@@ -72,18 +72,7 @@ namespace {
 void textoJson(QByteArray &json, const QString &texto)
 {
     json += '"';
-    for (const char c : texto.toUtf8()) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (uchar(c) < 0x20) {
-            json += "\\u00";
-            json += "0123456789abcdef"[uchar(c) >> 4];
-            json += "0123456789abcdef"[uchar(c) & 0xf];
-        } else {
-            json += c;
-        }
-    }
+    platform::appendJsonText(json, texto.toUtf8());
     json += '"';
 }
 

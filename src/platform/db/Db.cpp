@@ -1827,6 +1827,94 @@ Status Db::deferExec(const QString &sql, const QVariantList &params)
     return {};
 }
 
+void appendJsonText(QByteArray &json, const QByteArray &text)
+{
+    for (const char c : text) {
+        if (c == '\0')
+            break;
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            json += QByteArrayLiteral("\\u00");
+            json += QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+        } else {
+            json += c;
+        }
+    }
+}
+
+namespace {
+
+// A name goes into the statement unquoted and keys the list folded to lower case: a quoted or
+// mixed-case one would store Null.
+bool plainName(const QString &name)
+{
+    static const QRegularExpression kPlain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return kPlain.match(name).hasMatch();
+}
+
+} // namespace
+
+Status Db::deferInsertRows(
+    const QString &table, const QStringList &columns, const std::vector<QVariantList> &rows)
+{
+    Q_ASSERT(plainName(table));
+    Q_ASSERT(std::all_of(columns.begin(), columns.end(), plainName));
+    if (rows.empty())
+        return {};
+    const QString list = columns.join(QStringLiteral(", "));
+    if (canDefer()) {
+        // The keys as the server names the columns: plain names fold to lower case.
+        std::vector<QByteArray> keys;
+        for (const QString &c : columns)
+            keys.push_back('"' + c.toLower().toUtf8() + QByteArrayLiteral("\":"));
+        QByteArray json;
+        json.reserve(qsizetype(rows.size() * size_t(columns.size()) * 16));
+        json += '[';
+        bool asList = true;
+        for (size_t i = 0; asList && i < rows.size(); ++i) {
+            const std::optional<WireValues> wire = toWire(rows[i]);
+            if (!wire || rows[i].size() != columns.size()) {
+                asList = false;
+                break;
+            }
+            json += i == 0 ? "{" : ",{";
+            for (size_t k = 0; k < keys.size(); ++k) {
+                if (wire->formats[k] != 0) {
+                    asList = false;
+                    break;
+                }
+                if (k > 0)
+                    json += ',';
+                json += keys[k];
+                if (wire->nulls[k]) {
+                    json += "null";
+                } else {
+                    json += '"';
+                    appendJsonText(json, wire->data[k]);
+                    json += '"';
+                }
+            }
+            json += '}';
+        }
+        json += ']';
+        if (asList)
+            return deferExec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM "
+                                            "json_populate_recordset(NULL::%1, CAST(? AS JSON))")
+                                 .arg(table, list),
+                { QString::fromUtf8(json) });
+    }
+    QString marks;
+    for (qsizetype k = 0; k < columns.size(); ++k)
+        marks += k == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, list, marks);
+    for (const QVariantList &row : rows)
+        if (Status st = deferExec(sql, row); !st.ok())
+            return st;
+    return {};
+}
+
 namespace {
 
 // The failure a pipelined statement answered with (the server skips everything after it up to

@@ -208,6 +208,14 @@ public:
     // roll-back drops the writes still waiting (of the savepoint rolled back to). Anywhere else,
     // and with a value the connection cannot send that way, it runs at once.
     Status deferExec(const QString &sql, const QVariantList &params = {});
+    // Rows of `table` (each its values of `columns`; every name a plain identifier,
+    // [A-Za-z_][A-Za-z0-9_]*, since it goes into the statement unquoted and keys the list folded
+    // to lower case) written as deferExec() writes one: on PostgreSQL, inside a transaction, in one
+    // statement that reads them in order from a list by the table's own row type, each value the
+    // text its binding sends, so that the server runs one statement for all of them; anywhere else,
+    // or with a value that cannot go that way, one INSERT a row.
+    Status deferInsertRows(
+        const QString &table, const QStringList &columns, const std::vector<QVariantList> &rows);
     // A read wanted right after the open transaction commits (or, asked outside one, the next
     // transaction), asked then with the same text and values: on PostgreSQL it goes to the
     // server in the COMMIT's own round trip, after it, and that asking (query() or visit(), outside
@@ -533,5 +541,10 @@ private:
     std::optional<Transaction> m_own;
     std::optional<Savepoint> m_savepoint;
 };
+
+// `text` (UTF-8) as the inside of a JSON string a statement's value carries. It ends at its
+// first NUL, as the client library sends a text bound alone, so that a list stores what single
+// rows store (and PostgreSQL refuses \u0000 when it reads the list).
+void appendJsonText(QByteArray &json, const QByteArray &text);
 
 } // namespace kuz::platform
