@@ -480,6 +480,9 @@
 // The PostgreSQL Z's CPU 50.5-54.2 ms against main's 57.9-64.6 ms; the Z there meets 2.5 x in
 // each run (2.31-2.42 x against 2.38-2.54 x), ZHistory too (2.19-2.38 x); SQLite's Z moves within
 // the spread (2.44-2.59 x, main 2.41-2.50 x, the 2.59 at load 14). The X keeps its figures.
+// ZSelection alone, alternated the same way at load 19 -> 27: PostgreSQL 93.2, 92.1, 82.4 ms (its
+// CPU 36.8, 37.4, 44.8 ms) against main's 96.6, 99.5, 96.2 ms (45.4, 43.9, 43.8 ms); SQLite 71.9,
+// 77.7, 65.1 ms against 77.2, 81.9, 72.1 ms.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
