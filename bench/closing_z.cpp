@@ -480,6 +480,41 @@
 // 22.8 ms: the scan goes, but the rows are still built, sorted and sent. Alternated (main, this,
 // this, main, main, this) at load 6.7 -> 3.7: ZSwitched/PostgreSQL 3.57, 3.60, 3.45 x with main,
 // 3.63, 3.61, 3.70 x with it.
+// The selection's client work (perf, PostgreSQL): of the line reader's time, a QVariant made for
+// each of 11 columns a line (29 %), a line built and then moved into the vector and moved again
+// as it grew (17 % of the row's work), the length of each number's text counted again and a
+// row's Null asked through the driver. Now each line is read where it stays (the vector reserved
+// from the whole result), a product's percentages read only for a mixed product, the charged
+// amount's columns only where its rule takes them, the description only for a line with no
+// product row, dates parsed by hand from the server's text: the reader's samples 24 % fewer.
+// The server's part is unchanged (auto_explain: an incremental sort over the ticket index, 22 ms
+// executing with its timing on, 31 ms with its rows sent). Alternated with main's build (main,
+// this code, this code, main, main, this code), 3 repetitions, PostgreSQL on its own cluster on
+// a disk with fsync on, medians, each ratio to its floor of the same run:
+//                     load         ZFloor  Z                ZFloorHistory  ZHistory
+//   PostgreSQL main   3.1 -> 2.8   137 ms  326 ms (2.38 x)  148 ms         338 ms (2.28 x)
+//              this   2.8 -> 14    154 ms  361 ms (2.34 x)  171 ms         375 ms (2.19 x)
+//              this   14 -> 4.9    140 ms  324 ms (2.31 x)  146 ms         338 ms (2.32 x)
+//              main   4.9 -> 2.5   141 ms  348 ms (2.47 x)  145 ms         355 ms (2.45 x)
+//              main   2.5 -> 5.6   138 ms  350 ms (2.54 x)  152 ms         364 ms (2.39 x)
+//              this   5.6 -> 6.5   141 ms  341 ms (2.42 x)  150 ms         357 ms (2.38 x)
+//   SQLite     main   3.1 -> 2.8   122 ms  294 ms (2.41 x)  188 ms         405 ms (2.15 x)
+//              this   2.8 -> 14    140 ms  362 ms (2.59 x)  216 ms         464 ms (2.15 x)
+//              this   14 -> 4.9    128 ms  316 ms (2.47 x)  199 ms         415 ms (2.09 x)
+//              main   4.9 -> 2.5   126 ms  313 ms (2.48 x)  210 ms         425 ms (2.02 x)
+//              main   2.5 -> 5.6   123 ms  307 ms (2.50 x)  195 ms         442 ms (2.27 x)
+//              this   5.6 -> 6.5   127 ms  310 ms (2.44 x)  199 ms         427 ms (2.15 x)
+//                     XFloor   X                  (the same runs)
+//   PostgreSQL main   69.0 ms  94.7 ms (1.37 x), 75.3 ms 99.9 ms (1.33 x), 73.3 ms 108 ms (1.47 x)
+//              this   91.4 ms  111 ms (1.21 x),  73.8 ms 96.8 ms (1.31 x), 75.1 ms 97.0 ms (1.29 x)
+//   SQLite     main   69.0 ms  83.5 ms (1.21 x), 68.6 ms 88.6 ms (1.29 x), 68.9 ms 88.8 ms (1.29 x)
+//              this   76.9 ms  91.1 ms (1.18 x), 66.4 ms 88.6 ms (1.33 x), 69.1 ms 85.7 ms (1.24 x)
+// The PostgreSQL Z's CPU 50.5-54.2 ms against main's 57.9-64.6 ms; the Z there meets 2.5 x in
+// each run (2.31-2.42 x against 2.38-2.54 x), ZHistory too (2.19-2.38 x); SQLite's Z moves within
+// the spread (2.44-2.59 x, main 2.41-2.50 x, the 2.59 at load 14). The X keeps its figures.
+// ZSelection alone, alternated the same way at load 19 -> 27: PostgreSQL 93.2, 92.1, 82.4 ms (its
+// CPU 36.8, 37.4, 44.8 ms) against main's 96.6, 99.5, 96.2 ms (45.4, 43.9, 43.8 ms); SQLite 71.9,
+// 77.7, 65.1 ms against 77.2, 81.9, 72.1 ms.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

@@ -120,7 +120,7 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     l.departamento = r.toInt(1);
     l.turno = r.toString(2);
     l.nTiquet = r.toInt(3);
-    l.serie = r.isNull(50) ? QString() : r.value(50).toString();
+    l.serie = r.isNull(50) ? QString() : r.toString(50);
     l.albaran = r.toInt(4);
     l.secuencia = r.toInt(5);
     l.fecha = Db::toDate(r.value(6));
@@ -136,10 +136,14 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
             l.fp[i] = r.toInt(9 + i);
     auto imp0 = r.importe(14, Importe());
     auto importeLinea = r.importe(17, Importe());
+    // Each percentage read only where the product's kind takes it.
     const QVariant tipo = r.value(kTipo);
-    auto comida = data::FraccionDeParte(data::ParteProducto::Comida, tipo, r.value(kTipo + 1));
-    auto bebida = data::FraccionDeParte(data::ParteProducto::Bebida, tipo, r.value(kTipo + 2));
-    auto otros = data::FraccionDeParte(data::ParteProducto::Otros, tipo, r.value(kTipo + 3));
+    const auto fraccion = [&](data::ParteProducto parte, int columna) {
+        return data::FraccionDeParte(parte, tipo, [&] { return r.value(columna); });
+    };
+    auto comida = fraccion(data::ParteProducto::Comida, kTipo + 1);
+    auto bebida = fraccion(data::ParteProducto::Bebida, kTipo + 2);
+    auto otros = fraccion(data::ParteProducto::Otros, kTipo + 3);
     if (!imp0.ok() || !importeLinea.ok())
         return !imp0.ok() ? imp0.error() : importeLinea.error();
     for (const auto *p : { &comida, &bebida, &otros })
@@ -170,8 +174,10 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     l.otros = *otros;
     l.producto = !tipo.isNull();
     // An option chosen for a dish is booked as "*caption*" with no product of its own.
-    const QString desc = r.toString(37).trimmed();
-    l.opcion = !l.producto && desc.size() >= 2 && desc.startsWith(u'*') && desc.endsWith(u'*');
+    if (!l.producto) {
+        const QString desc = r.toString(37).trimmed();
+        l.opcion = desc.size() >= 2 && desc.startsWith(u'*') && desc.endsWith(u'*');
+    }
     l.mesa = r.toString(38).trimmed();
     l.division = r.isNull(39) ? 0 : r.toLongLong(39);
     l.divisionParte = r.isNull(40) ? 0 : r.toLongLong(40);
@@ -225,9 +231,11 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
         + QStringLiteral(", t.Tips FROM Tira t") + productosLinea() + donde + orden;
     std::vector<LineaCierre> lineas;
     QString fallo;
-    // By position, with no record for each of the day's lines.
+    // By position, with no record for each of the day's lines; each line read where it stays.
     const auto linea = [&](const platform::RowView &r) {
-        LineaCierre l;
+        if (lineas.empty())
+            lineas.reserve(size_t(r.rowsInResult()));
+        LineaCierre &l = lineas.emplace_back();
         fallo = leeLinea(r, l);
         if (!fallo.isEmpty())
             return false;
@@ -240,14 +248,13 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
             }
             l.coste = *coste;
         }
-        auto tips = platform::Importe::fromVariant(r.value(columnaTips), {});
+        auto tips = r.importe(columnaTips, {});
         if (!tips.ok()) {
             fallo = tips.error();
             return false;
         }
         l.tips = *tips;
         l.sumar = !(sinAlbaranes && l.albaran != 0);
-        lineas.push_back(std::move(l));
         return true;
     };
     // Every line is kept, so the result comes whole.

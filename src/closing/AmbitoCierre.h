@@ -106,8 +106,8 @@ platform::Result<FiltroCierre> filtroTodosDptos(const PeticionCierre &peticion);
 QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList &valores);
 
 // The columns of a closing line (over the alias t, with the products as p) and the join that
-// gives the products' shares; leeLinea reads a row of them, by position (an error text, or
-// empty). Column kColumnasLinea on is the caller's.
+// gives the products' shares; leeLinea reads a row of them, by position, into a line as made
+// (an error text, or empty). Column kColumnasLinea on is the caller's.
 QString columnasLinea();
 QString productosLinea();
 QString leeLinea(const platform::RowView &fila, LineaCierre &l);

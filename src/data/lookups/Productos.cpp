@@ -254,6 +254,12 @@ Result<QString> DptoDestinoProducto(int idCategoria, int idProducto)
 Result<double> FraccionDeParte(
     ParteProducto parte, const QVariant &tipo, const QVariant &porcentaje)
 {
+    return FraccionDeParte(parte, tipo, [&porcentaje] { return porcentaje; });
+}
+
+Result<double> FraccionDeParte(
+    ParteProducto parte, const QVariant &tipo, const std::function<QVariant()> &porcentaje)
+{
     static const int tipoEntero[] = { 0, 1, 3 };
     static const char *const columna[] = { "Por_Comida", "Por_Bebida", "Por_Otros" };
     if (tipo.isNull())
@@ -263,7 +269,7 @@ Result<double> FraccionDeParte(
         return 1.0;
     if (t != 2)
         return 0.0;
-    auto por = real(porcentaje, QLatin1String(columna[int(parte)]));
+    auto por = real(porcentaje(), QLatin1String(columna[int(parte)]));
     if (!por.ok())
         return por;
     return *por / 100;

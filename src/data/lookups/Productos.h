@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 // Product questions, one query on Productos (or the rows hanging from a product in Nexo and
@@ -56,6 +57,9 @@ enum class ParteProducto { Comida, Bebida, Otros };
 // or invalid Tipo (no product row) gives 0; a mixed product with an empty percentage fails.
 Result<double> FraccionDeParte(
     ParteProducto parte, const QVariant &tipo, const QVariant &porcentaje);
+// The same with the percentage read only where the rule takes it (a mixed product).
+Result<double> FraccionDeParte(
+    ParteProducto parte, const QVariant &tipo, const std::function<QVariant()> &porcentaje);
 // What a product holds of food and of drink (FraccionDeParte), its row read once; 0 and 0 for
 // a product that does not exist.
 struct PartesProducto

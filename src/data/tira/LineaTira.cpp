@@ -899,19 +899,43 @@ QString CuotaDescuentoLineaSql(const QString &alias)
         .arg(alias);
 }
 
+namespace {
+
+// The rule of ImporteCobradoLinea over its three columns, each read only where the rule takes it:
+// `marcada` and `sinCodigo` tell the mark and the discount kind, `cuota` reads DtoLinea (nullopt
+// for Null).
+template <typename Marcada, typename SinCodigo, typename Cuota>
+platform::Result<std::optional<platform::Importe>> cobradoLinea(platform::Importe dto,
+    platform::Importe dtoClub, Marcada marcada, SinCodigo sinCodigo, Cuota cuota, double unidades,
+    platform::Importe importe)
+{
+    using R = platform::Result<std::optional<platform::Importe>>;
+    const bool clubSolo = !dtoClub.isZero() && sinCodigo();
+    if (dto.isZero() && !clubSolo && !marcada())
+        return std::optional<platform::Importe>();
+    const std::optional<platform::Result<platform::Importe>> importeCobrado = cuota();
+    if (!importeCobrado)
+        return std::optional<platform::Importe>();
+    if (!importeCobrado->ok())
+        return R::failureOf(*importeCobrado);
+    return std::optional(CuotaDescuentoLinea(**importeCobrado, unidades, importe));
+}
+
+} // namespace
+
 platform::Result<std::optional<platform::Importe>> ImporteCobradoLinea(platform::Importe dto,
     platform::Importe dtoClub, const QVariant &codDescuento, const QVariant &dtoLinea,
     const QVariant &cobrado, double unidades, platform::Importe importe)
 {
-    using R = platform::Result<std::optional<platform::Importe>>;
-    const bool marcada = !cobrado.isNull() && cobrado.toInt() != 0;
-    const bool clubSolo = !dtoClub.isZero() && (codDescuento.isNull() || codDescuento.toInt() == 0);
-    if ((dto.isZero() && !clubSolo && !marcada) || dtoLinea.isNull())
-        return std::optional<platform::Importe>();
-    auto importeCobrado = platform::Importe::fromVariant(dtoLinea, platform::Importe());
-    if (!importeCobrado.ok())
-        return R::failureOf(importeCobrado);
-    return std::optional(CuotaDescuentoLinea(*importeCobrado, unidades, importe));
+    return cobradoLinea(
+        dto, dtoClub, [&] { return !cobrado.isNull() && cobrado.toInt() != 0; },
+        [&] { return codDescuento.isNull() || codDescuento.toInt() == 0; },
+        [&]() -> std::optional<platform::Result<platform::Importe>> {
+            if (dtoLinea.isNull())
+                return std::nullopt;
+            return platform::Importe::fromVariant(dtoLinea, platform::Importe());
+        },
+        unidades, importe);
 }
 
 QString ColumnasCobradoLinea(const QString &alias)
@@ -923,8 +947,15 @@ platform::Result<std::optional<platform::Importe>> ImporteCobradoLinea(platform:
     platform::Importe dtoClub, const platform::RowView &r, int columna, double unidades,
     platform::Importe importe)
 {
-    return ImporteCobradoLinea(dto, dtoClub, r.value(columna), r.value(columna + 1),
-        r.value(columna + 2), unidades, importe);
+    return cobradoLinea(
+        dto, dtoClub, [&] { return !r.isNull(columna + 2) && r.toInt(columna + 2) != 0; },
+        [&] { return r.isNull(columna) || r.toInt(columna) == 0; },
+        [&]() -> std::optional<platform::Result<platform::Importe>> {
+            if (r.isNull(columna + 1))
+                return std::nullopt;
+            return r.importe(columna + 1, platform::Importe());
+        },
+        unidades, importe);
 }
 
 } // namespace kuz::data

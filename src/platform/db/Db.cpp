@@ -1258,20 +1258,37 @@ bool RowView::isNull(int i) const
         const int k = storage(i);
         return k == SQLITE_NULL || k == 0;
     }
+    // PostgreSQL: the row in hand, as the driver would ask it.
+    if (const auto *result = static_cast<const PGresult *>(m_serverRow);
+        result && i >= 0 && i < PQnfields(result))
+        return PQgetisnull(result, m_rowIndex, i);
     return m_query.isNull(i);
 }
 
 namespace {
 
 // A number of the server's text, whole: nullopt when the text is anything else.
-template <typename T> std::optional<T> number(const char *text)
+template <typename T> std::optional<T> number(const char *text, int length)
 {
-    const char *end = text + std::strlen(text);
+    const char *end = text + length;
     T v {};
     const auto [at, ec] = std::from_chars(text, end, v);
     if (ec != std::errc() || at != end)
         return std::nullopt;
     return v;
+}
+
+// A date of the server's text "yyyy-MM-dd" (QDate checks the day), nullopt for any other text.
+std::optional<QDate> isoDate(const char *text, int length)
+{
+    if (length != 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    int y = 0, m = 0, d = 0;
+    if (std::from_chars(text, text + 4, y).ptr != text + 4
+        || std::from_chars(text + 5, text + 7, m).ptr != text + 7
+        || std::from_chars(text + 8, text + 10, d).ptr != text + 10 || y <= 0)
+        return std::nullopt;
+    return QDate(y, m, d);
 }
 
 } // namespace
@@ -1314,22 +1331,26 @@ QVariant RowView::value(int i) const
         case Raw::Text:
             if (kind == QMetaType::QString)
                 return QString::fromUtf8(t, length);
-            if (kind == QMetaType::QDate)
+            if (kind == QMetaType::QDate) {
+                // The server's ISO form read by hand, as Qt reads it; any other by Qt.
+                if (const auto d = isoDate(t, length))
+                    return *d;
                 return QDate::fromString(QString::fromLatin1(t, length), Qt::ISODate);
+            }
             if (kind == QMetaType::QTime)
                 return QTime::fromString(QString::fromLatin1(t, length), Qt::ISODate);
             if (kind == QMetaType::Int) {
-                if (const auto n = number<int>(t))
+                if (const auto n = number<int>(t, length))
                     return *n;
             } else if (kind == QMetaType::LongLong) {
                 // As the driver: unsigned unless negative.
                 if (t[0] == '-') {
-                    if (const auto n = number<qlonglong>(t))
+                    if (const auto n = number<qlonglong>(t, length))
                         return *n;
-                } else if (const auto n = number<qulonglong>(t)) {
+                } else if (const auto n = number<qulonglong>(t, length)) {
                     return *n;
                 }
-            } else if (const auto n = number<double>(t)) {
+            } else if (const auto n = number<double>(t, length)) {
                 return *n;
             }
             break;
@@ -1341,6 +1362,13 @@ QVariant RowView::value(int i) const
     if (!v.isNull() && std::find(m_dateTimes.begin(), m_dateTimes.end(), i) != m_dateTimes.end())
         v = wallClockOf(v.toDateTime());
     return v;
+}
+
+int RowView::rowsInResult() const
+{
+    const auto *result = static_cast<const PGresult *>(m_serverRow);
+    const int rows = result ? PQntuples(result) : 0;
+    return rows > 1 ? rows : 0;
 }
 
 RowView::Raw RowView::raw(int i, int kind, const char **text, int *length) const
@@ -1369,11 +1397,12 @@ int RowView::toInt(int i) const
         return value(i).toInt();
     }
     const char *t = nullptr;
-    switch (raw(i, QMetaType::Int, &t)) {
+    int length = 0;
+    switch (raw(i, QMetaType::Int, &t, &length)) {
     case Raw::Null:
         return 0;
     case Raw::Text:
-        if (const auto n = number<int>(t))
+        if (const auto n = number<int>(t, length))
             return *n;
         break;
     case Raw::Driver:
@@ -1393,13 +1422,14 @@ qint64 RowView::toLongLong(int i) const
         return value(i).toLongLong();
     }
     const char *t = nullptr;
-    Raw r = raw(i, QMetaType::LongLong, &t);
+    int length = 0;
+    Raw r = raw(i, QMetaType::LongLong, &t, &length);
     if (r == Raw::Driver)
-        r = raw(i, QMetaType::Int, &t);
+        r = raw(i, QMetaType::Int, &t, &length);
     if (r == Raw::Null)
         return 0;
     if (r == Raw::Text)
-        if (const auto n = number<qint64>(t))
+        if (const auto n = number<qint64>(t, length))
             return *n;
     return value(i).toLongLong();
 }
@@ -1415,11 +1445,12 @@ double RowView::toDouble(int i) const
         return value(i).toDouble();
     }
     const char *t = nullptr;
-    switch (raw(i, QMetaType::Double, &t)) {
+    int length = 0;
+    switch (raw(i, QMetaType::Double, &t, &length)) {
     case Raw::Null:
         return 0;
     case Raw::Text:
-        if (const auto n = number<double>(t))
+        if (const auto n = number<double>(t, length))
             return *n;
         break;
     case Raw::Driver:
@@ -1476,11 +1507,12 @@ Result<Importe> RowView::importe(int i, Importe ifNull) const
     }
     // The driver reads an amount as a double (the connection's low-precision policy).
     const char *t = nullptr;
-    switch (raw(i, QMetaType::Double, &t)) {
+    int length = 0;
+    switch (raw(i, QMetaType::Double, &t, &length)) {
     case Raw::Null:
         return ifNull;
     case Raw::Text:
-        if (const auto n = number<double>(t))
+        if (const auto n = number<double>(t, length))
             return Importe::fromDouble(*n);
         break;
     case Raw::Driver:

@@ -91,6 +91,9 @@ public:
     double toDouble(int i) const;
     QString toString(int i) const;
     Result<Importe> importe(int i, Importe ifNull) const;
+    // The rows of the result this row came in, where the whole result is in hand (PostgreSQL's
+    // Fetch::Whole), else 0: what a reader keeping every row may reserve.
+    int rowsInResult() const;
 
 private:
     friend class Db;
