@@ -60,7 +60,9 @@
 // BookingFloor one, all on table 1). The booking still pays that second try there, as the
 // terminal does on a table past 99 lines. 2 Jan 2027, load 6.4 rising to 27 (PostgreSQL local on
 // a disk, fsync on): SearchBooking x_paired_floor 2.50, 2.60, 2.86 on SQLite and 3.37, 2.98,
-// 3.57 on PostgreSQL (paired floor 0.55-0.90 ms): within 4 x, with no error.
+// 3.57 on PostgreSQL (paired floor 0.55-0.90 ms): within 4 x, with no error; a second run at
+// load 6.4 to 8.7, 823 runs a repetition (table 1 stayed under 98 lines, nothing dropped): 2.81,
+// 2.72, 2.82 on SQLite and 3.33, 3.42, 3.69 on PostgreSQL.
 
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
