@@ -48,6 +48,21 @@
 // Measured again, 2 Jan 2027 at load 42 to 6.5 (3 interleaved repetitions, PostgreSQL local on
 // a disk, fsync on): SearchBooking x_paired_floor 2.69, 2.58, 2.68 on SQLite and 3.31, 3.36,
 // 3.31 on PostgreSQL: within 4 x.
+// A full run on PostgreSQL then failed in SearchBooking's third repetition and in every
+// BookingFloor one, twice in two runs on a fresh server: every run of a case (the trial runs
+// that settle its iterations, then each repetition) starts again at table 1, so the first tables
+// grow fastest, and table 1 reached 98 lines there. A booking on 98 lines passes over 99 and
+// takes 100, so the table holds 1-98 and 100, and its count plus one (100) is taken: every later
+// insert at it, the floor's and the booking's, tries again at 101. The floor kept no sample then
+// and left its line at 101 behind, which failed every later floor on table 1. Now such a sample is
+// dropped, its line taken away and the insert timed again at the number the store found free;
+// floor_taken counts the dropped samples (1 in SearchBooking's third repetition, 8 in each
+// BookingFloor one, all on table 1). The booking still pays that second try there, as the
+// terminal does on a table past 99 lines. 2 Jan 2027, load 6.4 rising to 27 (PostgreSQL local on
+// a disk, fsync on): SearchBooking x_paired_floor 2.50, 2.60, 2.86 on SQLite and 3.37, 2.98,
+// 3.57 on PostgreSQL (paired floor 0.55-0.90 ms): within 4 x, with no error; a second run at
+// load 6.4 to 8.7, 823 runs a repetition (table 1 stayed under 98 lines, nothing dropped): 2.81,
+// 2.72, 2.82 on SQLite and 3.33, 3.42, 3.69 on PostgreSQL.
 
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
@@ -297,38 +312,60 @@ data::LineaTira lineaBuscada(const QString &mesa)
 }
 
 // The floor: the line store's insert of the line and its commit, at the number the table has
-// free (its count plus one, read untimed: a number already taken would cost the insert a second
-// try); the seconds it took, or nothing when it failed. Its line leaves again, untimed, so that
-// the tables grow only by the bookings.
-std::optional<double> sueloReserva(const QString &mesa)
+// free (read untimed); the seconds it took, or why it failed. Its line leaves again, untimed, so
+// that the tables grow only by the bookings. The number asked first is the one a booking asks
+// (the count plus one, 99 passed over); on a table whose lines run past 99 that one is taken,
+// and the insert paid a second try the least never pays: that sample is dropped, its line taken
+// away, and the insert timed again at the number the store found free. `tomados` counts the
+// samples dropped so.
+constexpr int kIntentosSuelo = 3;
+
+Result<double> sueloReserva(const QString &mesa, int &tomados)
 {
     Db &db = ConexionBD();
     const auto numero = data::secuenciaReserva(db, kDpto, mesa);
     if (!numero.ok())
-        return std::nullopt;
+        return Result<double>::failureOf(numero);
+    int libre = *numero;
     const data::LineaTira linea = lineaBuscada(mesa);
-    const auto t0 = std::chrono::steady_clock::now();
-    const auto r = data::insertOpenLine(db, linea, *numero);
-    const auto t1 = std::chrono::steady_clock::now();
-    if (!r.ok() || r->secuencia != *numero
-        || !db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE ID = ?"), { r->id }).ok())
-        return std::nullopt;
-    return std::chrono::duration<double>(t1 - t0).count();
+    for (int intento = 0; intento < kIntentosSuelo; ++intento) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const auto r = data::insertOpenLine(db, linea, libre);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!r.ok())
+            return Result<double>::failureOf(r);
+        if (auto borra = db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE ID = ?"), { r->id });
+            !borra.ok())
+            return Result<double>::failureOf(borra);
+        if (r->secuencia == libre)
+            return std::chrono::duration<double>(t1 - t0).count();
+        ++tomados;
+        libre = r->secuencia;
+    }
+    return Result<double>::failure(
+        QStringLiteral("table %1: every number tried was taken").arg(mesa));
+}
+
+// What a benchmark skipped with: `que` and, after it, why.
+std::string fallo(const char *que, const QString &porque)
+{
+    return std::string(que) + ": " + porque.toStdString();
 }
 
 void bookingFloor(benchmark::State &state, Engine engine)
 {
     if (!abre(state, engine))
         return;
-    int n = 0;
+    int n = 0, tomados = 0;
     for (auto _ : state) {
-        const auto s = sueloReserva(QString::number(1 + n++ % kMesas));
+        const auto s = sueloReserva(QString::number(1 + n++ % kMesas), tomados);
         if (!s) {
-            state.SkipWithError("the floor's insert failed");
+            state.SkipWithError(fallo("the floor's insert failed", s.error()).c_str());
             break;
         }
         state.SetIterationTime(*s);
     }
+    state.counters["floor_taken"] = tomados;
     cierra();
 }
 
@@ -340,7 +377,7 @@ void searchBooking(benchmark::State &state, Engine engine)
     // A plain product opens no dialog; one that opened would be cancelled, not waited for.
     Modal::setTestMode(true, [](QDialog &d) { d.reject(); });
     std::vector<double> tiempos, suelos, recargas;
-    int n = 0;
+    int n = 0, tomados = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const int mesa = n++;
@@ -364,7 +401,7 @@ void searchBooking(benchmark::State &state, Engine engine)
         const auto t1 = std::chrono::steady_clock::now();
         b.reset();
         const bool ok = v->Data1->rowCount() == antes + 1;
-        const auto suelo = sueloReserva(v->cMesa->caption());
+        const auto suelo = sueloReserva(v->cMesa->caption(), tomados);
         const auto t2 = std::chrono::steady_clock::now();
         v->LeeMesas();
         const auto t3 = std::chrono::steady_clock::now();
@@ -373,8 +410,12 @@ void searchBooking(benchmark::State &state, Engine engine)
             suelos.push_back(*suelo);
         recargas.push_back(std::chrono::duration<double>(t3 - t2).count());
         state.ResumeTiming();
-        if (!ok || !suelo) {
-            state.SkipWithError(ok ? "the paired floor's insert failed" : "nothing was booked");
+        if (!ok) {
+            state.SkipWithError("nothing was booked");
+            break;
+        }
+        if (!suelo) {
+            state.SkipWithError(fallo("the paired floor's insert failed", suelo.error()).c_str());
             break;
         }
     }
@@ -383,6 +424,7 @@ void searchBooking(benchmark::State &state, Engine engine)
         state.counters["x_paired_floor"] = test::mediana(tiempos) / test::mediana(suelos);
         state.counters["paired_reload_median_ms"] = test::mediana(recargas) * 1e3;
     }
+    state.counters["floor_taken"] = tomados;
     Modal::setTestMode(false);
     cierra();
 }
