@@ -120,7 +120,7 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
     l.departamento = r.toInt(1);
     l.turno = r.toString(2);
     l.nTiquet = r.toInt(3);
-    l.serie = r.isNull(50) ? QString() : r.toString(50);
+    l.serie = r.toString(50);
     l.albaran = r.toInt(4);
     l.secuencia = r.toInt(5);
     l.fecha = Db::toDate(r.value(6));

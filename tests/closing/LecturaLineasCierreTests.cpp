@@ -61,10 +61,10 @@ TEST_P(LecturaLineasCierreTest, EachColumnKindReadsAsStored)
         { "a mixed product at midnight of a leap day, amounts of 0.10 + 0.20 and a third", 1, 1, 1,
             QStringLiteral("Ñ"), QDate(2024, 2, 29), QTime(0, 0), 3, 4, 1, 0.1, 0.2,
             imp("0.3333").toVariant(), 3, QStringLiteral("Mañana"), QStringLiteral(" Ñ12 "),
-            QStringLiteral("Ñandú"), QStringLiteral("Menú"), 10, 0, nulo, 0.3, 1, 0.3, 7,
+            QStringLiteral("Ñandú"), QStringLiteral("Menú"), 10, 0, nulo, 0.3, 1, 0.7, 7,
             imp("0.3333").toVariant(), QStringLiteral("Ñ"), QStringLiteral("Ñ12"),
             QDate(2024, 2, 29), QTime(0, 0), true, false, true, false, 1.0 / 3, 2.0 / 3,
-            imp("0.10"), imp("0.20"), imp("0.3333"), imp("0.30"), imp("0.30"), true },
+            imp("0.10"), imp("0.20"), imp("0.3333"), imp("0.70"), imp("0.30"), true },
         { "Nulls everywhere, an option booked with no product row", 2, 5, 9, nulo, QDate(2026, 12, 31),
             nulo, nulo, nulo, nulo, nulo, nulo, imp("1").toVariant(), 1, nulo, nulo, nulo,
             QStringLiteral("*Salsa Ñora*"), nulo, nulo, nulo, nulo, nulo, nulo, nulo, nulo,
@@ -78,7 +78,7 @@ TEST_P(LecturaLineasCierreTest, EachColumnKindReadsAsStored)
             0, 1, Importe(), Importe(), imp("2.50"), Importe(), -imp("0.10"), false },
         { "a discount kind's own stored amount, not the line's as charged", 4, 2, 1, nulo,
             QDate(2026, 3, 31), QTime(12, 0), nulo, 2, nulo, nulo, nulo, imp("1").toVariant(), 2,
-            nulo, nulo, nulo, nulo, 0, 0, 3, 0.4, 0, nulo, nulo, nulo, QString(), QString(),
+            nulo, nulo, nulo, nulo, 0, 0.5, 3, 0.4, 0, nulo, nulo, nulo, QString(), QString(),
             QDate(2026, 3, 31), QTime(12, 0), false, false, true, false, 0, 1, Importe(),
             Importe(), imp("1"), Importe(), std::nullopt, false },
     };
@@ -124,7 +124,6 @@ TEST_P(LecturaLineasCierreTest, EachColumnKindReadsAsStored)
         EXPECT_NEAR(l.bebida, c.bebida, 1e-12);
         EXPECT_EQ(l.imp0, c.imp0Leido);
         EXPECT_EQ(l.imp[1], c.imp1Leido);
-        EXPECT_EQ(l.imp0 + l.imp[1], c.tipsLeidos);
         EXPECT_EQ(l.importe, c.importeLeido);
         EXPECT_EQ(l.unidades, c.unidades.toDouble());
         EXPECT_EQ(l.tips, c.tipsLeidos);

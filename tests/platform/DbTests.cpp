@@ -1787,7 +1787,8 @@ TEST_P(DbReadsAfterCommit, GiveWhatTheReadRunAfterwardsGivesInTheCommitsRoundTri
                         { 2 },
                         [&](const RowView &r) {
                             porPosicion.push_back({ r.value(0), r.value(1), r.value(2), r.value(3),
-                                r.value(4), r.toDouble(4), r.toString(1) });
+                                r.value(4), r.toDouble(4), r.toString(1), r.isNull(0),
+                                r.isNull(1), r.isNull(2), r.isNull(3), r.isNull(4) });
                             return true;
                         })
                     .ok());
@@ -1803,6 +1804,7 @@ TEST_P(DbReadsAfterCommit, GiveWhatTheReadRunAfterwardsGivesInTheCommitsRoundTri
                 = driver[i].value(QStringList { "A", "Texto", "Importe", "Grande", "Real" }[c]);
             EXPECT_EQ(porPosicion[size_t(i)][c].typeId(), esperado.typeId()) << i << ":" << c;
             EXPECT_EQ(porPosicion[size_t(i)][c], esperado) << i << ":" << c;
+            EXPECT_EQ(porPosicion[size_t(i)][7 + c].toBool(), esperado.isNull()) << i << ":" << c;
         }
         EXPECT_EQ(porPosicion[size_t(i)][5].toDouble(),
             driver[i].value(QStringLiteral("Real")).toDouble());
@@ -1957,37 +1959,41 @@ TEST_P(DbReadsAfterCommit, AreNotPlannedAgainAtEachCommitAndLeaveThePlanModeAsIt
 }
 
 // Dates and times read by position, from the server or from the answer kept after a commit, are
-// what the driver's read gives: a leap day, a year's last day, the last millisecond, midnight,
-// Null.
+// what the driver's read gives, and so is their Null test: a leap day, a year's last day, the
+// first and the last date a four-digit year holds, the last millisecond, midnight, Null.
 TEST_P(DbReadsAfterCommit, DatesAndTimesReadByPositionAreTheDriversEvenFromAKeptAnswer)
 {
     const bool pg = GetParam() == Engine::PostgreSQL;
     ASSERT_TRUE(
         db().exec(QStringLiteral("INSERT INTO Valores (A, Fecha, Hora) VALUES (1, ?, ?), "
-                                 "(2, ?, ?), (3, NULL, NULL)"),
-                { QDate(2024, 2, 29), QTime(23, 59, 59, 999), QDate(2026, 12, 31), QTime(0, 0) })
+                                 "(2, ?, ?), (3, NULL, NULL), (4, ?, NULL), (5, ?, ?)"),
+                { QDate(2024, 2, 29), QTime(23, 59, 59, 999), QDate(2026, 12, 31), QTime(0, 0),
+                    QDate(1, 1, 1), QDate(9999, 12, 31), QTime(12, 0) })
             .ok());
     const QString lee
         = QStringLiteral("SELECT A, Fecha, Hora FROM Valores WHERE A >= ? ORDER BY A");
     const Rows driver = comoElDriver(1);
-    ASSERT_EQ(driver.size(), 3);
+    ASSERT_EQ(driver.size(), 5);
     const auto comoElDriverPorPosicion = [&](const char *como) {
         std::vector<QVariantList> filas;
         ASSERT_TRUE(db().visit(lee, { 1 },
                             [&](const RowView &r) {
-                                filas.push_back({ r.value(1), r.value(2) });
+                                filas.push_back(
+                                    { r.value(1), r.value(2), r.isNull(1), r.isNull(2) });
                                 return true;
                             })
                         .ok());
-        ASSERT_EQ(filas.size(), 3u) << como;
-        for (int i = 0; i < 3; ++i) {
-            int c = 0;
-            for (const char *columna : { "Fecha", "Hora" }) {
+        ASSERT_EQ(filas.size(), size_t(driver.size())) << como;
+        for (int i = 0; i < driver.size(); ++i) {
+            for (int c : { 0, 1 }) {
+                const char *columna = c == 0 ? "Fecha" : "Hora";
                 const QVariant esperado = driver[i].value(QString::fromLatin1(columna));
-                const QVariant &leido = filas[size_t(i)][c++];
+                const QVariant &leido = filas[size_t(i)][c];
                 EXPECT_EQ(leido.typeId(), esperado.typeId()) << como << " " << i << columna;
                 EXPECT_EQ(leido.isNull(), esperado.isNull()) << como << " " << i << columna;
                 EXPECT_EQ(leido, esperado) << como << " " << i << columna;
+                EXPECT_EQ(filas[size_t(i)][2 + c].toBool(), esperado.isNull())
+                    << como << " isNull " << i << columna;
             }
         }
     };

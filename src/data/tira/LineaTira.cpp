@@ -948,8 +948,8 @@ platform::Result<std::optional<platform::Importe>> ImporteCobradoLinea(platform:
     platform::Importe importe)
 {
     return cobradoLinea(
-        dto, dtoClub, [&] { return !r.isNull(columna + 2) && r.toInt(columna + 2) != 0; },
-        [&] { return r.isNull(columna) || r.toInt(columna) == 0; },
+        dto, dtoClub, [&] { return r.toInt(columna + 2) != 0; },
+        [&] { return r.toInt(columna) == 0; },
         [&]() -> std::optional<platform::Result<platform::Importe>> {
             if (r.isNull(columna + 1))
                 return std::nullopt;

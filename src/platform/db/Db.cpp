@@ -1278,15 +1278,25 @@ template <typename T> std::optional<T> number(const char *text, int length)
     return v;
 }
 
-// A date of the server's text "yyyy-MM-dd" (QDate checks the day), nullopt for any other text.
-std::optional<QDate> isoDate(const char *text, int length)
+// A date of the stored text "yyyy-MM-dd", digits only, read by hand as Qt reads it (QDate
+// checks the day); nullopt for any other text. `exacta`: the text is the date and nothing more,
+// else a longer text's first ten characters.
+template <typename C>
+std::optional<QDate> isoDate(const C *c, qsizetype length, bool exacta)
 {
-    if (length != 10 || text[4] != '-' || text[7] != '-')
+    if (length < 10 || (exacta && length != 10) || c[4] != C('-') || c[7] != C('-'))
         return std::nullopt;
-    int y = 0, m = 0, d = 0;
-    if (std::from_chars(text, text + 4, y).ptr != text + 4
-        || std::from_chars(text + 5, text + 7, m).ptr != text + 7
-        || std::from_chars(text + 8, text + 10, d).ptr != text + 10 || y <= 0)
+    const auto cifras = [c](int desde, int n) {
+        int valor = 0;
+        for (int k = desde; k < desde + n; ++k) {
+            if (c[k] < C('0') || c[k] > C('9'))
+                return -1;
+            valor = valor * 10 + int(c[k] - C('0'));
+        }
+        return valor;
+    };
+    const int y = cifras(0, 4), m = cifras(5, 2), d = cifras(8, 2);
+    if (y <= 0 || m < 0 || d < 0)
         return std::nullopt;
     return QDate(y, m, d);
 }
@@ -1333,7 +1343,7 @@ QVariant RowView::value(int i) const
                 return QString::fromUtf8(t, length);
             if (kind == QMetaType::QDate) {
                 // The server's ISO form read by hand, as Qt reads it; any other by Qt.
-                if (const auto d = isoDate(t, length))
+                if (const auto d = isoDate(t, length, true))
                     return *d;
                 return QDate::fromString(QString::fromLatin1(t, length), Qt::ISODate);
             }
@@ -2548,21 +2558,8 @@ QDate Db::toDate(const QVariant &v)
     // Read in place: listings take thousands of dates from their stored text. The stored form
     // (ten ASCII digits and dashes) is read by hand, as Qt reads it; any other text by Qt.
     const QString s = v.toString();
-    if (s.size() >= 10) {
-        const char16_t *c = reinterpret_cast<const char16_t *>(s.utf16());
-        const auto cifras = [c](int desde, int n) {
-            int valor = 0;
-            for (int k = desde; k < desde + n; ++k) {
-                if (c[k] < u'0' || c[k] > u'9')
-                    return -1;
-                valor = valor * 10 + (c[k] - u'0');
-            }
-            return valor;
-        };
-        const int y = cifras(0, 4), m = cifras(5, 2), d = cifras(8, 2);
-        if (c[4] == u'-' && c[7] == u'-' && y > 0 && m >= 0 && d >= 0)
-            return QDate(y, m, d);
-    }
+    if (const auto d = isoDate(reinterpret_cast<const char16_t *>(s.utf16()), s.size(), false))
+        return *d;
     return QDate::fromString(QStringView(s).left(10), Qt::ISODate);
 }
 
