@@ -287,6 +287,16 @@
 // receipt's read after the COMMIT 0.06 ms (its bind 0.02 ms), the copy's DELETE with the COMMIT
 // 0.01 ms; the rest is the print's client work (0.08-0.09 ms, above). The VACUUM between taps:
 // 0.21 ms there.
+// Merged with this stop's other changes, alternated with main's build (main, this, this, main,
+// main, this), 2 Jan 2027 10:14-10:16 UTC at load 0.7 to 0.9, on the long-used cluster that gave
+// 1.50-1.97 x before (PostgreSQL local on a disk, fsync on; the spool on /dev/shm, KUZ_BENCH_DIR
+// unset): OneTouch/PostgreSQL x_paired_close 1.14, 1.15, 1.14; 1.16, 1.15, 1.14; 1.15, 1.16, 1.15
+// against main's 1.36, 1.41, 1.41; 1.30, 1.30, 1.29; 1.26, 1.30, 1.27; OneTouch/SQLite 1.10-1.13
+// in both; Close x_paired_floor 1.89-2.00 on PostgreSQL (main 1.88-2.08), 1.43-1.55 on SQLite.
+// With the spool in a folder on the disk (KUZ_BENCH_DIR set) each ticket's two spool files cost
+// 0.5-0.9 ms more on this disk, which the one-touch charge pays and its paired close does not
+// (OneTouch/SQLite 1.50-1.72 x, both builds alike): a printer's stand-in on a disk measures the
+// disk, hence /dev/shm.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"

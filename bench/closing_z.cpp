@@ -515,6 +515,28 @@
 // ZSelection alone, alternated the same way at load 19 -> 27: PostgreSQL 93.2, 92.1, 82.4 ms (its
 // CPU 36.8, 37.4, 44.8 ms) against main's 96.6, 99.5, 96.2 ms (45.4, 43.9, 43.8 ms); SQLite 71.9,
 // 77.7, 65.1 ms against 77.2, 81.9, 72.1 ms.
+// Both together (the queue's rows written at once and the line reader), alternated with main's
+// build (main, this, this, main), 2 Jan 2027 09:54-10:13 UTC, PostgreSQL local on a disk, fsync on,
+// the export folders on a disk; medians of 3, ratios to ZFloor (ZHistory to ZFloorHistory):
+//                     load          Z        ZSwitched  ZHistory  ZTodos (to ZTodosFloor)
+//   PostgreSQL main   11.2 -> 2.9   2.54 x   3.68 x     2.40 x    -
+//              this   2.9 -> 1.3    2.46 x   3.46 x     2.25 x    -
+//              this   1.3 -> 1.0    2.36 x   3.25 x     2.23 x    -
+//              main   1.0 -> 0.8    2.47 x   3.57 x     2.26 x    -
+//              main   0.8 -> 2.7    2.42 x   3.54 x     2.35 x    1.94 x
+//              this   2.7 -> 9.5    2.39 x   3.34 x     2.06 x    1.73 x
+//              this   9.5 -> 3.7    2.35 x   3.35 x     2.35 x    1.58 x
+//              main   3.7 -> 1.4    2.53 x   3.76 x     2.42 x    2.01 x
+//   SQLite     main                 2.46 x   3.25 x     2.21 x    -
+//              this                 2.45 x   3.24 x     2.11 x    -
+//              this                 2.46 x   3.21 x     2.06 x    -
+//              main                 2.49 x   3.25 x     2.06 x    -
+//              main                 2.56 x   3.50 x     2.14 x    1.89 x
+//              this                 2.44 x   3.46 x     2.21 x    1.89 x
+//              this                 2.47 x   3.22 x     2.06 x    1.75 x
+//              main                 2.51 x   3.30 x     2.12 x    1.99 x
+// The Z and ZHistory meet 2.5 x on both engines in every run of this code; ZSwitched still misses
+// 3 x on both (3.25-3.46 x on PostgreSQL, 3.21-3.46 x on SQLite).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
