@@ -179,8 +179,8 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
         l.opcion = desc.size() >= 2 && desc.startsWith(u'*') && desc.endsWith(u'*');
     }
     l.mesa = r.toString(38).trimmed();
-    l.division = r.isNull(39) ? 0 : r.toLongLong(39);
-    l.divisionParte = r.isNull(40) ? 0 : r.toLongLong(40);
+    l.division = r.toLongLong(39);
+    l.divisionParte = r.toLongLong(40);
     // Food, drink and other kept on the line from column `c` on, where kept.
     auto tres = [&r](int c, std::optional<std::array<Importe, 3>> &destino) -> QString {
         if (r.isNull(c))
