@@ -114,11 +114,12 @@ QString productosLinea()
         " LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo");
 }
 
-QString leeLinea(const platform::RowView &r, LineaCierre &l)
+QString leeLinea(const platform::RowView &r, LineaCierre &l, const LineaCierre *anterior)
 {
+    static const QString kNinguno;
     l.id = r.toLongLong(0);
     l.departamento = r.toInt(1);
-    l.turno = r.toString(2);
+    l.turno = r.toString(2, anterior ? anterior->turno : kNinguno);
     l.nTiquet = r.toInt(3);
     l.serie = r.toString(50);
     l.albaran = r.toInt(4);
@@ -178,7 +179,7 @@ QString leeLinea(const platform::RowView &r, LineaCierre &l)
         const QString desc = r.toString(37).trimmed();
         l.opcion = desc.size() >= 2 && desc.startsWith(u'*') && desc.endsWith(u'*');
     }
-    l.mesa = r.toString(38).trimmed();
+    l.mesa = r.toString(38, anterior ? anterior->mesa : kNinguno).trimmed();
     l.division = r.toLongLong(39);
     l.divisionParte = r.toLongLong(40);
     // Food, drink and other kept on the line from column `c` on, where kept.
@@ -236,7 +237,7 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
         if (lineas.empty())
             lineas.reserve(size_t(r.rowsInResult()));
         LineaCierre &l = lineas.emplace_back();
-        fallo = leeLinea(r, l);
+        fallo = leeLinea(r, l, lineas.size() > 1 ? &lineas[lineas.size() - 2] : nullptr);
         if (!fallo.isEmpty())
             return false;
         if (conCoste) {

@@ -110,7 +110,9 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
 // (an error text, or empty). Column kColumnasLinea on is the caller's.
 QString columnasLinea();
 QString productosLinea();
-QString leeLinea(const platform::RowView &fila, LineaCierre &l);
+// `anterior`, the line read just before, lends its texts to this one where they repeat.
+QString leeLinea(
+    const platform::RowView &fila, LineaCierre &l, const LineaCierre *anterior = nullptr);
 constexpr int kColumnasLinea = 54;
 // What orders a document's lines apart from another series' of the same number, after
 // Departamento, N_Tiquet and Albaran: alike on both engines, a Null series as none.

@@ -28,6 +28,7 @@ using kuz::platform::Db;
 using kuz::platform::Engine;
 using kuz::platform::Importe;
 using kuz::platform::Result;
+using kuz::platform::RowView;
 using kuz::platform::Status;
 
 namespace kuz::closing {
@@ -706,32 +707,36 @@ Result<QString> tramosDe(Db &db, const PeticionCierre &peticion, int departament
     const QString donde = condicion(*filtro, QStringLiteral("t"), valores)
         + QStringLiteral(" AND t.ID IN (") + db.keysSelect() + u')';
     valores << db.keysValue(lineas);
-    auto filas = db.query(QStringLiteral("SELECT t.ID, t.N_Tiquet FROM Tira t") + donde
-            + QStringLiteral(" ORDER BY t.N_Tiquet, t.ID"),
-        valores);
-    if (!filas.ok())
-        return R::failure(filas.error(), filas.code());
-    if (filas->size() != qsizetype(lineas.size()))
-        return R::failure(kErrorCierre
-            + QStringLiteral(": %1 de las %2 líneas del informe ya no están en Tira")
-                  .arg(qsizetype(lineas.size()) - filas->size())
-                  .arg(lineas.size()));
+    // Thousands of keys: read by position, each written as it comes, with no record made.
     QString texto;
-    texto.reserve(filas->size() * 8);
+    texto.reserve(qsizetype(lineas.size()) * 8);
+    QString numero;
+    qsizetype leidas = 0;
     int enTramo = 0;
     std::optional<qint64> tiquet;
-    for (const QSqlRecord &f : *filas) {
-        const qint64 n = f.value(1).toLongLong();
-        if (enTramo >= tamano && tiquet != n) {
-            texto += u';';
-            enTramo = 0;
-        } else if (enTramo > 0) {
-            texto += u',';
-        }
-        texto += QString::number(f.value(0).toLongLong());
-        tiquet = n;
-        ++enTramo;
-    }
+    const Status st = db.visit(QStringLiteral("SELECT t.ID, t.N_Tiquet FROM Tira t") + donde
+            + QStringLiteral(" ORDER BY t.N_Tiquet, t.ID"),
+        valores, [&](const RowView &f) {
+            const qint64 n = f.toLongLong(1);
+            if (enTramo >= tamano && tiquet != n) {
+                texto += u';';
+                enTramo = 0;
+            } else if (enTramo > 0) {
+                texto += u',';
+            }
+            texto += numero.setNum(f.toLongLong(0));
+            tiquet = n;
+            ++enTramo;
+            ++leidas;
+            return true;
+        });
+    if (!st.ok())
+        return R::failure(st.error(), st.code());
+    if (leidas != qsizetype(lineas.size()))
+        return R::failure(kErrorCierre
+            + QStringLiteral(": %1 de las %2 líneas del informe ya no están en Tira")
+                  .arg(qsizetype(lineas.size()) - leidas)
+                  .arg(lineas.size()));
     return texto;
 }
 

@@ -548,6 +548,36 @@ TEST_P(DbLayer, AReadByPositionGivesTheDriversValuesAndStopsAtARowThatFails)
 
 // Dates and times are bound as their ISO text (on SQLite that text is what is stored) and read
 // back as they were: leap day, the first and last years of four digits, midnight, milliseconds.
+// A text that repeats row after row is lent by the row before, not made again; any other text,
+// a Null or a number comes as toString() gives it.
+TEST_P(DbLayer, ATextLikeTheOneBeforeIsLentByItAndAnyOtherIsReadAsItIs)
+{
+    sql(QStringLiteral("CREATE TABLE Turnos (ID IDENTITY, Turno VARCHAR(20), Numero INTEGER);"));
+    const QVariantList filas[] = { { QStringLiteral("Mañana"), 1 }, { QStringLiteral("Mañana"), 1 },
+        { QStringLiteral("Mañanas"), 2 }, { QVariant(), 2 }, { QString(), 3 },
+        { QStringLiteral("Noche 😀"), 3 }, { QStringLiteral("Noche 😀"), 3 } };
+    for (const QVariantList &f : filas)
+        ASSERT_TRUE(
+            db().exec(QStringLiteral("INSERT INTO Turnos (Turno, Numero) VALUES (?, ?)"), f).ok());
+    QString previo, numero;
+    std::vector<bool> prestado;
+    const Status st = db().visit(QStringLiteral("SELECT Turno, Numero FROM Turnos ORDER BY ID"),
+        {}, [&](const RowView &r) {
+            const QString turno = r.toString(0, previo);
+            EXPECT_EQ(turno, r.toString(0));
+            EXPECT_EQ(turno.isNull(), r.toString(0).isNull());
+            prestado.push_back(!previo.isEmpty() && turno.constData() == previo.constData());
+            previo = turno;
+            // A number reads as its text whatever text it is given.
+            const QString n = r.toString(1, numero);
+            EXPECT_EQ(n, r.toString(1));
+            numero = n;
+            return true;
+        });
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_EQ(prestado, (std::vector<bool> { false, true, false, false, false, false, true }));
+}
+
 TEST_P(DbLayer, DatesAndTimesGoInAsTheirIsoTextAndComeBackAsTheyWere)
 {
     sql(QStringLiteral("CREATE TABLE Momentos (ID IDENTITY, Fecha DATE, Hora TIME, Momento "

@@ -99,8 +99,12 @@ Result<std::shared_ptr<const LecturaZ>> LeeLineasZ(Db &db, const ZCerrada &z)
         return ImporteZ { Importe(), int(lectura->fallos.size()) - 1 };
     };
     const auto linea = [&](const RowView &r) {
+        static const QString kNinguno;
+        const QString &previo
+            = lectura->lineas.empty() ? kNinguno : lectura->lineas.back().turno;
+        QString turno = r.toString(0, previo);
         FilaZ &l = lectura->lineas.emplace_back();
-        l.turno = r.toString(0);
+        l.turno = std::move(turno);
         l.fechaHotel = Db::toDate(r.value(1));
         l.nTiquet = r.toInt(2);
         l.comensales = r.toInt(3);

@@ -1495,6 +1495,26 @@ QString RowView::toString(int i) const
     return value(i).toString();
 }
 
+QString RowView::toString(int i, const QString &same) const
+{
+    if (same.isEmpty())
+        return toString(i);
+    const char *t = nullptr;
+    int length = 0;
+    if (m_statement) {
+        if (storage(i) != SQLITE_TEXT)
+            return toString(i);
+        auto *st = static_cast<sqlite3_stmt *>(m_statement);
+        t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        length = sqlite3_column_bytes(st, i);
+    } else if (raw(i, QMetaType::QString, &t, &length) != Raw::Text) {
+        return toString(i);
+    }
+    if (QAnyStringView::equal(QUtf8StringView(t, length), same))
+        return same;
+    return QString::fromUtf8(t, length);
+}
+
 Result<Importe> RowView::importe(int i, Importe ifNull) const
 {
     if (m_statement) {

@@ -90,6 +90,9 @@ public:
     qint64 toLongLong(int i) const;
     double toDouble(int i) const;
     QString toString(int i) const;
+    // toString(i), but `same` itself (shared, no text made) when the column holds its text and
+    // it is not empty: for a text that repeats row after row (a shift, a table).
+    QString toString(int i, const QString &same) const;
     Result<Importe> importe(int i, Importe ifNull) const;
     // The rows of the result this row came in, where the whole result is in hand (PostgreSQL's
     // Fetch::Whole), else 0: what a reader keeping every row may reserve.
