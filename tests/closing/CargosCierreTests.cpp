@@ -442,7 +442,9 @@ TEST_P(CargosCierreTest, TheClaimOfADaysTicketsMarksTheirLinesOnTheirPages)
 }
 
 // A series or a mark left Null reads as none: ticket 40's lines without a series (Null or
-// empty) are one document beside its credit note of series R, and a Null mark is unposted.
+// empty) are one document beside its credit note of series R, and a Null mark is unposted. The
+// same inside a transaction (on SQLite the write lock is held: the documents are read before
+// the marks) and outside one.
 TEST_P(CargosCierreTest, AClaimAndAGiveBackReadANullSeriesOrMarkAsNone)
 {
     const data::ClaveDocumento sinSerie { 1, QString(), 40, 0 },
@@ -469,34 +471,43 @@ TEST_P(CargosCierreTest, AClaimAndAGiveBackReadANullSeriesOrMarkAsNone)
         { "the credit note given back", { abono }, data::MarcaCargo::Quita,
             QStringLiteral("1, 1, 1, 1"), {}, QStringLiteral("1,1,0,0") },
     };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        const QStringList marcas = c.marcas.split(QStringLiteral(", "));
-        sql(QStringLiteral("DELETE FROM Tira"));
-        const char *const series[] = { "NULL", "''", "'R'", "'R'" };
-        for (int s = 0; s < 4; ++s)
-            sql(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, SerieTicket, Secuencia, "
-                               "Categoria, Codigo, Unidades, Importe, FormadePago, Turno, Fecha, "
-                               "Comensales, IDKUZ, Camarero, Fp0, Imp0, CargoAFront, "
-                               "TieneSociedad) VALUES (1, 40, %1, %2, 1, 1, 1, 5, 1, 'Tarde', "
-                               "'2026-12-18', 1, '1', 1, 1, 5, %3, 0)")
-                    .arg(QLatin1String(series[s]))
-                    .arg(s + 1)
-                    .arg(marcas[s]));
-        platform::Transaction tx(db());
-        ASSERT_TRUE(tx.active()) << tx.error().toStdString();
-        auto r = data::MarcaCargoAFront(db(), c.pedidos, c.marca);
-        ASSERT_TRUE(r.ok()) << r.error().toStdString();
-        ASSERT_TRUE(tx.commit().ok());
-        EXPECT_EQ(*r, c.marcados);
-        auto despues = db().query(
-            QStringLiteral("SELECT CargoAFront FROM Tira WHERE N_Tiquet = 40 ORDER BY Secuencia"));
-        ASSERT_TRUE(despues.ok()) << despues.error().toStdString();
-        QStringList leidas;
-        for (const QSqlRecord &f : *despues)
-            leidas << (f.value(0).isNull() ? QStringLiteral("-") : f.value(0).toString());
-        EXPECT_EQ(leidas.join(u',').toStdString(), c.despues.toStdString());
-    }
+    for (const auto &c : casos)
+        for (const bool enTransaccion : { true, false }) {
+            SCOPED_TRACE(c.nombre);
+            SCOPED_TRACE(enTransaccion ? "in a transaction" : "on its own");
+            const QStringList marcas = c.marcas.split(QStringLiteral(", "));
+            sql(QStringLiteral("DELETE FROM Tira"));
+            const char *const series[] = { "NULL", "''", "'R'", "'R'" };
+            for (int s = 0; s < 4; ++s)
+                sql(QStringLiteral(
+                    "INSERT INTO Tira (Departamento, N_Tiquet, SerieTicket, Secuencia, "
+                    "Categoria, Codigo, Unidades, Importe, FormadePago, Turno, Fecha, "
+                    "Comensales, IDKUZ, Camarero, Fp0, Imp0, CargoAFront, "
+                    "TieneSociedad) VALUES (1, 40, %1, %2, 1, 1, 1, 5, 1, 'Tarde', "
+                    "'2026-12-18', 1, '1', 1, 1, 5, %3, 0)")
+                        .arg(QLatin1String(series[s]))
+                        .arg(s + 1)
+                        .arg(marcas[s]));
+            std::optional<platform::Transaction> tx;
+            if (enTransaccion) {
+                tx.emplace(db());
+                ASSERT_TRUE(tx->active()) << tx->error().toStdString();
+            }
+            EXPECT_EQ(db().holdsWriteLock(), enTransaccion && engine() == platform::Engine::SQLite);
+            auto r = data::MarcaCargoAFront(db(), c.pedidos, c.marca);
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+            if (tx) {
+                ASSERT_TRUE(tx->commit().ok());
+            }
+            EXPECT_EQ(*r, c.marcados);
+            auto despues = db().query(QStringLiteral(
+                "SELECT CargoAFront FROM Tira WHERE N_Tiquet = 40 ORDER BY Secuencia"));
+            ASSERT_TRUE(despues.ok()) << despues.error().toStdString();
+            QStringList leidas;
+            for (const QSqlRecord &f : *despues)
+                leidas << (f.value(0).isNull() ? QStringLiteral("-") : f.value(0).toString());
+            EXPECT_EQ(leidas.join(u',').toStdString(), c.despues.toStdString());
+        }
 }
 
 // A cash form without a front-office account: not posted, the ticket unmarked and named in

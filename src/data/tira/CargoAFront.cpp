@@ -51,18 +51,32 @@ Result<std::vector<ClaveDocumento>> MarcaCargoAFront(
         // A number for each line marked, thousands at a Z: read by position, with no record
         // made for each.
         std::set<int> suyos;
-        const platform::Status st = db.visit(
-            QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE (CargoAFront IS NULL OR "
-                           "CargoAFront = 0) AND ")
-                + donde
-                + (albaran ? QStringLiteral(" RETURNING Albaran")
-                           : QStringLiteral(" RETURNING N_Tiquet")),
-            valores,
-            [&](const platform::RowView &f) {
-                suyos.insert(f.toInt(0));
-                return true;
-            },
-            Db::Fetch::Whole);
+        const auto numero = [&](const platform::RowView &f) {
+            suyos.insert(f.toInt(0));
+            return true;
+        };
+        const QString sinMarca = QStringLiteral("(CargoAFront IS NULL OR CargoAFront = 0) AND ");
+        const QString columna = albaran ? QStringLiteral("Albaran") : QStringLiteral("N_Tiquet");
+        platform::Status st;
+        if (db.holdsWriteLock()) {
+            // No other connection writes before the update: the documents it marks are read
+            // first, and it returns nothing (SQLite keeps a RETURNING's rows in a table of their
+            // own, which cost as much as the marks).
+            st = db.visit(QStringLiteral("SELECT DISTINCT ") + columna
+                    + QStringLiteral(" FROM Tira WHERE ") + sinMarca + donde,
+                valores, numero);
+            if (st.ok()) {
+                if (auto r = db.exec(
+                        QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE ") + sinMarca + donde,
+                        valores);
+                    !r.ok())
+                    st = platform::Status::failureOf(r);
+            }
+        } else {
+            st = db.visit(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE ") + sinMarca
+                    + donde + QStringLiteral(" RETURNING ") + columna,
+                valores, numero, Db::Fetch::Whole);
+        }
         if (!st.ok())
             return R::failureOf(st);
         for (const int n : suyos) {

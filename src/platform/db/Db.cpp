@@ -733,6 +733,14 @@ bool Db::isOpen() const
     return QSqlDatabase::contains(m_connectionName) && handle().isOpen();
 }
 
+bool Db::holdsWriteLock() const
+{
+    if (m_settings.engine != Engine::SQLite || !inTransaction() || !isOpen())
+        return false;
+    sqlite3 *h = sqliteHandle(handle());
+    return h && sqlite3_txn_state(h, nullptr) == SQLITE_TXN_WRITE;
+}
+
 Status Db::open(const ConnectionSettings &settings)
 {
     close();

@@ -265,6 +265,9 @@ public:
 
     // Safe from any thread (a worker asks it of the windows' connection).
     bool inTransaction() const { return m_transactionDepth.load() > 0; }
+    // SQLite: the open transaction holds the database's write lock (a Transaction takes it at its
+    // BEGIN), so no other connection writes until it ends. False on PostgreSQL, which locks rows.
+    bool holdsWriteLock() const;
     // A statement failed in the open transaction and no savepoint rolled it back: the
     // transaction can only be rolled back.
     bool transactionFailed() const
