@@ -546,8 +546,6 @@ TEST_P(DbLayer, AReadByPositionGivesTheDriversValuesAndStopsAtARowThatFails)
     EXPECT_EQ(cuenta->toInt(), 3);
 }
 
-// Dates and times are bound as their ISO text (on SQLite that text is what is stored) and read
-// back as they were: leap day, the first and last years of four digits, midnight, milliseconds.
 // A text that repeats row after row is lent by the row before, not made again; any other text,
 // a Null or a number comes as toString() gives it.
 TEST_P(DbLayer, ATextLikeTheOneBeforeIsLentByItAndAnyOtherIsReadAsItIs)
@@ -555,7 +553,7 @@ TEST_P(DbLayer, ATextLikeTheOneBeforeIsLentByItAndAnyOtherIsReadAsItIs)
     sql(QStringLiteral("CREATE TABLE Turnos (ID IDENTITY, Turno VARCHAR(20), Numero INTEGER);"));
     const QVariantList filas[] = { { QStringLiteral("Mañana"), 1 }, { QStringLiteral("Mañana"), 1 },
         { QStringLiteral("Mañanas"), 2 }, { QVariant(), 2 }, { QString(), 3 },
-        { QStringLiteral("Noche 😀"), 3 }, { QStringLiteral("Noche 😀"), 3 } };
+        { QStringLiteral("Noche 😀"), 3 }, { QStringLiteral("Noche 😀"), 3 }, { QString(), 4 } };
     for (const QVariantList &f : filas)
         ASSERT_TRUE(
             db().exec(QStringLiteral("INSERT INTO Turnos (Turno, Numero) VALUES (?, ?)"), f).ok());
@@ -575,9 +573,12 @@ TEST_P(DbLayer, ATextLikeTheOneBeforeIsLentByItAndAnyOtherIsReadAsItIs)
             return true;
         });
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
-    EXPECT_EQ(prestado, (std::vector<bool> { false, true, false, false, false, false, true }));
+    EXPECT_EQ(
+        prestado, (std::vector<bool> { false, true, false, false, false, false, true, false }));
 }
 
+// Dates and times are bound as their ISO text (on SQLite that text is what is stored) and read
+// back as they were: leap day, the first and last years of four digits, midnight, milliseconds.
 TEST_P(DbLayer, DatesAndTimesGoInAsTheirIsoTextAndComeBackAsTheyWere)
 {
     sql(QStringLiteral("CREATE TABLE Momentos (ID IDENTITY, Fecha DATE, Hora TIME, Momento "

@@ -738,7 +738,7 @@ bool Db::holdsWriteLock() const
     if (m_settings.engine != Engine::SQLite || !inTransaction() || !isOpen())
         return false;
     sqlite3 *h = sqliteHandle(handle());
-    return h && sqlite3_txn_state(h, nullptr) == SQLITE_TXN_WRITE;
+    return h && sqlite3_txn_state(h, "main") == SQLITE_TXN_WRITE;
 }
 
 Status Db::open(const ConnectionSettings &settings)
@@ -1479,14 +1479,25 @@ double RowView::toDouble(int i) const
 
 QString RowView::toString(int i) const
 {
+    return toString(i, QString());
+}
+
+QString RowView::toString(int i, const QString &same) const
+{
+    // The text's bytes as the row holds them, lent when they are `same`'s.
+    const auto texto = [&same](const char *t, int length) {
+        if (!same.isEmpty() && QAnyStringView::equal(QUtf8StringView(t, length), same))
+            return same;
+        return QString::fromUtf8(t, length);
+    };
     if (m_statement) {
         const int k = storage(i);
         if (k == SQLITE_NULL)
             return QString();
         if (k == SQLITE_TEXT) {
             auto *st = static_cast<sqlite3_stmt *>(m_statement);
-            const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-            return QString::fromUtf8(texto, sqlite3_column_bytes(st, i));
+            return texto(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                sqlite3_column_bytes(st, i));
         }
         return value(i).toString();
     }
@@ -1496,31 +1507,11 @@ QString RowView::toString(int i) const
     case Raw::Null:
         return QString();
     case Raw::Text:
-        return QString::fromUtf8(t, length);
+        return texto(t, length);
     case Raw::Driver:
         break;
     }
     return value(i).toString();
-}
-
-QString RowView::toString(int i, const QString &same) const
-{
-    if (same.isEmpty())
-        return toString(i);
-    const char *t = nullptr;
-    int length = 0;
-    if (m_statement) {
-        if (storage(i) != SQLITE_TEXT)
-            return toString(i);
-        auto *st = static_cast<sqlite3_stmt *>(m_statement);
-        t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        length = sqlite3_column_bytes(st, i);
-    } else if (raw(i, QMetaType::QString, &t, &length) != Raw::Text) {
-        return toString(i);
-    }
-    if (QAnyStringView::equal(QUtf8StringView(t, length), same))
-        return same;
-    return QString::fromUtf8(t, length);
 }
 
 Result<Importe> RowView::importe(int i, Importe ifNull) const
