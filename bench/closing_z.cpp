@@ -537,6 +537,41 @@
 //              main                 2.51 x   3.30 x     2.12 x    1.99 x
 // The Z and ZHistory meet 2.5 x on both engines in every run of this code; ZSwitched still misses
 // 3 x on both (3.25-3.46 x on PostgreSQL, 3.21-3.46 x on SQLite).
+// Where a switched Z's time went before this round, timed inside the closing (medians of 15 Zs,
+// load 1 to 5, the export folders and SQLite's file on a disk, PostgreSQL on its own cluster with
+// fsync on; SQLite in brackets): the selection 65 ms (57), the walk 8 (7), the postings 52 (45, of
+// which the claim's UPDATE 19 and the queue's 2,339 rows 10), the report with its counts per form
+// 15 (16), the move 173 (SQLite's five batches 162: the history's inserts 65, the deletes 46, the
+// commits 29, the keys' tickets read again to cut the batches 12.6, the pauses for other writers
+// 4.3, the stock copy over the history 6.5), the summary records' read 36 (22) and their rows 23
+// (18), the production row 7, the exports 43 (41; Datisa 21, its grouped read 19 of it), what
+// follows them 6 (7: the selection's lines freed). Now the batches' keys and tickets are read by
+// position (no record made for each of 20,000 rows), a claim inside a transaction on SQLite reads
+// the documents it marks before an UPDATE that returns nothing (SQLite made a table of the
+// RETURNING's 6,660 rows: in the shell 13 ms without it, 21-26 ms with it), and a shift's or a
+// table's text repeated line after line is lent by the line before. Alternated with main's build
+// (main, this, this, main), three rounds of two, 2 Jan 2027 10:55-11:30 UTC at load 4.6 -> 1.0,
+// PostgreSQL local on a disk, fsync on, the export folders and SQLite's file on a disk; medians of
+// 3, ratios to ZFloor of the same run:
+//                     Z (SQLite)                    ZSwitched (SQLite)
+//   main              2.44 2.47 2.48 2.37 2.47 2.41  3.25 3.26 3.30 3.11 3.23 3.19
+//                     2.47 2.36 2.45 2.48 2.45 2.55  3.29 3.24 3.19 3.26 3.19 3.29
+//   this              2.40 2.39 2.39 2.39 2.40 2.37  3.18 3.12 3.05 3.20 3.15 3.10
+//                     2.33 2.35 2.28 2.42 2.36 2.39  3.20 3.08 3.07 3.23 3.12 3.15
+// and on PostgreSQL, whose claim and batches this does not touch, ZSwitched 3.22-3.44 x (one run
+// 3.62) against main's 3.17-3.43 x, the Z 2.30-2.39 x against 2.27-2.48 x.
+// Tried and not kept:
+// - PostgreSQL's move as two statements, the history's INSERT .. SELECT .. FOR UPDATE OF t and then
+//   the DELETE returning three columns for the stock copy: on a copy of the day in psql, four runs
+//   each, 176-189 ms against 172-191 ms for the one statement. What the move spends over the
+//   floor's copy is its deleted lines returned whole (a DELETE returning 1: 15 ms; t.*: 43 ms),
+//   which the lock of the two statements costs as much; work_mem 64 MB changed nothing.
+// - Tira at fillfactor 90, so that the claim's marks stay on their pages: the claim took 52-56 ms
+//   against 21-25 ms.
+// - SQLite batches of 7,000 and 5,000 lines: ZSwitched/SQLite 3.01-3.05 x and 3.06-3.14 x against
+//   3.10-3.19 x in the same runs, but Load50Z's p99 54-80 ms with 7,000 against 36-48 ms (5,000: 66
+//   ms against 69 ms, one run each): the handhelds' 100 ms keeps the batches at 4,000 lines.
+// ZSwitched still misses 3 x on both engines.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
