@@ -2591,6 +2591,18 @@ QTime Db::toTime(const QVariant &v)
     QString s = v.toString();
     if (s.size() > 10 && (s.at(10) == u' ' || s.at(10) == u'T'))
         return toDateTime(v).time(); // a date-time read as a time, as PostgreSQL gives it
+    // "HH:MM:SS", as every time is stored, read by hand (a day's lines hold thousands); any other
+    // text as Qt reads it.
+    if (s.size() == 8 && s.at(2) == u':' && s.at(5) == u':') {
+        const auto dos = [&s](int i) {
+            const char16_t a = s.at(i).unicode(), b = s.at(i + 1).unicode();
+            return a >= u'0' && a <= u'9' && b >= u'0' && b <= u'9' ? (a - u'0') * 10 + (b - u'0')
+                                                                    : -1;
+        };
+        const int h = dos(0), m = dos(3), seg = dos(6);
+        if (h >= 0 && m >= 0 && seg >= 0 && QTime::isValid(h, m, seg))
+            return QTime(h, m, seg);
+    }
     QTime t = QTime::fromString(s, Qt::ISODateWithMs);
     if (!t.isValid())
         t = QTime::fromString(s, Qt::ISODate);

@@ -189,4 +189,22 @@ TEST(DbTimeReading, ADateFromTextIsWhatTheIsoReadingOfItsTenFirstCharactersGives
     EXPECT_EQ(Db::toDate(QStringLiteral("2026-02-10 12:00:00")), QDate(2026, 2, 10));
 }
 
+// A time's text reads as Qt's ISO reading gives it, whatever its shape: the stored
+// "HH:MM:SS" read by hand, and every other text (out of range, not digits, with milliseconds,
+// short, empty) as before.
+TEST(DbTimeReading, ATimesTextReadsAsQtsIsoReadingGivesIt)
+{
+    const char *const textos[] = { "00:00:00", "23:59:59", "07:05:03", "24:00:00", "23:60:00",
+        "23:59:60", "1a:00:00", "-1:00:00", "07-05-03", "07:05:03.040", "7:05:03", " 7:05:03",
+        "07:05", "", "٠٧:٠٥:٠٣" };
+    for (const char *t : textos) {
+        const QString texto = QString::fromUtf8(t);
+        QTime esperada = QTime::fromString(texto, Qt::ISODateWithMs);
+        if (!esperada.isValid())
+            esperada = QTime::fromString(texto, Qt::ISODate);
+        EXPECT_EQ(Db::toTime(QVariant(texto)), esperada) << t;
+        EXPECT_EQ(Db::toTime(QVariant(texto)).isValid(), esperada.isValid()) << t;
+    }
+}
+
 } // namespace
