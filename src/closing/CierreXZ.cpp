@@ -19,6 +19,7 @@
 #include "data/tira/Numeracion.h"
 #include "data/tira/Operaciones.h"
 #include "hotel/CobrosDia.h"
+#include "platform/db/RelaxedTransaction.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDebug>
@@ -356,8 +357,11 @@ void EjecutaExportacionesZ(
         const ExportacionZ &e = tabla[c.indice];
         const QString tipo = QString::fromLatin1(e.tipo);
         const Status hecho = e.ejecuta(db, c.z);
+        // The mark of an export done need not wait for the disk: lost with the machine, the
+        // export runs again at the next closing and finds its files and postings out, as after a
+        // kill before the mark.
         const Status marca = hecho.ok()
-            ? MarcaExportacionZHecha(db, c.z, tipo)
+            ? platform::writeUnsynced(db, [&] { return MarcaExportacionZHecha(db, c.z, tipo); })
             : MarcaExportacionZFallida(db, c.z, tipo, QString(), hecho.error());
         if (!hecho.ok()) {
             qWarning().noquote() << QStringLiteral("Cierre Z: %1 de la Z %2 pendiente: %3")
