@@ -572,6 +572,13 @@
 //   3.10-3.19 x in the same runs, but Load50Z's p99 54-80 ms with 7,000 against 36-48 ms (5,000: 66
 //   ms against 69 ms, one run each): the handhelds' 100 ms keeps the batches at 4,000 lines.
 // ZSwitched still misses 3 x on both engines.
+// The marks of the exports done now commit without waiting for the disk (a mark lost with the
+// machine runs its export again, which finds its appends in its files, as after a kill before the
+// mark): six syncs fewer a switched Z (SQLite's log synced 424 times in a run against 514).
+// Alternated with the code above (base, this, this, base), two rounds, 12:02-12:06 UTC at load
+// 0.7 -> 1.0: ZSwitched/PostgreSQL 3.28, 3.26, 3.25, 3.41 x against 3.38, 3.34, 3.38, 3.45 x
+// (466-491 ms against 487-503 ms), ZSwitched/SQLite 3.07, 3.16, 3.21, 3.06 x against 3.17, 3.07,
+// 3.19, 3.18 x.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
