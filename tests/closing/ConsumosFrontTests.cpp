@@ -28,6 +28,11 @@ public:
         if (sinRespuesta.erase(m_llamadas++) > 0)
             return hotel::ResultadoApunte::sinConfirmacion(
                 QStringLiteral("Tiempo de espera agotado"));
+        // Whether the commit of this posting will wait for the disk, as the connection says.
+        auto espera = db.scalar(db.engine() == platform::Engine::PostgreSQL
+                ? QStringLiteral("SELECT current_setting('synchronous_commit')")
+                : QStringLiteral("PRAGMA synchronous"));
+        esperas << (espera.ok() ? espera->toString() : espera.error());
         hotel::ResultadoApunte r = EnlaceHotelFalso::CargaFront(db, c);
         if (r.ok())
             tomados << QStringList { QString::number(c.dpto), c.turno, c.habitacion, c.nombre,
@@ -37,8 +42,12 @@ public:
                            .join(u'|');
         return r;
     }
+    bool cargaFrontEnCola() override { return enCola; }
     // "Dpto|Turno|Cuenta|Reserva|Pax|Importe|Comida|Bebida|Otros" per posting taken.
     QStringList tomados;
+    // Whether each posting's commit waits for the disk: synchronous_commit, or SQLite's setting.
+    QStringList esperas;
+    bool enCola = false; // the postings stay on the connection until the commit
     // The postings (0-based, over this link's CargaFront calls) whose answer never comes.
     std::set<int> sinRespuesta;
     int llamadas() const { return m_llamadas; }
@@ -160,6 +169,40 @@ TEST_P(ConsumosFrontTest, EachDestinationAndShiftIsCreditedHereAndChargedThere)
     // Run again (the Z retried for another export): nothing goes twice.
     ASSERT_TRUE(CargaConsumosFront(db(), kZ).ok());
     EXPECT_EQ(enlace->tomados.size(), 6);
+}
+
+// A link that queues its postings on the connection commits each posting with its mark without
+// waiting for the disk (lost with the machine, both go together and the next closing posts it
+// again); a link whose postings leave as they are made keeps the commit that waits.
+TEST_P(ConsumosFrontTest, OnlyAQueuedPostingsCommitGoesWithoutWaitingForTheDisk)
+{
+    lineasZ();
+    const QString antes = [&] {
+        auto v = db().scalar(db().engine() == platform::Engine::PostgreSQL
+                ? QStringLiteral("SELECT current_setting('synchronous_commit')")
+                : QStringLiteral("PRAGMA synchronous"));
+        return v.ok() ? v->toString() : v.error();
+    }();
+    for (const bool enCola : { false, true }) {
+        SCOPED_TRACE(enCola ? "queued" : "sent as made");
+        sql(QStringLiteral("DELETE FROM ExportacionesZ"));
+        enlace->enCola = enCola;
+        enlace->esperas.clear();
+        ASSERT_TRUE(CargaConsumosFront(db(), kZ).ok());
+        ASSERT_EQ(enlace->esperas.size(), 6);
+        const QString esperada = !enCola ? antes
+            : db().engine() == platform::Engine::PostgreSQL ? QStringLiteral("off")
+                                                             : QStringLiteral("1");
+        for (const QString &e : enlace->esperas)
+            EXPECT_EQ(e, esperada);
+        EXPECT_TRUE(hecha(QStringLiteral("3|Mañana|cargo")));
+    }
+    // The connection's own setting is back.
+    auto despues = db().scalar(db().engine() == platform::Engine::PostgreSQL
+            ? QStringLiteral("SELECT current_setting('synchronous_commit')")
+            : QStringLiteral("PRAGMA synchronous"));
+    ASSERT_TRUE(despues.ok());
+    EXPECT_EQ(despues->toString(), antes);
 }
 
 // A rate that is no factor counts units times price unrounded; lCogeConceptoRegu names the
