@@ -578,7 +578,12 @@
 // Alternated with the code above (base, this, this, base), two rounds, 12:02-12:06 UTC at load
 // 0.7 -> 1.0: ZSwitched/PostgreSQL 3.28, 3.26, 3.25, 3.41 x against 3.38, 3.34, 3.38, 3.45 x
 // (466-491 ms against 487-503 ms), ZSwitched/SQLite 3.07, 3.16, 3.21, 3.06 x against 3.17, 3.07,
-// 3.19, 3.18 x.
+// 3.19, 3.18 x. The consumption postings that the link queues on the connection (this bench's)
+// now commit with their marks the same way (lost with the machine, posting and mark go
+// together): six syncs fewer again (334 in a run). Alternated the same way, 12:14-12:18 UTC at
+// load 0.8 -> 1.0: ZSwitched/PostgreSQL 3.46, 3.34, 3.32, 3.38 x against 3.33, 3.39, 3.36, 3.34 x,
+// ZSwitched/SQLite 3.20, 3.20, 3.13, 3.08 x against 3.16, 3.11, 3.20, 3.13 x: on this machine's
+// disk a sync is well under a millisecond, and the runs' spread hides both.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
