@@ -183,6 +183,9 @@ TEST_P(ConsumosFrontTest, OnlyAQueuedPostingsCommitGoesWithoutWaitingForTheDisk)
                 : QStringLiteral("PRAGMA synchronous"));
         return v.ok() ? v->toString() : v.error();
     }();
+    const QString relajada
+        = db().engine() == platform::Engine::PostgreSQL ? QStringLiteral("off") : QStringLiteral("1");
+    ASSERT_NE(antes, relajada); // the connection's own commit waits
     for (const bool enCola : { false, true }) {
         SCOPED_TRACE(enCola ? "queued" : "sent as made");
         sql(QStringLiteral("DELETE FROM ExportacionesZ"));
@@ -190,11 +193,8 @@ TEST_P(ConsumosFrontTest, OnlyAQueuedPostingsCommitGoesWithoutWaitingForTheDisk)
         enlace->esperas.clear();
         ASSERT_TRUE(CargaConsumosFront(db(), kZ).ok());
         ASSERT_EQ(enlace->esperas.size(), 6);
-        const QString esperada = !enCola ? antes
-            : db().engine() == platform::Engine::PostgreSQL ? QStringLiteral("off")
-                                                             : QStringLiteral("1");
         for (const QString &e : enlace->esperas)
-            EXPECT_EQ(e, esperada);
+            EXPECT_EQ(e, enCola ? relajada : antes);
         EXPECT_TRUE(hecha(QStringLiteral("3|Mañana|cargo")));
     }
     // The connection's own setting is back.

@@ -192,6 +192,25 @@ TEST_P(TraspasoTSpoonLabTest, AZWithoutSalesWritesAndSendsNothing)
     EXPECT_FALSE(QFile::exists(fichero()));
 }
 
+// A Z's file sent and its export run again (the mark of the whole export lost with the machine,
+// or a kill before it): the file is neither written nor sent twice.
+TEST_P(TraspasoTSpoonLabTest, ASentFileIsNotSentAgainWhenItsExportRunsAgain)
+{
+    lineasZ();
+    Param.lEnvioSFTPTSpoonLab = QStringLiteral("1");
+    QStringList enviados;
+    PonEnvioTSpoonLab([&](const QString &f) {
+        enviados << f;
+        return Status();
+    });
+    ASSERT_TRUE(TraspasoTSpoonLabZ(db(), z7).ok());
+    const QByteArray escrito = leeFichero(fichero());
+    ASSERT_EQ(enviados, QStringList { fichero() });
+    ASSERT_TRUE(TraspasoTSpoonLabZ(db(), z7).ok());
+    EXPECT_EQ(enviados, QStringList { fichero() });
+    EXPECT_EQ(leeFichero(fichero()), escrito);
+}
+
 // The range over the history: both ends included, one line per business date, the ticket date
 // shown; all departments come ordered by department, into one file named after the first date.
 TEST_P(TraspasoTSpoonLabTest, TheRangeExportReadsTheHistoryByBusinessDate)

@@ -17,7 +17,6 @@
 #include <QSqlRecord>
 
 #include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -249,54 +248,20 @@ Result<std::map<QString, EstadoApunte>> estadosApuntes(Db &db, const ZCerrada &z
     return estados;
 }
 
-// The transaction of one posting and its mark. A link that queues its postings on this
-// connection sends nothing before the commit and takes them back at a roll-back: lost with the
-// machine, a posting goes with its mark and the next closing posts it again, so that commit need
-// not wait for the disk. The postings of any other link leave as they are made: theirs waits.
-class TransaccionApunte
-{
-public:
-    explicit TransaccionApunte(Db &db)
-    {
-        if (hotel::CargaFrontEnCola())
-            m_relajada.emplace(db);
-        else
-            m_plena.emplace(db);
-    }
-    bool active() const { return m_relajada ? m_relajada->active() : m_plena->active(); }
-    QString error() const { return m_relajada ? m_relajada->error() : m_plena->error(); }
-    // A posting that reached the hotel all the same: its mark waits for the disk where it can.
-    void entregada()
-    {
-        if (m_relajada)
-            (void)m_relajada->waitForDisk();
-    }
-    Status commit() { return m_relajada ? m_relajada->commit() : m_plena->commit(); }
-    void rollback()
-    {
-        if (m_relajada)
-            m_relajada->rollback();
-        else
-            m_plena->rollback();
-    }
-
-private:
-    std::optional<platform::RelaxedTransaction> m_relajada;
-    std::optional<platform::Transaction> m_plena;
-};
-
 // Posts one half and logs it done in one transaction, so that what the posting leaves on this
-// connection and its mark go together. False when the front office refused it.
+// connection and its mark go together. False when the front office refused it. A link that
+// queues its postings on this connection sends nothing before the commit and takes them back at
+// a roll-back: lost with the machine, a posting goes with its mark and the next closing posts it
+// again, so that commit need not wait for the disk. Any other link's postings leave as they are
+// made: theirs waits.
 Result<bool> apunta(Db &db, const ZCerrada &z, const QString &clave, const hotel::CargoFront &f)
 {
-    TransaccionApunte t(db);
+    platform::RelaxedTransaction t(db, hotel::CargaFrontEnCola());
     if (!t.active())
         return Result<bool>::failure(t.error());
     const hotel::ResultadoApunte r = hotel::CargaFront(db, f);
     const QString tipo = QString::fromLatin1(kTipoConsumos);
     if (r.ok()) {
-        if (!r.deshaceRollback)
-            t.entregada();
         Status st = MarcaExportacionZHecha(db, z, tipo, clave);
         if (st.ok())
             st = t.commit();

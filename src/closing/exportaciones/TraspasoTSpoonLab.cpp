@@ -25,6 +25,7 @@ namespace {
 
 const QString kTipo = QStringLiteral("TSpoonLab");
 const QString kParteFichero = QStringLiteral("Fichero");
+const QString kParteEnviado = QStringLiteral("Enviado");
 const QString kParametroCarpeta = QStringLiteral("lRutaTraspasoTSpoonLab");
 
 EnvioFichero &envio()
@@ -163,6 +164,12 @@ Result<QString> GeneraTraspasoTSpoonLabFechas(
 
 Status TraspasoTSpoonLabZ(Db &db, const ZCerrada &z)
 {
+    // Sent at an earlier run whose mark of the whole export was lost: nothing goes again.
+    auto enviado = ExportacionZHecha(db, z, kTipo, kParteEnviado);
+    if (!enviado.ok())
+        return fallo<Status>(enviado.error());
+    if (*enviado)
+        return {};
     auto hecho = ExportacionZHecha(db, z, kTipo, kParteFichero);
     if (!hecho.ok())
         return fallo<Status>(hecho.error());
@@ -185,11 +192,14 @@ Status TraspasoTSpoonLabZ(Db &db, const ZCerrada &z)
     }
     if (common::ConvierteNumero(terminal::Param.lEnvioSFTPTSpoonLab) == 0)
         return {};
-    const Status enviado = envio() ? envio()(ruta) : common::EnviaFicheroSFTP(ruta);
-    if (!enviado.ok())
+    const Status subido = envio() ? envio()(ruta) : common::EnviaFicheroSFTP(ruta);
+    if (!subido.ok())
         return Status::failure(
             QStringLiteral("No se ha podido enviar a TSpoonLab el fichero %1: %2")
-                .arg(ruta, enviado.error()));
+                .arg(ruta, subido.error()));
+    // On the disk before the mark of the whole export, which a retry makes good.
+    if (Status s = MarcaExportacionZHecha(db, z, kTipo, kParteEnviado); !s.ok())
+        return fallo<Status>(s.error());
     return {};
 }
 

@@ -2,14 +2,15 @@
 
 namespace kuz::platform {
 
-RelaxedTransaction::RelaxedTransaction(Db &db)
+RelaxedTransaction::RelaxedTransaction(Db &db, bool relaxed)
     : m_db(db)
+    , m_relaxed(relaxed)
 {
     if (db.inTransaction()) {
         m_error = QStringLiteral("Ya hay una transacción abierta en esta conexión");
         return;
     }
-    if (db.engine() == Engine::SQLite) {
+    if (relaxed && db.engine() == Engine::SQLite) {
         // The setting cannot change inside a transaction: around it.
         const auto before = db.scalar(QStringLiteral("PRAGMA synchronous"));
         if (before.ok() && before->toInt() > 1
@@ -23,7 +24,7 @@ RelaxedTransaction::RelaxedTransaction(Db &db)
         return;
     }
     // As SET LOCAL, but a statement that can wait for the commit and go with it.
-    if (db.engine() == Engine::PostgreSQL)
+    if (relaxed && db.engine() == Engine::PostgreSQL)
         if (const Status st
             = db.deferExec(QStringLiteral("SELECT set_config('synchronous_commit', 'off', true)"));
             !st.ok())
@@ -63,6 +64,8 @@ bool RelaxedTransaction::waitForDisk()
 {
     if (!active())
         return false;
+    if (!m_relaxed)
+        return true;
     // SQLite's connection already as relaxed as this: its commit is a plain one.
     if (m_db.engine() == Engine::SQLite)
         return m_previousSynchronous < 0;

@@ -19,7 +19,9 @@ namespace kuz::platform {
 class RelaxedTransaction
 {
 public:
-    explicit RelaxedTransaction(Db &db);
+    // With `relaxed` false, a plain transaction whose commit waits for the disk (for a caller
+    // that knows only at run time whether its writes may wait).
+    explicit RelaxedTransaction(Db &db, bool relaxed = true);
     ~RelaxedTransaction();
     RelaxedTransaction(const RelaxedTransaction &) = delete;
     RelaxedTransaction &operator=(const RelaxedTransaction &) = delete;
@@ -38,6 +40,7 @@ private:
     void restore();
     Db &m_db;
     std::optional<Transaction> m_transaction;
+    bool m_relaxed = true;
     int m_previousSynchronous = -1; // SQLite's setting to put back
     QString m_error;
 };
