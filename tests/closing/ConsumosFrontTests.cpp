@@ -177,6 +177,14 @@ TEST_P(ConsumosFrontTest, EachDestinationAndShiftIsCreditedHereAndChargedThere)
 TEST_P(ConsumosFrontTest, OnlyAQueuedPostingsCommitGoesWithoutWaitingForTheDisk)
 {
     lineasZ();
+    // The connection's commits wait for the disk, whatever the test server was started with;
+    // its own setting is put back at the end.
+    const bool pg = db().engine() == platform::Engine::PostgreSQL;
+    auto propia = db().scalar(pg ? QStringLiteral("SELECT current_setting('synchronous_commit')")
+                                 : QStringLiteral("PRAGMA synchronous"));
+    ASSERT_TRUE(propia.ok()) << propia.error().toStdString();
+    sql(pg ? QStringLiteral("SET synchronous_commit = on")
+           : QStringLiteral("PRAGMA synchronous = FULL"));
     const QString antes = [&] {
         auto v = db().scalar(db().engine() == platform::Engine::PostgreSQL
                 ? QStringLiteral("SELECT current_setting('synchronous_commit')")
@@ -203,6 +211,8 @@ TEST_P(ConsumosFrontTest, OnlyAQueuedPostingsCommitGoesWithoutWaitingForTheDisk)
             : QStringLiteral("PRAGMA synchronous"));
     ASSERT_TRUE(despues.ok());
     EXPECT_EQ(despues->toString(), antes);
+    sql(pg ? QStringLiteral("SET synchronous_commit = %1").arg(propia->toString())
+           : QStringLiteral("PRAGMA synchronous = %1").arg(propia->toString()));
 }
 
 // A rate that is no factor counts units times price unrounded; lCogeConceptoRegu names the
