@@ -584,6 +584,12 @@
 // load 0.8 -> 1.0: ZSwitched/PostgreSQL 3.46, 3.34, 3.32, 3.38 x against 3.33, 3.39, 3.36, 3.34 x,
 // ZSwitched/SQLite 3.20, 3.20, 3.13, 3.08 x against 3.16, 3.11, 3.20, 3.13 x: on this machine's
 // disk a sync is well under a millisecond, and the runs' spread hides both.
+// All of this round against the code it started from (that code, this, this, that code), two
+// rounds, 12:34-12:40 UTC at load 10 -> 1.1, as above; ratios to ZFloor of the same run:
+//                     Z/SQLite                 ZSwitched/SQLite         ZSwitched/PostgreSQL
+//   before            2.56 2.50 2.45 2.50      3.44 3.33 3.20 3.24      3.33 3.28 3.42 3.40
+//   after             2.32 2.33 2.34 2.30      3.06 3.05 3.10 3.04      3.27 3.34 3.46 3.28
+// ZSwitched still misses 3 x, by a hair on SQLite.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
