@@ -19,6 +19,14 @@ using platform::Db;
 
 namespace {
 
+// Whether the connection's commit waits for the disk: synchronous_commit, or SQLite's setting.
+platform::Result<QVariant> esperaDisco(Db &db)
+{
+    return db.scalar(db.engine() == platform::Engine::PostgreSQL
+            ? QStringLiteral("SELECT current_setting('synchronous_commit')")
+            : QStringLiteral("PRAGMA synchronous"));
+}
+
 // The recording link, with the department and shift of each posting it took.
 class FrontConsumos : public test::EnlaceHotelFalso
 {
@@ -29,9 +37,7 @@ public:
             return hotel::ResultadoApunte::sinConfirmacion(
                 QStringLiteral("Tiempo de espera agotado"));
         // Whether the commit of this posting will wait for the disk, as the connection says.
-        auto espera = db.scalar(db.engine() == platform::Engine::PostgreSQL
-                ? QStringLiteral("SELECT current_setting('synchronous_commit')")
-                : QStringLiteral("PRAGMA synchronous"));
+        auto espera = esperaDisco(db);
         esperas << (espera.ok() ? espera->toString() : espera.error());
         hotel::ResultadoApunte r = EnlaceHotelFalso::CargaFront(db, c);
         if (r.ok())
@@ -180,19 +186,15 @@ TEST_P(ConsumosFrontTest, OnlyAQueuedPostingsCommitGoesWithoutWaitingForTheDisk)
     // The connection's commits wait for the disk, whatever the test server was started with;
     // its own setting is put back at the end.
     const bool pg = db().engine() == platform::Engine::PostgreSQL;
-    auto propia = db().scalar(pg ? QStringLiteral("SELECT current_setting('synchronous_commit')")
-                                 : QStringLiteral("PRAGMA synchronous"));
+    auto propia = esperaDisco(db());
     ASSERT_TRUE(propia.ok()) << propia.error().toStdString();
     sql(pg ? QStringLiteral("SET synchronous_commit = on")
            : QStringLiteral("PRAGMA synchronous = FULL"));
     const QString antes = [&] {
-        auto v = db().scalar(db().engine() == platform::Engine::PostgreSQL
-                ? QStringLiteral("SELECT current_setting('synchronous_commit')")
-                : QStringLiteral("PRAGMA synchronous"));
+        auto v = esperaDisco(db());
         return v.ok() ? v->toString() : v.error();
     }();
-    const QString relajada
-        = db().engine() == platform::Engine::PostgreSQL ? QStringLiteral("off") : QStringLiteral("1");
+    const QString relajada = pg ? QStringLiteral("off") : QStringLiteral("1");
     ASSERT_NE(antes, relajada); // the connection's own commit waits
     for (const bool enCola : { false, true }) {
         SCOPED_TRACE(enCola ? "queued" : "sent as made");
@@ -206,9 +208,7 @@ TEST_P(ConsumosFrontTest, OnlyAQueuedPostingsCommitGoesWithoutWaitingForTheDisk)
         EXPECT_TRUE(hecha(QStringLiteral("3|Mañana|cargo")));
     }
     // The connection's own setting is back.
-    auto despues = db().scalar(db().engine() == platform::Engine::PostgreSQL
-            ? QStringLiteral("SELECT current_setting('synchronous_commit')")
-            : QStringLiteral("PRAGMA synchronous"));
+    auto despues = esperaDisco(db());
     ASSERT_TRUE(despues.ok());
     EXPECT_EQ(despues->toString(), antes);
     sql(pg ? QStringLiteral("SET synchronous_commit = %1").arg(propia->toString())
