@@ -275,8 +275,13 @@ Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
         }
     }
     // The summary records read the Z's lines inside its transaction; the exports after the
-    // commit take that same reading.
+    // commit take that same reading. Their grouped lines are read on a connection of their own,
+    // opened while the Z runs.
     LineasZLeidas lineas;
+    ConsumosZLeidos consumos;
+    if (std::any_of(o.exportaciones.begin(), o.exportaciones.end(),
+            [](const ExportacionZ &x) { return x.agrupadas && x.activa && x.activa(); }))
+        ConsumosZLeidos::abreAparte(db);
     const ResultadoZ z = procesoZ(db, p, departamento, ids, ref, o);
     // A Z left in progress has its number and its lines: its report goes out as the completed
     // Z's would, and the finish step moves the rest.
@@ -353,6 +358,12 @@ void EjecutaExportacionesZ(
     AvisosExportacionDados dados;
     if (!corridas.empty())
         lecturas.precargaDepartamento(z.departamento);
+    // The first Z's grouped lines are read apart meanwhile: the exports before them keep this
+    // connection. (A backlog of Zs is no reason for a connection each.)
+    const auto agrupada = std::find_if(corridas.begin(), corridas.end(),
+        [&](const Corrida &c) { return tabla[c.indice].agrupadas; });
+    if (agrupada != corridas.end())
+        ConsumosZLeidos::adelanta(db, agrupada->z);
     for (const Corrida &c : corridas) {
         const ExportacionZ &e = tabla[c.indice];
         const QString tipo = QString::fromLatin1(e.tipo);

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 using namespace kuz;
 using namespace kuz::closing;
 using test::LineaZ;
@@ -168,6 +170,74 @@ TEST_P(TraspasoCCSTest, TheLinesComeInTheOrderOfTheirGroupsWithNullWhereTheEngin
     EXPECT_EQ(contenido(kFicheroCCS),
         QByteArray("15/12/2026|1|120|4|1|1|7||0|0|0|0|0|\r\n"
                    "15/12/2026|1|121|4|2,5|5|7||0|0|0|0|0|\r\n"));
+}
+
+// The grouped lines are read on a connection of their own while the closing's goes on with the
+// exports before them: the file is the one the closing's connection writes, and the lines are
+// read there instead where they cannot be read apart (no connection, or not yet committed).
+TEST_P(TraspasoCCSTest, TheGroupedLinesReadApartWriteWhatTheClosingsConnectionReads)
+{
+    producto(4, 120, QStringLiteral("CAÑA"), 7);
+    producto(4, 121, QStringLiteral("AGUA"), 7);
+    linea({ .unidades = 0.1, .importe = "1,10" });
+    linea({ .unidades = 0.2, .importe = "1,10", .secuencia = 2 });
+    linea({ .unidades = 2.0, .importe = "1,10", .unidad = QStringLiteral("CB"), .secuencia = 3 });
+    linea({ .z = 2, .codigo = 121, .unidades = 1.0, .importe = "2,20" });
+
+    platform::Db sinBase;
+    platform::ConnectionSettings nunca;
+    nunca.dataSource = QDir::temp().filePath(QStringLiteral("kuz-no-existe/kuz.db"));
+    (void)sinBase.open(nunca);
+    struct Caso
+    {
+        const char *nombre;
+        bool abre; // on the closing's connection's database, or on one that never opened
+        bool antes; // the connection opened before the Z (abreAparte), or when it is read
+        bool enTransaccion; // a line of the Z written and not committed
+        bool aparte; // the closing's connection does not read them
+    };
+    const Caso casos[] = {
+        { "read apart", true, false, false, true },
+        { "read apart, opened before the Z", true, true, false, true },
+        { "no connection of their own", false, false, false, false },
+        { "no connection of their own, opened before the Z", false, true, false, false },
+        { "lines not committed", true, false, true, false },
+        { "lines not committed, opened before the Z", true, true, true, false },
+    };
+    // The connection's statements prepared once, so that each run below counts as many.
+    ASSERT_TRUE(GeneraTraspasoCCS(db(), kZ).ok());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::optional<platform::Transaction> t;
+        if (c.enTransaccion) {
+            t.emplace(db());
+            ASSERT_TRUE(t->active());
+            linea({ .codigo = 121, .unidades = 3.0, .importe = "2,20", .secuencia = 4 });
+        }
+        QFile::remove(ruta(kFicheroCCS));
+        qint64 viajes = db().roundTrips();
+        ASSERT_TRUE(GeneraTraspasoCCS(db(), kZ).ok());
+        const qint64 enLaSuya = db().roundTrips() - viajes;
+        const QByteArray esperado = contenido(kFicheroCCS);
+        EXPECT_EQ(esperado.contains("|121|4|3|"), c.enTransaccion) << esperado.constData();
+
+        QFile::remove(ruta(kFicheroCCS));
+        {
+            ConsumosZLeidos leidos;
+            platform::Db &base = c.abre ? db() : sinBase;
+            if (c.antes)
+                ConsumosZLeidos::abreAparte(base);
+            ConsumosZLeidos::adelanta(c.antes ? db() : base, kZ);
+            viajes = db().roundTrips();
+            ASSERT_TRUE(GeneraTraspasoCCS(db(), kZ).ok());
+        }
+        const qint64 conAparte = db().roundTrips() - viajes;
+        if (c.aparte)
+            EXPECT_LT(conAparte, enLaSuya);
+        else
+            EXPECT_EQ(conAparte, enLaSuya);
+        EXPECT_EQ(contenido(kFicheroCCS), esperado);
+    }
 }
 
 TEST_P(TraspasoCCSTest, WithoutVatIncludedAmountsAreAsSoldAndTheComponentUnrounded)

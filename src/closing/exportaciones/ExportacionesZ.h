@@ -102,6 +102,7 @@ struct ExportacionZ
     const char *tipo; // ExportacionesZ.Tipo
     bool (*activa)();
     platform::Status (*ejecuta)(platform::Db &db, const ZCerrada &z);
+    bool agrupadas = false; // it reads the Z's grouped lines (LeeVentasAgrupadasZ)
 };
 
 // The exports, in the order a Z runs them.

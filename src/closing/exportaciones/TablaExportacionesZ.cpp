@@ -18,11 +18,14 @@ std::span<const ExportacionZ> exportacionesZ()
             &CargaConsumosFront },
         { kTipoTraspaso, [] { return terminal::Param.lTraspasoSH != u"0"; },
             &GeneraFicheroTraspaso },
-        { "Datisa", TraspasoDatisaActivo, ExportaDatisa }, // article file, ticket-line file
-        { "CCS", TraspasoCCSActivo, ExportaCCS }, // article file, consumption file
-        { "Navision", [] { return terminal::Param.lTraspasoNAVISION != 0; }, TraspasoNavisionZ },
-        { "TSpoonLab", [] { return terminal::Param.lTraspasoTspoonLab != 0; }, TraspasoTSpoonLabZ },
-        { nullptr, nullptr, nullptr }, // end
+        // article file, ticket-line file (of the grouped lines, unless detailed)
+        { "Datisa", TraspasoDatisaActivo, ExportaDatisa, true },
+        { "CCS", TraspasoCCSActivo, ExportaCCS, true }, // article file, consumption file
+        { "Navision", [] { return terminal::Param.lTraspasoNAVISION != 0; }, TraspasoNavisionZ,
+            true },
+        { "TSpoonLab", [] { return terminal::Param.lTraspasoTspoonLab != 0; },
+            TraspasoTSpoonLabZ, true },
+        { nullptr, nullptr, nullptr, false }, // end
     };
     return std::span<const ExportacionZ>(tabla, std::size(tabla) - 1);
 }

@@ -12,6 +12,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDate>
+#include <QDebug>
 #include <QStringList>
 
 #include <algorithm>
@@ -212,16 +213,77 @@ ConsumosZLeidos::Leido &ConsumosZLeidos::de(const ZCerrada &z)
     for (Leido &l : m_leidos)
         if (l.z.z == z.z && l.z.departamento == z.departamento)
             return l;
-    return m_leidos.emplace_back(Leido { z, nullptr, {}, false });
+    return m_leidos.emplace_back(Leido { z, nullptr, {}, false, {} });
+}
+
+ConsumosZLeidos::~ConsumosZLeidos()
+{
+    // The connection opened apart ends unused: its thread is waited for with the scope.
+    if (m_aparte)
+        m_aparte->z.set_value(std::nullopt);
+}
+
+void ConsumosZLeidos::abreAparte(Db &db)
+{
+    ConsumosZLeidos *leidos = activa();
+    if (!leidos || leidos->m_aparte)
+        return;
+    auto aparte = std::make_unique<Aparte>();
+    aparte->leidas = std::async(std::launch::async,
+        [ajustes = db.settings(), z = aparte->z.get_future()]() mutable -> Lectura {
+            Db propia;
+            const Status abierta = propia.open(ajustes);
+            const std::optional<ZCerrada> cerrada = z.get();
+            if (!cerrada)
+                return Lectura::failure(QString());
+            if (!abierta.ok())
+                return Lectura::failureOf(abierta);
+            return LeeVentasAgrupadasZ(propia, *cerrada);
+        });
+    leidos->m_aparte = std::move(aparte);
+}
+
+void ConsumosZLeidos::adelanta(Db &db, const ZCerrada &z)
+{
+    ConsumosZLeidos *leidos = activa();
+    if (!leidos || db.inTransaction())
+        return;
+    Leido &l = leidos->de(z);
+    if (l.ventas || l.adelantada.valid())
+        return;
+    if (std::unique_ptr<Aparte> aparte = std::move(leidos->m_aparte)) {
+        aparte->z.set_value(z);
+        l.adelantada = std::move(aparte->leidas);
+        return;
+    }
+    l.adelantada = std::async(std::launch::async, [ajustes = db.settings(), z]() -> Lectura {
+        Db propia;
+        if (const Status st = propia.open(ajustes); !st.ok())
+            return Lectura::failureOf(st);
+        return LeeVentasAgrupadasZ(propia, z);
+    });
 }
 
 Result<std::shared_ptr<const VentasAgrupadasZ>> LeeVentasAgrupadasZ(Db &db, const ZCerrada &z)
 {
     using R = Result<std::shared_ptr<const VentasAgrupadasZ>>;
     ConsumosZLeidos *leidos = ConsumosZLeidos::activa();
-    if (leidos)
-        if (const auto &ventas = leidos->de(z).ventas)
-            return ventas;
+    if (leidos) {
+        ConsumosZLeidos::Leido &l = leidos->de(z);
+        if (l.adelantada.valid()) {
+            auto adelantada = l.adelantada.get();
+            if (adelantada.ok())
+                l.ventas = *adelantada;
+            else
+                qWarning().noquote() << QStringLiteral("Cierre Z: las ventas agrupadas de la Z %1 "
+                                                       "no se han leído aparte (%2); se leen "
+                                                       "en la conexión del cierre")
+                                            .arg(z.z)
+                                            .arg(adelantada.error());
+        }
+        if (l.ventas)
+            return l.ventas;
+    }
     auto ventas = std::make_shared<VentasAgrupadasZ>();
     auto st = db.visit(kVentasAgrupadas, { z.z, z.departamento }, [&](const RowView &f) {
         VentaAgrupadaZ v { f.value(0), f.value(1), f.value(2), f.value(3), f.value(4), f.value(5),

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <future>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -77,7 +79,27 @@ platform::Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(
 // inside another adds nothing.
 class ConsumosZLeidos : public LecturaDeCorrida<ConsumosZLeidos>
 {
+public:
+    ConsumosZLeidos() = default;
+    ~ConsumosZLeidos();
+    // With a scope alive, opens a connection of its own to `db`'s database now, on a thread of
+    // its own, for the Z about to be closed: adelanta() reads there once the Z has committed.
+    static void abreAparte(platform::Db &db);
+    // With a scope alive, starts reading the grouped lines of `z`, committed, on a connection of
+    // its own to `db`'s database (the one abreAparte() opened, or a new one), while `db` goes on
+    // with the exports before them: the scope's first read of `z` takes them, or reads them on
+    // its own connection where that read failed. Inside a transaction of `db` the lines may not
+    // be committed yet, and nothing starts.
+    static void adelanta(platform::Db &db, const ZCerrada &z);
+
 private:
+    using Lectura = platform::Result<std::shared_ptr<const VentasAgrupadasZ>>;
+    // The connection opened apart, waiting for its Z (none: the scope ends without one).
+    struct Aparte
+    {
+        std::promise<std::optional<ZCerrada>> z;
+        std::future<Lectura> leidas;
+    };
     friend platform::Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(
         platform::Db &, const ZCerrada &, bool);
     friend platform::Result<std::shared_ptr<const VentasAgrupadasZ>> LeeVentasAgrupadasZ(
@@ -88,9 +110,12 @@ private:
         std::shared_ptr<const VentasAgrupadasZ> ventas;
         std::vector<std::pair<ConsumoAgrupado, bool>> filas; // with whether it is sent
         bool consumos = false; // `filas` read
+        // Until taken: the read started by adelanta(). Its end is waited for with the scope's.
+        std::future<Lectura> adelantada;
     };
     Leido &de(const ZCerrada &z);
     std::vector<Leido> m_leidos;
+    std::unique_ptr<Aparte> m_aparte;
 };
 
 // An amount net of the department's VAT factor `f` (prices include VAT when it is above 1),

@@ -1,0 +1,9 @@
+-- The closing's reads come from the index that finds their lines, in the order they walk them,
+-- with no sort of the day: the selection of an X or a Z (a department's lines by document), and
+-- a Z's lines in the history by ID (its summary records and exports). Each index still finds
+-- what the one it replaces found.
+DROP INDEX IX_Tira_Tiquet;
+CREATE INDEX IX_Tira_Tiquet ON Tira (Departamento, N_Tiquet, Albaran, (COALESCE(SerieTicket, '')),
+    Secuencia, ID);
+DROP INDEX IX_TiraZ_Z;
+CREATE INDEX IX_TiraZ_Z ON TiraZ (Departamento, Z, ID);
