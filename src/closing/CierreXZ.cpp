@@ -5,6 +5,7 @@
 #include "closing/CierreCamarero.h"
 #include "closing/CierreTodosDptos.h"
 #include "closing/FechaNegocio.h"
+#include "closing/FormasInforme.h"
 #include "closing/ListadoUTF8.h"
 #include "closing/ProcesoZ.h"
 #include "closing/TiquetNuevoCierre.h"
@@ -523,6 +524,10 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
 
     const bool sinAlbaranes = terminal::Param.lNoSumarAlbaranCierre != u"0" && !p.todos
         && terminal::Param.lCierrexIDKUZ == u"0";
+    // The department's documents per form are counted apart while its lines are read.
+    TiquetsFormasAdelantados formas;
+    if (!p.todos)
+        TiquetsFormasAdelantados::adelanta(db, p, p.departamento);
     auto lineas = seleccionaLineas(db, *filtro, sinAlbaranes);
     if (!lineas.ok()) {
         e.avisos.aviso(lineas.error(), QStringLiteral("Error"));

@@ -2,8 +2,12 @@
 
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
+#include "platform/db/ReadApart.h"
 
+#include <QDebug>
 #include <QSet>
+
+#include <algorithm>
 
 using kuz::platform::Db;
 using kuz::platform::Engine;
@@ -44,8 +48,75 @@ QString terminalContado(const LineasContadas &lineas, QVariantList &valores)
     return QStringLiteral(" AND x.IDKuz = ?");
 }
 
+Result<LineasContadas> lineasDeLaPeticion(const PeticionCierre &peticion)
+{
+    if (!peticion.porTerminal)
+        return LineasContadas::delDia(std::nullopt);
+    auto filtro = filtroDe(peticion);
+    if (!filtro.ok())
+        return Result<LineasContadas>::failureOf(filtro);
+    return LineasContadas::delDia(filtro->idKuz);
+}
+
+bool mismas(const LineasContadas &a, const LineasContadas &b)
+{
+    return a.tabla == b.tabla && a.donde == b.donde && a.valores == b.valores
+        && a.terminal == b.terminal;
+}
+
+} // namespace
+
 // The documents of the department holding each of its forms: (code, count).
-Result<std::vector<std::pair<int, int>>> tiquetsDpto(
+class CuentaFormas
+{
+public:
+    static Result<TiquetsFormasAdelantados::Cuentas> cuenta(
+        Db &db, const LineasContadas &lineas, int departamento);
+    static Result<TiquetsFormasAdelantados::Cuentas> lee(
+        Db &db, const LineasContadas &lineas, int departamento);
+};
+
+void TiquetsFormasAdelantados::adelanta(Db &db, const PeticionCierre &peticion, int departamento)
+{
+    TiquetsFormasAdelantados *adelantados = activa();
+    if (!adelantados || db.inTransaction())
+        return;
+    auto lineas = lineasDeLaPeticion(peticion);
+    if (!lineas.ok())
+        return; // the report fails on it itself
+    Adelantado a;
+    a.departamento = departamento;
+    a.lineas = *lineas;
+    a.cuentas = platform::readApart<Cuentas>(db.settings(),
+        [lineas = *lineas, departamento](
+            Db &propia) { return CuentaFormas::lee(propia, lineas, departamento); });
+    adelantados->m_adelantados.push_back(std::move(a));
+}
+
+Result<TiquetsFormasAdelantados::Cuentas> CuentaFormas::cuenta(
+    Db &db, const LineasContadas &lineas, int departamento)
+{
+    if (TiquetsFormasAdelantados *adelantados = TiquetsFormasAdelantados::activa()) {
+        auto &todos = adelantados->m_adelantados;
+        const auto a = std::find_if(todos.begin(), todos.end(), [&](const auto &x) {
+            return x.departamento == departamento && mismas(x.lineas, lineas);
+        });
+        if (a != todos.end()) {
+            auto cuentas = a->cuentas.get();
+            todos.erase(a);
+            if (cuentas.ok())
+                return cuentas;
+            qWarning().noquote() << QStringLiteral("Cierre: los documentos por forma de pago del "
+                                                   "Departamento %1 no se han contado aparte "
+                                                   "(%2); se cuentan en la conexión del cierre")
+                                        .arg(departamento)
+                                        .arg(cuentas.error());
+        }
+    }
+    return lee(db, lineas, departamento);
+}
+
+Result<TiquetsFormasAdelantados::Cuentas> CuentaFormas::lee(
     Db &db, const LineasContadas &lineas, int departamento)
 {
     using R = Result<std::vector<std::pair<int, int>>>;
@@ -66,17 +137,6 @@ Result<std::vector<std::pair<int, int>>> tiquetsDpto(
     return n;
 }
 
-Result<LineasContadas> lineasDeLaPeticion(const PeticionCierre &peticion)
-{
-    if (!peticion.porTerminal)
-        return LineasContadas::delDia(std::nullopt);
-    auto filtro = filtroDe(peticion);
-    if (!filtro.ok())
-        return Result<LineasContadas>::failureOf(filtro);
-    return LineasContadas::delDia(filtro->idKuz);
-}
-
-} // namespace
 
 Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCierre &t,
     int departamento, std::array<int, kSlots> &tiquets)
@@ -97,7 +157,7 @@ Status TiquetsFormasPago(Db &db, const LineasContadas &lineas, const TotalesCier
         if (t.codigoFormaPago[size_t(s)] == kFormaOtras)
             tiquets[size_t(s)] = t.documentosOtras;
     if (t.sumadas.empty()) {
-        auto n = tiquetsDpto(db, lineas, departamento);
+        auto n = CuentaFormas::cuenta(db, lineas, departamento);
         if (!n.ok())
             return Status::failureOf(n);
         for (const auto &[codigo, cuenta] : *n)
@@ -113,7 +173,7 @@ Status TiquetsFormasPago(Db &db, const LineasContadas &lineas, const TotalesCier
             if (leidos.contains(fd.departamento))
                 continue;
             leidos.insert(fd.departamento);
-            auto n = tiquetsDpto(db, lineas, fd.departamento);
+            auto n = CuentaFormas::cuenta(db, lineas, fd.departamento);
             if (!n.ok())
                 return Status::failureOf(n);
             for (const auto &[codigo, cuenta] : *n)

@@ -2,6 +2,7 @@
 
 #include "closing/PeticionCierre.h"
 #include "closing/TotalesCierre.h"
+#include "closing/exportaciones/ExportacionesZ.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -10,7 +11,9 @@
 #include <QString>
 
 #include <array>
+#include <future>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // What the payment-form block of the full closing report reads and writes beside the totals:
@@ -28,6 +31,28 @@ struct LineasContadas
     std::optional<QString> terminal; // a document of this IDKuz only
     // The open day's lines, of the terminal when given.
     static LineasContadas delDia(const std::optional<QString> &terminal);
+};
+
+// While one lives, the documents per form of a request's department can be counted on a
+// connection of their own, from adelanta() on, beside the selection of the day's lines: the
+// report's TiquetsFormasPago of that request and department takes that count, or counts on its
+// own connection where it failed. A scope opened inside another adds nothing.
+class TiquetsFormasAdelantados : public LecturaDeCorrida<TiquetsFormasAdelantados>
+{
+public:
+    TiquetsFormasAdelantados() = default;
+    static void adelanta(platform::Db &db, const PeticionCierre &peticion, int departamento);
+
+private:
+    friend class CuentaFormas;
+    using Cuentas = std::vector<std::pair<int, int>>; // (form, documents)
+    struct Adelantado
+    {
+        int departamento = 0;
+        LineasContadas lineas;
+        std::future<platform::Result<Cuentas>> cuentas;
+    };
+    std::vector<Adelantado> m_adelantados;
 };
 
 // Documents of the department among `lineas` that hold the form in any of their five payment

@@ -7,6 +7,7 @@
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Fraccion.h"
+#include "platform/db/ReadApart.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -229,15 +230,11 @@ void ConsumosZLeidos::abreAparte(Db &db)
     if (!leidos || leidos->m_aparte)
         return;
     auto aparte = std::make_unique<Aparte>();
-    aparte->leidas = std::async(std::launch::async,
-        [ajustes = db.settings(), z = aparte->z.get_future()]() mutable -> Lectura {
-            Db propia;
-            const Status abierta = propia.open(ajustes);
+    aparte->leidas = platform::readApart<std::shared_ptr<const VentasAgrupadasZ>>(db.settings(),
+        [z = aparte->z.get_future().share()](Db &propia) -> Lectura {
             const std::optional<ZCerrada> cerrada = z.get();
             if (!cerrada)
                 return Lectura::failure(QString());
-            if (!abierta.ok())
-                return Lectura::failureOf(abierta);
             return LeeVentasAgrupadasZ(propia, *cerrada);
         });
     leidos->m_aparte = std::move(aparte);
@@ -256,12 +253,8 @@ void ConsumosZLeidos::adelanta(Db &db, const ZCerrada &z)
         l.adelantada = std::move(aparte->leidas);
         return;
     }
-    l.adelantada = std::async(std::launch::async, [ajustes = db.settings(), z]() -> Lectura {
-        Db propia;
-        if (const Status st = propia.open(ajustes); !st.ok())
-            return Lectura::failureOf(st);
-        return LeeVentasAgrupadasZ(propia, z);
-    });
+    l.adelantada = platform::readApart<std::shared_ptr<const VentasAgrupadasZ>>(
+        db.settings(), [z](Db &propia) { return LeeVentasAgrupadasZ(propia, z); });
 }
 
 Result<std::shared_ptr<const VentasAgrupadasZ>> LeeVentasAgrupadasZ(Db &db, const ZCerrada &z)
