@@ -281,8 +281,10 @@ Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
     LineasZLeidas lineas;
     ConsumosZLeidos consumos;
     if (std::any_of(o.exportaciones.begin(), o.exportaciones.end(),
-            [](const ExportacionZ &x) { return x.agrupadas && x.activa && x.activa(); }))
+            [](const ExportacionZ &x) { return x.agrupadas && x.activa && x.activa(); })) {
         ConsumosZLeidos::abreAparte(db);
+        o.comprometida = [&db](const ZCerrada &c) { ConsumosZLeidos::adelanta(db, c); };
+    }
     const ResultadoZ z = procesoZ(db, p, departamento, ids, ref, o);
     // A Z left in progress has its number and its lines: its report goes out as the completed
     // Z's would, and the finish step moves the rest.

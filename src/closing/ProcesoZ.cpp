@@ -1129,6 +1129,8 @@ ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
         res.ultimoTramo = true;
     }
     res.hecha = true;
+    if (res.ultimoTramo && opciones.comprometida)
+        opciones.comprometida({ res.z, departamento, opciones.fecha });
 
     // Lines of the Z's filter that other terminals closed meanwhile wait for the next Z.
     res.quedan = quedanEnTira(db, peticion, departamento);
