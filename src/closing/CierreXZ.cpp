@@ -281,7 +281,9 @@ Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
     LineasZLeidas lineas;
     ConsumosZLeidos consumos;
     if (std::any_of(o.exportaciones.begin(), o.exportaciones.end(),
-            [](const ExportacionZ &x) { return x.agrupadas && x.activa && x.activa(); })) {
+            [](const ExportacionZ &x) {
+                return x.activa && x.activa() && x.agrupadas && x.agrupadas();
+            })) {
         ConsumosZLeidos::abreAparte(db);
         o.comprometida = [&db](const ZCerrada &c) { ConsumosZLeidos::adelanta(db, c); };
     }
@@ -361,10 +363,13 @@ void EjecutaExportacionesZ(
     AvisosExportacionDados dados;
     if (!corridas.empty())
         lecturas.precargaDepartamento(z.departamento);
-    // The first Z's grouped lines are read apart meanwhile: the exports before them keep this
-    // connection. (A backlog of Zs is no reason for a connection each.)
-    const auto agrupada = std::find_if(corridas.begin(), corridas.end(),
-        [&](const Corrida &c) { return tabla[c.indice].agrupadas; });
+    // The grouped lines of the first Z that reads them are read apart meanwhile (unless its
+    // commit started that already), while the exports before them keep this connection; a
+    // backlog of Zs is no reason for a connection each.
+    const auto agrupada = std::find_if(corridas.begin(), corridas.end(), [&](const Corrida &c) {
+        const ExportacionZ &e = tabla[c.indice];
+        return e.agrupadas && e.agrupadas();
+    });
     if (agrupada != corridas.end())
         ConsumosZLeidos::adelanta(db, agrupada->z);
     for (const Corrida &c : corridas) {

@@ -4,7 +4,6 @@
 #include "platform/core/Clock.h"
 #include "platform/db/ReadApart.h"
 
-#include <QDebug>
 #include <QSet>
 
 #include <algorithm>
@@ -66,12 +65,13 @@ bool mismas(const LineasContadas &a, const LineasContadas &b)
 
 } // namespace
 
-// The documents of the department holding each of its forms: (code, count).
 class CuentaFormas
 {
 public:
+    // The documents of the department holding each of its forms: (code, count).
     static Result<TiquetsFormasAdelantados::Cuentas> cuenta(
         Db &db, const LineasContadas &lineas, int departamento);
+    // The same, read on `db`.
     static Result<TiquetsFormasAdelantados::Cuentas> lee(
         Db &db, const LineasContadas &lineas, int departamento);
 };
@@ -79,7 +79,7 @@ public:
 void TiquetsFormasAdelantados::adelanta(Db &db, const PeticionCierre &peticion, int departamento)
 {
     TiquetsFormasAdelantados *adelantados = activa();
-    if (!adelantados || db.inTransaction())
+    if (!adelantados)
         return;
     auto lineas = lineasDeLaPeticion(peticion);
     if (!lineas.ok())
@@ -87,10 +87,11 @@ void TiquetsFormasAdelantados::adelanta(Db &db, const PeticionCierre &peticion, 
     Adelantado a;
     a.departamento = departamento;
     a.lineas = *lineas;
-    a.cuentas = platform::readApart<Cuentas>(db.settings(),
+    a.cuentas = platform::readApart<Cuentas>(db,
         [lineas = *lineas, departamento](
             Db &propia) { return CuentaFormas::lee(propia, lineas, departamento); });
-    adelantados->m_adelantados.push_back(std::move(a));
+    if (a.cuentas.valid())
+        adelantados->m_adelantados.push_back(std::move(a));
 }
 
 Result<TiquetsFormasAdelantados::Cuentas> CuentaFormas::cuenta(
@@ -102,15 +103,12 @@ Result<TiquetsFormasAdelantados::Cuentas> CuentaFormas::cuenta(
             return x.departamento == departamento && mismas(x.lineas, lineas);
         });
         if (a != todos.end()) {
-            auto cuentas = a->cuentas.get();
+            auto cuentas = platform::takeApart(a->cuentas,
+                QStringLiteral("Cierre: los documentos por forma de pago del Departamento %1")
+                    .arg(departamento));
             todos.erase(a);
-            if (cuentas.ok())
-                return cuentas;
-            qWarning().noquote() << QStringLiteral("Cierre: los documentos por forma de pago del "
-                                                   "Departamento %1 no se han contado aparte "
-                                                   "(%2); se cuentan en la conexión del cierre")
-                                        .arg(departamento)
-                                        .arg(cuentas.error());
+            if (cuentas)
+                return std::move(*cuentas);
         }
     }
     return lee(db, lineas, departamento);
@@ -136,7 +134,6 @@ Result<TiquetsFormasAdelantados::Cuentas> CuentaFormas::lee(
         n.emplace_back(r.value(0).toInt(), r.value(1).toInt());
     return n;
 }
-
 
 Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCierre &t,
     int departamento, std::array<int, kSlots> &tiquets)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "closing/LecturaDeCorrida.h"
 #include "closing/PeticionCierre.h"
 #include "closing/TotalesCierre.h"
-#include "closing/exportaciones/ExportacionesZ.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -36,7 +36,8 @@ struct LineasContadas
 // While one lives, the documents per form of a request's department can be counted on a
 // connection of their own, from adelanta() on, beside the selection of the day's lines: the
 // report's TiquetsFormasPago of that request and department takes that count, or counts on its
-// own connection where it failed. A scope opened inside another adds nothing.
+// own connection where it failed. A report that counts none (the compressed body) leaves it,
+// and the scope's end waits for it. A scope opened inside another adds nothing.
 class TiquetsFormasAdelantados : public LecturaDeCorrida<TiquetsFormasAdelantados>
 {
 public:

@@ -66,7 +66,8 @@ struct OpcionesZ
     bool aMano = false;
     // Runs before each statement; a failure it returns fails the Z there.
     std::function<platform::Status(PasoZ)> gancho;
-    // Told of the Z once its last batch has committed, before anything else reads.
+    // Told of the Z of one department once this run has committed its last batch, before
+    // anything else reads (not when another terminal wrote it, nor by the Z of several).
     std::function<void(const ZCerrada &)> comprometida;
     // The lines one transaction of the Z moves (whole tickets: a batch ends at the first ticket
     // that reaches it), so that other terminals' writes get the database between batches. Unset:

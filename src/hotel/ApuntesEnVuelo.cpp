@@ -84,12 +84,6 @@ void marcaViva(const QString &clave, bool viva)
         vivas().claves.remove(clave);
 }
 
-bool mismaBase(const ConnectionSettings &a, const ConnectionSettings &b)
-{
-    return a.engine == b.engine && a.dataSource == b.dataSource && a.database == b.database
-        && a.user == b.user && a.schema == b.schema;
-}
-
 // The connection of the notes of `db`'s database, opened once.
 Result<Db *> notas(Db &db)
 {
@@ -100,7 +94,7 @@ Result<Db *> notas(Db &db)
     }
     Notas &n = notasAbiertas();
     // A file removed and made again under its name is another store.
-    if (n.db && n.db->isOpen() && mismaBase(n.de, a)
+    if (n.db && n.db->isOpen() && platform::sameDatabase(n.de, a)
         && (a.engine != Engine::SQLite || QFileInfo::exists(a.dataSource)))
         return n.db.get();
     auto nueva = std::make_unique<Db>();

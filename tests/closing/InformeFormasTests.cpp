@@ -8,8 +8,6 @@
 #include "printing/ticket/NotaInvitacion.h"
 #include "terminal/TerminalParams.h"
 
-#include <QDir>
-
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -116,31 +114,37 @@ TEST_P(InformeFormasTest, TheCountsOfAllSlotsAreThoseOfEachForm)
 }
 
 // The documents per form counted on a connection of their own, while the closing's reads the
-// day's lines, are those its own connection counts; they are counted there instead where they
-// cannot be counted apart (no connection, lines not committed) or were counted for another
-// request.
-TEST_P(InformeFormasTest, TheCountsMadeApartAreThoseOfTheClosingsConnection)
+// day's lines, are the committed ones, as the closing's connection counts them. They are counted
+// there instead where they cannot be counted apart (no connection, the lines not committed) or
+// were counted for another request or department; a document written there and not committed
+// after the count started shows which connection counted.
+TEST_P(InformeFormasTest, TheCountsMadeApartAreOfTheCommittedDocuments)
 {
     const DatosDpto datos = dpto();
     TotalesCierre t;
     IniciaTotalesCierre(t, datos);
+    int slot = -1; // the one of form 3, which no committed document holds
+    for (int s = 0; s < t.slotsUsados(); ++s)
+        if (t.codigoFormaPago[size_t(s)] == 3)
+            slot = s;
+    ASSERT_GE(slot, 0);
     Db sinBase;
-    platform::ConnectionSettings nunca;
-    nunca.dataSource = QDir::temp().filePath(QStringLiteral("kuz-no-existe/kuz.db"));
-    (void)sinBase.open(nunca);
+    (void)sinBase.open(test::AjustesSinBase());
     struct Caso
     {
         const char *nombre;
         bool abre; // on the closing's database, or on one that never opened
         const char *terminal; // of the request counted apart; the report's is "1"
-        bool enTransaccion; // a document of the form 3 written and not committed
-        bool aparte; // the closing's connection does not count them
+        int departamento; // counted apart; the report's is 1
+        bool escritaAntes; // the document not committed written before the count, or after it
+        bool aparte; // counted apart: the committed documents
     };
     const Caso casos[] = {
-        { "counted apart", true, "1", false, true },
-        { "no connection of their own", false, "1", false, false },
-        { "another request", true, "2", false, false },
-        { "lines not committed", true, "1", true, false },
+        { "counted apart", true, "1", 1, false, true },
+        { "no connection of their own", false, "1", 1, false, false },
+        { "another request", true, "2", 1, false, false },
+        { "another department", true, "1", 2, false, false },
+        { "lines not committed", true, "1", 1, true, false },
     };
     PeticionCierre p;
     p.porTerminal = true;
@@ -148,38 +152,31 @@ TEST_P(InformeFormasTest, TheCountsMadeApartAreThoseOfTheClosingsConnection)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         std::optional<platform::Transaction> tr;
-        if (c.enTransaccion) {
+        const auto escribe = [&] {
             tr.emplace(db());
             ASSERT_TRUE(tr->active());
             sql(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Unidades, "
                                "Importe, FormadePago, Turno, Fecha, IDKUZ, Fp0, Imp0) VALUES (1, "
                                "11, 1, 1, 2, 3, 'Tarde', '2026-12-18', '1', 3, 2)"));
-        }
-        // Counted twice, so that its statement is the connection's own in the transaction too.
-        std::array<int, kSlots> esperadas {};
-        ASSERT_TRUE(TiquetsFormasPago(db(), p, t, 1, esperadas).ok());
-        qint64 viajes = db().roundTrips();
-        ASSERT_TRUE(TiquetsFormasPago(db(), p, t, 1, esperadas).ok());
-        const qint64 suyos = db().roundTrips() - viajes;
-        std::array<int, kSlots> aparte {};
+        };
+        std::array<int, kSlots> contadas {};
         {
             TiquetsFormasAdelantados formas;
             PeticionCierre otra = p;
             otra.idKuz = QString::fromUtf8(c.terminal);
-            TiquetsFormasAdelantados::adelanta(c.abre ? db() : sinBase, otra, 1);
-            viajes = db().roundTrips();
-            ASSERT_TRUE(TiquetsFormasPago(db(), p, t, 1, aparte).ok());
+            if (c.escritaAntes)
+                escribe();
+            TiquetsFormasAdelantados::adelanta(c.abre ? db() : sinBase, otra, c.departamento);
+            if (!c.escritaAntes)
+                escribe();
+            ASSERT_TRUE(TiquetsFormasPago(db(), p, t, 1, contadas).ok());
         }
+        std::array<int, kSlots> suyas {};
+        ASSERT_TRUE(TiquetsFormasPago(db(), p, t, 1, suyas).ok());
+        EXPECT_EQ(suyas[size_t(slot)], 1);
         if (c.aparte)
-            EXPECT_LT(db().roundTrips() - viajes, suyos);
-        else
-            EXPECT_EQ(db().roundTrips() - viajes, suyos);
-        EXPECT_EQ(aparte, esperadas);
-        for (int s = 0; s < t.slotsUsados(); ++s) {
-            if (t.codigoFormaPago[size_t(s)] == 3) {
-                EXPECT_EQ(esperadas[size_t(s)], c.enTransaccion ? 1 : 0);
-            }
-        }
+            suyas[size_t(slot)] = 0;
+        EXPECT_EQ(contadas, suyas);
     }
 }
 

@@ -173,71 +173,88 @@ TEST_P(TraspasoCCSTest, TheLinesComeInTheOrderOfTheirGroupsWithNullWhereTheEngin
 }
 
 // The grouped lines are read on a connection of their own while the closing's goes on with the
-// exports before them: the file is the one the closing's connection writes, and the lines are
-// read there instead where they cannot be read apart (no connection, or not yet committed).
-TEST_P(TraspasoCCSTest, TheGroupedLinesReadApartWriteWhatTheClosingsConnectionReads)
+// exports before them: what is committed, as the closing's connection reads it. Where they
+// cannot be read apart (no connection, the Z's lines not committed) the closing's connection
+// reads them, its own writes in progress included; a line written there and not committed after
+// the read started shows which connection read.
+TEST_P(TraspasoCCSTest, TheGroupedLinesReadApartAreTheCommittedOnes)
 {
     producto(4, 120, QStringLiteral("CAÑA"), 7);
     producto(4, 121, QStringLiteral("AGUA"), 7);
+    producto(4, 122, QStringLiteral("ZUMO"), 7);
     linea({ .unidades = 0.1, .importe = "1,10" });
     linea({ .unidades = 0.2, .importe = "1,10", .secuencia = 2 });
     linea({ .unidades = 2.0, .importe = "1,10", .unidad = QStringLiteral("CB"), .secuencia = 3 });
     linea({ .z = 2, .codigo = 121, .unidades = 1.0, .importe = "2,20" });
+    const LineaZ sinConfirmar { .codigo = 122, .unidades = 3.0, .importe = "2,20", .secuencia = 4 };
+    const auto genera = [&] {
+        QFile::remove(ruta(kFicheroCCS));
+        EXPECT_TRUE(GeneraTraspasoCCS(db(), kZ).ok());
+        return contenido(kFicheroCCS);
+    };
+    const QByteArray confirmadas = genera();
+    QByteArray todas;
+    {
+        platform::Transaction t(db());
+        ASSERT_TRUE(t.active());
+        linea(sinConfirmar);
+        todas = genera();
+    }
+    ASSERT_TRUE(todas.contains("|122|4|3|") && !confirmadas.contains("|122|")) << todas.constData();
 
     platform::Db sinBase;
-    platform::ConnectionSettings nunca;
-    nunca.dataSource = QDir::temp().filePath(QStringLiteral("kuz-no-existe/kuz.db"));
-    (void)sinBase.open(nunca);
+    (void)sinBase.open(test::AjustesSinBase());
     struct Caso
     {
         const char *nombre;
-        bool abre; // on the closing's connection's database, or on one that never opened
+        bool abre; // on the closing's database, or on one that never opened
         bool antes; // the connection opened before the Z (abreAparte), or when it is read
-        bool enTransaccion; // a line of the Z written and not committed
-        bool aparte; // the closing's connection does not read them
+        bool escritaAntes; // the line not committed written before the read, or after it
+        bool aparte; // read apart: the committed lines
     };
     const Caso casos[] = {
         { "read apart", true, false, false, true },
         { "read apart, opened before the Z", true, true, false, true },
         { "no connection of their own", false, false, false, false },
         { "no connection of their own, opened before the Z", false, true, false, false },
-        { "lines not committed", true, false, true, false },
-        { "lines not committed, opened before the Z", true, true, true, false },
+        { "the Z's lines not committed", true, false, true, false },
+        { "the Z's lines not committed, opened before the Z", true, true, true, false },
     };
-    // The connection's statements prepared once, so that each run below counts as many.
-    ASSERT_TRUE(GeneraTraspasoCCS(db(), kZ).ok());
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         std::optional<platform::Transaction> t;
-        if (c.enTransaccion) {
+        const auto escribe = [&] {
             t.emplace(db());
             ASSERT_TRUE(t->active());
-            linea({ .codigo = 121, .unidades = 3.0, .importe = "2,20", .secuencia = 4 });
-        }
-        QFile::remove(ruta(kFicheroCCS));
-        qint64 viajes = db().roundTrips();
-        ASSERT_TRUE(GeneraTraspasoCCS(db(), kZ).ok());
-        const qint64 enLaSuya = db().roundTrips() - viajes;
-        const QByteArray esperado = contenido(kFicheroCCS);
-        EXPECT_EQ(esperado.contains("|121|4|3|"), c.enTransaccion) << esperado.constData();
-
-        QFile::remove(ruta(kFicheroCCS));
+            linea(sinConfirmar);
+        };
+        QByteArray leido;
         {
             ConsumosZLeidos leidos;
             platform::Db &base = c.abre ? db() : sinBase;
             if (c.antes)
                 ConsumosZLeidos::abreAparte(base);
-            ConsumosZLeidos::adelanta(c.antes ? db() : base, kZ);
-            viajes = db().roundTrips();
-            ASSERT_TRUE(GeneraTraspasoCCS(db(), kZ).ok());
+            if (c.escritaAntes)
+                escribe();
+            ConsumosZLeidos::adelanta(base, kZ);
+            if (!c.escritaAntes)
+                escribe();
+            leido = genera();
         }
-        const qint64 conAparte = db().roundTrips() - viajes;
-        if (c.aparte)
-            EXPECT_LT(conAparte, enLaSuya);
-        else
-            EXPECT_EQ(conAparte, enLaSuya);
-        EXPECT_EQ(contenido(kFicheroCCS), esperado);
+        EXPECT_EQ(leido, c.aparte ? confirmadas : todas);
     }
+
+    // Opened before the Z, the connection reads once told of it: a line committed meanwhile is
+    // read.
+    QByteArray leido;
+    {
+        ConsumosZLeidos leidos;
+        ConsumosZLeidos::abreAparte(db());
+        linea({ .codigo = 121, .unidades = 5.0, .importe = "2,20", .secuencia = 5 });
+        ConsumosZLeidos::adelanta(db(), kZ);
+        leido = genera();
+    }
+    EXPECT_TRUE(leido.contains("|121|4|5|")) << leido.constData();
 }
 
 TEST_P(TraspasoCCSTest, WithoutVatIncludedAmountsAreAsSoldAndTheComponentUnrounded)

@@ -788,6 +788,13 @@ std::thread DbTest::otroTerminal(std::function<void(platform::Db &)> trabajo)
     return t;
 }
 
+platform::ConnectionSettings AjustesSinBase()
+{
+    platform::ConnectionSettings s;
+    s.dataSource = QDir::temp().filePath(QStringLiteral("kuz-no-existe/kuz.db"));
+    return s;
+}
+
 std::vector<qint64> IdsTira(platform::Db &db, const QString &donde)
 {
     auto r

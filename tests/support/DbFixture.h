@@ -115,6 +115,9 @@ private:
 // ID order: the keys a Z is asked to move.
 std::vector<qint64> IdsTira(platform::Db &db, const QString &donde = {});
 
+// Settings of a database that no connection opens (a file in a folder that does not exist).
+platform::ConnectionSettings AjustesSinBase();
+
 } // namespace kuz::test
 
 #define KUZ_INSTANTIATE_DB_TEST(Suite)                                                             \

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "closing/LecturaDeCorrida.h"
 #include "closing/exportaciones/FicheroExportacion.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -25,34 +26,6 @@ struct ZCerrada
     int z = 0; // TiraZ.Z
     int departamento = 0; // TiraZ.Departamento
     QDate fecha; // the business date of the Z
-};
-
-// What the exports of one run read once and share (a closed Z's lines do not change): `T` keeps
-// it while its outermost scope lives on this thread. A scope opened inside another adds nothing.
-template <typename T> class LecturaDeCorrida
-{
-public:
-    LecturaDeCorrida(const LecturaDeCorrida &) = delete;
-    LecturaDeCorrida &operator=(const LecturaDeCorrida &) = delete;
-    // The outermost scope alive, or none.
-    static T *activa() { return s_activa; }
-
-protected:
-    LecturaDeCorrida()
-        : m_exterior(s_activa == nullptr)
-    {
-        if (m_exterior)
-            s_activa = static_cast<T *>(this);
-    }
-    ~LecturaDeCorrida()
-    {
-        if (m_exterior)
-            s_activa = nullptr;
-    }
-
-private:
-    static inline thread_local T *s_activa = nullptr;
-    bool m_exterior;
 };
 
 // While one lives, this terminal's export parameters (the folders) are read once for the run:
@@ -102,7 +75,7 @@ struct ExportacionZ
     const char *tipo; // ExportacionesZ.Tipo
     bool (*activa)();
     platform::Status (*ejecuta)(platform::Db &db, const ZCerrada &z);
-    bool agrupadas = false; // it reads the Z's grouped lines (LeeVentasAgrupadasZ)
+    bool (*agrupadas)() = nullptr; // it reads the Z's grouped lines (LeeVentasAgrupadasZ) now
 };
 
 // The exports, in the order a Z runs them.

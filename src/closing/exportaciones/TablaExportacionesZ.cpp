@@ -9,6 +9,15 @@
 
 namespace kuz::closing {
 
+namespace {
+
+bool siempre()
+{
+    return true;
+}
+
+} // namespace
+
 // One line per export, in the order a Z runs them: the consumption postings to the front office,
 // the product transfer file, Datisa, CCS, Navision and TSpoonLab.
 std::span<const ExportacionZ> exportacionesZ()
@@ -18,14 +27,14 @@ std::span<const ExportacionZ> exportacionesZ()
             &CargaConsumosFront },
         { kTipoTraspaso, [] { return terminal::Param.lTraspasoSH != u"0"; },
             &GeneraFicheroTraspaso },
-        // article file, ticket-line file (of the grouped lines, unless detailed)
-        { "Datisa", TraspasoDatisaActivo, ExportaDatisa, true },
-        { "CCS", TraspasoCCSActivo, ExportaCCS, true }, // article file, consumption file
+        // article file, ticket-line file
+        { "Datisa", TraspasoDatisaActivo, ExportaDatisa, TraspasoDatisaAgrupado },
+        { "CCS", TraspasoCCSActivo, ExportaCCS, siempre }, // article file, consumption file
         { "Navision", [] { return terminal::Param.lTraspasoNAVISION != 0; }, TraspasoNavisionZ,
-            true },
+            siempre },
         { "TSpoonLab", [] { return terminal::Param.lTraspasoTspoonLab != 0; },
-            TraspasoTSpoonLabZ, true },
-        { nullptr, nullptr, nullptr, false }, // end
+            TraspasoTSpoonLabZ, siempre },
+        { nullptr, nullptr, nullptr, nullptr }, // end
     };
     return std::span<const ExportacionZ>(tabla, std::size(tabla) - 1);
 }

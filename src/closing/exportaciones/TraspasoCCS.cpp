@@ -13,7 +13,6 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDate>
-#include <QDebug>
 #include <QStringList>
 
 #include <algorithm>
@@ -219,7 +218,7 @@ ConsumosZLeidos::Leido &ConsumosZLeidos::de(const ZCerrada &z)
 
 ConsumosZLeidos::~ConsumosZLeidos()
 {
-    // The connection opened apart ends unused: its thread is waited for with the scope.
+    // The connection opened apart ends unused: destroying it waits for its thread.
     if (m_aparte)
         m_aparte->z.set_value(std::nullopt);
 }
@@ -230,14 +229,16 @@ void ConsumosZLeidos::abreAparte(Db &db)
     if (!leidos || leidos->m_aparte)
         return;
     auto aparte = std::make_unique<Aparte>();
-    aparte->leidas = platform::readApart<std::shared_ptr<const VentasAgrupadasZ>>(db.settings(),
-        [z = aparte->z.get_future().share()](Db &propia) -> Lectura {
+    aparte->de = db.settings();
+    aparte->leidas = platform::readApart<std::shared_ptr<const VentasAgrupadasZ>>(
+        db, [z = aparte->z.get_future().share()](Db &propia) -> Lectura {
             const std::optional<ZCerrada> cerrada = z.get();
             if (!cerrada)
                 return Lectura::failure(QString());
             return LeeVentasAgrupadasZ(propia, *cerrada);
         });
-    leidos->m_aparte = std::move(aparte);
+    if (aparte->leidas.valid())
+        leidos->m_aparte = std::move(aparte);
 }
 
 void ConsumosZLeidos::adelanta(Db &db, const ZCerrada &z)
@@ -248,13 +249,14 @@ void ConsumosZLeidos::adelanta(Db &db, const ZCerrada &z)
     Leido &l = leidos->de(z);
     if (l.ventas || l.adelantada.valid())
         return;
-    if (std::unique_ptr<Aparte> aparte = std::move(leidos->m_aparte)) {
+    if (leidos->m_aparte && platform::sameDatabase(leidos->m_aparte->de, db.settings())) {
+        const std::unique_ptr<Aparte> aparte = std::move(leidos->m_aparte);
         aparte->z.set_value(z);
         l.adelantada = std::move(aparte->leidas);
         return;
     }
     l.adelantada = platform::readApart<std::shared_ptr<const VentasAgrupadasZ>>(
-        db.settings(), [z](Db &propia) { return LeeVentasAgrupadasZ(propia, z); });
+        db, [z](Db &propia) { return LeeVentasAgrupadasZ(propia, z); });
 }
 
 Result<std::shared_ptr<const VentasAgrupadasZ>> LeeVentasAgrupadasZ(Db &db, const ZCerrada &z)
@@ -264,15 +266,9 @@ Result<std::shared_ptr<const VentasAgrupadasZ>> LeeVentasAgrupadasZ(Db &db, cons
     if (leidos) {
         ConsumosZLeidos::Leido &l = leidos->de(z);
         if (l.adelantada.valid()) {
-            auto adelantada = l.adelantada.get();
-            if (adelantada.ok())
-                l.ventas = *adelantada;
-            else
-                qWarning().noquote() << QStringLiteral("Cierre Z: las ventas agrupadas de la Z %1 "
-                                                       "no se han leído aparte (%2); se leen "
-                                                       "en la conexión del cierre")
-                                            .arg(z.z)
-                                            .arg(adelantada.error());
+            if (auto aparte = platform::takeApart(l.adelantada,
+                    QStringLiteral("Cierre Z: las ventas agrupadas de la Z %1").arg(z.z)))
+                l.ventas = std::move(*aparte);
         }
         if (l.ventas)
             return l.ventas;

@@ -83,7 +83,7 @@ public:
     ConsumosZLeidos() = default;
     ~ConsumosZLeidos();
     // With a scope alive, opens a connection of its own to `db`'s database now, on a thread of
-    // its own, for the Z about to be closed: adelanta() reads there once the Z has committed.
+    // its own, for a Z not yet committed: the first adelanta() of that database reads there.
     static void abreAparte(platform::Db &db);
     // With a scope alive, starts reading the grouped lines of `z`, committed, on a connection of
     // its own to `db`'s database (the one abreAparte() opened, or a new one), while `db` goes on
@@ -97,6 +97,7 @@ private:
     // The connection opened apart, waiting for its Z (none: the scope ends without one).
     struct Aparte
     {
+        platform::ConnectionSettings de; // the database it was opened on
         std::promise<std::optional<ZCerrada>> z;
         std::future<Lectura> leidas;
     };

@@ -251,9 +251,8 @@ Status GeneraTraspasoDatisa(Db &db, const ZCerrada &z)
     }
 
     FicheroExportacion fichero;
-    const Status st = terminal::Param.lTraspasoCCSDetallado != u"0"
-        ? RegistrosDetallados(db, z, cx, fichero)
-        : RegistrosResumidos(db, z, cx, fichero);
+    const Status st = TraspasoDatisaAgrupado() ? RegistrosResumidos(db, z, cx, fichero)
+                                               : RegistrosDetallados(db, z, cx, fichero);
     if (!st.ok())
         return st;
     if (fichero.vacio())
@@ -268,6 +267,11 @@ Status GeneraTraspasoDatisa(Db &db, const ZCerrada &z)
 bool TraspasoDatisaActivo()
 {
     return terminal::Param.lTraspasoDatisa != 0;
+}
+
+bool TraspasoDatisaAgrupado()
+{
+    return terminal::Param.lTraspasoCCSDetallado == u"0";
 }
 
 Status ExportaDatisa(Db &db, const ZCerrada &z)

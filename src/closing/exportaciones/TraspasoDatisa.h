@@ -20,6 +20,8 @@ platform::Status GeneraTraspasoDatisa(platform::Db &db, const ZCerrada &z);
 // The export of a Z when lTraspasoDatisa is on: the CCS article file, then the records, so
 // that a failure leaves no record out and a retry appends them once.
 bool TraspasoDatisaActivo();
+// Its records are of the grouped lines (lTraspasoCCSDetallado "0"), not one per line.
+bool TraspasoDatisaAgrupado();
 platform::Status ExportaDatisa(platform::Db &db, const ZCerrada &z);
 
 } // namespace kuz::closing

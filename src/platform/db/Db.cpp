@@ -421,6 +421,12 @@ PGconn *clientConnection(const QSqlDatabase &db)
 
 } // namespace
 
+bool sameDatabase(const ConnectionSettings &a, const ConnectionSettings &b)
+{
+    return a.engine == b.engine && a.dataSource == b.dataSource && a.database == b.database
+        && a.user == b.user && a.schema == b.schema;
+}
+
 QString DbError::describe() const
 {
     QString s = text.trimmed();

@@ -40,6 +40,9 @@ struct ConnectionSettings
     int lockTimeoutMs = 10000; // the longest wait for a lock another connection holds
 };
 
+// Both name one database (engine, file or server, database, user and schema).
+bool sameDatabase(const ConnectionSettings &a, const ConnectionSettings &b);
+
 enum class DbErrorKind {
     None,
     Unreachable, // server not reached, database or file missing, not a database
