@@ -401,7 +401,8 @@ TEST_P(FicherosZTest, AnUnsetFolderWritesNothingAndItsExportWaitsForTheNextClosi
 }
 
 // Every file export of a Z, byte for byte: two tickets of 0,10 and 0,20 of one product and a
-// third of three at 0,33 with half a unit of another, under both forms of the Datisa file.
+// third of three at 0,33 with half a unit of another, under both forms of the Datisa file, the
+// Z moved at once or a ticket a transaction.
 TEST_P(FicherosZTest, EveryFileExportWritesItsFilesByteForByte)
 {
     Param.lTraspasoCCS = QStringLiteral("1");
@@ -448,9 +449,11 @@ TEST_P(FicherosZTest, EveryFileExportWritesItsFilesByteForByte)
                                     "18/12/2026|1|107|1|3|0,9|||||0|0|9|||"
                                     "18/12/2026|1|601|6|0,5|1,14|||||0|0|9|||")) },
     };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.detallado);
+    for (const auto &[c, tramo] : { std::pair { casos[0], 0 }, std::pair { casos[0], 1 },
+             std::pair { casos[1], 0 }, std::pair { casos[1], 1 } }) {
+        SCOPED_TRACE(testing::Message() << c.detallado << (tramo ? ", in batches" : ", at once"));
         Param.lTraspasoCCSDetallado = QString::fromLatin1(c.detallado);
+        entorno.lineasPorTramoZ = tramo;
         QDir(ficheros.path()).removeRecursively();
         sql(QStringLiteral(
             "DELETE FROM Tira; DELETE FROM TiraZ; DELETE FROM ExportacionesZ; DELETE FROM "
