@@ -590,6 +590,27 @@
 //   before            2.56 2.50 2.45 2.50      3.44 3.33 3.20 3.24      3.33 3.28 3.42 3.40
 //   after             2.32 2.33 2.34 2.30      3.06 3.05 3.10 3.04      3.27 3.34 3.46 3.28
 // ZSwitched still misses 3 x, by a hair on SQLite.
+// Three of the closing's reads now run on a connection of their own, on a thread of their own,
+// while the terminal's goes on (platform::readApart; each falls back to the terminal's
+// connection when it cannot): the report's count of the documents per form (14-16 ms of the
+// server's on either engine) beside the selection of the day's lines; and the Z's grouped lines
+// that Datisa, CCS, Navision and TSpoonLab share (18-25 ms) beside Consumos and Traspaso, on a
+// connection opened while the Z's transaction runs (a new one takes about 10 ms on PostgreSQL)
+// and told of the Z at its commit. On PostgreSQL two indexes (999_164) give the selection and the
+// summary records' read of the moved lines in the order they are walked, with no sort: 33 -> 22
+// ms and 15 -> 10 ms of the server's (auto_explain). The exports after the commit, timed inside
+// one ZSwitched (a scratch instrument, load 1): 46-51 ms before, 32 ms after on both engines, of
+// which SQLite's still waits 6 ms for the grouped lines. The X now takes its floor's time (its
+// count overlaps its read). Alternated with the code it started from (that code, this, this,
+// that code), one round, 13:46-13:53 UTC at load 0.7 -> 1.3; ratios to ZFloor of the same run:
+//                     Z/SQLite    Z/PostgreSQL  ZSwitched/SQLite  ZSwitched/PostgreSQL
+//   before            2.30 2.41   2.46 2.34     3.11 3.14         3.34 3.26
+//   after             2.21 2.21   2.19 2.32     2.93 2.91         2.87 2.99
+// and, in the same runs, ZHistory 2.11 and 2.30 x on PostgreSQL (2.33 and 2.38 before), 1.90
+// and 1.83 x on SQLite; X 0.99 and 0.96 x XFloor on PostgreSQL (1.24 and 1.26 before), 0.98 and
+// 0.96 x on SQLite; ZTodos 1.75-1.87 x. Earlier runs of the parts (alternated, load about 1):
+// the grouped lines read apart alone took ZSwitched to 2.94-3.03 x on SQLite and 3.17-3.24 x on
+// PostgreSQL; with the counts apart 2.83-2.92 x and 2.93-3.02 x.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
