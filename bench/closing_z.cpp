@@ -611,6 +611,12 @@
 // 0.96 x on SQLite; ZTodos 1.75-1.87 x. Earlier runs of the parts (alternated, load about 1):
 // the grouped lines read apart alone took ZSwitched to 2.94-3.03 x on SQLite and 3.17-3.24 x on
 // PostgreSQL; with the counts apart 2.83-2.92 x and 2.93-3.02 x.
+// The final code against the same, alternated the same way, two rounds, 14:53-14:59 UTC at load
+// 0.8 -> 1.1: ZSwitched/SQLite 3.00, 2.87, 2.82, 2.91 x (before 3.07, 3.21, 3.10, 3.03 x),
+// ZSwitched/PostgreSQL 2.76, 2.90, 2.91, 2.81 x (before 3.20, 3.31, 3.13, 3.31 x), Z 2.14-2.29 x
+// on SQLite and 2.05-2.16 x on PostgreSQL. Between 14:13 and 14:50 UTC the machine ran everything
+// 1.6-2 times slower at load 1 (ZFloor/SQLite 173-317 ms from run to run), and every ratio moved
+// with it for both builds (ZSwitched 2.0-3.7 x after, 2.2-4.6 x before).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
