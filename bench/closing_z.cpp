@@ -590,7 +590,7 @@
 //   before            2.56 2.50 2.45 2.50      3.44 3.33 3.20 3.24      3.33 3.28 3.42 3.40
 //   after             2.32 2.33 2.34 2.30      3.06 3.05 3.10 3.04      3.27 3.34 3.46 3.28
 // ZSwitched still misses 3 x, by a hair on SQLite.
-// Three of the closing's reads now run on a connection of their own, on a thread of their own,
+// Two of the closing's reads now run on a connection of their own, on a thread of their own,
 // while the terminal's goes on (platform::readApart; each falls back to the terminal's
 // connection when it cannot): the report's count of the documents per form (14-16 ms of the
 // server's on either engine) beside the selection of the day's lines; and the Z's grouped lines
