@@ -281,9 +281,7 @@ Status CierraZInforme(Db &db, const PeticionCierre &p, int departamento,
     LineasZLeidas lineas;
     ConsumosZLeidos consumos;
     if (std::any_of(o.exportaciones.begin(), o.exportaciones.end(),
-            [](const ExportacionZ &x) {
-                return x.activa && x.activa() && x.agrupadas && x.agrupadas();
-            })) {
+            [](const ExportacionZ &x) { return x.activa && x.activa() && x.leeAgrupadas(); })) {
         ConsumosZLeidos::abreAparte(db);
         o.comprometida = [&db](const ZCerrada &c) { ConsumosZLeidos::adelanta(db, c); };
     }
@@ -366,10 +364,8 @@ void EjecutaExportacionesZ(
     // The grouped lines of the first Z that reads them are read apart meanwhile (unless its
     // commit started that already), while the exports before them keep this connection; a
     // backlog of Zs is no reason for a connection each.
-    const auto agrupada = std::find_if(corridas.begin(), corridas.end(), [&](const Corrida &c) {
-        const ExportacionZ &e = tabla[c.indice];
-        return e.agrupadas && e.agrupadas();
-    });
+    const auto agrupada = std::find_if(corridas.begin(), corridas.end(),
+        [&](const Corrida &c) { return tabla[c.indice].leeAgrupadas(); });
     if (agrupada != corridas.end())
         ConsumosZLeidos::adelanta(db, agrupada->z);
     for (const Corrida &c : corridas) {

@@ -57,24 +57,38 @@ Result<LineasContadas> lineasDeLaPeticion(const PeticionCierre &peticion)
     return LineasContadas::delDia(filtro->idKuz);
 }
 
-bool mismas(const LineasContadas &a, const LineasContadas &b)
+// The documents of the department holding each of its forms, read on `db`: (code, count).
+Result<TiquetsFormasAdelantados::Cuentas> leeTiquetsDpto(
+    Db &db, const LineasContadas &lineas, int departamento)
 {
-    return a.tabla == b.tabla && a.donde == b.donde && a.valores == b.valores
-        && a.terminal == b.terminal;
+    using R = Result<TiquetsFormasAdelantados::Cuentas>;
+    // Every form of the department in one reading of the documents.
+    QVariantList valores = valoresContados(lineas, departamento);
+    valores << departamento;
+    const QString sql = QStringLiteral("SELECT f.IdCodFormaPago, COUNT(*) FROM %1 JOIN Formas_Pago "
+                                       "f ON f.IdDepartamento = ? AND f.IdCodFormaPago IN (x.Fp0, "
+                                       "x.Fp1, x.Fp2, x.Fp3, x.Fp4) WHERE 1 = 1%2 GROUP BY "
+                                       "f.IdCodFormaPago")
+                            .arg(documentosContados(lineas), terminalContado(lineas, valores));
+    auto filas = db.query(sql, valores);
+    if (!filas.ok())
+        return data::falloLimpio<R>(filas);
+    TiquetsFormasAdelantados::Cuentas n;
+    for (const QSqlRecord &r : *filas)
+        n.emplace_back(r.value(0).toInt(), r.value(1).toInt());
+    return n;
+}
+
+// The same, counted apart where that was started.
+Result<TiquetsFormasAdelantados::Cuentas> tiquetsDpto(
+    Db &db, const LineasContadas &lineas, int departamento)
+{
+    if (auto cuentas = TiquetsFormasAdelantados::toma(departamento, lineas))
+        return std::move(*cuentas);
+    return leeTiquetsDpto(db, lineas, departamento);
 }
 
 } // namespace
-
-class CuentaFormas
-{
-public:
-    // The documents of the department holding each of its forms: (code, count).
-    static Result<TiquetsFormasAdelantados::Cuentas> cuenta(
-        Db &db, const LineasContadas &lineas, int departamento);
-    // The same, read on `db`.
-    static Result<TiquetsFormasAdelantados::Cuentas> lee(
-        Db &db, const LineasContadas &lineas, int departamento);
-};
 
 void TiquetsFormasAdelantados::adelanta(Db &db, const PeticionCierre &peticion, int departamento)
 {
@@ -89,50 +103,28 @@ void TiquetsFormasAdelantados::adelanta(Db &db, const PeticionCierre &peticion, 
     a.lineas = *lineas;
     a.cuentas = platform::readApart<Cuentas>(db,
         [lineas = *lineas, departamento](
-            Db &propia) { return CuentaFormas::lee(propia, lineas, departamento); });
+            Db &propia) { return leeTiquetsDpto(propia, lineas, departamento); });
     if (a.cuentas.valid())
         adelantados->m_adelantados.push_back(std::move(a));
 }
 
-Result<TiquetsFormasAdelantados::Cuentas> CuentaFormas::cuenta(
-    Db &db, const LineasContadas &lineas, int departamento)
+std::optional<TiquetsFormasAdelantados::Cuentas> TiquetsFormasAdelantados::toma(
+    int departamento, const LineasContadas &lineas)
 {
-    if (TiquetsFormasAdelantados *adelantados = TiquetsFormasAdelantados::activa()) {
-        auto &todos = adelantados->m_adelantados;
-        const auto a = std::find_if(todos.begin(), todos.end(), [&](const auto &x) {
-            return x.departamento == departamento && mismas(x.lineas, lineas);
-        });
-        if (a != todos.end()) {
-            auto cuentas = platform::takeApart(a->cuentas,
-                QStringLiteral("Cierre: los documentos por forma de pago del Departamento %1")
-                    .arg(departamento));
-            todos.erase(a);
-            if (cuentas)
-                return std::move(*cuentas);
-        }
-    }
-    return lee(db, lineas, departamento);
-}
-
-Result<TiquetsFormasAdelantados::Cuentas> CuentaFormas::lee(
-    Db &db, const LineasContadas &lineas, int departamento)
-{
-    using R = Result<std::vector<std::pair<int, int>>>;
-    // Every form of the department in one reading of the documents.
-    QVariantList valores = valoresContados(lineas, departamento);
-    valores << departamento;
-    const QString sql = QStringLiteral("SELECT f.IdCodFormaPago, COUNT(*) FROM %1 JOIN Formas_Pago "
-                                       "f ON f.IdDepartamento = ? AND f.IdCodFormaPago IN (x.Fp0, "
-                                       "x.Fp1, x.Fp2, x.Fp3, x.Fp4) WHERE 1 = 1%2 GROUP BY "
-                                       "f.IdCodFormaPago")
-                            .arg(documentosContados(lineas), terminalContado(lineas, valores));
-    auto filas = db.query(sql, valores);
-    if (!filas.ok())
-        return data::falloLimpio<R>(filas);
-    std::vector<std::pair<int, int>> n;
-    for (const QSqlRecord &r : *filas)
-        n.emplace_back(r.value(0).toInt(), r.value(1).toInt());
-    return n;
+    TiquetsFormasAdelantados *adelantados = activa();
+    if (!adelantados)
+        return std::nullopt;
+    auto &todos = adelantados->m_adelantados;
+    const auto a = std::find_if(todos.begin(), todos.end(), [&](const Adelantado &x) {
+        return x.departamento == departamento && x.lineas == lineas;
+    });
+    if (a == todos.end())
+        return std::nullopt;
+    auto cuentas = platform::takeApart(a->cuentas,
+        QStringLiteral("Cierre: los documentos por forma de pago del Departamento %1")
+            .arg(departamento));
+    todos.erase(a);
+    return cuentas;
 }
 
 Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCierre &t,
@@ -154,7 +146,7 @@ Status TiquetsFormasPago(Db &db, const LineasContadas &lineas, const TotalesCier
         if (t.codigoFormaPago[size_t(s)] == kFormaOtras)
             tiquets[size_t(s)] = t.documentosOtras;
     if (t.sumadas.empty()) {
-        auto n = CuentaFormas::cuenta(db, lineas, departamento);
+        auto n = tiquetsDpto(db, lineas, departamento);
         if (!n.ok())
             return Status::failureOf(n);
         for (const auto &[codigo, cuenta] : *n)
@@ -170,7 +162,7 @@ Status TiquetsFormasPago(Db &db, const LineasContadas &lineas, const TotalesCier
             if (leidos.contains(fd.departamento))
                 continue;
             leidos.insert(fd.departamento);
-            auto n = CuentaFormas::cuenta(db, lineas, fd.departamento);
+            auto n = tiquetsDpto(db, lineas, fd.departamento);
             if (!n.ok())
                 return Status::failureOf(n);
             for (const auto &[codigo, cuenta] : *n)

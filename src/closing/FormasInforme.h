@@ -31,6 +31,7 @@ struct LineasContadas
     std::optional<QString> terminal; // a document of this IDKuz only
     // The open day's lines, of the terminal when given.
     static LineasContadas delDia(const std::optional<QString> &terminal);
+    bool operator==(const LineasContadas &) const = default;
 };
 
 // While one lives, the documents per form of a request's department can be counted on a
@@ -41,12 +42,13 @@ struct LineasContadas
 class TiquetsFormasAdelantados : public LecturaDeCorrida<TiquetsFormasAdelantados>
 {
 public:
-    TiquetsFormasAdelantados() = default;
+    using Cuentas = std::vector<std::pair<int, int>>; // (form, documents)
     static void adelanta(platform::Db &db, const PeticionCierre &peticion, int departamento);
+    // The count started for the department over `lineas`, waited for; none where none was
+    // started or it failed, and the caller counts.
+    static std::optional<Cuentas> toma(int departamento, const LineasContadas &lineas);
 
 private:
-    friend class CuentaFormas;
-    using Cuentas = std::vector<std::pair<int, int>>; // (form, documents)
     struct Adelantado
     {
         int departamento = 0;

@@ -76,6 +76,7 @@ struct ExportacionZ
     bool (*activa)();
     platform::Status (*ejecuta)(platform::Db &db, const ZCerrada &z);
     bool (*agrupadas)() = nullptr; // it reads the Z's grouped lines (LeeVentasAgrupadasZ) now
+    bool leeAgrupadas() const { return agrupadas && agrupadas(); }
 };
 
 // The exports, in the order a Z runs them.

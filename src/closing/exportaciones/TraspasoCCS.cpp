@@ -223,11 +223,8 @@ ConsumosZLeidos::~ConsumosZLeidos()
         m_aparte->z.set_value(std::nullopt);
 }
 
-void ConsumosZLeidos::abreAparte(Db &db)
+std::unique_ptr<ConsumosZLeidos::Aparte> ConsumosZLeidos::abre(Db &db)
 {
-    ConsumosZLeidos *leidos = activa();
-    if (!leidos || leidos->m_aparte)
-        return;
     auto aparte = std::make_unique<Aparte>();
     aparte->de = db.settings();
     aparte->leidas = platform::readApart<std::shared_ptr<const VentasAgrupadasZ>>(
@@ -237,8 +234,16 @@ void ConsumosZLeidos::abreAparte(Db &db)
                 return Lectura::failure(QString());
             return LeeVentasAgrupadasZ(propia, *cerrada);
         });
-    if (aparte->leidas.valid())
-        leidos->m_aparte = std::move(aparte);
+    if (!aparte->leidas.valid())
+        return nullptr;
+    return aparte;
+}
+
+void ConsumosZLeidos::abreAparte(Db &db)
+{
+    ConsumosZLeidos *leidos = activa();
+    if (leidos && !leidos->m_aparte)
+        leidos->m_aparte = abre(db);
 }
 
 void ConsumosZLeidos::adelanta(Db &db, const ZCerrada &z)
@@ -249,14 +254,15 @@ void ConsumosZLeidos::adelanta(Db &db, const ZCerrada &z)
     Leido &l = leidos->de(z);
     if (l.ventas || l.adelantada.valid())
         return;
-    if (leidos->m_aparte && platform::sameDatabase(leidos->m_aparte->de, db.settings())) {
-        const std::unique_ptr<Aparte> aparte = std::move(leidos->m_aparte);
-        aparte->z.set_value(z);
-        l.adelantada = std::move(aparte->leidas);
+    std::unique_ptr<Aparte> aparte;
+    if (leidos->m_aparte && platform::sameDatabase(leidos->m_aparte->de, db.settings()))
+        aparte = std::move(leidos->m_aparte);
+    else
+        aparte = abre(db);
+    if (!aparte)
         return;
-    }
-    l.adelantada = platform::readApart<std::shared_ptr<const VentasAgrupadasZ>>(
-        db, [z](Db &propia) { return LeeVentasAgrupadasZ(propia, z); });
+    aparte->z.set_value(z);
+    l.adelantada = std::move(aparte->leidas);
 }
 
 Result<std::shared_ptr<const VentasAgrupadasZ>> LeeVentasAgrupadasZ(Db &db, const ZCerrada &z)

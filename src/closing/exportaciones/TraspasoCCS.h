@@ -80,7 +80,6 @@ platform::Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(
 class ConsumosZLeidos : public LecturaDeCorrida<ConsumosZLeidos>
 {
 public:
-    ConsumosZLeidos() = default;
     ~ConsumosZLeidos();
     // With a scope alive, opens a connection of its own to `db`'s database now, on a thread of
     // its own, for a Z not yet committed: the first adelanta() of that database reads there.
@@ -101,6 +100,8 @@ private:
         std::promise<std::optional<ZCerrada>> z;
         std::future<Lectura> leidas;
     };
+    // A connection opened apart on `db`'s database, waiting for its Z; none inside a transaction.
+    static std::unique_ptr<Aparte> abre(platform::Db &db);
     friend platform::Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(
         platform::Db &, const ZCerrada &, bool);
     friend platform::Result<std::shared_ptr<const VentasAgrupadasZ>> LeeVentasAgrupadasZ(
