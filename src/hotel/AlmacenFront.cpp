@@ -344,10 +344,11 @@ Result<IvaTotal> IvaYTotalFigura(double figura, Importe importe)
         importe.multiplica((factor + uno).toDouble(), 2) };
 }
 
-platform::Status GrabaFilaCargoBCF(Db &db, const FilaCargoBCF &f, bool diferida)
+namespace {
+
+// The row's columns and their values: a Null (invalid) value leaves its column out.
+void columnasCargoBCF(const FilaCargoBCF &f, QStringList &columnas, QVariantList &valores)
 {
-    QStringList columnas;
-    QVariantList valores;
     auto pon = [&](const char *columna, const QVariant &valor) {
         if (!valor.isValid())
             return;
@@ -375,6 +376,15 @@ platform::Status GrabaFilaCargoBCF(Db &db, const FilaCargoBCF &f, bool diferida)
     pon("TRASPA", f.traspa);
     pon("COD_TAR", f.codTar);
     pon("PROCESARSQL", f.procesarSql);
+}
+
+} // namespace
+
+platform::Status GrabaFilaCargoBCF(Db &db, const FilaCargoBCF &f, bool diferida)
+{
+    QStringList columnas;
+    QVariantList valores;
+    columnasCargoBCF(f, columnas, valores);
     // The column names come from the list above, never from data.
     const QString sql
         = QStringLiteral("INSERT INTO OperacionesCargosBCF (%1) VALUES (%2)")
@@ -384,6 +394,30 @@ platform::Status GrabaFilaCargoBCF(Db &db, const FilaCargoBCF &f, bool diferida)
         return db.deferExec(sql, valores);
     auto e = db.exec(sql, valores);
     return e.ok() ? platform::Status() : platform::Status::failureOf(e);
+}
+
+platform::Status LoteCargosBCF::anade(const FilaCargoBCF &fila)
+{
+    QStringList columnas;
+    QVariantList valores;
+    columnasCargoBCF(fila, columnas, valores);
+    if (columnas != m_columnas) {
+        if (platform::Status st = escribe(); !st.ok())
+            return st;
+        m_columnas = std::move(columnas);
+    }
+    m_filas.push_back(std::move(valores));
+    return {};
+}
+
+platform::Status LoteCargosBCF::escribe()
+{
+    if (m_filas.empty())
+        return {};
+    const platform::Status st
+        = m_db.deferInsertRows(QStringLiteral("OperacionesCargosBCF"), m_columnas, m_filas);
+    m_filas.clear();
+    return st;
 }
 
 void CuadraPartesAlmacen(Importe &importe, Importe &comida, Importe &bebida, Importe &otros)

@@ -63,6 +63,26 @@ struct FilaCargoBCF
 platform::Status GrabaFilaCargoBCF(
     platform::Db &db, const FilaCargoBCF &fila, bool diferida = false);
 
+// Rows of OperacionesCargosBCF written in order, as GrabaFilaCargoBCF with `diferida` writes
+// each, but each run of rows that write the same columns as one statement
+// (Db::deferInsertRows): a Z writes a row for each of its thousand tickets, which the server ran
+// one by one.
+class LoteCargosBCF
+{
+public:
+    explicit LoteCargosBCF(platform::Db &db)
+        : m_db(db)
+    { }
+    platform::Status anade(const FilaCargoBCF &fila);
+    // What is left goes to the connection; before the transaction's commit.
+    platform::Status escribe();
+
+private:
+    platform::Db &m_db;
+    QStringList m_columnas;
+    std::vector<QVariantList> m_filas;
+};
+
 // The stock files' records as the delivered-posting log keeps them, once they reached a file in
 // a close that was then rolled back: as a posting of the summary's amount (of the tips, for the
 // tips record), to its room or code, under a row of its own for each file.

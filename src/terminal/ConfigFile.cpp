@@ -35,9 +35,7 @@ QString carpetaPrograma()
 struct IniLeido
 {
     QString ruta;
-    qint64 tamano = -1;
-    qint64 modificado = 0;
-    qint64 cambiado = 0;
+    platform::Paths::Stamp sello;
     std::optional<platform::IniFile> ini;
 };
 QMutex g_iniMutex;
@@ -49,23 +47,21 @@ constexpr qint64 kMargenIniMs = 3000;
 std::optional<platform::IniFile> cargaIni()
 {
     const QString ruta = rutaOrbanzaIni();
-    const QFileInfo info(ruta);
-    if (!info.isFile())
+    const platform::Paths::Stamp sello = platform::Paths::stamp(ruta);
+    if (!sello.exists)
+        return std::nullopt;
+    if (!sello.isFile)
         return platform::IniFile::load(ruta);
-    const qint64 tamano = info.size();
-    const qint64 modificado = info.lastModified().toMSecsSinceEpoch();
-    const qint64 cambiado = info.metadataChangeTime().toMSecsSinceEpoch();
     {
         QMutexLocker lock(&g_iniMutex);
-        if (g_ini.ini && g_ini.ruta == ruta && g_ini.tamano == tamano
-            && g_ini.modificado == modificado && g_ini.cambiado == cambiado)
+        if (g_ini.ini && g_ini.ruta == ruta && g_ini.sello == sello)
             return g_ini.ini;
     }
     const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
     auto ini = platform::IniFile::load(ruta);
     QMutexLocker lock(&g_iniMutex);
-    if (ini && ahora - std::max(modificado, cambiado) > kMargenIniMs)
-        g_ini = IniLeido { ruta, tamano, modificado, cambiado, ini };
+    if (ini && ahora - std::max(sello.modifiedNs, sello.changedNs) / 1000000 > kMargenIniMs)
+        g_ini = IniLeido { ruta, sello, ini };
     else
         g_ini = IniLeido {};
     return ini;

@@ -245,6 +245,63 @@ TEST_P(AlmacenFront, WhatEachRoutineWritesWithoutTheDbaseEngine)
     EXPECT_FALSE(filasBLI().empty());
 }
 
+// A Z writes its summaries as a batch: the rows as each written alone gives them, in order,
+// where a Null leaves a column out of some (a batch of its own each time the columns change),
+// and gone with the transaction's roll-back.
+TEST_P(AlmacenFront, ABatchOfSummariesWritesWhatEachAloneWould)
+{
+    auto fila = [](int factura, const QVariant &turno, const QVariant &albaran, const char *bruto) {
+        hotel::FilaCargoBCF f;
+        f.departFech = QStringLiteral("0326.12.15");
+        f.camarero = 7;
+        f.albaran = albaran;
+        f.factura = factura;
+        f.bruto = eur(bruto);
+        f.iva = eur("0,20");
+        f.total = f.bruto + f.iva;
+        f.horaAper = f.horaCobr = f.horaCier = QStringLiteral("2359");
+        f.turno = turno;
+        f.comensales = 2;
+        f.comida = eur(bruto);
+        f.concepto = QStringLiteral("CAFM");
+        f.moneda = QStringLiteral("EUR");
+        f.traspa = QStringLiteral("10.00");
+        f.codTar = 1;
+        f.procesarSql = 1;
+        return f;
+    };
+    const std::vector<hotel::FilaCargoBCF> filas = { fila(1, 1, {}, "0,10"),
+        fila(2, 1, {}, "0,20"), fila(0, {}, 57, "0,30"), fila(3, 3, {}, "-0,30") };
+    const QString consulta = QStringLiteral(
+        "SELECT FACTURA, ALBARAN, TURNO, BRUTO, IVA, TOTAL, HORA_CIER, CONCEPDEST, TRASPA, "
+        "COD_TAR FROM OperacionesCargosBCF ORDER BY ID");
+    auto escribe = [&](bool enLote, bool confirma) {
+        sql(QStringLiteral("DELETE FROM OperacionesCargosBCF"));
+        platform::Transaction t(db());
+        ASSERT_TRUE(t.active());
+        hotel::LoteCargosBCF lote(db());
+        for (const hotel::FilaCargoBCF &f : filas) {
+            const platform::Status st
+                = enLote ? lote.anade(f) : hotel::GrabaFilaCargoBCF(db(), f, true);
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        }
+        ASSERT_TRUE(lote.escribe().ok());
+        if (confirma) {
+            ASSERT_TRUE(t.commit().ok());
+        }
+    };
+    escribe(false, true);
+    const std::string solas = lineas(consulta, { 3, 4, 5 });
+    EXPECT_EQ(solas,
+        lineas({ "1||1|0,10|0,20|0,30|2359|CAFM|10.00|1", "2||1|0,20|0,20|0,40|2359|CAFM|10.00|1",
+            "0|57||0,30|0,20|0,50|2359|CAFM|10.00|1",
+            "3||3|-0,30|0,20|-0,10|2359|CAFM|10.00|1" }));
+    escribe(true, true);
+    EXPECT_EQ(lineas(consulta, { 3, 4, 5 }), solas);
+    escribe(true, false);
+    EXPECT_TRUE(filasBCF().empty());
+}
+
 TEST_P(AlmacenFront, TheOwnersRollBackTakesTheQueuedRowsAway)
 {
     terminal::Param.lActivaconexionLobcargoBBDD = 1;

@@ -12,6 +12,12 @@
 #include <QMessageBox>
 #include <optional>
 
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace kuz {
@@ -61,6 +67,52 @@ TEST(LeeIniTest, MissingFileGivesTheDefaultAndAnyLetterCaseOfTheNameIsFound)
     f.write("[Orbanza]\nIDKuz=7\n");
     f.close();
     EXPECT_EQ(terminal::LeeIni(QStringLiteral("IDKuz"), QString()), QStringLiteral("7"));
+}
+
+// The file is parsed again only once it has changed: its size, its change time or the time
+// it was modified, which an editor may set back. One written within the last seconds is not
+// kept, as a second edit in the same tick of a coarse clock would leave its times alone.
+TEST(LeeIniTest, AFileEditedWhileRunningIsReadAgain)
+{
+    const QString ruta = test::programFolder() + QStringLiteral("Orbanza.INI");
+    const time_t antes = ::time(nullptr) - 60;
+    const auto escribe = [&](const char *valor, bool atrasada) {
+        test::writeIni(QByteArray("[Orbanza]\r\nIDKuz=") + valor + "\r\n");
+        if (atrasada) {
+            // One modification time of a minute ago for all; the change time stays the write's.
+            timespec tiempos[2] = { { 0, UTIME_OMIT }, { antes, 0 } };
+            ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), tiempos, 0), 0);
+        }
+    };
+    const auto lee = [] { return terminal::LeeIni(QStringLiteral("IDKuz"), QStringLiteral("d")); };
+    // Kept once its change time is past the margin: the edits below meet the kept file.
+    escribe("0", true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    EXPECT_EQ(lee(), QStringLiteral("0"));
+    EXPECT_EQ(lee(), QStringLiteral("0"));
+    struct Caso
+    {
+        const char *nombre;
+        const char *valor; // nullptr: the file taken away
+        bool atrasada;
+        const char *esperado;
+    } casos[] = {
+        { "same size, its time set back", "1", true, "1" },
+        { "written just now", "3", false, "3" },
+        { "again within the same seconds", "4", false, "4" },
+        { "longer", "55", true, "55" },
+        { "taken away", nullptr, false, "d" },
+        { "back", "6", false, "6" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.valor)
+            escribe(c.valor, c.atrasada);
+        else
+            ASSERT_TRUE(QFile::remove(ruta));
+        EXPECT_EQ(lee(), QString::fromLatin1(c.esperado));
+        EXPECT_EQ(lee(), QString::fromLatin1(c.esperado));
+    }
 }
 
 TEST(LeeIniTest, ReadsAnsiText)

@@ -97,6 +97,7 @@ Status graba(Db &db, const ZCerrada &z, const std::vector<TiquetBCF> &tiquets, L
 {
     data::PartesNetas netas(
         l.dpto().iva, clase == Clase::Dia ? data::ReglaPartes::Lineas : data::ReglaPartes::Tiquet);
+    hotel::LoteCargosBCF lote(db);
     for (const TiquetBCF &t : tiquets) {
         auto con = l.conRecord(t.fp0);
         if (!con.ok())
@@ -107,12 +108,12 @@ Status graba(Db &db, const ZCerrada &z, const std::vector<TiquetBCF> &tiquets, L
         if (!p.ok())
             return Status::failureOf(p);
         const QDate fecha = clase == Clase::Dia ? z.fecha : t.fecha;
-        if (auto st
-            = GrabaCargoBCF(db, t, l.dpto(), fecha, p->comida, p->bebida, p->otros, sello);
+        if (auto st = GrabaCargoBCF(
+                db, t, l.dpto(), fecha, p->comida, p->bebida, p->otros, sello, &lote);
             !st.ok())
             return st;
     }
-    return {};
+    return lote.escribe();
 }
 
 QString horaBCF()
@@ -147,7 +148,8 @@ Result<Importe> ImporteOtrosTiquet(const TiquetBCF &t, const DptoBCF &d)
 }
 
 Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &fecha,
-    Importe comida, Importe bebida, Importe otros, const SelloBCF *sello)
+    Importe comida, Importe bebida, Importe otros, const SelloBCF *sello,
+    hotel::LoteCargosBCF *lote)
 {
     // Not the slots' nets, each rounded alone at the charge: the split the ticket printed. The
     // tips carry no VAT: they go in the gross untaxed, so that gross and VAT are the total.
@@ -193,7 +195,7 @@ Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &
     f.traspa = d.textoIva;
     f.codTar = t.fp0;
     f.procesarSql = 1;
-    return hotel::GrabaFilaCargoBCF(db, f, true);
+    return lote ? lote->anade(f) : hotel::GrabaFilaCargoBCF(db, f, true);
 }
 
 namespace {

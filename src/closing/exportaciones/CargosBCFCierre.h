@@ -19,6 +19,10 @@
 // per ticket and kind, written inside the Z's transaction over exactly the tickets it moves
 // (TiraZ by Z and Departamento), so that a failed Z writes none and a second Z of one business
 // date writes only its own.
+namespace kuz::hotel {
+class LoteCargosBCF;
+}
+
 namespace kuz::closing {
 
 // A ticket of the Z as both kinds of record group its lines.
@@ -71,10 +75,11 @@ struct SelloBCF
 // Adds the ticket's row (the amounts rounded to the cent); the record date is `fecha`. BRUTO and
 // IVA are the base and VAT of the ticket's paper and fiscal record (its total less its tips
 // split once at the department's rate), TOTAL what was paid. Inside a transaction the row goes
-// with the transaction's next statement.
+// with the transaction's next statement; with `lote`, once the batch is written.
 platform::Status GrabaCargoBCF(platform::Db &db, const TiquetBCF &t, const DptoBCF &d,
     const QDate &fecha, platform::Importe comida, platform::Importe bebida,
-    platform::Importe otros, const SelloBCF *sello = nullptr);
+    platform::Importe otros, const SelloBCF *sello = nullptr,
+    hotel::LoteCargosBCF *lote = nullptr);
 
 // The Z's tickets in the order of their first line.
 platform::Result<std::vector<TiquetBCF>> TiquetsBCFZ(platform::Db &db, const ZCerrada &z);

@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 #include <utility>
 
@@ -27,7 +30,7 @@ QString withSlash(QString f)
 // it had then: an entry added, removed or renamed changes that time.
 struct Listado
 {
-    qint64 modificado = 0;
+    qint64 modificado = 0; // ns
     // Each name as the case-blind comparison sees it, to the first entry listed under it: the
     // program's folder holds hundreds of files, looked through before each booking.
     QHash<QString, QString> porNombre;
@@ -40,11 +43,11 @@ constexpr qint64 kMargenListadoMs = 3000;
 
 Listado listadoDe(const QString &folder)
 {
-    const QFileInfo info(folder);
-    if (!info.isDir())
+    const Paths::Stamp sello = Paths::stamp(folder);
+    if (!sello.isDir)
         return {};
-    const qint64 modificado = info.lastModified().toMSecsSinceEpoch();
-    const QString clave = info.absoluteFilePath();
+    const qint64 modificado = sello.modifiedNs;
+    const QString clave = QFileInfo(folder).absoluteFilePath();
     {
         QMutexLocker lock(&g_listadosMutex);
         const auto it = g_listados.constFind(clave);
@@ -59,7 +62,7 @@ Listado listadoDe(const QString &folder)
             listado.porNombre.insert(std::move(plegado), entry);
     }
     QMutexLocker lock(&g_listadosMutex);
-    if (ahora - modificado > kMargenListadoMs)
+    if (ahora - modificado / 1000000 > kMargenListadoMs)
         g_listados.insert(clave, listado);
     else
         g_listados.remove(clave);
@@ -111,10 +114,20 @@ void Paths::clearDriveRoots()
     g_driveRoots.clear();
 }
 
+Paths::Stamp Paths::stamp(const QString &path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    const auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return { true, S_ISREG(st.st_mode), S_ISDIR(st.st_mode), qint64(st.st_size), ns(st.st_mtim),
+        ns(st.st_ctim) };
+}
+
 QString Paths::findCaseInsensitive(const QString &folder, const QString &name)
 {
     const QString exact = withSlash(folder) + name;
-    if (QFileInfo::exists(exact))
+    if (stamp(exact).exists)
         return exact;
     // Looked up before each booking (the terminal's settings file): the folder is listed
     // again only once it has changed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace kuz::platform {
 
@@ -22,6 +23,17 @@ public:
     // The file `name` in `folder`, found without regard to letter case when the exact
     // spelling is missing; the exact spelling when nothing matches.
     static QString findCaseInsensitive(const QString &folder, const QString &name);
+
+    // What one stat() of `path` tells (links followed): whether it is there, a file or a folder,
+    // its size and its times to the nanosecond. Asked before each booking, where a QFileInfo
+    // made the times local dates first.
+    struct Stamp
+    {
+        bool exists = false, isFile = false, isDir = false;
+        qint64 size = -1, modifiedNs = 0, changedNs = 0;
+        bool operator==(const Stamp &) const = default;
+    };
+    static Stamp stamp(const QString &path);
 };
 
 } // namespace kuz::platform
