@@ -151,6 +151,15 @@
 // (the reload alone 5-13 ms).
 // Measured again, 2 Jan 2027 at load 5.9 to 5.7 (3 interleaved repetitions): Pagina's CPU
 // 3.34, 3.53, 3.42 ms on SQLite and 2.89, 2.93, 3.38 ms on PostgreSQL: under 5 ms.
+// Every target again, 2 Jan 2027, three rounds of all the benchmark programs in turn, 15:18-15:57
+// UTC at load 0.9 -> 1.3 (PostgreSQL local on a disk, fsync on): Reserva x_paired_floor 1.96,
+// 1.82, 2.02 on SQLite and 1.82, 1.87, 1.72 on PostgreSQL; Pagina's CPU 2.64-2.93 ms. With the
+// settings file's check one stat() (5.6 % of a press's CPU went to it and its local dates),
+// 16:36-17:06 UTC at load 0.9 -> 1.4: 1.97, 1.91, 1.90 and 1.86, 2.30, 2.52 (the machine
+// slowed: a shell loop took 4.1 s where it takes 3.7); alternated with the code before, 17:20-17:27
+// UTC at load 0.1 -> 1.1, two rounds each: 1.92-2.85 against 1.90-2.29 on SQLite, 1.79-2.33
+// against 1.84-2.12 on PostgreSQL. The press's 0.53-0.67 ms stand against a floor of 0.26-0.37 ms
+// that is mostly its commit's flush: the 2 x holds on a quiet disk and moves with its flushes.
 
 #include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"

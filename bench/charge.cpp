@@ -297,6 +297,12 @@
 // 0.5-0.9 ms more on this disk, which the one-touch charge pays and its paired close does not
 // (OneTouch/SQLite 1.50-1.72 x, both builds alike): a printer's stand-in on a disk measures the
 // disk, hence /dev/shm.
+// Every target again, 2 Jan 2027, three rounds of all the benchmark programs in turn (this one with
+// KUZ_BENCH_DIR unset), 15:17-15:55 UTC at load 0.8 -> 1.2 (PostgreSQL local on a disk, fsync
+// on): OneTouch x_paired_close 1.13, 1.13, 1.13 on SQLite and 1.16, 1.16, 1.15 on PostgreSQL;
+// Close x_paired_floor 1.49, 1.54, 1.54 and 1.97, 2.01, 1.88; three more, 16:36-17:04 UTC at
+// load 1.0 -> 1.9: 1.12-1.13 and 1.16-1.17, Close 1.48-1.75 and 1.97-2.19. The 1.35-1.49 x
+// reported for OneTouch/PostgreSQL the round before came from runs with KUZ_BENCH_DIR set.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"

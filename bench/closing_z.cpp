@@ -617,6 +617,17 @@
 // on SQLite and 2.05-2.16 x on PostgreSQL. Between 14:13 and 14:50 UTC the machine ran everything
 // 1.6-2 times slower at load 1 (ZFloor/SQLite 173-317 ms from run to run), and every ratio moved
 // with it for both builds (ZSwitched 2.0-3.7 x after, 2.2-4.6 x before).
+// Every target again, 2 Jan 2027, the whole set of benchmark programs in turn, three rounds,
+// 15:17-16:12 UTC at load 0.8 -> 1.6 (main at 681f3e59): Z 2.21, 2.38, 2.23 x on SQLite and 2.27,
+// 2.17, 2.16 x on PostgreSQL; ZHistory 1.87-1.96 and 2.11-2.20 x; ZSwitched 2.95, 2.98, 2.94 x and
+// 2.95, 2.97, 3.01 x; X, XDialog and XHistory 0.92-1.09 x; ZTodos 1.68-1.81 x (321-379 ms);
+// ZExports 45-63 ms; ZCamareros 1.16-1.33 x Z (341-391 ms). A Z's front-office summaries then
+// went to the server as 1,332 statements (in one round trip); they now go as one statement a run
+// of rows that write the same columns, two a Z here (11 -> 6 ms of the server's a Z on
+// PostgreSQL, the statement log of 15 Zs). Three rounds of the programs that change touches, on
+// it, 16:46-17:18 UTC at load 1.0 -> 1.4, on a machine that ran a shell loop in 4.1 s where it
+// takes 3.7: ZSwitched 2.89, 2.92, 2.79 x on SQLite and 2.97, 2.58, 2.99 x on PostgreSQL, Z
+// 2.27-2.30 and 1.94-2.21 x. ZSwitched stays at its 3 x, by a few per cent.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
