@@ -380,7 +380,7 @@ void columnasCargoBCF(const FilaCargoBCF &f, QStringList &columnas, QVariantList
 
 } // namespace
 
-platform::Status GrabaFilaCargoBCF(Db &db, const FilaCargoBCF &f, bool diferida)
+platform::Status GrabaFilaCargoBCF(Db &db, const FilaCargoBCF &f)
 {
     QStringList columnas;
     QVariantList valores;
@@ -390,8 +390,6 @@ platform::Status GrabaFilaCargoBCF(Db &db, const FilaCargoBCF &f, bool diferida)
         = QStringLiteral("INSERT INTO OperacionesCargosBCF (%1) VALUES (%2)")
               .arg(columnas.join(QStringLiteral(", ")),
                   QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    if (diferida)
-        return db.deferExec(sql, valores);
     auto e = db.exec(sql, valores);
     return e.ok() ? platform::Status() : platform::Status::failureOf(e);
 }

@@ -58,15 +58,13 @@ struct FilaCargoBCF
     QVariant codTar;
     QVariant procesarSql;
 };
-// Adds the row; `diferida`: inside the caller's transaction, with its next statement
-// (Db::deferExec).
-platform::Status GrabaFilaCargoBCF(
-    platform::Db &db, const FilaCargoBCF &fila, bool diferida = false);
+// Adds the row.
+platform::Status GrabaFilaCargoBCF(platform::Db &db, const FilaCargoBCF &fila);
 
-// Rows of OperacionesCargosBCF written in order, as GrabaFilaCargoBCF with `diferida` writes
-// each, but each run of rows that write the same columns as one statement
-// (Db::deferInsertRows): a Z writes a row for each of its thousand tickets, which the server ran
-// one by one.
+// Rows of OperacionesCargosBCF written in order, as GrabaFilaCargoBCF writes each, but each run
+// of rows that write the same columns as one statement, inside the caller's transaction with its
+// next statement (Db::deferInsertRows): a Z writes a row for each of its thousand tickets, which
+// the server ran one by one.
 class LoteCargosBCF
 {
 public:

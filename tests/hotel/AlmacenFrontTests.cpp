@@ -270,8 +270,8 @@ TEST_P(AlmacenFront, ABatchOfSummariesWritesWhatEachAloneWould)
         f.procesarSql = 1;
         return f;
     };
-    const std::vector<hotel::FilaCargoBCF> filas = { fila(1, 1, {}, "0,10"),
-        fila(2, 1, {}, "0,20"), fila(0, {}, 57, "0,30"), fila(3, 3, {}, "-0,30") };
+    const std::vector<hotel::FilaCargoBCF> filas = { fila(1, 1, {}, "0,10"), fila(2, 1, {}, "0,20"),
+        fila(0, {}, 57, "0,30"), fila(3, 3, {}, "-0,30") };
     const QString consulta = QStringLiteral(
         "SELECT FACTURA, ALBARAN, TURNO, BRUTO, IVA, TOTAL, HORA_CIER, CONCEPDEST, TRASPA, "
         "COD_TAR FROM OperacionesCargosBCF ORDER BY ID");
@@ -281,8 +281,7 @@ TEST_P(AlmacenFront, ABatchOfSummariesWritesWhatEachAloneWould)
         ASSERT_TRUE(t.active());
         hotel::LoteCargosBCF lote(db());
         for (const hotel::FilaCargoBCF &f : filas) {
-            const platform::Status st
-                = enLote ? lote.anade(f) : hotel::GrabaFilaCargoBCF(db(), f, true);
+            const platform::Status st = enLote ? lote.anade(f) : hotel::GrabaFilaCargoBCF(db(), f);
             ASSERT_TRUE(st.ok()) << st.error().toStdString();
         }
         ASSERT_TRUE(lote.escribe().ok());
@@ -294,8 +293,7 @@ TEST_P(AlmacenFront, ABatchOfSummariesWritesWhatEachAloneWould)
     const std::string solas = lineas(consulta, { 3, 4, 5 });
     EXPECT_EQ(solas,
         lineas({ "1||1|0,10|0,20|0,30|2359|CAFM|10.00|1", "2||1|0,20|0,20|0,40|2359|CAFM|10.00|1",
-            "0|57||0,30|0,20|0,50|2359|CAFM|10.00|1",
-            "3||3|-0,30|0,20|-0,10|2359|CAFM|10.00|1" }));
+            "0|57||0,30|0,20|0,50|2359|CAFM|10.00|1", "3||3|-0,30|0,20|-0,10|2359|CAFM|10.00|1" }));
     escribe(true, true);
     EXPECT_EQ(lineas(consulta, { 3, 4, 5 }), solas);
     escribe(true, false);

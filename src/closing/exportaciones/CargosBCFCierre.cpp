@@ -108,8 +108,8 @@ Status graba(Db &db, const ZCerrada &z, const std::vector<TiquetBCF> &tiquets, L
         if (!p.ok())
             return Status::failureOf(p);
         const QDate fecha = clase == Clase::Dia ? z.fecha : t.fecha;
-        if (auto st = GrabaCargoBCF(
-                db, t, l.dpto(), fecha, p->comida, p->bebida, p->otros, sello, &lote);
+        if (auto st
+            = GrabaCargoBCF(t, l.dpto(), fecha, p->comida, p->bebida, p->otros, sello, lote);
             !st.ok())
             return st;
     }
@@ -147,9 +147,8 @@ Result<Importe> ImporteOtrosTiquet(const TiquetBCF &t, const DptoBCF &d)
     return parteTiquet(t, d, data::ParteProducto::Otros, data::ReglaPartes::Tiquet);
 }
 
-Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &fecha,
-    Importe comida, Importe bebida, Importe otros, const SelloBCF *sello,
-    hotel::LoteCargosBCF *lote)
+Status GrabaCargoBCF(const TiquetBCF &t, const DptoBCF &d, const QDate &fecha, Importe comida,
+    Importe bebida, Importe otros, const SelloBCF *sello, hotel::LoteCargosBCF &lote)
 {
     // Not the slots' nets, each rounded alone at the charge: the split the ticket printed. The
     // tips carry no VAT: they go in the gross untaxed, so that gross and VAT are the total.
@@ -195,7 +194,7 @@ Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &
     f.traspa = d.textoIva;
     f.codTar = t.fp0;
     f.procesarSql = 1;
-    return lote ? lote->anade(f) : hotel::GrabaFilaCargoBCF(db, f, true);
+    return lote.anade(f);
 }
 
 namespace {

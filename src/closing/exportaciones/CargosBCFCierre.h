@@ -74,12 +74,11 @@ struct SelloBCF
 
 // Adds the ticket's row (the amounts rounded to the cent); the record date is `fecha`. BRUTO and
 // IVA are the base and VAT of the ticket's paper and fiscal record (its total less its tips
-// split once at the department's rate), TOTAL what was paid. Inside a transaction the row goes
-// with the transaction's next statement; with `lote`, once the batch is written.
-platform::Status GrabaCargoBCF(platform::Db &db, const TiquetBCF &t, const DptoBCF &d,
-    const QDate &fecha, platform::Importe comida, platform::Importe bebida,
-    platform::Importe otros, const SelloBCF *sello = nullptr,
-    hotel::LoteCargosBCF *lote = nullptr);
+// split once at the department's rate), TOTAL what was paid. The row goes in `lote`, written
+// with the batch.
+platform::Status GrabaCargoBCF(const TiquetBCF &t, const DptoBCF &d, const QDate &fecha,
+    platform::Importe comida, platform::Importe bebida, platform::Importe otros,
+    const SelloBCF *sello, hotel::LoteCargosBCF &lote);
 
 // The Z's tickets in the order of their first line.
 platform::Result<std::vector<TiquetBCF>> TiquetsBCFZ(platform::Db &db, const ZCerrada &z);
