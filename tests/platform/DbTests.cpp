@@ -394,6 +394,54 @@ TEST_P(DbLayer, AReadIntoAShapeGivesWhatAFreshReadGives)
     EXPECT_FALSE(db().queryAs(forma, QStringLiteral("SELECT NoHay FROM Formas")).ok());
 }
 
+// A statement's later runs give what its first gave, the driver's description and each value's
+// type, column by column; on SQLite, where they skip the driver's description, a column the
+// schema adds or renames under a `SELECT *` shows at the next run.
+TEST_P(DbLayer, AReadRunAgainGivesWhatItsFirstRunGave)
+{
+    creaFormas(-1);
+    const QString todas = QStringLiteral("SELECT * FROM Formas ORDER BY ID");
+    auto primera = db().query(todas);
+    ASSERT_TRUE(primera.ok() && primera->size() == 3) << primera.error().toStdString();
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        auto otra = db().query(todas);
+        ASSERT_TRUE(otra.ok() && otra->size() == 3) << otra.error().toStdString();
+        for (int f = 0; f < 3; ++f) {
+            mismaFila(primera->at(f), otra->at(f));
+            for (int i = 0; i < primera->at(f).count(); ++i)
+                EXPECT_EQ(otra->at(f).field(i).metaType(), primera->at(f).field(i).metaType());
+        }
+    }
+    // PostgreSQL refuses a prepared statement whose columns changed.
+    if (GetParam() != Engine::SQLite)
+        return;
+    struct Cambio
+    {
+        const char *ddl;
+        const char *columna;
+        QVariant valor;
+    };
+    const Cambio cambios[] = {
+        { "ALTER TABLE Formas ADD COLUMN Extra INTEGER DEFAULT 5", "Extra", 5 },
+        { "ALTER TABLE Formas RENAME COLUMN Texto TO Nota", "Nota", QStringLiteral("Mañana") },
+    };
+    int columnas = primera->at(0).count();
+    for (const Cambio &c : cambios) {
+        SCOPED_TRACE(c.ddl);
+        ASSERT_TRUE(db().exec(QString::fromUtf8(c.ddl)).ok());
+        if (QString::fromUtf8(c.ddl).contains(QStringLiteral("ADD")))
+            ++columnas;
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            auto leida = db().query(todas);
+            ASSERT_TRUE(leida.ok() && leida->size() == 3) << leida.error().toStdString();
+            EXPECT_EQ(leida->at(0).count(), columnas);
+            EXPECT_EQ(leida->at(0).value(QString::fromUtf8(c.columna)), c.valor);
+        }
+    }
+    EXPECT_EQ(db().query(todas)->at(0).indexOf(QStringLiteral("Texto")), -1);
+}
+
 // A transaction begun with its reads gives each read's rows as the read alone gives them, the
 // first time and once the connection has run them (on PostgreSQL the BEGIN and the reads then
 // go in one round trip). A read that fails there, after a good one, leaves no transaction open

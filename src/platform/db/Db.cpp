@@ -856,6 +856,7 @@ void Db::close()
     qDeleteAll(m_statements);
     m_statements.clear();
     m_shapes.clear();
+    m_sqliteShapes.clear();
     m_sessionTables.clear();
     m_sessionTablesEmptied.clear();
     m_pendingSessionTables.clear();
@@ -1040,6 +1041,7 @@ bool Db::run(QSqlQuery *q, const QString &sql, const QVariantList &params)
         if (m_lastError.kind == DbErrorKind::ConnectionLost && m_statements.value(sql) == q) {
             m_statements.remove(sql);
             m_shapes.remove(q);
+            m_sqliteShapes.remove(q);
             delete q;
         }
         return false;
@@ -1221,8 +1223,16 @@ Result<Rows> Db::query(const QString &sql, const QVariantList &params)
     if (!usable(sql))
         return Result<Rows>::failure(failureText(), m_lastError.code);
     QSqlQuery *q = prepared(sql);
-    if (!q || !run(q, sql, params))
+    if (!q)
         return Result<Rows>::failure(failureText(), m_lastError.code);
+    const bool sqlite = m_settings.engine == Engine::SQLite;
+    if (sqlite)
+        if (auto kept = querySqliteKept(*q, sql, params))
+            return std::move(*kept);
+    if (!run(q, sql, params))
+        return Result<Rows>::failure(failureText(), m_lastError.code);
+    if (sqlite && !m_sqliteShapes.contains(q))
+        keepSqliteShape(*q);
     Rows rows;
     RowReader reader(m_settings.engine, keptShape(q));
     while (q->next())
@@ -1234,6 +1244,61 @@ Result<Rows> Db::query(const QString &sql, const QVariantList &params)
     }
     q->finish();
     return rows;
+}
+
+void Db::keepSqliteShape(QSqlQuery &q)
+{
+    // Only a statement that reads: stepping a write behind the driver would leave its row
+    // count and last id unread.
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return;
+    auto *st = *static_cast<sqlite3_stmt *const *>(h.constData());
+    const QSqlRecord record = q.record();
+    if (!st || !sqlite3_stmt_readonly(st) || record.isEmpty()
+        || sqlite3_column_count(st) != record.count())
+        return;
+    SqliteShape shape { record, {} };
+    for (int i = 0; i < record.count(); ++i)
+        shape.names.emplace_back(sqlite3_column_name(st, i));
+    m_sqliteShapes.insert(&q, std::move(shape));
+}
+
+std::optional<Result<Rows>> Db::querySqliteKept(
+    QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    const auto it = m_sqliteShapes.constFind(&q);
+    if (it == m_sqliteShapes.constEnd())
+        return std::nullopt;
+    int rc = SQLITE_OK;
+    sqlite3_stmt *st = boundStatement(q, params, rc);
+    if (!st)
+        return std::nullopt;
+    const SqliteShape &shape = *it;
+    Rows rows;
+    bool fits = true;
+    const Status s = visitSqlite(q, st, rc, sql, [&](const RowView &v) {
+        // SQLite prepares a statement again when the schema changed, its columns with it.
+        if (rows.isEmpty()) {
+            fits = sqlite3_data_count(st) == int(shape.names.size());
+            for (int i = 0; fits && i < int(shape.names.size()); ++i)
+                fits = shape.names[size_t(i)] == sqlite3_column_name(st, i);
+            if (!fits)
+                return false;
+        }
+        QSqlRecord r = shape.record;
+        for (int i = 0; i < r.count(); ++i)
+            r.setValue(i, v.value(i));
+        rows.append(std::move(r));
+        return true;
+    });
+    if (!s.ok())
+        return Result<Rows>::failureOf(s);
+    if (!fits) {
+        m_sqliteShapes.remove(&q);
+        return std::nullopt;
+    }
+    return Result<Rows>(std::move(rows));
 }
 
 const Db::RowShape *Db::keptShape(const QSqlQuery *q)
@@ -2426,6 +2491,7 @@ Status Db::runScript(const QString &script)
     qDeleteAll(m_statements);
     m_statements.clear();
     m_shapes.clear();
+    m_sqliteShapes.clear();
     return {};
 }
 

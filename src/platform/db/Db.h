@@ -406,6 +406,21 @@ private:
     friend class RowReader;
     QHash<const QSqlQuery *, RowShape> m_shapes;
     const RowShape *keptShape(const QSqlQuery *q);
+    // SQLite: a read-only statement's columns as the driver described them at its first run,
+    // with their names as the statement gives them, so that a later run is stepped without the
+    // driver describing them again. A run whose columns differ (the schema changed under a
+    // `SELECT *`) goes through the driver and keeps the new ones.
+    struct SqliteShape
+    {
+        QSqlRecord record;
+        std::vector<QByteArray> names;
+    };
+    QHash<const QSqlQuery *, SqliteShape> m_sqliteShapes;
+    void keepSqliteShape(QSqlQuery &q);
+    // The rows of `q` stepped from the statement with its kept columns; none when it has none
+    // kept or they no longer fit.
+    std::optional<Result<Rows>> querySqliteKept(
+        QSqlQuery &q, const QString &sql, const QVariantList &params);
     // The columns a kept answer of `sql` is read with: its prepared statement's, if known.
     const RowShape *keptShapeOf(const QString &sql) const;
     // A read sent without the driver: its columns known, each of a kind read from the client
