@@ -160,6 +160,15 @@
 // UTC at load 0.1 -> 1.1, two rounds each: 1.92-2.85 against 1.90-2.29 on SQLite, 1.79-2.33
 // against 1.84-2.12 on PostgreSQL. The press's 0.53-0.67 ms stand against a floor of 0.26-0.37 ms
 // that is mostly its commit's flush: the 2 x holds on a quiet disk and moves with its flushes.
+// Since then a SQLite read run again steps its statement with the columns the driver described
+// at its first run (Db::query): the department's and product's read and the hold's test no
+// longer have the driver describe their columns at every press (the press's CPU on SQLite 0.56-
+// 0.64 ms before, 0.50-0.53 ms after, two runs each alternated at load 1.0). Every target again,
+// three rounds of all the programs in turn, 2 Jan 2027 18:14-18:53 UTC at load 0.8 -> 1.2
+// (PostgreSQL local on a disk, fsync on): Reserva x_paired_floor 1.85, 1.84, 1.79; 1.75, 1.70,
+// 1.80; 1.77, 1.78, 1.80 on SQLite (the press 0.49-0.60 ms over 0.28-0.32 ms) and 1.77, 1.91,
+// 1.81; 1.79, 1.80, 1.80; 1.75, 1.93, 1.93 on PostgreSQL (0.66-0.77 ms over 0.37-0.41 ms);
+// Pagina's CPU 2.64-2.87 ms.
 
 #include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"

@@ -628,6 +628,17 @@
 // it, 16:46-17:18 UTC at load 1.0 -> 1.4, on a machine that ran a shell loop in 4.1 s where it
 // takes 3.7: ZSwitched 2.89, 2.92, 2.79 x on SQLite and 2.97, 2.58, 2.99 x on PostgreSQL, Z
 // 2.27-2.30 and 1.94-2.21 x. ZSwitched stays at its 3 x, by a few per cent.
+// Every target again on 86b770ec (a SQLite read run again no longer has the driver describe its
+// columns; the Z's own reads went that way already), three rounds of all the programs in turn,
+// 2 Jan 2027 18:29-19:09 UTC at load 1.0 -> 1.4: ZSwitched 2.89, 2.99, 3.01 x on SQLite (345,
+// 333, 338 ms over 119, 111, 112 ms) and 2.95, 3.01, 2.94 x on PostgreSQL (408, 406, 383 ms over
+// 138, 135, 130 ms), one round over 3 x on each; Z 2.21-2.38 and 2.22-2.23 x, ZHistory 1.93-1.96
+// and 2.13-2.23 x, X, XDialog and XHistory 0.92-1.05 x, ZTodos 1.68-1.89 x (306-378 ms),
+// ZExports 44-62 ms, ZCamareros 1.23-1.42 x Z (352-400 ms). On PostgreSQL ZSwitched's client
+// CPU is 113-118 ms to the Z's 50-52 ms (perf, per Z): the summaries' read of the moved lines
+// and their grouping 22 ms, the summaries' batch 9 ms (6 ms of it their values made text for the
+// wire), the exports 17 ms, the hotel queue's batch 7 ms; each is spread over the rows it reads
+// or writes, with no one step that would give the margin.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

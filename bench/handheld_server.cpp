@@ -154,6 +154,10 @@
 // PostgreSQL 18.5, 9.4 and 7.7 ms (run_p99 7-14 ms). Again at 4.0 -> 15.4 (tests running
 // beside it for a part): SQLite 45.2, 97.8 and 49.8 ms (run_p99 41-85 ms), PostgreSQL 8.2, 16.0
 // and 24.2 ms, errors 0 in every repetition.
+// Every target again, three rounds of all the programs in turn, 2 Jan 2027 18:20-19:06 UTC at
+// load 1.0 -> 1.4 (PostgreSQL local on a disk, fsync on), errors 0 in every repetition: Load50Z
+// p99 58.9-80.6, 33.9-88.8 and 39.0-57.2 ms on SQLite and 5.3-7.7 ms on PostgreSQL; Load50,
+// Load50Page and Load50Text 3.8-6.4 ms on SQLite and 4.9-8.0 ms on PostgreSQL.
 
 #include "closing/CierreXZ.h"
 #include "closing/PeticionCierre.h"
