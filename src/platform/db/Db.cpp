@@ -1184,6 +1184,19 @@ void Db::visitKept(const void *result, const RowShape &shape, const QSqlQuery &q
     m_streaming = false;
 }
 
+namespace {
+
+// A copy of `shape` (the same columns in the same order) holding the row's values.
+QSqlRecord rowInShape(const QSqlRecord &shape, const RowView &v)
+{
+    QSqlRecord r = shape;
+    for (int i = 0; i < r.count(); ++i)
+        r.setValue(i, v.value(i));
+    return r;
+}
+
+} // namespace
+
 Result<Rows> Db::queryAs(const QSqlRecord &shape, const QString &sql, const QVariantList &params)
 {
     if (m_settings.engine != Engine::SQLite || shape.isEmpty())
@@ -1201,10 +1214,7 @@ Result<Rows> Db::queryAs(const QSqlRecord &shape, const QString &sql, const QVar
                 return false;
             }
         }
-        QSqlRecord r = shape;
-        for (int i = 0; i < r.count(); ++i)
-            r.setValue(i, v.value(i));
-        rows.append(std::move(r));
+        rows.append(rowInShape(shape, v));
         return true;
     });
     if (!st.ok())
@@ -1286,10 +1296,7 @@ std::optional<Result<Rows>> Db::querySqliteKept(
             if (!fits)
                 return false;
         }
-        QSqlRecord r = shape.record;
-        for (int i = 0; i < r.count(); ++i)
-            r.setValue(i, v.value(i));
-        rows.append(std::move(r));
+        rows.append(rowInShape(shape.record, v));
         return true;
     });
     if (!s.ok())
