@@ -129,10 +129,6 @@ int waitForLock(void *wait, int tries)
     return 1;
 }
 
-// SQLite: the driver's own statement of a prepared query, reset and bound with `params` as the
-// driver binds them, for the db layer to step itself (the driver's binding names every value and
-// its stepping copies every value of a row). Null when the query is not SQLite's or the values
-// do not match its placeholders one to one: the driver then runs it and tells what is wrong.
 // The connection's own handle, or null.
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
@@ -142,13 +138,23 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(h.constData());
 }
 
-sqlite3_stmt *boundStatement(QSqlQuery &q, const QVariantList &params, int &rc)
+// The driver's own statement of a prepared query, or null when the query is not SQLite's.
+sqlite3_stmt *sqliteStatement(const QSqlQuery &q)
 {
-    rc = SQLITE_OK;
     const QVariant h = q.result() ? q.result()->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
         return nullptr;
-    auto *st = *static_cast<sqlite3_stmt *const *>(h.constData());
+    return *static_cast<sqlite3_stmt *const *>(h.constData());
+}
+
+// SQLite: the driver's own statement of a prepared query, reset and bound with `params` as the
+// driver binds them, for the db layer to step itself (the driver's binding names every value and
+// its stepping copies every value of a row). Null when the query is not SQLite's or the values
+// do not match its placeholders one to one: the driver then runs it and tells what is wrong.
+sqlite3_stmt *boundStatement(QSqlQuery &q, const QVariantList &params, int &rc)
+{
+    rc = SQLITE_OK;
+    auto *st = sqliteStatement(q);
     if (!st || sqlite3_bind_parameter_count(st) != params.size())
         return nullptr;
     const auto politica = q.numericalPrecisionPolicy();
@@ -1260,10 +1266,7 @@ void Db::keepSqliteShape(QSqlQuery &q)
 {
     // Only a statement that reads: stepping a write behind the driver would leave its row
     // count and last id unread.
-    const QVariant h = q.result() ? q.result()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return;
-    auto *st = *static_cast<sqlite3_stmt *const *>(h.constData());
+    auto *st = sqliteStatement(q);
     const QSqlRecord record = q.record();
     if (!st || !sqlite3_stmt_readonly(st) || record.isEmpty()
         || sqlite3_column_count(st) != record.count())
