@@ -419,19 +419,19 @@ TEST_P(DbLayer, AReadRunAgainGivesWhatItsFirstRunGave)
     struct Cambio
     {
         const char *ddl;
+        int columnasNuevas;
         const char *columna;
         QVariant valor;
     };
     const Cambio cambios[] = {
-        { "ALTER TABLE Formas ADD COLUMN Extra INTEGER DEFAULT 5", "Extra", 5 },
-        { "ALTER TABLE Formas RENAME COLUMN Texto TO Nota", "Nota", QStringLiteral("Mañana") },
+        { "ALTER TABLE Formas ADD COLUMN Extra INTEGER DEFAULT 5", 1, "Extra", 5 },
+        { "ALTER TABLE Formas RENAME COLUMN Texto TO Nota", 0, "Nota", QStringLiteral("Mañana") },
     };
     int columnas = primera->at(0).count();
     for (const Cambio &c : cambios) {
         SCOPED_TRACE(c.ddl);
         ASSERT_TRUE(db().exec(QString::fromUtf8(c.ddl)).ok());
-        if (QString::fromUtf8(c.ddl).contains(QStringLiteral("ADD")))
-            ++columnas;
+        columnas += c.columnasNuevas;
         for (int vuelta = 0; vuelta < 2; ++vuelta) {
             auto leida = db().query(todas);
             ASSERT_TRUE(leida.ok() && leida->size() == 3) << leida.error().toStdString();
